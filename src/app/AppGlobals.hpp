@@ -1,0 +1,59 @@
+// Process-wide application state: language, top-level scene, run and quit flags, window title,
+// save folder. Every value here can be put back to its program-start value by ResetAppGlobals.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Application languages.
+enum eLanguage : int
+{
+    Japanese = 1,
+    English = 2,
+};
+
+// The top-level scene value dispatched once per main-loop pass.
+enum eGameScene : int
+{
+    Title = 0,
+    Settings = 1,
+    KeyConfig = 2,
+    StageSelect = 3,
+    Stage = 5,
+    Ending = 7,
+};
+
+extern int g_Language;            // eLanguage; chosen by ApplicationMain
+extern int g_GameScene;           // eGameScene
+extern bool g_GameRunning;        // set just before the main loop
+extern bool g_QuitRequested;      // set by the title menu's exit (and SIGINT/SIGTERM)
+extern std::string g_WindowTitle; // UTF-8; base of the frame-rate title
+extern std::string g_SaveFolder;  // UTF-8, ends with '/'
+extern int g_FpsDisplayMode;      // 1 or 2: the window title carries the measured rate
+extern bool g_LogRequested;
+extern bool g_LogEnabled;
+extern bool g_IsFirstRun;         // no globalsave.dat at start-up; read by the title scene
+
+// The inline ending scene's record (set up by the stage clear).
+struct EndingState
+{
+    int EndingCounter = 0;
+    int EndingPhase = 0; // 0 scrolling, 1 fading out
+    float EndingScroll = 0.0f;
+};
+extern EndingState g_Ending;
+
+// Achievement titles and texts, filled and read by the achievement screens.
+extern std::vector<std::u16string> g_AchievementTitles;    // 50, "？？？" until filled
+extern std::vector<std::u16string> g_AchievementTexts;     // 50
+extern std::vector<std::u16string> g_AchievementSubTexts;  // 50
+extern std::vector<std::u16string> g_ItemTexts[3];         // 200 each
+
+// Punctuation the talk text layout treats specially.
+extern const std::u16string g_PunctuationSetOne; // 。？！♪…
+extern const std::u16string g_PunctuationSetTwo; // 、。？！♪…
+
+// The window title text.
+inline constexpr const char* kGameTitle = "VEXO VEXO NOOK ver1.01";
+
+void ResetAppGlobals();

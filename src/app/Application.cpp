@@ -1,0 +1,313 @@
+#include "app/Application.hpp"
+
+#include "app/AppGlobals.hpp"
+#include "app/FrameStep.hpp"
+#include "app/GameHooks.hpp"
+#include "app/GlobalSaveData.hpp"
+#include "app/SaveData.hpp"
+#include "brimel/core/EngineSettings.hpp"
+#include "brimel/core/ScreenTransform.hpp"
+#include "platform/Log.hpp"
+#include "platform/Platform.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kPlaySecondsCap = 3'599'999;
+
+// Adds one second to a play-time counter unless it reached the cap.
+template <typename T>
+void AddPlaySecond(T& counter)
+{
+    if (counter < static_cast<T>(kPlaySecondsCap))
+        ++counter;
+}
+
+} // namespace
+
+std::vector<int> GetSupportedLanguages() { return {eLanguage::Japanese, eLanguage::English}; }
+
+std::string GetSaveFolderPath()
+{
+    const std::string exe = platform::System().ExecutableFolder();
+    if (exe.empty())
+        return "./save/";
+    return exe + (exe.back() == '/' ? "" : "/") + "save/";
+}
+
+int ApplicationMain()
+{
+    g_Language = eLanguage::Japanese;
+    const std::vector<int> languages = GetSupportedLanguages();
+    if (std::find(languages.begin(), languages.end(), g_Language) == languages.end())
+        g_Language = std::find(languages.begin(), languages.end(), int {eLanguage::English}) != languages.end()
+            ? eLanguage::English
+            : eLanguage::Japanese;
+
+    // Text conversion code pages (code page 932 -> UTF-16) are selected here with the encodings.
+
+    g_WindowScalePresets.assign(10, 0);
+
+    const int result = GameMain();
+    ShutdownEngine();
+    return result;
+}
+
+bool ConfigureApplication()
+{
+    platform::ISystem& system = platform::System();
+    g_LogRequested = true;
+
+    if (g_Language == eLanguage::Japanese || g_Language == eLanguage::English) {
+        g_WindowTitle = kGameTitle;
+        if (g_EngineInitialized)
+            system.SetWindowTitle(g_WindowTitle);
+    }
+    if (!g_EngineInitialized) {
+        g_TargetFps = 60;
+        g_EngineSettings.waitVSync = true;
+    }
+    if (g_Language == eLanguage::English)
+        g_GlobalSaveData.TextLanguage = eLanguage::English;
+
+    g_SaveFolder = GetSaveFolderPath();
+    const std::string folder = g_SaveFolder.substr(0, g_SaveFolder.size() - 1);
+    if (!system.FolderExists(folder))
+        system.CreateFolder(folder);
+    platform::Log::SetFolder(g_SaveFolder);
+
+    g_GlobalSaveData.Load();
+
+    // Mount slots: data_en (English only), data_win, data2, data; searched in slot order.
+    if (g_Language == eLanguage::English)
+        g_GlobalSaveData.TextLanguage = eLanguage::English;
+    else if (g_Language == eLanguage::Japanese)
+        g_GlobalSaveData.TextLanguage = eLanguage::Japanese;
+
+    // The sprite-sheet table gets its 450 slots here.
+
+    g_EngineSettings.direct3DVersion = 3;
+    g_EngineSettings.fullScreenResolutionMode = 0;
+    g_EngineSettings.fullScreenScalingMode = 0;
+    if (!g_EngineInitialized) {
+        g_EngineSettings.logicalWidth = 640;
+        g_EngineSettings.logicalHeight = 480;
+    }
+
+    const platform::ScreenSize desktop = system.DesktopSize();
+
+    // A first run is one without globalsave.dat.
+    bool firstRun = false;
+    if (std::FILE* f = std::fopen((g_SaveFolder + "globalsave.dat").c_str(), "rb"))
+        std::fclose(f);
+    else
+        firstRun = true;
+    g_IsFirstRun = firstRun;
+
+    ApplyScreenSizeMode(firstRun, desktop.width, desktop.height);
+
+    g_FpsDisplayMode = 1;
+    system.SetRunWhileInactive(g_GlobalSaveData.PauseWhenInactive == 0);
+    return true;
+}
+
+void ApplyScreenSizeMode(bool firstRun, int desktopWidth, int desktopHeight)
+{
+    GlobalSaveData& global = g_GlobalSaveData;
+    if (firstRun)
+        global.ScreenSizeMode = (desktopWidth >= 1280 && desktopHeight >= 960) ? 0 : 2;
+
+    // A mode outside 0..3 behaves as mode 2 throughout, stored window size included.
+    const int mode = (global.ScreenSizeMode >= 0 && global.ScreenSizeMode <= 3) ? global.ScreenSizeMode : 2;
+    const bool large = mode <= 1;
+    const bool windowed = (mode % 2) == 0;
+    const int width = large ? 1280 : 640;
+    const int height = large ? 960 : 480;
+    if (!g_EngineInitialized) {
+        g_EngineSettings.windowed = windowed;
+        g_EngineSettings.windowWidth = width;
+        g_EngineSettings.windowHeight = height;
+        g_EngineSettings.windowScalePresetIndex = -1;
+    }
+    global.WindowWidth = width;
+    global.WindowHeight = height;
+}
+
+bool InitEngine()
+{
+    if (g_EngineInitialized)
+        return true;
+    platform::ISystem& system = platform::System();
+
+    // Data and save files are found relative to the executable's folder.
+    const std::string exe = system.ExecutableFolder();
+    if (!exe.empty())
+        system.SetCurrentFolder(exe);
+
+    // Asynchronous image loading is switched on here by the image loader.
+
+    g_LogEnabled = g_LogRequested;
+    platform::Log::Enable(g_LogEnabled);
+
+    EngineSettings& s = g_EngineSettings;
+    if (s.logicalWidth == 0 || s.logicalHeight == 0) {
+        s.logicalWidth = s.windowWidth;
+        s.logicalHeight = s.windowHeight;
+    }
+    ApplyWindowScale(s.windowScalePresetIndex);
+
+    platform::WindowSettings window;
+    window.windowed = s.windowed;
+    window.width = s.windowWidth;
+    window.height = s.windowHeight;
+    window.title = g_WindowTitle;
+    window.backgroundColor = s.backgroundColor & 0x00FFFFFF;
+    window.waitVSync = s.waitVSync;
+    window.runWhileInactive = system.Settings().runWhileInactive;
+    if (!system.Start(window)) {
+        platform::Log::Write("the platform could not start");
+        return false;
+    }
+
+    // The file system (mounts, stream callbacks), the sprite-sheet table (at least 90 slots),
+    // room for 1000 draw commands, the 10 font slots, the achievement-file switch and the input
+    // devices are set up here, in that order, by their modules.
+
+    // The random generator is seeded from the calendar clock here.
+
+    g_SoundEnabled = true;
+    g_EngineInitialized = true;
+    platform::Log::Printf("engine started: %dx%d %s", s.windowWidth, s.windowHeight,
+                          s.windowed ? "windowed" : "full screen");
+    return true;
+}
+
+void InitGame()
+{
+    RunHook(g_GameHooks.loadKeyConfig);
+    RunHook(g_GameHooks.buildObjectPools);
+    g_SaveData.Load();
+    // The default sound-player group is created here.
+    RunHook(g_GameHooks.loadTitleAssets);
+    // Sprite sheet 0 (loading picture) and 12 (wipe) load at once here, asynchronous loading is
+    // switched off, and font slot 0 gets font_30 with the button glyphs.
+    RunHook(g_GameHooks.resetPlayer);
+    g_GameScene = eGameScene::Title;
+}
+
+void ReleaseGameResources()
+{
+    RunHook(g_GameHooks.releaseSceneSounds);
+    // The sound-effect manager's players, the music layers, the music player and the default
+    // player group are released here.
+}
+
+int GameMain()
+{
+    ConfigureApplication();
+    if (!InitEngine())
+        return 0;
+
+    // Sprite-sheet definitions: img/bg01.bin, img/dot.bin, img/system.bin, img/title.bin.
+
+    InitGame();
+    platform::System().SetCursorVisible(g_GlobalSaveData.MouseEnabled == 1);
+    g_GameRunning = true;
+
+    while (StepFrame())
+        RunMainLoopPass();
+
+    platform::Log::Write("main loop ended; shutting down");
+    g_GlobalSaveData.Save();
+    RunHook(g_GameHooks.finishTitleLoadList);
+    // Sprite sheets 0 to 334 are unloaded here.
+    RunHook(g_GameHooks.deleteEffectPool);
+    ReleaseGameResources();
+    RunHook(g_GameHooks.shutdownTalk);
+    // Fonts 0 to 4 are deleted here.
+    return 0;
+}
+
+void RunMainLoopPass()
+{
+    SaveData& save = g_SaveData;
+    ++save.FrameTick;
+    if (save.FrameTick > 59) {
+        AddPlaySecond(g_GlobalSaveData.TotalPlaySeconds);
+        AddPlaySecond(save.PlaySeconds);
+        save.FrameTick = 0;
+        if ((g_GameScene == eGameScene::StageSelect || g_GameScene == eGameScene::Stage) && save.CurrentSlot >= 0
+            && save.CurrentSlot <= 2)
+            AddPlaySecond(save.SlotPlaySeconds[static_cast<std::size_t>(save.CurrentSlot)]);
+    }
+
+    // The input channels are updated here, then replay playback overwrites its channels.
+
+    switch (g_GameScene) {
+    case eGameScene::Title:
+        RunHook(g_GameHooks.updateTitle);
+        break;
+    case eGameScene::Settings:
+        RunHook(g_GameHooks.updateSettings);
+        break;
+    case eGameScene::KeyConfig:
+        RunHook(g_GameHooks.updateKeyConfig);
+        break;
+    case eGameScene::StageSelect:
+        RunHook(g_GameHooks.updateStageSelect);
+        break;
+    case eGameScene::Stage:
+        RunHook(g_GameHooks.updateStage);
+        break;
+    case eGameScene::Ending:
+        RunEndingScene();
+        break;
+    default:
+        break;
+    }
+}
+
+void RunEndingScene()
+{
+    EndingState& e = g_Ending;
+    ++e.EndingCounter;
+    if (e.EndingCounter % 2 == 0)
+        e.EndingScroll -= 1.0f;
+    // Decide or cancel held speeds the scroll up (read from the input channels).
+    if (e.EndingCounter >= 360 && e.EndingPhase <= 0 && e.EndingScroll <= -6400.0f) {
+        e.EndingPhase = 1;
+        RunHook(g_GameHooks.startEndingWipe);
+        e.EndingCounter = 0;
+    } else if (e.EndingPhase == 1 && e.EndingCounter >= 120) {
+        g_GameScene = eGameScene::Title;
+        RunHook(g_GameHooks.returnToTitle);
+    }
+}
+
+void ShutdownEngine()
+{
+    if (!g_EngineInitialized)
+        return;
+    platform::ISystem& system = platform::System();
+    while (!PollBackgroundTask())
+        system.SleepMilliseconds(1);
+    g_SoundEnabled = false;
+    RunHook(g_GameHooks.saveAchievementFile);
+    // Fonts, the draw queue, the sprite sheets and the mounts are released here, in that order.
+    system.End();
+    g_EngineInitialized = false;
+    platform::Log::Write("shut down");
+    platform::Log::Close();
+}
+
+void ResetApplicationState()
+{
+    ResetAppGlobals();
+    ResetEngineSettings();
+    ResetScreenTransform();
+    ResetFrameTiming();
+    g_GlobalSaveData = GlobalSaveData {};
+    g_SaveData = SaveData {};
+}

@@ -1,0 +1,3 @@
+#include "app/GameHooks.hpp"
+
+GameHooks g_GameHooks;

@@ -1,0 +1,6 @@
+#include "app/SaveData.hpp"
+
+SaveData g_SaveData;
+
+void SaveData::Load() {}
+bool SaveData::Save() { return false; }

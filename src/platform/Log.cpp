@@ -1,0 +1,105 @@
+#include "platform/Log.hpp"
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace platform::Log {
+namespace {
+
+struct State
+{
+    std::mutex mutex;
+    std::string folder;
+    bool enabled = false;
+    std::FILE* file = nullptr;
+    bool opened = false; // the file was started afresh for the current folder
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+State& S()
+{
+    static State s;
+    return s;
+}
+
+void CloseLocked(State& s)
+{
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+}
+
+} // namespace
+
+void SetFolder(const std::string& folder)
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    CloseLocked(s);
+    s.folder = folder;
+    if (!s.folder.empty() && s.folder.back() != '/')
+        s.folder += '/';
+    s.opened = false;
+}
+
+void Enable(bool on)
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    s.enabled = on;
+    if (!on)
+        CloseLocked(s);
+}
+
+bool IsEnabled()
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.enabled;
+}
+
+void Write(const std::string& line)
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - s.start)
+                        .count();
+    if (!s.enabled || s.folder.empty()) {
+        std::fprintf(stderr, "%lld: %s\n", static_cast<long long>(ms), line.c_str());
+        return;
+    }
+    if (!s.file) {
+        // The first write of a run starts the file afresh; later reopenings append.
+        s.file = std::fopen((s.folder + "Log.txt").c_str(), s.opened ? "ab" : "wb");
+        s.opened = true;
+        if (!s.file) {
+            std::fprintf(stderr, "%lld: %s\n", static_cast<long long>(ms), line.c_str());
+            return;
+        }
+    }
+    std::fprintf(s.file, "%lld: %s\n", static_cast<long long>(ms), line.c_str());
+    std::fflush(s.file);
+}
+
+void Printf(const char* format, ...)
+{
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    Write(buffer);
+}
+
+void Close()
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    CloseLocked(s);
+}
+
+} // namespace platform::Log

@@ -1,0 +1,20 @@
+// Operating-system services both backends share: the executable's folder, folders and time.
+#pragma once
+
+#include "platform/ISystem.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace platform::os {
+
+std::string ExecutableFolder();
+std::string CurrentFolder();
+bool SetCurrentFolder(const std::string& path);
+bool FolderExists(const std::string& path);
+bool CreateFolder(const std::string& path);
+LocalTime Now();
+std::int64_t CalendarSeconds();
+std::int64_t MonotonicMicroseconds();
+
+} // namespace platform::os

@@ -1,0 +1,29 @@
+// The headless backend: everything a test needs to run real frames without a window or device.
+#pragma once
+
+#include "platform/Platform.hpp"
+#include "platform/headless/HeadlessGraphics.hpp"
+#include "platform/headless/HeadlessSystem.hpp"
+
+namespace platform::headless {
+
+class HeadlessBackend final : public Backend
+{
+public:
+    HeadlessBackend();
+
+    ISystem& System() override { return m_System; }
+    IGraphics& Graphics() override { return m_Graphics; }
+
+    HeadlessSystem& HeadlessSystemPart() { return m_System; }
+    HeadlessGraphics& HeadlessGraphicsPart() { return m_Graphics; }
+
+private:
+    HeadlessSystem m_System;
+    HeadlessGraphics m_Graphics;
+};
+
+// Installs a fresh headless backend and returns it.
+HeadlessBackend& InstallHeadless();
+
+} // namespace platform::headless

@@ -1,0 +1,194 @@
+#include "platform/sdl/SdlSystem.hpp"
+
+#include "platform/Log.hpp"
+#include "platform/OsServices.hpp"
+
+#include <SDL.h>
+
+namespace platform::sdl {
+
+SdlSystem::~SdlSystem() { End(); }
+
+bool SdlSystem::Start(const WindowSettings& settings)
+{
+    m_Settings = settings;
+    if (!m_VideoInitialised) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Printf("SDL video could not start: %s", SDL_GetError());
+            return false;
+        }
+        m_VideoInitialised = true;
+    }
+    // The subtract blend mode needs a renderer that accepts custom blend operations; of the
+    // SDL renderers only opengles2 does, so it is asked for first.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!settings.windowed)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_Window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                settings.width, settings.height, flags);
+    if (!m_Window) {
+        Log::Printf("SDL window could not be created: %s", SDL_GetError());
+        return false;
+    }
+    if (!CreateRenderer()) {
+        SDL_DestroyWindow(m_Window);
+        m_Window = nullptr;
+        return false;
+    }
+    m_Closed = false;
+    m_Active = true;
+    return true;
+}
+
+bool SdlSystem::CreateRenderer()
+{
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (m_Settings.waitVSync)
+        flags |= SDL_RENDERER_PRESENTVSYNC;
+    m_Renderer = SDL_CreateRenderer(m_Window, -1, flags);
+    if (!m_Renderer) {
+        // No accelerated driver (for example a virtual display): fall back to any renderer.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+        m_Renderer = SDL_CreateRenderer(m_Window, -1, flags & ~SDL_RENDERER_ACCELERATED);
+    }
+    if (!m_Renderer) {
+        Log::Printf("SDL renderer could not be created: %s", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info {};
+    if (SDL_GetRendererInfo(m_Renderer, &info) == 0)
+        Log::Printf("renderer: %s", info.name);
+    // The back buffer keeps the requested size; SDL scales it to the real window or screen.
+    SDL_RenderSetLogicalSize(m_Renderer, m_Settings.width, m_Settings.height);
+    return true;
+}
+
+void SdlSystem::End()
+{
+    if (m_Renderer) {
+        SDL_DestroyRenderer(m_Renderer);
+        m_Renderer = nullptr;
+    }
+    if (m_Window) {
+        SDL_DestroyWindow(m_Window);
+        m_Window = nullptr;
+    }
+    if (m_VideoInitialised) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        m_VideoInitialised = false;
+    }
+}
+
+bool SdlSystem::ProcessMessages()
+{
+    if (!m_Window)
+        return false;
+    for (;;) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+            case SDL_QUIT:
+                m_Closed = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    m_Active = true;
+                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    m_Active = false;
+                else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                    m_Closed = true;
+                break;
+            default:
+                break;
+            }
+        }
+        if (m_Closed)
+            return false;
+        // An inactive window halts the game unless it was asked to keep running.
+        if (m_Active || m_Settings.runWhileInactive)
+            return true;
+        SDL_WaitEventTimeout(nullptr, 100);
+    }
+}
+
+void SdlSystem::SetWindowTitle(const std::string& utf8)
+{
+    m_Settings.title = utf8;
+    if (m_Window)
+        SDL_SetWindowTitle(m_Window, utf8.c_str());
+}
+
+void SdlSystem::SetWindowMode(bool windowed, int width, int height)
+{
+    m_Settings.windowed = windowed;
+    m_Settings.width = width;
+    m_Settings.height = height;
+    ApplyWindowMode();
+}
+
+void SdlSystem::ApplyWindowMode()
+{
+    if (!m_Window)
+        return;
+    if (m_Settings.windowed) {
+        SDL_SetWindowFullscreen(m_Window, 0);
+        SDL_SetWindowSize(m_Window, m_Settings.width, m_Settings.height);
+        SDL_SetWindowPosition(m_Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    if (m_Renderer)
+        SDL_RenderSetLogicalSize(m_Renderer, m_Settings.width, m_Settings.height);
+}
+
+void SdlSystem::SetVSync(bool on)
+{
+    m_Settings.waitVSync = on;
+    if (m_Renderer)
+        SDL_RenderSetVSync(m_Renderer, on ? 1 : 0);
+}
+
+ScreenSize SdlSystem::DesktopSize() const
+{
+    SDL_DisplayMode mode {};
+    if (!m_VideoInitialised) {
+        // Asked before the window exists: start video just long enough to read the display.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return {640, 480};
+        const int ok = SDL_GetDesktopDisplayMode(0, &mode);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return ok == 0 ? ScreenSize {mode.w, mode.h} : ScreenSize {640, 480};
+    }
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return {640, 480};
+    return {mode.w, mode.h};
+}
+
+void SdlSystem::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+std::int32_t SdlSystem::NowMilliseconds()
+{
+    return static_cast<std::int32_t>((os::MonotonicMicroseconds() / 1000) & 0x7FFFFFFF);
+}
+
+std::int64_t SdlSystem::NowMicroseconds() { return os::MonotonicMicroseconds(); }
+
+void SdlSystem::SleepMilliseconds(int ms)
+{
+    if (ms > 0)
+        SDL_Delay(static_cast<Uint32>(ms));
+}
+
+std::string SdlSystem::ExecutableFolder() const { return os::ExecutableFolder(); }
+std::string SdlSystem::CurrentFolder() const { return os::CurrentFolder(); }
+bool SdlSystem::SetCurrentFolder(const std::string& path) { return os::SetCurrentFolder(path); }
+bool SdlSystem::FolderExists(const std::string& path) const { return os::FolderExists(path); }
+bool SdlSystem::CreateFolder(const std::string& path) { return os::CreateFolder(path); }
+LocalTime SdlSystem::Now() const { return os::Now(); }
+std::int64_t SdlSystem::CalendarSeconds() const { return os::CalendarSeconds(); }
+
+} // namespace platform::sdl

@@ -1,0 +1,62 @@
+// SDL2 window, renderer and clocks. Owns the SDL window and the SDL_Renderer that the SDL
+// graphics part draws through. The only place besides src/platform/sdl that never includes SDL.
+#pragma once
+
+#include "platform/ISystem.hpp"
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace platform::sdl {
+
+class SdlSystem final : public ISystem
+{
+public:
+    SdlSystem() = default;
+    ~SdlSystem() override;
+
+    bool Start(const WindowSettings& settings) override;
+    void End() override;
+    bool IsStarted() const override { return m_Window != nullptr; }
+    bool ProcessMessages() override;
+    void SetWindowTitle(const std::string& utf8) override;
+    void SetWindowMode(bool windowed, int width, int height) override;
+    const WindowSettings& Settings() const override { return m_Settings; }
+    void SetRunWhileInactive(bool on) override { m_Settings.runWhileInactive = on; }
+    void SetVSync(bool on) override;
+    void SetBackgroundColor(std::uint32_t argb) override { m_Settings.backgroundColor = argb; }
+    bool IsActive() const override { return m_Active; }
+    ScreenSize DesktopSize() const override;
+    void SetCursorVisible(bool visible) override;
+
+    std::int32_t NowMilliseconds() override;
+    std::int64_t NowMicroseconds() override;
+    void SleepMilliseconds(int ms) override;
+
+    std::string ExecutableFolder() const override;
+    std::string CurrentFolder() const override;
+    bool SetCurrentFolder(const std::string& path) override;
+    bool FolderExists(const std::string& path) const override;
+    bool CreateFolder(const std::string& path) override;
+    LocalTime Now() const override;
+    std::int64_t CalendarSeconds() const override;
+
+    SDL_Renderer* Renderer() const { return m_Renderer; }
+    SDL_Window* Window() const { return m_Window; }
+
+private:
+    bool CreateRenderer();
+    void ApplyWindowMode();
+
+    WindowSettings m_Settings;
+    SDL_Window* m_Window = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;
+    bool m_Active = true;
+    bool m_Closed = false;
+    bool m_VideoInitialised = false;
+};
+
+} // namespace platform::sdl

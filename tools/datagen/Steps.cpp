@@ -1,0 +1,31 @@
+#include "datagen/Steps.hpp"
+
+#include "datagen/Generator.hpp"
+
+#include <array>
+#include <filesystem>
+
+namespace datagen {
+
+// Each step's entry point. Add a declaration and a row below for a new step.
+bool WriteSaveFolder(Generator& g);
+
+namespace {
+constexpr std::array kSteps {
+    Step {"save folder", &WriteSaveFolder},
+};
+} // namespace
+
+const Step* AllStepsBegin() { return kSteps.data(); }
+const Step* AllStepsEnd() { return kSteps.data() + kSteps.size(); }
+
+// The game creates its save folder itself; making it here too lets a first run from the build
+// folder write its log before anything else.
+bool WriteSaveFolder(Generator& g)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(g.OutFolder() + "/save", ec);
+    return !ec;
+}
+
+} // namespace datagen
