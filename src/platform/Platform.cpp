@@ -29,5 +29,7 @@ Backend& Current()
 
 ISystem& System() { return Current().System(); }
 IGraphics& Graphics() { return Current().Graphics(); }
+IAudio& Audio() { return Current().Audio(); }
+IInput& Input() { return Current().Input(); }
 
 } // namespace platform

@@ -2,7 +2,9 @@
 // tools install the headless one in code, the game installs SDL.
 #pragma once
 
+#include "platform/IAudio.hpp"
 #include "platform/IGraphics.hpp"
+#include "platform/IInput.hpp"
 #include "platform/ISystem.hpp"
 
 #include <memory>
@@ -15,6 +17,8 @@ public:
     virtual ~Backend() = default;
     virtual ISystem& System() = 0;
     virtual IGraphics& Graphics() = 0;
+    virtual IAudio& Audio() = 0;
+    virtual IInput& Input() = 0;
 };
 
 // Installs a backend (replacing and destroying the previous one) and returns it.
@@ -27,5 +31,7 @@ bool IsInstalled();
 Backend& Current();
 ISystem& System();
 IGraphics& Graphics();
+IAudio& Audio();
+IInput& Input();
 
 } // namespace platform

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "platform/Platform.hpp"
+#include "platform/headless/HeadlessAudio.hpp"
 #include "platform/headless/HeadlessGraphics.hpp"
+#include "platform/headless/HeadlessInput.hpp"
 #include "platform/headless/HeadlessSystem.hpp"
 
 namespace platform::headless {
@@ -14,13 +16,19 @@ public:
 
     ISystem& System() override { return m_System; }
     IGraphics& Graphics() override { return m_Graphics; }
+    IAudio& Audio() override { return m_Audio; }
+    IInput& Input() override { return m_Input; }
 
     HeadlessSystem& HeadlessSystemPart() { return m_System; }
     HeadlessGraphics& HeadlessGraphicsPart() { return m_Graphics; }
+    HeadlessAudio& HeadlessAudioPart() { return m_Audio; }
+    HeadlessInput& HeadlessInputPart() { return m_Input; }
 
 private:
     HeadlessSystem m_System;
     HeadlessGraphics m_Graphics;
+    HeadlessAudio m_Audio;
+    HeadlessInput m_Input;
 };
 
 // Installs a fresh headless backend and returns it.

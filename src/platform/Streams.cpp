@@ -1,0 +1,94 @@
+#include "platform/Streams.hpp"
+
+#include "platform/OsServices.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+StreamHandle PlainOpen(const char* path, int, int, int)
+{
+    return path ? static_cast<StreamHandle>(std::fopen(path, "rb")) : nullptr;
+}
+
+int PlainClose(StreamHandle h)
+{
+    if (h)
+        std::fclose(static_cast<std::FILE*>(h));
+    return 0;
+}
+
+std::int64_t PlainTell(StreamHandle h) { return h ? ::ftello(static_cast<std::FILE*>(h)) : -1; }
+
+int PlainSeek(StreamHandle h, std::int64_t offset, int origin)
+{
+    if (!h || origin < SeekSet || origin > SeekEnd)
+        return -1;
+    static constexpr int kOrigins[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    return ::fseeko(static_cast<std::FILE*>(h), static_cast<off_t>(offset), kOrigins[origin]) == 0 ? 0 : -1;
+}
+
+std::size_t PlainRead(void* buffer, std::size_t size, std::size_t count, StreamHandle h)
+{
+    if (!h || size == 0)
+        return 0;
+    return std::fread(buffer, size, count, static_cast<std::FILE*>(h));
+}
+
+int PlainEof(StreamHandle h)
+{
+    if (!h)
+        return -1;
+    auto* f = static_cast<std::FILE*>(h);
+    const int c = std::fgetc(f);
+    if (c == EOF)
+        return -1;
+    std::ungetc(c, f);
+    return 0;
+}
+
+int PlainIdle(StreamHandle) { return 1; }
+int PlainChangeFolder(const char* path) { return path && os::SetCurrentFolder(path) ? 0 : -1; }
+
+int PlainGetFolder(char* buffer, std::size_t size)
+{
+    const std::string folder = os::CurrentFolder();
+    if (!buffer || size == 0 || folder.size() + 1 > size)
+        return -1;
+    std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+    return 0;
+}
+
+const StreamFunctions kPlainStreams {PlainOpen, PlainClose, PlainTell,  PlainSeek,         PlainRead,
+                                     PlainEof,  PlainIdle,  PlainChangeFolder, PlainGetFolder};
+const StreamFunctions* g_Streams = &kPlainStreams;
+
+} // namespace
+
+void ChangeStreamFunctions(const StreamFunctions* table) { g_Streams = table ? table : &kPlainStreams; }
+
+const StreamFunctions& Streams() { return *g_Streams; }
+
+bool ReadWholeStream(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes)
+{
+    const StreamFunctions& s = Streams();
+    StreamHandle h = s.open(path.c_str(), 0, 1, 0);
+    if (!h)
+        return false;
+    bool ok = s.seek(h, 0, SeekEnd) == 0;
+    const std::int64_t size = ok ? s.tell(h) : -1;
+    ok = ok && size >= 0 && static_cast<std::uint64_t>(size) <= maxBytes && s.seek(h, 0, SeekSet) == 0;
+    if (ok) {
+        out.resize(static_cast<std::size_t>(size));
+        ok = size == 0 || s.read(out.data(), 1, out.size(), h) == out.size();
+    }
+    s.close(h);
+    if (!ok)
+        out.clear();
+    return ok;
+}
+
+} // namespace platform
