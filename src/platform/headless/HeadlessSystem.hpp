@@ -42,7 +42,7 @@ public:
     std::int64_t CalendarSeconds() const override { return m_CalendarSeconds; }
 
     // --- Test controls -------------------------------------------------------------------
-    // The virtual clock starts at 1 s. Every read of the microsecond clock advances it by
+    // The virtual clock starts at 1000 s. Every read of the microsecond clock advances it by
     // ReadStepMicroseconds so that a spin wait on the clock always ends.
     void AdvanceMicroseconds(std::int64_t us) { m_ClockMicroseconds += us; }
     void SetClockMicroseconds(std::int64_t us) { m_ClockMicroseconds = us; }
@@ -76,7 +76,7 @@ private:
     bool m_CursorVisible = true;
     bool m_VirtualCurrentFolder = false;
     ScreenSize m_Desktop {1920, 1080};
-    std::int64_t m_ClockMicroseconds = 1'000'000;
+    std::int64_t m_ClockMicroseconds = 1'000'000'000; // 1000 s, like a machine that has been up a while
     std::int64_t m_ReadStep = 1;
     std::int64_t m_CalendarSeconds = 1'700'000'000;
     LocalTime m_LocalTime {2024, 1, 1, 12, 0, 0};

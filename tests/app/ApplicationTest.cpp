@@ -1,0 +1,259 @@
+#include "app/AppGlobals.hpp"
+#include "app/FrameStep.hpp"
+#include "app/GlobalSaveData.hpp"
+#include "app/SaveData.hpp"
+#include "brimel/core/EngineSettings.hpp"
+
+#include "AppFixture.hpp"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ApplicationTest = AppFixture;
+
+struct FirstRunCase
+{
+    int desktopWidth, desktopHeight;
+    int windowWidth, windowHeight;
+};
+
+TEST_F(ApplicationTest, FirstRunPicksTheWindowFromTheDesktopSize)
+{
+    const std::vector<FirstRunCase> cases {
+        {1920, 1080, 1280, 960},
+        {1280, 960, 1280, 960},
+        {1279, 1080, 640, 480},
+        {1920, 959, 640, 480},
+        {1024, 768, 640, 480},
+    };
+    for (const FirstRunCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.desktopWidth) + "x" + std::to_string(c.desktopHeight));
+        ResetApplicationState();
+        System().SetDesktopSize(c.desktopWidth, c.desktopHeight);
+        g_Language = eLanguage::Japanese;
+        ConfigureApplication();
+        EXPECT_TRUE(g_IsFirstRun);
+        EXPECT_TRUE(g_EngineSettings.windowed);
+        EXPECT_EQ(g_EngineSettings.windowWidth, c.windowWidth);
+        EXPECT_EQ(g_EngineSettings.windowHeight, c.windowHeight);
+        EXPECT_EQ(g_GlobalSaveData.WindowWidth, c.windowWidth);
+        EXPECT_EQ(g_GlobalSaveData.WindowHeight, c.windowHeight);
+    }
+}
+
+struct ModeCase
+{
+    int mode;
+    bool windowed;
+    int width, height;
+};
+
+TEST_F(ApplicationTest, StoredScreenModeChoosesWindowAndFullScreen)
+{
+    const std::vector<ModeCase> cases {
+        {0, true, 1280, 960}, {1, false, 1280, 960}, {2, true, 640, 480}, {3, false, 640, 480},
+        // Anything else behaves as mode 2, the stored size for mouse mapping included.
+        {4, true, 640, 480},  {-1, true, 640, 480},  {99, true, 640, 480},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ResetApplicationState();
+        g_GlobalSaveData.ScreenSizeMode = c.mode;
+        ApplyScreenSizeMode(false, 1920, 1080);
+        EXPECT_EQ(g_EngineSettings.windowed, c.windowed);
+        EXPECT_EQ(g_EngineSettings.windowWidth, c.width);
+        EXPECT_EQ(g_EngineSettings.windowHeight, c.height);
+        EXPECT_EQ(g_EngineSettings.windowScalePresetIndex, -1);
+        EXPECT_EQ(g_GlobalSaveData.WindowWidth, c.width);
+        EXPECT_EQ(g_GlobalSaveData.WindowHeight, c.height);
+    }
+}
+
+TEST_F(ApplicationTest, ConfigureSetsTitleRateSaveFolderAndInactiveSwitch)
+{
+    g_Language = eLanguage::Japanese;
+    g_GlobalSaveData.PauseWhenInactive = 0;
+    ConfigureApplication();
+    EXPECT_EQ(g_WindowTitle, "VEXO VEXO NOOK ver1.01");
+    EXPECT_EQ(g_TargetFps, 60);
+    EXPECT_TRUE(g_EngineSettings.waitVSync);
+    EXPECT_EQ(g_FpsDisplayMode, 1);
+    EXPECT_EQ(g_EngineSettings.logicalWidth, 640);
+    EXPECT_EQ(g_EngineSettings.logicalHeight, 480);
+    EXPECT_EQ(g_SaveFolder, Folder().Path() + "/save/");
+    EXPECT_TRUE(std::filesystem::is_directory(Folder() / "save"));
+    EXPECT_TRUE(System().Settings().runWhileInactive);
+    EXPECT_EQ(g_GlobalSaveData.TextLanguage, eLanguage::Japanese);
+}
+
+TEST_F(ApplicationTest, SaveFolderFallsBackWhenTheExecutableFolderIsUnknown)
+{
+    System().SetExecutableFolder("");
+    EXPECT_EQ(GetSaveFolderPath(), "./save/");
+}
+
+TEST_F(ApplicationTest, EngineStartHandsTheWindowSettingsToThePlatform)
+{
+    g_Language = eLanguage::Japanese;
+    System().SetDesktopSize(1920, 1080);
+    ConfigureApplication();
+    ASSERT_TRUE(InitEngine());
+    EXPECT_TRUE(g_EngineInitialized);
+    EXPECT_TRUE(g_SoundEnabled);
+    EXPECT_EQ(System().CurrentFolder(), Folder().Path());
+    const platform::WindowSettings& w = System().Settings();
+    EXPECT_TRUE(w.windowed);
+    EXPECT_EQ(w.width, 1280);
+    EXPECT_EQ(w.height, 960);
+    EXPECT_EQ(w.title, "VEXO VEXO NOOK ver1.01");
+    EXPECT_TRUE(w.waitVSync);
+    // A second start does nothing.
+    ASSERT_TRUE(InitEngine());
+    EXPECT_EQ(System().StartCount(), 1);
+}
+
+TEST_F(ApplicationTest, PlatformThatFailsToStartEndsTheProgramWithZero)
+{
+    System().SetFailStart(true);
+    bool gameStarted = false;
+    g_GameHooks.loadKeyConfig = [&] { gameStarted = true; };
+    EXPECT_EQ(ApplicationMain(), 0);
+    EXPECT_FALSE(gameStarted);
+    EXPECT_FALSE(g_EngineInitialized);
+    EXPECT_FALSE(g_GameRunning);
+}
+
+TEST_F(ApplicationTest, QuitRequestFinishesTheFrameThenRunsShutdownInOrder)
+{
+    std::vector<std::string> calls;
+    int titleFrames = 0;
+    g_GameHooks.loadKeyConfig = [&] { calls.push_back("keys"); };
+    g_GameHooks.buildObjectPools = [&] { calls.push_back("pools"); };
+    g_GameHooks.loadTitleAssets = [&] { calls.push_back("title assets"); };
+    g_GameHooks.resetPlayer = [&] { calls.push_back("player"); };
+    g_GameHooks.updateTitle = [&] {
+        ++titleFrames;
+        if (titleFrames == 3)
+            g_QuitRequested = true;
+        calls.push_back("title frame");
+    };
+    g_GameHooks.finishTitleLoadList = [&] {
+        // The global save is written before anything is released.
+        calls.push_back(Folder().Exists("save/globalsave.dat") ? "finish (saved)" : "finish (not saved)");
+    };
+    g_GameHooks.deleteEffectPool = [&] { calls.push_back("effects"); };
+    g_GameHooks.releaseSceneSounds = [&] { calls.push_back("sounds"); };
+    g_GameHooks.shutdownTalk = [&] { calls.push_back("talk"); };
+    g_GameHooks.saveAchievementFile = [&] { calls.push_back("achievements"); };
+
+    EXPECT_EQ(ApplicationMain(), 0);
+    const std::vector<std::string> expected {
+        "keys",  "pools", "title assets", "player", "title frame", "title frame", "title frame",
+        "finish (saved)", "effects", "sounds", "talk", "achievements",
+    };
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(titleFrames, 3);
+    EXPECT_FALSE(System().IsStarted());
+    EXPECT_FALSE(g_EngineInitialized);
+    EXPECT_FALSE(g_SoundEnabled);
+}
+
+TEST_F(ApplicationTest, ClosedWindowEndsTheLoopLikeTheQuitRequest)
+{
+    int frames = 0;
+    bool shutDown = false;
+    g_GameHooks.updateTitle = [&] {
+        if (++frames == 5)
+            System().RequestClose();
+    };
+    g_GameHooks.shutdownTalk = [&] { shutDown = true; };
+    EXPECT_EQ(ApplicationMain(), 0);
+    EXPECT_EQ(frames, 5);
+    EXPECT_TRUE(shutDown);
+}
+
+TEST_F(ApplicationTest, MainLoopDispatchesOnTheSceneValue)
+{
+    std::vector<int> seen;
+    g_GameHooks.updateTitle = [&] { seen.push_back(0); };
+    g_GameHooks.updateSettings = [&] { seen.push_back(1); };
+    g_GameHooks.updateKeyConfig = [&] { seen.push_back(2); };
+    g_GameHooks.updateStageSelect = [&] { seen.push_back(3); };
+    g_GameHooks.updateStage = [&] { seen.push_back(5); };
+    for (int scene : {0, 1, 2, 3, 4, 5, 6, 8, -1}) {
+        g_GameScene = scene;
+        RunMainLoopPass();
+    }
+    EXPECT_EQ(seen, (std::vector<int> {0, 1, 2, 3, 5}));
+}
+
+TEST_F(ApplicationTest, PlayTimeCountsEverySecondAndTheSlotOnlyInStageScenes)
+{
+    auto runSeconds = [](int seconds) {
+        for (int i = 0; i < seconds * 60; ++i)
+            RunMainLoopPass();
+    };
+    for (int scene : {int {eGameScene::Title}, int {eGameScene::Ending}}) {
+        g_GameScene = scene;
+        runSeconds(2);
+    }
+    EXPECT_EQ(g_GlobalSaveData.TotalPlaySeconds, 4);
+    EXPECT_EQ(g_SaveData.PlaySeconds, 4);
+    EXPECT_EQ(g_SaveData.SlotPlaySeconds[0], 0);
+
+    g_SaveData.CurrentSlot = 1;
+    g_GameScene = eGameScene::StageSelect;
+    runSeconds(1);
+    g_GameScene = eGameScene::Stage;
+    runSeconds(2);
+    EXPECT_EQ(g_SaveData.SlotPlaySeconds[1], 3);
+    EXPECT_EQ(g_GlobalSaveData.TotalPlaySeconds, 7);
+
+    // A slot index outside 0..2 adds nothing, and nothing is written out of range.
+    g_SaveData.CurrentSlot = 3;
+    runSeconds(1);
+    EXPECT_EQ(g_SaveData.SlotPlaySeconds, (std::array<int, 3> {0, 3, 0}));
+    EXPECT_EQ(g_GlobalSaveData.TotalPlaySeconds, 8);
+}
+
+TEST_F(ApplicationTest, PlayTimeCountersStopAtTheCap)
+{
+    g_GlobalSaveData.TotalPlaySeconds = 3'599'998;
+    g_SaveData.PlaySeconds = 3'599'999;
+    g_SaveData.SlotPlaySeconds[0] = 3'599'999;
+    g_GameScene = eGameScene::Stage;
+    for (int i = 0; i < 180; ++i)
+        RunMainLoopPass();
+    EXPECT_EQ(g_GlobalSaveData.TotalPlaySeconds, 3'599'999);
+    EXPECT_EQ(g_SaveData.PlaySeconds, 3'599'999);
+    EXPECT_EQ(g_SaveData.SlotPlaySeconds[0], 3'599'999);
+}
+
+TEST_F(ApplicationTest, EndingWithoutInputFadesAfterTheScrollAndReturnsToTheTitle)
+{
+    int wipes = 0;
+    int returns = 0;
+    g_GameHooks.startEndingWipe = [&] { ++wipes; };
+    g_GameHooks.returnToTitle = [&] { ++returns; };
+    g_GameScene = eGameScene::Ending;
+    int frames = 0;
+    while (g_Ending.EndingPhase == 0 && frames < 20'000) {
+        RunMainLoopPass();
+        ++frames;
+    }
+    // The scroll falls by 1 every second frame: -6400 after 12,800 frames.
+    EXPECT_EQ(frames, 12'800);
+    EXPECT_EQ(wipes, 1);
+    EXPECT_EQ(g_Ending.EndingCounter, 0);
+    for (int i = 0; i < 119; ++i)
+        RunMainLoopPass();
+    EXPECT_EQ(g_GameScene, eGameScene::Ending);
+    RunMainLoopPass();
+    EXPECT_EQ(g_GameScene, eGameScene::Title);
+    EXPECT_EQ(returns, 1);
+}
+
+} // namespace
