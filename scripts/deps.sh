@@ -12,7 +12,7 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   # A virtual display and a key sender for the tests that drive a real window.
-  packages+=(xvfb xauth xdotool)
+  packages+=(xvfb xauth xdotool python3-xlib)
 fi
 
 missing=()
