@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
+struct StreamFunctions;
+}
+
 namespace Brimel {
 
 class CReadFile
@@ -26,6 +30,8 @@ public:
     virtual bool IsValid() const { return IsOpen(); }
 
 private:
+    // The table the handle came from: the handle goes back to it even if the table changes.
+    const platform::StreamFunctions* m_Streams = nullptr;
     void* m_Handle = nullptr; // platform stream handle, null = none
     std::int64_t m_Size = -1;
     std::string m_Path;

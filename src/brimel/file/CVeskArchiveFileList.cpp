@@ -1,0 +1,153 @@
+#include "brimel/file/CVeskArchiveFileList.hpp"
+
+#include "brimel/file/DirectFile.hpp"
+#include "brimel/file/SyncLimitDirectReadFile.hpp"
+#include "brimel/text/Utf.hpp"
+
+#include <cstring>
+
+namespace Brimel::File {
+namespace {
+
+std::uint32_t ReadU32(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
+        | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Stored names are matched as 7-bit text: each byte widened with its sign against one UTF-16
+// unit of the query, so no non-ASCII query unit below U+FF80 ever matches.
+bool NameEquals(const PackEntry& entry, const std::u16string& query)
+{
+    const void* nul = std::memchr(entry.name.data(), '\0', entry.name.size());
+    const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - entry.name.data())
+                                   : entry.name.size();
+    if (length != query.size())
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto widened = static_cast<char16_t>(static_cast<std::int16_t>(static_cast<signed char>(entry.name[i])));
+        if (widened != query[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CVeskArchiveFileList::CVeskArchiveFileList(std::string archivePath, std::string folderPath)
+    : m_ArchivePath(std::move(archivePath))
+    , m_FolderPath(std::move(folderPath))
+{
+    Direct::Handle file = Direct::Open(m_ArchivePath, 0, 0, 0);
+    if (!file)
+        return;
+    std::int64_t fileSize = -1;
+    if (Direct::Seek(file, 0, SeekFromEnd) == 0)
+        fileSize = Direct::Tell(file);
+    std::uint8_t header[kPackHeaderSize] {};
+    const bool haveHeader = fileSize >= 0 && Direct::Seek(file, 0, SeekFromStart) == 0
+        && Direct::Read(header, sizeof(header), 1, file) == 1;
+    // The table's size is checked against the file before anything is allocated from the count.
+    if (haveHeader && ParseTable(header, sizeof(header), static_cast<std::uint64_t>(fileSize), m_Entries)) {
+        const std::size_t count = m_Entries.size();
+        std::vector<std::uint8_t> table(count * kPackEntrySize);
+        if (count == 0 || Direct::Read(table.data(), kPackEntrySize, count, file) == count) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint8_t* rec = table.data() + i * kPackEntrySize;
+                std::memcpy(m_Entries[i].name.data(), rec, m_Entries[i].name.size());
+                m_Entries[i].offset = ReadU32(rec + 72);
+                m_Entries[i].size = ReadU32(rec + 76);
+            }
+            m_Valid = true;
+        }
+    }
+    if (!m_Valid)
+        m_Entries.clear();
+    Direct::Close(file);
+}
+
+bool CVeskArchiveFileList::ParseTable(const std::uint8_t* data, std::size_t available, std::uint64_t fileSize,
+                                      std::vector<PackEntry>& entries)
+{
+    entries.clear();
+    if (!data || available < kPackHeaderSize || std::memcmp(data, "PACK", 4) != 0)
+        return false;
+    const std::uint64_t count = ReadU32(data + 4);
+    if (kPackHeaderSize + count * kPackEntrySize > fileSize)
+        return false;
+    entries.resize(static_cast<std::size_t>(count));
+    // Fill what the caller has at hand; a caller with only the header reads the rest itself.
+    if (available < kPackHeaderSize + count * kPackEntrySize)
+        return true;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::uint8_t* rec = data + kPackHeaderSize + i * kPackEntrySize;
+        std::memcpy(entries[i].name.data(), rec, entries[i].name.size());
+        entries[i].offset = ReadU32(rec + 72);
+        entries[i].size = ReadU32(rec + 76);
+    }
+    return true;
+}
+
+int CVeskArchiveFileList::GetCount() const { return static_cast<int>(m_Entries.size()); }
+
+std::string CVeskArchiveFileList::GetEntryArchivePath(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_ArchivePath : std::string {};
+}
+
+std::string CVeskArchiveFileList::GetEntryPath(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_ArchivePath : std::string {};
+}
+
+std::uint32_t CVeskArchiveFileList::GetSize(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_Entries[static_cast<std::size_t>(index)].size : 0;
+}
+
+std::uint32_t CVeskArchiveFileList::GetOffset(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_Entries[static_cast<std::size_t>(index)].offset : 0;
+}
+
+int CVeskArchiveFileList::FindIndex(const std::string& name, bool fail) const
+{
+    if (fail || name.empty())
+        return -1;
+    std::u16string query = Utf8ToUtf16(name);
+    // Upper case in ASCII only: the stored names are ASCII, and no non-ASCII letter's upper
+    // case could match a sign-widened byte.
+    for (char16_t& c : query) {
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+        else if (c == u'/')
+            c = u'\\';
+    }
+    if (query.size() > PackEntry {}.name.size())
+        return -1;
+    for (std::size_t i = 0; i < m_Entries.size(); ++i)
+        if (NameEquals(m_Entries[i], query))
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::unique_ptr<IReadFile> CVeskArchiveFileList::OpenEntry(const std::string& name, int useCache, int blockRead,
+                                                           int async) const
+{
+    const int index = FindIndex(name, false);
+    if (index < 0)
+        return nullptr;
+    Direct::Handle file = Direct::Open(m_ArchivePath, useCache, blockRead, async);
+    if (!file)
+        return nullptr;
+    const PackEntry& entry = m_Entries[static_cast<std::size_t>(index)];
+    const std::uint64_t start = entry.offset;
+    const std::uint64_t end = start + entry.size;
+    if (Direct::Seek(file, static_cast<std::int64_t>(start), SeekFromStart) != 0) {
+        Direct::Close(file);
+        file = nullptr;
+    }
+    return std::make_unique<SyncLimitDirectReadFile>(file, m_ArchivePath, start, end);
+}
+
+} // namespace Brimel::File

@@ -1,0 +1,34 @@
+#include "brimel/math/Random.hpp"
+
+namespace Brimel {
+namespace {
+
+std::mt19937 g_Random;
+
+} // namespace
+
+std::mt19937& GetRandomGenerator() { return g_Random; }
+
+void SeedRandom(std::uint32_t seed) { g_Random.seed(seed); }
+
+void ResetRandom() { g_Random.seed(std::mt19937::default_seed); }
+
+std::uint32_t RandNext() { return static_cast<std::uint32_t>(g_Random()); }
+
+int RandInt(int a, int b)
+{
+    const std::int64_t lo = a < b ? a : b;
+    // In 64 bits: over the full int range the span is 2^32, which a 32-bit int cannot hold.
+    const std::int64_t span = static_cast<std::int64_t>(b) - lo + 1;
+    const std::int64_t pick = static_cast<std::int64_t>(RandNext() >> 1) % span;
+    return static_cast<int>(lo + pick);
+}
+
+float RandFloat(float a, float b)
+{
+    const float lo = a < b ? a : b;
+    const float fraction = static_cast<float>(RandNext() % 100000001u) / 100000000.0f;
+    return lo + fraction * (b - lo);
+}
+
+} // namespace Brimel

@@ -1,0 +1,210 @@
+#include "brimel/text/CodePage.hpp"
+
+#include <array>
+#include <cerrno>
+#include <iconv.h>
+
+namespace Brimel {
+namespace {
+
+struct CodePageName
+{
+    int codePage;
+    const char* iconvName;
+};
+
+// The selector table: selectors 2 to 11 in order.
+constexpr std::array<int, 10> kSelectorCodePages {932, 936, 949, 950, 1200, 1201, 32765, 65001, 32766, 32767};
+
+// iconv names of those code pages. "CP932" rather than "SHIFT_JIS": only the former keeps 0x5C
+// a backslash and knows the vendor extensions.
+constexpr std::array kIconvNames {
+    CodePageName {932, "CP932"},
+    CodePageName {936, "CP936"},
+    CodePageName {949, "CP949"},
+    CodePageName {950, "CP950"},
+    CodePageName {1200, "UTF-16LE"},
+    CodePageName {1201, "UTF-16BE"},
+    CodePageName {32765, "ASCII"},
+    CodePageName {65001, "UTF-8"},
+    CodePageName {32766, "UTF-32LE"},
+    CodePageName {32767, "UTF-32BE"},
+};
+
+int g_SourceSelector = 0;
+int g_TargetSelector = 0;
+
+int FixedCodePage(int selector)
+{
+    if (selector < 2 || selector > 11)
+        return 0;
+    return kSelectorCodePages[static_cast<std::size_t>(selector - 2)];
+}
+
+const char* IconvName(int codePage)
+{
+    for (const CodePageName& row : kIconvNames)
+        if (row.codePage == codePage)
+            return row.iconvName;
+    return nullptr;
+}
+
+class IconvHandle
+{
+public:
+    IconvHandle(const char* to, const char* from)
+        : m_Handle(iconv_open(to, from))
+    {
+    }
+    ~IconvHandle()
+    {
+        if (Valid())
+            iconv_close(m_Handle);
+    }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+    bool Valid() const { return m_Handle != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Get() const { return m_Handle; }
+
+private:
+    iconv_t m_Handle;
+};
+
+// Runs one conversion into a growing buffer. Returns false on a hard error (anything but
+// invalid or cut-off input); on bad input it stops at the bad byte.
+bool ConvertChunk(iconv_t cd, const char*& in, std::size_t& inLeft, std::string& out, int& stopReason)
+{
+    char buffer[1024];
+    stopReason = 0;
+    while (true) {
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof(buffer);
+        char* inPtr = const_cast<char*>(in);
+        const std::size_t r = iconv(cd, in ? &inPtr : nullptr, in ? &inLeft : nullptr, &outPtr, &outLeft);
+        if (in)
+            in = inPtr;
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        if (r != static_cast<std::size_t>(-1))
+            return true;
+        if (errno == E2BIG)
+            continue;
+        stopReason = errno;
+        return errno == EILSEQ || errno == EINVAL;
+    }
+}
+
+std::string Replacement(const char* to)
+{
+    for (const char* candidate : {"\xEF\xBF\xBD", "?"}) {
+        IconvHandle cd(to, "UTF-8");
+        if (!cd.Valid())
+            return {};
+        const char* in = candidate;
+        std::size_t left = std::char_traits<char>::length(candidate);
+        std::string out;
+        int stop = 0;
+        if (ConvertChunk(cd.Get(), in, left, out, stop) && stop == 0 && left == 0)
+            return out;
+    }
+    return {};
+}
+
+} // namespace
+
+int GetCodePage(int selector)
+{
+    // One level of indirection only: a selector that points at 0 or 1 again gives 0.
+    if (selector == 0)
+        return FixedCodePage(g_SourceSelector);
+    if (selector == 1)
+        return FixedCodePage(g_TargetSelector);
+    return FixedCodePage(selector);
+}
+
+void SetCodePageSelectors(int source, int target)
+{
+    g_SourceSelector = source;
+    g_TargetSelector = target;
+}
+
+int GetSourceCodePageSelector() { return g_SourceSelector; }
+int GetTargetCodePageSelector() { return g_TargetSelector; }
+
+void ResetTextEncodings()
+{
+    g_SourceSelector = 0;
+    g_TargetSelector = 0;
+}
+
+std::string ConvertStringCharCodeFormat(int sourceCodePage, std::string_view text, int targetCodePage)
+{
+    const char* from = IconvName(sourceCodePage);
+    const char* to = IconvName(targetCodePage);
+    if (!from || !to || text.empty())
+        return {};
+    IconvHandle cd(to, from);
+    if (!cd.Valid())
+        return {};
+    std::string replacement;
+    bool haveReplacement = false;
+
+    std::string out;
+    out.reserve(text.size() * 2);
+    const char* in = text.data();
+    std::size_t inLeft = text.size();
+    while (inLeft > 0) {
+        int stop = 0;
+        if (!ConvertChunk(cd.Get(), in, inLeft, out, stop))
+            return {};
+        if (stop == 0)
+            break;
+        // An invalid or cut-off byte: one replacement for it, then go on after it.
+        if (!haveReplacement) {
+            replacement = Replacement(to);
+            haveReplacement = true;
+        }
+        out += replacement;
+        ++in;
+        --inLeft;
+        iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
+    }
+    // Flush any shift state of the target encoding.
+    const char* none = nullptr;
+    std::size_t zero = 0;
+    int stop = 0;
+    ConvertChunk(cd.Get(), none, zero, out, stop);
+    return out;
+}
+
+std::u16string ConvertToWideString(std::string_view text)
+{
+    const std::string bytes = ConvertStringCharCodeFormat(GetCodePage(0), text, GetCodePage(1));
+    if (bytes.empty())
+        return {};
+    std::u16string out;
+    out.reserve((bytes.size() + 1) / 2);
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        const unsigned lo = static_cast<unsigned char>(bytes[i]);
+        const unsigned hi = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0u;
+        const char16_t unit = static_cast<char16_t>(lo | (hi << 8));
+        if (unit == 0)
+            break;
+        out.push_back(unit);
+    }
+    return out;
+}
+
+std::u16string Cp932ToUtf16(std::string_view text)
+{
+    const std::string bytes = ConvertStringCharCodeFormat(kCodePageShiftJis, text, kCodePageUtf16Le);
+    std::u16string out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i])
+                                            | (static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8)));
+    return out;
+}
+
+std::string Cp932ToUtf8(std::string_view text) { return ConvertStringCharCodeFormat(kCodePageShiftJis, text, kCodePageUtf8); }
+
+} // namespace Brimel
