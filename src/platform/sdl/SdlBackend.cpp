@@ -5,6 +5,7 @@ namespace platform::sdl {
 SdlBackend::SdlBackend()
     : m_Graphics(m_System)
 {
+    m_System.SetEventListener([this](const SDL_Event& event) { m_Input.HandleEvent(event); });
 }
 
 SdlBackend& InstallSdl()

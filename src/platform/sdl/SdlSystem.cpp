@@ -90,6 +90,8 @@ bool SdlSystem::ProcessMessages()
     for (;;) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (m_EventListener)
+                m_EventListener(event);
             switch (event.type) {
             case SDL_QUIT:
                 m_Closed = true;

@@ -5,10 +5,12 @@
 #include "platform/ISystem.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct SDL_Window;
 struct SDL_Renderer;
+union SDL_Event;
 
 namespace platform::sdl {
 
@@ -46,6 +48,8 @@ public:
 
     SDL_Renderer* Renderer() const { return m_Renderer; }
     SDL_Window* Window() const { return m_Window; }
+    // Sees every event ProcessMessages takes from the queue (the input part reads its devices so).
+    void SetEventListener(std::function<void(const SDL_Event&)> listener) { m_EventListener = std::move(listener); }
 
 private:
     bool CreateRenderer();
@@ -57,6 +61,7 @@ private:
     bool m_Active = true;
     bool m_Closed = false;
     bool m_VideoInitialised = false;
+    std::function<void(const SDL_Event&)> m_EventListener;
 };
 
 } // namespace platform::sdl
