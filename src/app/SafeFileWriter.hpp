@@ -1,0 +1,32 @@
+// Writes the files the game owns (saves, key map, replays) so that a crash, a full disk or a
+// failed write never leaves a half-written file: the bytes go to a temporary file in the same
+// folder, are flushed to the disk, and only then renamed over the target. It does not care what
+// the bytes mean; failures are logged once with the file name and returned.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class SafeFileWriter
+{
+public:
+    // Where an injected failure strikes (tests): the next write fails at that step, once.
+    enum class eFailurePoint
+    {
+        None,
+        Open,    // the temporary file cannot be created
+        HalfWay, // the disk fills up after half of the bytes
+        Sync,    // flushing to the disk fails
+        Rename,  // the temporary file cannot replace the target
+    };
+
+    // Replaces path with exactly these bytes, or leaves the old file as it was and returns false.
+    static bool Write(const std::string& path, std::string_view bytes);
+    // Copies a whole file the same way (used to keep a damaged save beside the original).
+    static bool Copy(const std::string& from, const std::string& to);
+
+    static void InjectFailure(eFailurePoint point);
+    // The temporary file name used for path (tests look for leftovers).
+    static std::string TemporaryPath(const std::string& path);
+};

@@ -1,0 +1,93 @@
+// The file side of the two save records: reading a save file whole, telling a good file from a
+// damaged or foreign one, keeping such a file aside before anything can overwrite it, and
+// writing safely. It uses plain POSIX files, since globalsave.dat is read before the engine and
+// its file system exist. The records themselves own their members and what loading means.
+#pragma once
+
+#include "app/SaveFileReader.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The version number that starts every save file.
+inline constexpr std::uint32_t kSaveFileVersion = 20220721;
+
+enum class eSaveLoadResult
+{
+    Loaded,       // the whole file converted and was taken over
+    Missing,      // no file: the record's defaults stand
+    Broken,       // unreadable or malformed: the record is unchanged, the file kept aside
+    OtherVersion, // another version: the record is unchanged, the file kept aside
+};
+
+class SaveFile
+{
+public:
+    // Converts a whole file image into record (its Unpack takes a SaveFileReader). The record
+    // may be partly filled when the result is not Loaded, so callers convert into a copy.
+    template <typename Record>
+    static eSaveLoadResult Decode(const unsigned char* data, std::size_t size, Record& record, std::string& error)
+    {
+        SaveFileReader reader(data, size);
+        std::uint64_t version = 0;
+        if (!reader.ReadVersion(version)) {
+            error = reader.Error();
+            return eSaveLoadResult::Broken;
+        }
+        if (version != kSaveFileVersion) {
+            error = "version " + std::to_string(version);
+            return eSaveLoadResult::OtherVersion;
+        }
+        if (reader.BeginMembers())
+            record.Unpack(reader);
+        if (!reader.Ok()) {
+            error = reader.Error();
+            return eSaveLoadResult::Broken;
+        }
+        return eSaveLoadResult::Loaded;
+    }
+
+    // Reads path and converts it into record. A damaged or foreign file is logged and copied
+    // aside (path + ".broken-<time>" or ".other-version-<time>").
+    template <typename Record>
+    static eSaveLoadResult Load(const std::string& path, Record& record)
+    {
+        std::string bytes;
+        switch (ReadWhole(path, bytes)) {
+        case eRead::Missing:
+            return eSaveLoadResult::Missing;
+        case eRead::Failed:
+            KeepAside(path, bytes, eSaveLoadResult::Broken, "could not be read");
+            return eSaveLoadResult::Broken;
+        case eRead::Ok:
+            break;
+        }
+        std::string error;
+        const eSaveLoadResult result =
+            Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), record, error);
+        if (result != eSaveLoadResult::Loaded)
+            KeepAside(path, bytes, result, error);
+        return result;
+    }
+
+    // Replaces path with bytes through a temporary file; false (and logged) on failure.
+    static bool Write(const std::string& path, std::string_view bytes);
+
+    // Files larger than this are not save files of ours.
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+private:
+    enum class eRead
+    {
+        Ok,
+        Missing,
+        Failed,
+    };
+    static eRead ReadWhole(const std::string& path, std::string& bytes);
+    // Logs why the file was refused and copies it aside, once per file content per run (a broken
+    // save.dat is loaded again at every return to the title).
+    static void KeepAside(const std::string& path, const std::string& bytes, eSaveLoadResult why,
+                          const std::string& reason);
+};
