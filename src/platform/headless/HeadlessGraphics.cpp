@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessGraphics.hpp"
 
+#include "platform/QuadRasteriser.hpp"
 #include "platform/headless/HeadlessSystem.hpp"
 
 #include <algorithm>
@@ -35,20 +36,33 @@ bool HeadlessGraphics::Flip()
         return false;
     ++m_FlipCount;
     m_Front = m_Pixels;
+    m_LastFrameQuads.swap(m_Quads);
+    m_Quads.clear();
     return true;
+}
+
+RasterTarget HeadlessGraphics::Target()
+{
+    if (m_Target != -1) {
+        ImageBank::View view;
+        if (m_Images.Resolve(m_Target, view))
+            return {view.surface->bitmap.pixels.data(), view.surface->bitmap.width, view.surface->bitmap.height, false};
+        m_Target = -1; // the screen image was deleted: fall back to the back buffer
+    }
+    Fit();
+    return {m_Pixels.data(), m_Width, m_Height, true};
 }
 
 void HeadlessGraphics::FillBox(int x1, int y1, int x2, int y2, std::uint32_t argb)
 {
-    Fit();
     m_Boxes.push_back({x1, y1, x2, y2, argb});
-    const int left = std::clamp(std::min(x1, x2), 0, m_Width);
-    const int right = std::clamp(std::max(x1, x2), 0, m_Width);
-    const int top = std::clamp(std::min(y1, y2), 0, m_Height);
-    const int bottom = std::clamp(std::max(y1, y2), 0, m_Height);
+    const RasterTarget t = Target();
+    const int left = std::clamp(std::min(x1, x2), 0, t.width);
+    const int right = std::clamp(std::max(x1, x2), 0, t.width);
+    const int top = std::clamp(std::min(y1, y2), 0, t.height);
+    const int bottom = std::clamp(std::max(y1, y2), 0, t.height);
     for (int y = top; y < bottom; ++y)
-        std::fill_n(m_Pixels.begin() + static_cast<std::ptrdiff_t>(y) * m_Width + left, right - left,
-                    argb | 0xFF000000u);
+        std::fill_n(t.pixels + static_cast<std::ptrdiff_t>(y) * t.width + left, right - left, argb | 0xFF000000u);
 }
 
 std::uint32_t HeadlessGraphics::Pixel(int x, int y) const
@@ -56,6 +70,74 @@ std::uint32_t HeadlessGraphics::Pixel(int x, int y) const
     if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
         return 0;
     return m_Pixels[static_cast<std::size_t>(y) * m_Width + x];
+}
+
+int HeadlessGraphics::LoadImage(const std::string& path) { return m_Images.Load(path, GetUseASyncLoadFlag()); }
+bool HeadlessGraphics::DeleteImage(int handle)
+{
+    if (handle == m_Target && handle != -1)
+        m_Target = -1;
+    return m_Images.Delete(handle);
+}
+bool HeadlessGraphics::GetImageSize(int handle, int& width, int& height) { return m_Images.Size(handle, width, height); }
+int HeadlessGraphics::DeriveImage(int x, int y, int width, int height, int source)
+{
+    return m_Images.Derive(x, y, width, height, source);
+}
+int HeadlessGraphics::MakeScreenImage(int width, int height) { return m_Images.MakeScreen(width, height); }
+
+bool HeadlessGraphics::SetDrawTarget(int image)
+{
+    if (image != -1 && !m_Images.IsScreen(image))
+        return false;
+    m_Target = image;
+    return true;
+}
+
+void HeadlessGraphics::DrawQuad(const DrawQuadRequest& request)
+{
+    m_Quads.push_back(request);
+    if (!m_Rasterise)
+        return;
+    ImageBank::View view;
+    if (!m_Images.Resolve(request.image, view))
+        return;
+    if (request.srcWidth <= 0 || request.srcHeight <= 0 || request.srcX < 0 || request.srcY < 0
+        || request.srcX > view.width - request.srcWidth || request.srcY > view.height - request.srcHeight)
+        return;
+    if (m_Target != -1 && request.image == m_Target)
+        return; // drawing an image into itself has no defined result
+    RasteriseQuad(Target(), view.surface->bitmap, view.x + request.srcX, view.y + request.srcY, request.srcWidth,
+                  request.srcHeight, request);
+    if (m_Target != -1) {
+        ImageBank::View target;
+        if (m_Images.Resolve(m_Target, target))
+            ++target.surface->version;
+    }
+}
+
+bool HeadlessGraphics::WriteScreenshot(const std::string& path) const
+{
+    Bitmap bitmap;
+    bitmap.width = m_Width;
+    bitmap.height = m_Height;
+    bitmap.pixels = m_Pixels;
+    return WritePngFile(bitmap, path);
+}
+
+Bitmap HeadlessGraphics::ImagePixels(int handle)
+{
+    Bitmap out;
+    ImageBank::View view;
+    if (!m_Images.Resolve(handle, view))
+        return out;
+    out.width = view.width;
+    out.height = view.height;
+    out.pixels.reserve(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height));
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x)
+            out.pixels.push_back(view.surface->bitmap.At(view.x + x, view.y + y));
+    return out;
 }
 
 } // namespace platform::headless

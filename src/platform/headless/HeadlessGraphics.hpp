@@ -1,9 +1,14 @@
 // Headless back buffer: a deterministic ARGB software buffer that tests read pixel by pixel.
+// Images load through the shared image bank; quads are rasterised in software (or only
+// recorded, when a test switches rasterising off) so a frame can be compared or written as PNG.
 #pragma once
 
 #include "platform/IGraphics.hpp"
+#include "platform/ImageBank.hpp"
+#include "platform/QuadRasteriser.hpp"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform::headless {
@@ -18,6 +23,15 @@ public:
     void ClearScreen() override;
     bool Flip() override;
     void FillBox(int x1, int y1, int x2, int y2, std::uint32_t argb) override;
+
+    int LoadImage(const std::string& path) override;
+    bool DeleteImage(int handle) override;
+    bool GetImageSize(int handle, int& width, int& height) override;
+    int DeriveImage(int x, int y, int width, int height, int source) override;
+    int MakeScreenImage(int width, int height) override;
+    bool SetDrawTarget(int image) override;
+    void DrawQuad(const DrawQuadRequest& request) override;
+    int ImageCount() const override { return m_Images.Count(); }
 
     // --- Inspection ----------------------------------------------------------------------
     int Width() const { return m_Width; }
@@ -39,9 +53,22 @@ public:
     const std::vector<Box>& Boxes() const { return m_Boxes; }
     void ForgetBoxes() { m_Boxes.clear(); }
 
+    // Quads asked for since the last flip, and those of the last flipped frame (unknown or
+    // still-loading images included: the request is what the engine asked for).
+    const std::vector<DrawQuadRequest>& Quads() const { return m_Quads; }
+    const std::vector<DrawQuadRequest>& LastFrameQuads() const { return m_LastFrameQuads; }
+    // Long runs that only check state can skip the pixel work; the requests are still recorded.
+    void SetRasterise(bool on) { m_Rasterise = on; }
+    // Writes the back buffer as a PNG file; false when it cannot be written.
+    bool WriteScreenshot(const std::string& path) const;
+    // Pixels of a loaded image (its own rectangle), for tests; empty when not loaded.
+    Bitmap ImagePixels(int handle);
+    ImageBank& Images() { return m_Images; }
+
 private:
     // Matches the buffer to the window size the system holds now.
     void Fit();
+    RasterTarget Target();
 
     HeadlessSystem& m_System;
     int m_Width = 0;
@@ -49,9 +76,14 @@ private:
     std::vector<std::uint32_t> m_Pixels;
     std::vector<std::uint32_t> m_Front;
     std::vector<Box> m_Boxes;
+    std::vector<DrawQuadRequest> m_Quads;
+    std::vector<DrawQuadRequest> m_LastFrameQuads;
     int m_FlipCount = 0;
     int m_ClearCount = 0;
     bool m_FailFlip = false;
+    bool m_Rasterise = true;
+    ImageBank m_Images;
+    int m_Target = -1;
 };
 
 } // namespace platform::headless

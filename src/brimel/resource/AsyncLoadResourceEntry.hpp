@@ -1,0 +1,69 @@
+// One element of a load list: an image handle, a sound player or a loader, with the functions
+// run when it is found loaded and when the list is finished. The entry owns its sound player.
+// The player's class lives in the sound module above this one, so the entry only knows it
+// through two functions that the sound module's own constructor call supplies.
+#pragma once
+
+#include "brimel/resource/IAsyncLoader.hpp"
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+namespace SoundPlayer {
+class CSoundPlayer;
+}
+
+namespace Brimel::Resource {
+
+class AsyncLoadResourceEntry
+{
+public:
+    enum Kind : int
+    {
+        KindImage = 1,
+        KindSoundPlayer = 2,
+        KindLoader = 3,
+    };
+    using Callback = std::function<void(bool ok)>;
+
+    // Image entry.
+    AsyncLoadResourceEntry(int handle, Callback onLoaded, Callback onFinish);
+    // Sound-player entry; the list deletes the player when it is finished. A template so that the
+    // player's complete type is needed only where a player is queued (the sound module).
+    template <typename Player>
+        requires std::is_same_v<Player, SoundPlayer::CSoundPlayer>
+    AsyncLoadResourceEntry(Player* player, Callback onLoaded, Callback onFinish)
+        : kind(KindSoundPlayer)
+        , player(player,
+                 [](SoundPlayer::CSoundPlayer* p) {
+                     delete static_cast<Player*>(p);
+                 })
+        , onLoaded(std::move(onLoaded))
+        , onFinish(std::move(onFinish))
+        , m_CheckPlayer([](SoundPlayer::CSoundPlayer* p) { return static_cast<Player*>(p)->CheckLoading(); })
+    {
+    }
+    // Loader entry.
+    AsyncLoadResourceEntry(std::shared_ptr<IAsyncLoader> loader, Callback onLoaded, Callback onFinish);
+
+    AsyncLoadResourceEntry(AsyncLoadResourceEntry&&) noexcept = default;
+    AsyncLoadResourceEntry& operator=(AsyncLoadResourceEntry&&) noexcept = default;
+
+    // 1 loading, 0 loaded, -1 failed (by kind); -1 for an entry without its object.
+    int LoadState() const;
+
+    int kind = 0;
+    int handle = -1;
+    std::unique_ptr<SoundPlayer::CSoundPlayer, void (*)(SoundPlayer::CSoundPlayer*)> player {nullptr, nullptr};
+    std::shared_ptr<IAsyncLoader> loader;
+    Callback onLoaded;
+    bool finished = false;
+    Callback onFinish;
+    bool ok = false;
+
+private:
+    int (*m_CheckPlayer)(SoundPlayer::CSoundPlayer*) = nullptr;
+};
+
+} // namespace Brimel::Resource

@@ -1,0 +1,39 @@
+// The image-handle cache: one platform image per path, shared by every sprite sheet that loads
+// that path, counted and deleted with its last user. Guarded by its own mutex, which is never
+// held together with any other lock of the engine.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Brimel::Resource {
+
+using LoadImageFunction = std::function<int(const std::string& path)>;
+using UnloadImageFunction = std::function<int(int handle)>;
+
+// The platform's image load and delete, the functions every cache user passes.
+int PlatformLoadImage(const std::string& path);
+int PlatformDeleteImage(int handle);
+
+// The cached handle for path (exact, case-sensitive), counted once more; else load(path) and
+// cache the result. A failed load (-1) is returned but never cached, and an entry whose
+// background load was seen to fail is replaced by a fresh load.
+int AcquireCachedHandle(const LoadImageFunction& load, UnloadImageFunction unload, const std::string& path);
+// 0 when only the count went down, the unload function's result when the entry went away,
+// -1 when the handle is not in the cache (-1 itself included).
+int ReleaseCachedHandle(int handle);
+// A background load of handle failed: the path no longer leads to it, so the next acquire loads
+// afresh; the handle itself stays counted until its users release it.
+void ForgetFailedCachedHandle(int handle);
+
+// Inspection for tests: count of a cached handle (0 when not cached), number of entries.
+int CachedReferenceCount(int handle);
+int CachedImageCount();
+// The cache's hash of a path: 32-bit FNV-1a over its UTF-16 code units, low byte first.
+std::uint32_t HashImagePath(const std::string& utf8Path);
+
+// Forgets every entry without unloading anything (program-start state for tests).
+void ResetImageCache();
+
+} // namespace Brimel::Resource

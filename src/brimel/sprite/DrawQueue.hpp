@@ -1,0 +1,40 @@
+// The deferred draw queue: draw calls append commands, the scene flushes once per drawn frame.
+// The flush sorts stably by priority (larger further back) and turns each command into a
+// platform quad in window pixels. Main thread only.
+#pragma once
+
+#include "brimel/sprite/DrawCommand.hpp"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+extern std::vector<DrawCommand> DrawQueue;
+
+// Engine blend mode -> platform blend mode; -1 for modes the table does not list.
+inline constexpr std::array<int, 12> kBlendTable {0, 1, 2, 3, 11, 10, 12, 13, 8, 9, 14, 15};
+
+// Makes room for count commands (the engine start reserves 1000).
+void ReserveDrawQueue(std::size_t count);
+void ClearDrawQueue();
+// Sorts the queue by priority, larger first, keeping queue order among equals, and draws every
+// command. Does not empty the queue.
+void FlushDrawQueue();
+
+// The corner points a command is drawn with, in window pixels (top-left, top-right,
+// bottom-right, bottom-left of the unmirrored picture), and its source rectangle in the image
+// it is cut from. False when the command draws nothing. Exposed for tests of the geometry.
+struct DrawQuadGeometry
+{
+    float x[4] {};
+    float y[4] {};
+    int image = -1;
+    int srcX = 0;
+    int srcY = 0;
+    int srcWidth = 0;
+    int srcHeight = 0;
+};
+bool ComputeDrawQuad(const DrawCommand& command, DrawQuadGeometry& out);
+
+// Back to program-start state (empty, no capacity kept).
+void ResetDrawQueue();

@@ -1,0 +1,159 @@
+// Which definition record or image file fills each sprite-sheet slot the game draws from. The
+// game loads slots by these rows; the data generator writes the definition files and pictures
+// from the same rows, so a slot and its data can never drift apart. Cell counts and sizes are
+// what the generator draws; the game reads the real ones from the definition files.
+#pragma once
+
+#include "brimel/sprite/SpriteSheetDefinitions.hpp"
+
+#include <array>
+
+// How the generator paints a cell: Opaque fills it (backdrops), Sprite draws a shape on a
+// transparent ground, Frame draws an outline with a faint fill (overlays that must not hide
+// what is behind them).
+enum class SpriteArtStyle : int
+{
+    Sprite = 0,
+    Opaque = 1,
+    Frame = 2,
+};
+
+struct SpriteSlotRow
+{
+    int slot;
+    SpriteDefFile file;
+    int record;        // index of the record in its definition file
+    int cells;         // cells in the record
+    int cellWidth;     // full size of each cell
+    int cellHeight;
+    SpriteArtStyle style;
+    const char* what;
+};
+
+// One row per definition record, 90 in all, in file order.
+inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
+    // img/bg01.bin
+    {274, SpriteDefFile::Bg01, 0, 10, 480, 480, SpriteArtStyle::Frame, "stage frame, panel, backgrounds"},
+    {257, SpriteDefFile::Bg01, 1, 3, 64, 64, SpriteArtStyle::Opaque, "blank, cloud, sparkle"},
+    // img/dot.bin
+    {23, SpriteDefFile::Dot, 0, 8, 32, 32, SpriteArtStyle::Sprite, "shot sparks"},
+    {27, SpriteDefFile::Dot, 1, 50, 24, 24, SpriteArtStyle::Sprite, "bullets"},
+    {46, SpriteDefFile::Dot, 2, 8, 32, 32, SpriteArtStyle::Sprite, "effect 46"},
+    {47, SpriteDefFile::Dot, 3, 4, 32, 32, SpriteArtStyle::Sprite, "shards"},
+    {48, SpriteDefFile::Dot, 4, 6, 48, 48, SpriteArtStyle::Sprite, "rings"},
+    {49, SpriteDefFile::Dot, 5, 2, 32, 32, SpriteArtStyle::Sprite, "orb"},
+    {50, SpriteDefFile::Dot, 6, 2, 32, 32, SpriteArtStyle::Sprite, "pulse"},
+    {51, SpriteDefFile::Dot, 7, 4, 32, 32, SpriteArtStyle::Sprite, "effect 51"},
+    {52, SpriteDefFile::Dot, 8, 4, 32, 32, SpriteArtStyle::Sprite, "effect 52"},
+    {54, SpriteDefFile::Dot, 9, 4, 32, 32, SpriteArtStyle::Sprite, "spinners"},
+    {55, SpriteDefFile::Dot, 10, 4, 32, 32, SpriteArtStyle::Sprite, "effect 55"},
+    {56, SpriteDefFile::Dot, 11, 4, 32, 32, SpriteArtStyle::Sprite, "effect 56"},
+    {63, SpriteDefFile::Dot, 12, 8, 32, 32, SpriteArtStyle::Sprite, "coins and moons"},
+    {66, SpriteDefFile::Dot, 13, 8, 32, 32, SpriteArtStyle::Sprite, "effect 66"},
+    {68, SpriteDefFile::Dot, 14, 4, 32, 32, SpriteArtStyle::Sprite, "bomb"},
+    {69, SpriteDefFile::Dot, 15, 4, 32, 32, SpriteArtStyle::Sprite, "effect 69"},
+    {70, SpriteDefFile::Dot, 16, 4, 32, 32, SpriteArtStyle::Sprite, "effect 70"},
+    {71, SpriteDefFile::Dot, 17, 4, 32, 32, SpriteArtStyle::Sprite, "blast"},
+    {72, SpriteDefFile::Dot, 18, 4, 32, 32, SpriteArtStyle::Sprite, "effect 72"},
+    {73, SpriteDefFile::Dot, 19, 4, 32, 32, SpriteArtStyle::Sprite, "effect 73"},
+    {74, SpriteDefFile::Dot, 20, 16, 32, 32, SpriteArtStyle::Sprite, "screen sparkles"},
+    {75, SpriteDefFile::Dot, 21, 16, 48, 32, SpriteArtStyle::Sprite, "balloons"},
+    {76, SpriteDefFile::Dot, 22, 4, 32, 32, SpriteArtStyle::Sprite, "effect 76"},
+    {77, SpriteDefFile::Dot, 23, 4, 32, 32, SpriteArtStyle::Sprite, "effect 77"},
+    {78, SpriteDefFile::Dot, 24, 2, 32, 32, SpriteArtStyle::Sprite, "spinning star"},
+    {80, SpriteDefFile::Dot, 25, 4, 32, 32, SpriteArtStyle::Sprite, "effect 80"},
+    {81, SpriteDefFile::Dot, 26, 4, 32, 32, SpriteArtStyle::Sprite, "effect 81"},
+    {82, SpriteDefFile::Dot, 27, 4, 32, 32, SpriteArtStyle::Sprite, "effect 82"},
+    {84, SpriteDefFile::Dot, 28, 4, 32, 32, SpriteArtStyle::Sprite, "effect 84"},
+    {86, SpriteDefFile::Dot, 29, 4, 32, 32, SpriteArtStyle::Sprite, "effect 86"},
+    {87, SpriteDefFile::Dot, 30, 4, 32, 32, SpriteArtStyle::Sprite, "effect 87"},
+    {88, SpriteDefFile::Dot, 31, 4, 32, 32, SpriteArtStyle::Sprite, "effect 88"},
+    {89, SpriteDefFile::Dot, 32, 4, 32, 32, SpriteArtStyle::Sprite, "effect 89"},
+    {90, SpriteDefFile::Dot, 33, 4, 32, 32, SpriteArtStyle::Sprite, "effect 90"},
+    {95, SpriteDefFile::Dot, 34, 2, 32, 32, SpriteArtStyle::Sprite, "glow and shadow"},
+    {232, SpriteDefFile::Dot, 35, 8, 32, 32, SpriteArtStyle::Sprite, "object 232"},
+    {233, SpriteDefFile::Dot, 36, 8, 32, 32, SpriteArtStyle::Sprite, "object 233"},
+    {235, SpriteDefFile::Dot, 37, 8, 32, 32, SpriteArtStyle::Sprite, "object 235"},
+    {236, SpriteDefFile::Dot, 38, 8, 32, 32, SpriteArtStyle::Sprite, "object 236"},
+    {237, SpriteDefFile::Dot, 39, 8, 32, 32, SpriteArtStyle::Sprite, "object 237"},
+    {238, SpriteDefFile::Dot, 40, 8, 32, 32, SpriteArtStyle::Sprite, "object 238"},
+    {240, SpriteDefFile::Dot, 41, 8, 32, 32, SpriteArtStyle::Sprite, "object 240"},
+    {241, SpriteDefFile::Dot, 42, 8, 32, 32, SpriteArtStyle::Sprite, "object 241"},
+    {242, SpriteDefFile::Dot, 43, 8, 32, 32, SpriteArtStyle::Sprite, "object 242"},
+    {243, SpriteDefFile::Dot, 44, 8, 32, 32, SpriteArtStyle::Sprite, "object 243"},
+    {244, SpriteDefFile::Dot, 45, 8, 48, 48, SpriteArtStyle::Sprite, "turrets"},
+    {245, SpriteDefFile::Dot, 46, 4, 48, 48, SpriteArtStyle::Sprite, "rabbit"},
+    {246, SpriteDefFile::Dot, 47, 4, 64, 64, SpriteArtStyle::Sprite, "statues"},
+    {247, SpriteDefFile::Dot, 48, 8, 32, 32, SpriteArtStyle::Sprite, "object 247"},
+    {248, SpriteDefFile::Dot, 49, 2, 32, 32, SpriteArtStyle::Sprite, "moon piece"},
+    {251, SpriteDefFile::Dot, 50, 8, 32, 32, SpriteArtStyle::Sprite, "object 251"},
+    {252, SpriteDefFile::Dot, 51, 8, 32, 32, SpriteArtStyle::Sprite, "object 252"},
+    {254, SpriteDefFile::Dot, 52, 8, 32, 32, SpriteArtStyle::Sprite, "spike balls"},
+    {256, SpriteDefFile::Dot, 53, 8, 48, 64, SpriteArtStyle::Sprite, "town figures"},
+    {64, SpriteDefFile::Dot, 54, 8, 32, 32, SpriteArtStyle::Sprite, "effect 64"},
+    {65, SpriteDefFile::Dot, 55, 8, 32, 32, SpriteArtStyle::Sprite, "effect 65"},
+    {60, SpriteDefFile::Dot, 56, 8, 32, 32, SpriteArtStyle::Sprite, "effect 60"},
+    {61, SpriteDefFile::Dot, 57, 20, 16, 16, SpriteArtStyle::Sprite, "particles"},
+    {62, SpriteDefFile::Dot, 58, 20, 16, 16, SpriteArtStyle::Sprite, "particles B"},
+    {57, SpriteDefFile::Dot, 59, 8, 32, 32, SpriteArtStyle::Sprite, "effect 57"},
+    {58, SpriteDefFile::Dot, 60, 8, 32, 32, SpriteArtStyle::Sprite, "effect 58"},
+    {53, SpriteDefFile::Dot, 61, 6, 32, 32, SpriteArtStyle::Sprite, "flames"},
+    {272, SpriteDefFile::Dot, 62, 3, 16, 48, SpriteArtStyle::Frame, "talk panel pieces"},
+    {266, SpriteDefFile::Dot, 63, 8, 160, 48, SpriteArtStyle::Frame, "slot-screen rows"},
+    {267, SpriteDefFile::Dot, 64, 16, 240, 80, SpriteArtStyle::Frame, "slot-screen frames"},
+    // img/system.bin
+    {306, SpriteDefFile::System, 0, 8, 64, 64, SpriteArtStyle::Sprite, "system 306"},
+    {258, SpriteDefFile::System, 1, 4, 128, 128, SpriteArtStyle::Sprite, "darkening"},
+    {334, SpriteDefFile::System, 2, 8, 64, 64, SpriteArtStyle::Sprite, "system 334"},
+    {265, SpriteDefFile::System, 3, 16, 200, 60, SpriteArtStyle::Frame, "settings panels"},
+    {275, SpriteDefFile::System, 4, 16, 200, 60, SpriteArtStyle::Frame, "key-config panels"},
+    {332, SpriteDefFile::System, 5, 2, 280, 48, SpriteArtStyle::Frame, "title cursor"},
+    {324, SpriteDefFile::System, 6, 128, 32, 32, SpriteArtStyle::Sprite, "key glyphs"},
+    {325, SpriteDefFile::System, 7, 32, 32, 32, SpriteArtStyle::Sprite, "pad glyphs"},
+    {302, SpriteDefFile::System, 8, 10, 320, 160, SpriteArtStyle::Frame, "question box"},
+    {270, SpriteDefFile::System, 9, 8, 4, 4, SpriteArtStyle::Opaque, "minimap marks"},
+    {260, SpriteDefFile::System, 10, 14, 16, 24, SpriteArtStyle::Sprite, "digits"},
+    {261, SpriteDefFile::System, 11, 14, 16, 24, SpriteArtStyle::Sprite, "digits B"},
+    {262, SpriteDefFile::System, 12, 14, 16, 24, SpriteArtStyle::Sprite, "digits C"},
+    {263, SpriteDefFile::System, 13, 14, 16, 24, SpriteArtStyle::Sprite, "digits D"},
+    {303, SpriteDefFile::System, 14, 2, 240, 300, SpriteArtStyle::Frame, "pause list and cursor"},
+    {311, SpriteDefFile::System, 15, 4, 64, 64, SpriteArtStyle::Sprite, "system 311"},
+    {316, SpriteDefFile::System, 16, 4, 64, 64, SpriteArtStyle::Sprite, "system 316"},
+    {317, SpriteDefFile::System, 17, 2, 200, 40, SpriteArtStyle::Frame, "result banner"},
+    {327, SpriteDefFile::System, 18, 10, 16, 24, SpriteArtStyle::Sprite, "HUD digits"},
+    {271, SpriteDefFile::System, 19, 3, 320, 80, SpriteArtStyle::Frame, "pop-up"},
+    {264, SpriteDefFile::System, 20, 4, 320, 64, SpriteArtStyle::Frame, "slot-screen top"},
+    // img/title.bin
+    {331, SpriteDefFile::Title, 0, 1, 640, 240, SpriteArtStyle::Frame, "logo"},
+    {323, SpriteDefFile::Title, 1, 8, 640, 240, SpriteArtStyle::Frame, "stage-select board"},
+}};
+
+// Slots filled from one image file rather than a definition.
+struct SpriteImageRow
+{
+    int slot;
+    const char* path;
+    int width;   // the picture the generator draws
+    int height;
+    int grid;    // size of the coloured squares it is painted in
+    const char* what;
+};
+
+inline constexpr std::array<SpriteImageRow, 9> kSpriteImageManifest {{
+    {0, "img/system/loading.png", 256, 64, 32, "loading picture"},
+    {12, "img/system/wipe.png", 800, 900, 50, "wipe panels"},
+    {94, "img/system/wipe.png", 800, 900, 50, "wipe panels (stage)"},
+    {8, "img/dot/mapchip/00.png", 1024, 1024, 32, "map chips"},
+    {16, "img/dot/chara/chara_orsatier.png", 1024, 768, 32, "heroine"},
+    {18, "img/dot/commonenemy.png", 512, 512, 32, "common enemies"},
+    {21, "img/dot/object/object.png", 1024, 768, 32, "objects"},
+    {22, "img/dot/enemybullet.png", 768, 512, 32, "enemy bullets"},
+    {29, "img/dot/chara/town.png", 128, 64, 32, "town figure"},
+}};
+
+// The manifest row of a definition slot, or null.
+const SpriteSlotRow* FindSpriteSlotRow(int slot);
+// The definition that fills slot, or null when the slot is not filled from a definition.
+SpriteSheetDef* SpriteSheetDefForSlot(int slot);
+// The image file that fills slot, or null.
+const char* SpriteImagePathForSlot(int slot);

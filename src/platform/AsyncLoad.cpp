@@ -1,0 +1,149 @@
+#include "platform/AsyncLoad.hpp"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace platform {
+namespace {
+
+std::atomic<bool> g_UseAsyncLoad {false};
+
+std::mutex g_HandleMutex;
+std::unordered_map<int, IHandleOwner*> g_Handles;
+int g_NextHandle = 1;
+
+// The loading thread lives as long as the process; it is started by the first job. A static
+// object joins it at exit after the queue has drained.
+class LoadingThread
+{
+public:
+    ~LoadingThread()
+    {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Stop = true;
+            m_Hold = false;
+        }
+        m_Wake.notify_all();
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+
+    void Post(std::function<void()> job)
+    {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Jobs.push_back(std::move(job));
+            if (!m_Thread.joinable())
+                m_Thread = std::thread([this] { Run(); });
+        }
+        m_Wake.notify_all();
+    }
+
+    void Wait()
+    {
+        std::unique_lock lock(m_Mutex);
+        if (m_Hold && !m_Jobs.empty())
+            return; // a held queue would never drain; the caller asked for the impossible
+        m_Idle.wait(lock, [this] { return m_Jobs.empty() && !m_Running; });
+    }
+
+    void Hold(bool hold)
+    {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Hold = hold;
+        }
+        m_Wake.notify_all();
+    }
+
+    int Pending()
+    {
+        std::lock_guard lock(m_Mutex);
+        return static_cast<int>(m_Jobs.size()) + (m_Running ? 1 : 0);
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(m_Mutex);
+        for (;;) {
+            m_Wake.wait(lock, [this] { return m_Stop || (!m_Hold && !m_Jobs.empty()); });
+            if (m_Jobs.empty() && m_Stop)
+                return;
+            if (m_Jobs.empty())
+                continue;
+            std::function<void()> job = std::move(m_Jobs.front());
+            m_Jobs.pop_front();
+            m_Running = true;
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+            m_Running = false;
+            if (m_Jobs.empty())
+                m_Idle.notify_all();
+        }
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::condition_variable m_Idle;
+    std::deque<std::function<void()>> m_Jobs;
+    std::thread m_Thread;
+    bool m_Running = false;
+    bool m_Hold = false;
+    bool m_Stop = false;
+};
+
+LoadingThread& Loader()
+{
+    static LoadingThread thread;
+    return thread;
+}
+
+} // namespace
+
+void SetUseASyncLoadFlag(bool on) { g_UseAsyncLoad = on; }
+bool GetUseASyncLoadFlag() { return g_UseAsyncLoad; }
+
+int RegisterHandle(IHandleOwner* owner)
+{
+    std::lock_guard lock(g_HandleMutex);
+    const int handle = g_NextHandle;
+    // Wrapping past the int range would take billions of loads; never hand out 0 or negatives.
+    g_NextHandle = g_NextHandle == 0x7FFFFFFF ? 1 : g_NextHandle + 1;
+    g_Handles[handle] = owner;
+    return handle;
+}
+
+void UnregisterHandle(int handle)
+{
+    std::lock_guard lock(g_HandleMutex);
+    g_Handles.erase(handle);
+}
+
+int CheckHandleASyncLoad(int handle)
+{
+    IHandleOwner* owner = nullptr;
+    {
+        std::lock_guard lock(g_HandleMutex);
+        const auto it = g_Handles.find(handle);
+        if (it == g_Handles.end())
+            return -1;
+        owner = it->second;
+    }
+    // Owners live on the main thread like the caller, so the owner cannot vanish in between.
+    return owner ? owner->HandleLoadState(handle) : -1;
+}
+
+void RunOnLoadingThread(std::function<void()> job) { Loader().Post(std::move(job)); }
+void WaitForLoadingThread() { Loader().Wait(); }
+void HoldLoadingThread(bool hold) { Loader().Hold(hold); }
+int PendingLoadingJobs() { return Loader().Pending(); }
+
+} // namespace platform

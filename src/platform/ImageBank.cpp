@@ -1,0 +1,192 @@
+#include "platform/ImageBank.hpp"
+
+#include "platform/Log.hpp"
+#include "platform/Streams.hpp"
+
+namespace platform {
+namespace {
+// Far above any picture of the game; a larger file is refused rather than read.
+constexpr std::size_t kMaxImageFileBytes = std::size_t {256} << 20;
+} // namespace
+
+ImageBank::ImageBank()
+    : m_Inbox(std::make_shared<Inbox>())
+{
+}
+
+ImageBank::~ImageBank()
+{
+    for (const auto& [handle, image] : m_Images)
+        UnregisterHandle(handle);
+}
+
+ImageBank::Decoded ImageBank::ReadAndDecode(int handle, const std::string& path)
+{
+    Decoded decoded;
+    decoded.handle = handle;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeStream(path, bytes, kMaxImageFileBytes)) {
+        decoded.error = "cannot be read";
+        return decoded;
+    }
+    decoded.ok = DecodeImage(bytes.data(), bytes.size(), decoded.bitmap, &decoded.error);
+    return decoded;
+}
+
+int ImageBank::Load(const std::string& path, bool async)
+{
+    const int handle = RegisterHandle(this);
+    Image& image = m_Images[handle];
+    image.path = path;
+    if (async) {
+        image.state = 1;
+        std::shared_ptr<Inbox> inbox = m_Inbox;
+        RunOnLoadingThread([inbox, handle, path] {
+            Decoded decoded = ReadAndDecode(handle, path);
+            std::lock_guard lock(inbox->mutex);
+            inbox->results.push_back(std::move(decoded));
+        });
+        return handle;
+    }
+    Decoded decoded = ReadAndDecode(handle, path);
+    Accept(decoded);
+    if (image.state != 0) {
+        m_Images.erase(handle);
+        UnregisterHandle(handle);
+        return -1;
+    }
+    return handle;
+}
+
+void ImageBank::Accept(Decoded& decoded)
+{
+    Image* image = Find(decoded.handle);
+    if (!image || image->state != 1)
+        return; // deleted while it was loading
+    if (!decoded.ok) {
+        Log::Printf("image \"%s\" not loaded: %s", image->path.c_str(), decoded.error.c_str());
+        image->state = -1;
+        return;
+    }
+    auto surface = std::make_shared<Surface>();
+    surface->bitmap = std::move(decoded.bitmap);
+    image->surface = surface;
+    image->x = 0;
+    image->y = 0;
+    image->width = surface->bitmap.width;
+    image->height = surface->bitmap.height;
+    image->state = 0;
+    if (onSurfaceReady)
+        onSurfaceReady(*surface);
+}
+
+void ImageBank::Pump()
+{
+    std::vector<Decoded> results;
+    {
+        std::lock_guard lock(m_Inbox->mutex);
+        if (m_Inbox->results.empty())
+            return;
+        results.swap(m_Inbox->results);
+    }
+    for (Decoded& decoded : results)
+        Accept(decoded);
+}
+
+ImageBank::Image* ImageBank::Find(int handle)
+{
+    const auto it = m_Images.find(handle);
+    return it == m_Images.end() ? nullptr : &it->second;
+}
+
+bool ImageBank::Delete(int handle)
+{
+    const auto it = m_Images.find(handle);
+    if (it == m_Images.end())
+        return false;
+    m_Images.erase(it);
+    UnregisterHandle(handle);
+    return true;
+}
+
+int ImageBank::HandleLoadState(int handle)
+{
+    Pump();
+    const Image* image = Find(handle);
+    return image ? image->state : -1;
+}
+
+bool ImageBank::Size(int handle, int& width, int& height)
+{
+    Pump();
+    const Image* image = Find(handle);
+    if (!image || image->state != 0)
+        return false;
+    width = image->width;
+    height = image->height;
+    return true;
+}
+
+int ImageBank::Derive(int x, int y, int width, int height, int source)
+{
+    Pump();
+    const Image* from = Find(source);
+    if (!from || from->state != 0 || width <= 0 || height <= 0 || x < 0 || y < 0 || x > from->width - width
+        || y > from->height - height)
+        return -1;
+    Image derived;
+    derived.surface = from->surface;
+    derived.x = from->x + x;
+    derived.y = from->y + y;
+    derived.width = width;
+    derived.height = height;
+    derived.state = 0;
+    derived.path = from->path;
+    const int handle = RegisterHandle(this);
+    m_Images.emplace(handle, std::move(derived));
+    return handle;
+}
+
+int ImageBank::MakeScreen(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
+        return -1;
+    auto surface = std::make_shared<Surface>();
+    surface->bitmap.width = width;
+    surface->bitmap.height = height;
+    surface->bitmap.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    surface->screen = true;
+    Image image;
+    image.surface = surface;
+    image.width = width;
+    image.height = height;
+    image.state = 0;
+    const int handle = RegisterHandle(this);
+    m_Images.emplace(handle, std::move(image));
+    if (onSurfaceReady)
+        onSurfaceReady(*surface);
+    return handle;
+}
+
+bool ImageBank::Resolve(int handle, View& view)
+{
+    Pump();
+    Image* image = Find(handle);
+    if (!image || image->state != 0 || !image->surface)
+        return false;
+    view.surface = image->surface.get();
+    view.x = image->x;
+    view.y = image->y;
+    view.width = image->width;
+    view.height = image->height;
+    return true;
+}
+
+bool ImageBank::IsScreen(int handle) const
+{
+    const auto it = m_Images.find(handle);
+    return it != m_Images.end() && it->second.state == 0 && it->second.surface && it->second.surface->screen
+        && it->second.x == 0 && it->second.y == 0;
+}
+
+} // namespace platform

@@ -1,0 +1,102 @@
+// The image handles of a graphics backend: loading (at once or on the loading thread), derived
+// images, screen images and their pixels. Both backends keep their images here and differ only
+// in how they draw them. Main thread only, except the decode jobs it hands to the loading thread,
+// which touch nothing but their own inbox.
+#pragma once
+
+#include "platform/AsyncLoad.hpp"
+#include "platform/ImageDecoder.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class ImageBank final : public IHandleOwner
+{
+public:
+    // The pixels of a loaded file or a screen image, shared by every image derived from it.
+    struct Surface
+    {
+        Bitmap bitmap;
+        bool screen = false;
+        // Bumped whenever the pixels change (drawing into a screen image), so a backend
+        // knows its copy is stale.
+        std::uint64_t version = 0;
+        // Whatever the backend keeps for these pixels (the SDL textures); freed with the surface.
+        std::shared_ptr<void> backendData;
+    };
+
+    // A loaded image resolved to its pixels: the rectangle (x, y, width, height) of surface.
+    struct View
+    {
+        Surface* surface = nullptr;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    ImageBank();
+    ~ImageBank() override;
+    ImageBank(const ImageBank&) = delete;
+    ImageBank& operator=(const ImageBank&) = delete;
+
+    int Load(const std::string& path, bool async);
+    bool Delete(int handle);
+    bool Size(int handle, int& width, int& height);
+    int Derive(int x, int y, int width, int height, int source);
+    int MakeScreen(int width, int height);
+    // The view of a loaded image; false while loading, failed or unknown.
+    bool Resolve(int handle, View& view);
+    bool IsScreen(int handle) const;
+    int Count() const { return static_cast<int>(m_Images.size()); }
+
+    int HandleLoadState(int handle) override;
+    // Takes the finished background decodes in (main thread). Called by every query.
+    void Pump();
+
+    // Called on the main thread when a surface gets its pixels (the SDL backend uploads them).
+    std::function<void(Surface&)> onSurfaceReady;
+
+private:
+    struct Image
+    {
+        std::shared_ptr<Surface> surface;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        int state = 1; // 1 loading, 0 loaded, -1 failed
+        std::string path;
+    };
+
+    struct Decoded
+    {
+        int handle = -1;
+        bool ok = false;
+        Bitmap bitmap;
+        std::string error;
+    };
+
+    // Filled by the loading thread, emptied by Pump; outlives the bank while jobs are queued.
+    struct Inbox
+    {
+        std::mutex mutex;
+        std::vector<Decoded> results;
+    };
+
+    static Decoded ReadAndDecode(int handle, const std::string& path);
+    void Accept(Decoded& decoded);
+    Image* Find(int handle);
+
+    std::unordered_map<int, Image> m_Images;
+    std::shared_ptr<Inbox> m_Inbox;
+};
+
+} // namespace platform

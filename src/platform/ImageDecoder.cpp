@@ -1,0 +1,232 @@
+#include "platform/ImageDecoder.hpp"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+bool Fail(std::string* error, const char* why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+bool SizeAccepted(std::uint64_t width, std::uint64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+}
+
+std::uint32_t Expand5(std::uint32_t v) { return (v << 3) | (v >> 2); }
+
+// One TGA pixel of the given depth at p (the caller checked there are enough bytes).
+std::uint32_t TgaPixel(const std::uint8_t* p, int depth)
+{
+    switch (depth) {
+    case 8:
+        return 0xFF000000u | (std::uint32_t {p[0]} << 16) | (std::uint32_t {p[0]} << 8) | p[0];
+    case 15:
+    case 16: {
+        const std::uint32_t v = p[0] | (std::uint32_t {p[1]} << 8);
+        const std::uint32_t a = (depth == 16 && !(v & 0x8000)) ? 0u : 0xFFu;
+        return (a << 24) | (Expand5((v >> 10) & 31) << 16) | (Expand5((v >> 5) & 31) << 8) | Expand5(v & 31);
+    }
+    case 24:
+        return 0xFF000000u | (std::uint32_t {p[2]} << 16) | (std::uint32_t {p[1]} << 8) | p[0];
+    default: // 32
+        return (std::uint32_t {p[3]} << 24) | (std::uint32_t {p[2]} << 16) | (std::uint32_t {p[1]} << 8) | p[0];
+    }
+}
+
+} // namespace
+
+bool DecodeImage(const std::uint8_t* data, std::size_t size, Bitmap& out, std::string* error)
+{
+    static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (data && size >= 8 && std::memcmp(data, kPngSignature, 8) == 0)
+        return DecodePng(data, size, out, error);
+    return DecodeTga(data, size, out, error);
+}
+
+bool DecodePng(const std::uint8_t* data, std::size_t size, Bitmap& out, std::string* error)
+{
+    if (!data || size == 0)
+        return Fail(error, "empty PNG");
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size))
+        return Fail(error, "not a readable PNG");
+    if (!SizeAccepted(image.width, image.height)) {
+        png_image_free(&image);
+        return Fail(error, "PNG size out of range");
+    }
+    // BGRA bytes are 0xAARRGGBB words on the little-endian machines we run on.
+    image.format = PNG_FORMAT_BGRA;
+    Bitmap bitmap;
+    bitmap.width = static_cast<int>(image.width);
+    bitmap.height = static_cast<int>(image.height);
+    bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height));
+    if (!png_image_finish_read(&image, nullptr, bitmap.pixels.data(), bitmap.width * 4, nullptr)) {
+        png_image_free(&image);
+        return Fail(error, "PNG data corrupt");
+    }
+    out = std::move(bitmap);
+    return true;
+}
+
+bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::string* error)
+{
+    if (!data || size < 18)
+        return Fail(error, "TGA header truncated");
+    const int idLength = data[0];
+    const int mapType = data[1];
+    const int type = data[2];
+    const int mapFirst = data[3] | (data[4] << 8);
+    const int mapLength = data[5] | (data[6] << 8);
+    const int mapDepth = data[7];
+    const int width = data[12] | (data[13] << 8);
+    const int height = data[14] | (data[15] << 8);
+    const int depth = data[16];
+    const int descriptor = data[17];
+
+    const bool rle = type == 9 || type == 10 || type == 11;
+    const int baseType = rle ? type - 8 : type;
+    if (baseType != 1 && baseType != 2 && baseType != 3)
+        return Fail(error, "TGA type not supported");
+    if (!SizeAccepted(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)))
+        return Fail(error, "TGA size out of range");
+    if (baseType == 1 && (mapType != 1 || depth != 8))
+        return Fail(error, "TGA colour map malformed");
+    if (baseType == 2 && depth != 15 && depth != 16 && depth != 24 && depth != 32)
+        return Fail(error, "TGA depth not supported");
+    if (baseType == 3 && depth != 8)
+        return Fail(error, "TGA grey depth not supported");
+
+    std::size_t pos = 18 + static_cast<std::size_t>(idLength);
+    std::vector<std::uint32_t> palette;
+    if (mapType == 1) {
+        if (mapDepth != 15 && mapDepth != 16 && mapDepth != 24 && mapDepth != 32)
+            return Fail(error, "TGA colour map depth not supported");
+        const std::size_t entryBytes = static_cast<std::size_t>((mapDepth + 7) / 8);
+        const std::size_t mapBytes = entryBytes * static_cast<std::size_t>(mapLength);
+        if (pos > size || size - pos < mapBytes)
+            return Fail(error, "TGA colour map truncated");
+        palette.reserve(static_cast<std::size_t>(mapLength));
+        for (int i = 0; i < mapLength; ++i)
+            palette.push_back(TgaPixel(data + pos + entryBytes * static_cast<std::size_t>(i), mapDepth));
+        pos += mapBytes;
+    }
+
+    const std::size_t pixelBytes = static_cast<std::size_t>((depth + 7) / 8);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    auto decodeOne = [&](const std::uint8_t* p, std::uint32_t& argb) {
+        if (baseType == 1) {
+            const int index = p[0] - mapFirst;
+            if (index < 0 || index >= static_cast<int>(palette.size()))
+                return false;
+            argb = palette[static_cast<std::size_t>(index)];
+            return true;
+        }
+        argb = TgaPixel(p, baseType == 3 ? 8 : depth);
+        return true;
+    };
+
+    std::vector<std::uint32_t> pixels(count);
+    std::size_t done = 0;
+    while (done < count) {
+        std::size_t run = 1;
+        bool repeat = false;
+        if (rle) {
+            if (pos >= size)
+                return Fail(error, "TGA data truncated");
+            const std::uint8_t header = data[pos++];
+            run = static_cast<std::size_t>(header & 0x7F) + 1;
+            repeat = (header & 0x80) != 0;
+            if (run > count - done)
+                return Fail(error, "TGA run overflows the image");
+        } else {
+            run = count;
+        }
+        for (std::size_t i = 0; i < run; ++i) {
+            if (!repeat || i == 0) {
+                if (pos > size || size - pos < pixelBytes)
+                    return Fail(error, "TGA data truncated");
+                std::uint32_t argb = 0;
+                if (!decodeOne(data + pos, argb))
+                    return Fail(error, "TGA colour index out of range");
+                pixels[done + i] = argb;
+                pos += pixelBytes;
+            } else {
+                pixels[done + i] = pixels[done];
+            }
+        }
+        done += run;
+    }
+
+    // Rows are stored bottom-up unless the descriptor says top-down; columns may run right to left.
+    const bool topDown = (descriptor & 0x20) != 0;
+    const bool rightToLeft = (descriptor & 0x10) != 0;
+    Bitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.pixels.resize(count);
+    for (int y = 0; y < height; ++y) {
+        const int sy = topDown ? y : height - 1 - y;
+        for (int x = 0; x < width; ++x) {
+            const int sx = rightToLeft ? width - 1 - x : x;
+            bitmap.pixels[static_cast<std::size_t>(y) * width + x] = pixels[static_cast<std::size_t>(sy) * width + sx];
+        }
+    }
+    out = std::move(bitmap);
+    return true;
+}
+
+bool EncodePng(const Bitmap& bitmap, std::vector<std::uint8_t>& out)
+{
+    if (bitmap.width <= 0 || bitmap.height <= 0
+        || bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height))
+        return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(bitmap.width);
+    image.height = static_cast<png_uint_32>(bitmap.height);
+    image.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t bytes = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &bytes, 0, bitmap.pixels.data(), bitmap.width * 4, nullptr))
+        return false;
+    out.resize(bytes);
+    if (!png_image_write_to_memory(&image, out.data(), &bytes, 0, bitmap.pixels.data(), bitmap.width * 4, nullptr)) {
+        out.clear();
+        return false;
+    }
+    out.resize(bytes);
+    return true;
+}
+
+bool WritePngFile(const Bitmap& bitmap, const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!EncodePng(bitmap, bytes))
+        return false;
+    const std::string temporary = path + ".tmp";
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(::fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,30 @@
+// The software rasteriser: one textured quad into an ARGB buffer with the platform's blend modes.
+// Deterministic (fixed-point edges, integer blending), so tests can compare pixels exactly.
+// It draws; it knows nothing of handles, files or windows.
+#pragma once
+
+#include "platform/IGraphics.hpp"
+#include "platform/ImageDecoder.hpp"
+
+#include <cstdint>
+
+namespace platform {
+
+struct RasterTarget
+{
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    // Back buffers stay opaque; screen images keep an alpha channel that drawing fills in.
+    bool keepOpaque = true;
+};
+
+// The source rectangle (srcX, srcY, srcWidth, srcHeight) is in source's own pixels and must lie
+// inside it. Corners, blend, brightness and filter come from the request.
+void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, int srcY, int srcWidth,
+                   int srcHeight, const DrawQuadRequest& request);
+
+// One destination pixel blended with one source texel, exposed for the tests of the blend table.
+std::uint32_t BlendPixel(std::uint32_t dst, std::uint32_t texel, const DrawQuadRequest& request, bool keepOpaque);
+
+} // namespace platform
