@@ -9,10 +9,14 @@ namespace datagen {
 
 // Each step's entry point. Add a declaration and a row below for a new step.
 bool WriteSaveFolder(Generator& g);
+bool WriteFonts(Generator& g);
+bool WriteButtonGlyphSheets(Generator& g);
 
 namespace {
 constexpr std::array kSteps {
     Step {"save folder", &WriteSaveFolder},
+    Step {"fonts", &WriteFonts},
+    Step {"button glyph sheets", &WriteButtonGlyphSheets},
 };
 } // namespace
 

@@ -1,0 +1,259 @@
+#include "brimel/font/CFontSprite2D.hpp"
+
+#include "brimel/sprite/SpriteSheetTable.hpp"
+
+namespace Brimel {
+
+namespace {
+
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kTab = 9;
+constexpr char16_t kLineFeed = 10;
+constexpr char16_t kCarriageReturn = 13;
+constexpr char16_t kSpace = 32;
+
+// Icons keep the caller's alpha but are never tinted: their pictures carry their own colours.
+constexpr std::uint32_t IconColour(std::uint32_t colour) { return colour | 0x00FFFFFFu; }
+
+// Queues the glyph's box of its page into a destination rectangle.
+void DrawGlyphBox(const CSpriteSheet& page, const FontGlyphRecord& g, const FontRect& to, std::uint16_t priority,
+                  int angle, float unread, std::uint32_t colour)
+{
+    page.DrawRect(static_cast<float>(g.left), static_cast<float>(g.top), static_cast<float>(g.right - g.left),
+                  static_cast<float>(g.bottom - g.top), to.x, to.y, to.width, to.height, priority, angle, unread,
+                  unread, colour, 0);
+}
+
+} // namespace
+
+void CFontSprite2D::DrawString(std::u16string_view text, float x, int y, std::uint16_t priority,
+                               std::uint32_t colour) const
+{
+    const float a = static_cast<float>(m_FontSize + m_Spacing);
+    const int hi = IconBaseHeight();
+    float pen = x;
+    for (std::size_t at = 0; at < text.size();) {
+        const FontChar c = ReadFontChar(text, at);
+        at += c.units;
+        switch (c.codePoint) {
+        case kLineFeed:
+        case kCarriageReturn:
+            y += m_FontSize;
+            pen = x;
+            continue;
+        case kTab:
+            pen += a * 4.0f;
+            continue;
+        case kBackspace:
+            pen -= a;
+            continue;
+        case kSpace:
+            pen += a * 0.5f;
+            continue;
+        default:
+            break;
+        }
+        const FontEntry* e = FindEntry(c.codePoint);
+        if (!e)
+            continue;
+        const bool half = c.codePoint <= 0xFF && m_HalfWidth;
+        if (e->kind == FontEntryKind::Glyph) {
+            const FontGlyphRecord& g = e->glyph;
+            if (g.page == FontGlyphRecord::kNoPage) {
+                pen += static_cast<float>(m_FontSize);
+                continue;
+            }
+            // A page beyond the file's pages draws nothing, but the text still flows on.
+            if (const CSpriteSheet* page = GlyphPage(g)) {
+                const float w = static_cast<float>(g.right - g.left);
+                const float h = static_cast<float>(g.bottom - g.top);
+                DrawGlyphBox(*page, g, {static_cast<float>(static_cast<int>(pen) + g.xOffset), static_cast<float>(y), w, h},
+                             priority, 0, 0.5f, colour);
+            }
+            pen += half ? a * 0.5f : a;
+        } else if (e->kind == FontEntryKind::Icon) {
+            float w0 = static_cast<float>(m_FontSize);
+            if (half)
+                w0 *= 0.5f;
+            int w = 0, h = 0;
+            GetSpriteCellSize(e->iconSlot, w, h, e->iconCell);
+            if (CSpriteSheet* sheet = SpriteSheetAt(e->iconSlot))
+                sheet->DrawCell(e->iconCell, pen + (w0 - static_cast<float>(w)) * 0.5f,
+                                static_cast<float>(y + 2 * m_FontSize - h - hi), priority, 0, 0, 0.5f, 0.5f, 1.0f,
+                                1.0f, IconColour(colour), false, 0.0f, 0.0f, 1.0f, 1.0f);
+            pen += static_cast<float>(m_Spacing) + (half ? w0 * 0.5f : w0);
+        }
+    }
+}
+
+void CFontSprite2D::DrawStringProportional(std::u16string_view text, float x, int y, std::uint16_t priority,
+                                           std::uint32_t colour) const
+{
+    const float a = static_cast<float>(m_FontSize);
+    const int hi = IconBaseHeight();
+    float pen = x;
+    for (std::size_t at = 0; at < text.size();) {
+        const FontChar c = ReadFontChar(text, at);
+        at += c.units;
+        switch (c.codePoint) {
+        case kLineFeed:
+        case kCarriageReturn:
+            y += m_FontSize;
+            pen = x;
+            continue;
+        case kTab:
+            pen += a * 4.0f;
+            continue;
+        case kBackspace:
+            pen -= a;
+            continue;
+        case kSpace:
+            pen += a * 0.5f;
+            continue;
+        default:
+            break;
+        }
+        const FontEntry* e = FindEntry(c.codePoint);
+        if (!e)
+            continue;
+        if (e->kind == FontEntryKind::Glyph && e->glyph.page != FontGlyphRecord::kNoPage) {
+            const FontGlyphRecord& g = e->glyph;
+            if (const CSpriteSheet* page = GlyphPage(g)) {
+                const float w = static_cast<float>(g.right - g.left);
+                const float h = static_cast<float>(g.bottom - g.top);
+                DrawGlyphBox(*page, g, {static_cast<float>(static_cast<int>(pen) + 1), static_cast<float>(y), w, h},
+                             priority, 0, 0.5f, colour);
+            }
+            pen += static_cast<float>(g.advance + 1);
+        } else if (e->kind == FontEntryKind::Icon) {
+            int w = 0, h = 0;
+            GetSpriteCellSize(e->iconSlot, w, h, e->iconCell);
+            if (CSpriteSheet* sheet = SpriteSheetAt(e->iconSlot))
+                sheet->DrawCell(e->iconCell, pen, static_cast<float>(y + 2 * m_FontSize - h - hi), priority, 0, 0, 0.5f,
+                                0.5f, 1.0f, 1.0f, IconColour(colour), false, 0.0f, 0.0f, 1.0f, 1.0f);
+            pen += static_cast<float>(w + 1);
+        } else {
+            pen += static_cast<float>(m_FontSize / 2);
+        }
+    }
+}
+
+int CFontSprite2D::DrawGlyphInRect(std::u16string_view text, const FontRect& rect, std::uint16_t priority,
+                                   std::uint32_t colour) const
+{
+    return DrawGlyphInRectImpl(text, rect, priority, colour, 0, 0.5f);
+}
+
+int CFontSprite2D::DrawGlyphInRect(std::u16string_view text, const FontRect& rect, std::uint16_t priority,
+                                   std::uint32_t colour, int angle) const
+{
+    return DrawGlyphInRectImpl(text, rect, priority, colour, angle, 0.0f);
+}
+
+int CFontSprite2D::DrawGlyphInRectImpl(std::u16string_view text, const FontRect& rect, std::uint16_t priority,
+                                       std::uint32_t colour, int angle, float unread) const
+{
+    const FontChar c = ReadFontChar(text, 0);
+    if (c.units == 0)
+        return 0;
+    const FontEntry* e = FindEntry(c.codePoint);
+    if (!e)
+        return 0;
+    if (e->kind == FontEntryKind::Glyph) {
+        const FontGlyphRecord& g = e->glyph;
+        if (const CSpriteSheet* page = GlyphPage(g))
+            DrawGlyphBox(*page, g, rect, priority, angle, unread, colour);
+    } else if (e->kind == FontEntryKind::Icon) {
+        int w = 0, h = 0;
+        GetSpriteCellSize(e->iconSlot, w, h, e->iconCell);
+        CSpriteSheet* sheet = SpriteSheetAt(e->iconSlot);
+        if (sheet && w > 0 && h > 0) {
+            const float top = static_cast<float>(
+                static_cast<int>(rect.y + static_cast<float>(2 * m_FontSize - IconBaseHeight()) - rect.height));
+            sheet->DrawCell(e->iconCell, rect.x, top, priority, angle, 0, unread, unread,
+                            rect.width / static_cast<float>(w), rect.height / static_cast<float>(h), IconColour(colour),
+                            false, 0.0f, 0.0f, 1.0f, 1.0f);
+        }
+    }
+    return static_cast<int>(c.units);
+}
+
+void CFontSprite2D::MeasureString(int& outX, int& outY, std::u16string_view text, int x, int y) const
+{
+    const float a = static_cast<float>(m_FontSize + m_Spacing);
+    float pen = static_cast<float>(x);
+    for (std::size_t at = 0; at < text.size();) {
+        const FontChar c = ReadFontChar(text, at);
+        at += c.units;
+        switch (c.codePoint) {
+        case kLineFeed:
+        case kCarriageReturn:
+            y += m_FontSize + m_Spacing;
+            pen = static_cast<float>(x);
+            continue;
+        case kTab:
+            pen += a * 4.0f;
+            continue;
+        case kBackspace:
+            pen -= a;
+            continue;
+        case kSpace:
+            pen += a * 0.5f;
+            continue;
+        default:
+            break;
+        }
+        const FontEntry* e = FindEntry(c.codePoint);
+        if (!e)
+            continue;
+        if (e->kind == FontEntryKind::Glyph && e->glyph.page != FontGlyphRecord::kNoPage)
+            pen += (c.codePoint <= 0xFF && m_HalfWidth) ? a * 0.5f : a;
+        else
+            pen += a;
+    }
+    outX = static_cast<int>(pen);
+    outY = y;
+}
+
+void CFontSprite2D::MeasureStringProportional(int& outX, int& outY, std::u16string_view text, int x, int y) const
+{
+    float pen = static_cast<float>(x);
+    for (std::size_t at = 0; at < text.size();) {
+        const FontChar c = ReadFontChar(text, at);
+        at += c.units;
+        switch (c.codePoint) {
+        case kLineFeed:
+        case kCarriageReturn:
+            y += m_FontSize;
+            pen = static_cast<float>(x);
+            continue;
+        case kTab:
+            pen += static_cast<float>(m_FontSize * 4);
+            continue;
+        case kBackspace:
+            pen -= static_cast<float>(m_FontSize);
+            continue;
+        case kSpace:
+            pen += static_cast<float>(m_FontSize / 2);
+            continue;
+        default:
+            break;
+        }
+        const FontEntry* e = FindEntry(c.codePoint);
+        if (!e)
+            continue;
+        if (e->kind == FontEntryKind::Glyph && e->glyph.page != FontGlyphRecord::kNoPage) {
+            pen += static_cast<float>(e->glyph.advance + 1);
+        } else if (e->kind == FontEntryKind::Icon) {
+            int w = 0, h = 0;
+            GetSpriteCellSize(e->iconSlot, w, h, e->iconCell);
+            pen += static_cast<float>(w);
+        } else {
+            pen += static_cast<float>(m_FontSize / 2);
+        }
+    }
+    outX = static_cast<int>(pen);
+    outY = y;
+}
+
+} // namespace Brimel

@@ -1,0 +1,43 @@
+#include "brimel/font/FontTable.hpp"
+
+namespace Brimel {
+
+std::vector<std::unique_ptr<CFontSprite2D>> g_FontTable;
+
+void CreateFontSlots() { g_FontTable.resize(kFontSlotCount); }
+
+CFontSprite2D* GetFont(int slot)
+{
+    if (slot < 0 || static_cast<std::size_t>(slot) >= g_FontTable.size())
+        return nullptr;
+    return g_FontTable[static_cast<std::size_t>(slot)].get();
+}
+
+void DeleteFont(int slot)
+{
+    if (slot >= 0 && static_cast<std::size_t>(slot) < g_FontTable.size())
+        g_FontTable[static_cast<std::size_t>(slot)].reset();
+}
+
+bool LoadFontIntoSlot(int slot, const std::string& path, const char* pageExtension)
+{
+    if (slot < 0 || static_cast<std::size_t>(slot) >= g_FontTable.size())
+        return false;
+    DeleteFont(slot);
+    auto font = std::make_unique<CFontSprite2D>();
+    if (!font->Load(path, pageExtension))
+        return false;
+    g_FontTable[static_cast<std::size_t>(slot)] = std::move(font);
+    return true;
+}
+
+void DeleteAllFonts()
+{
+    for (auto& font : g_FontTable)
+        font.reset();
+    g_FontTable.clear();
+}
+
+void ResetFontTable() { DeleteAllFonts(); }
+
+} // namespace Brimel

@@ -1,0 +1,16 @@
+// The characters the generated fonts carry: fixed ranges (ASCII, Latin-1, kana, full-width forms,
+// punctuation, symbols, the circled letters and numbers of button glyphs) and every character
+// found in the game's sources and data. Shared by the font step and its tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datagen {
+
+// sourceFolder: the generator's --source folder (<repo>/tools/data); the repository's src/
+// is found two levels above it. Sorted ascending, without duplicates.
+std::vector<std::uint32_t> CollectFontCharacters(const std::string& sourceFolder);
+
+} // namespace datagen
