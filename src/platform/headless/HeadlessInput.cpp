@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessInput.hpp"
 
+#include <cstdlib>
+
 namespace platform::headless {
 
 int HeadlessInput::OpenPads()
@@ -41,7 +43,13 @@ bool HeadlessInput::GetDirectInputState(int pad, DirectInputPadState& out) const
 {
     if (!IsOpen(pad) || !m_Pads[static_cast<std::size_t>(pad)].setup.hasDirectInput)
         return false;
-    out = m_Pads[static_cast<std::size_t>(pad)].state.directInput;
+    const Pad& p = m_Pads[static_cast<std::size_t>(pad)];
+    out = p.state.directInput;
+    // The same dead zone as a real pad, so that scripted sticks read as a device would give them.
+    const int zone = static_cast<int>(p.deadZone * 1000.0);
+    for (int* axis : {&out.X, &out.Y, &out.Rx, &out.Ry})
+        if (std::abs(*axis) < zone)
+            *axis = 0;
     return true;
 }
 

@@ -1,0 +1,58 @@
+// A small settings file in the save folder held as a JSON document: loaded whole, changed in
+// memory, marked dirty, written back whole. Never throws to its caller: a file that cannot be
+// read or parsed leaves the document as it was, and a write goes through a temporary file so a
+// failed write never damages the old one.
+#pragma once
+
+#include <picojson.h>
+
+#include <cstdint>
+#include <string>
+
+namespace Json {
+
+class JsonObject
+{
+public:
+    // Room of the file-name buffer, in UTF-16 units (longer names are cut).
+    static constexpr std::size_t kFileNameCapacity = 259;
+
+    JsonObject() = default;
+    virtual ~JsonObject() = default;
+
+    virtual int GetVersion() const = 0;
+    virtual std::u16string GetFileName() const = 0;
+    // The text written by Save. The default is picojson's compact form.
+    virtual void Serialize(std::string& out) const;
+    // Parses text into the document. False, with the document unchanged, when the text is not
+    // JSON or its root is not an object.
+    virtual bool Deserialize(const std::string& text);
+
+    // 0 when a non-empty file was read and parsed; 1 when it is missing, empty, unreadable or
+    // not a JSON object (the document is then unchanged).
+    int Load();
+    // 0 when the document was written; 1 when it is not dirty or could not be written (the old
+    // file is then left as it was).
+    int Save();
+
+    // The folder the file lives in (UTF-8; the save folder), and the file's name in it.
+    void SetFolder(const std::string& utf8Folder) { m_Folder = utf8Folder; }
+    const std::string& GetFolder() const { return m_Folder; }
+    void SetFileName(const std::u16string& name);
+    // Folder + file name as a UTF-8 path.
+    std::string GetPath() const;
+
+    void SetDirty(bool dirty) { m_Dirty = dirty ? 1 : 0; }
+    bool IsDirty() const { return m_Dirty != 0; }
+
+    picojson::value& Document() { return m_Document; }
+    const picojson::value& Document() const { return m_Document; }
+
+protected:
+    std::uint8_t m_Dirty = 0;
+    std::u16string m_FileName;
+    std::string m_Folder;
+    picojson::value m_Document {picojson::object {}};
+};
+
+} // namespace Json

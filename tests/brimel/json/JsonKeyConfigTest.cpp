@@ -1,0 +1,199 @@
+#include "brimel/json/JsonKeyConfig.hpp"
+
+#include "support/HeadlessFixture.hpp"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class JsonKeyConfigTest : public testsupport::HeadlessFixture
+{
+protected:
+    Json::JsonKeyConfig MakeConfig() const
+    {
+        Json::JsonKeyConfig config;
+        config.SetFolder(Folder().Path() + "/");
+        config.SetFileName(u"KeyMap.json");
+        return config;
+    }
+};
+
+// The key-binding file as the key configuration writes it with its default bindings.
+const std::vector<std::pair<std::string, int>> kDefaultBindings {
+    {"00_PADNO", 0},          {"01_KEYBOARDFLAG", 1},    {"02_DECIDE", 1},          {"03_CANCEL", 0},
+    {"04_ATTACK", 2},         {"05_DASH", 1},            {"06_ATTACK", 8},          {"07_MENU", 4},
+    {"08_L_TRIGGER", 255},    {"09_R_TRIGGER", 255},     {"10_SHORTCUT01", 255},    {"11_SHORTCUT02", 255},
+    {"12_PAUSE", 255},        {"13_KEY_UP", 200},        {"14_KEY_DOWN", 208},      {"15_KEY_RIGHT", 205},
+    {"16_KEY_LEFT", 203},     {"17_KEY_DECIDE", 44},     {"18_KEY_CANCEL", 45},     {"19_KEY_ATTACK", 44},
+    {"20_KEY_DASH", 45},      {"21_KEY_ATTACK", 46},     {"22_KEY_MENU", 47},       {"23_KEY_L_TRIGGER", 31},
+    {"24_KEY_R_TRIGGER", 32}, {"25_KEY_SHORTCUT01", 2},  {"26_KEY_SHORTCUT02", 3},  {"27_KEY_PAUSE", 1},
+};
+
+const char* const kDefaultFile = "{\n"
+                                 "\"Player0\":{\n"
+                                 "\"00_PADNO\":0,\n"
+                                 "\"01_KEYBOARDFLAG\":1,\n"
+                                 "\"02_DECIDE\":1,\n"
+                                 "\"03_CANCEL\":0,\n"
+                                 "\"04_ATTACK\":2,\n"
+                                 "\"05_DASH\":1,\n"
+                                 "\"06_ATTACK\":8,\n"
+                                 "\"07_MENU\":4,\n"
+                                 "\"08_L_TRIGGER\":255,\n"
+                                 "\"09_R_TRIGGER\":255,\n"
+                                 "\"10_SHORTCUT01\":255,\n"
+                                 "\"11_SHORTCUT02\":255,\n"
+                                 "\"12_PAUSE\":255,\n"
+                                 "\"13_KEY_UP\":200,\n"
+                                 "\"14_KEY_DOWN\":208,\n"
+                                 "\"15_KEY_RIGHT\":205,\n"
+                                 "\"16_KEY_LEFT\":203,\n"
+                                 "\"17_KEY_DECIDE\":44,\n"
+                                 "\"18_KEY_CANCEL\":45,\n"
+                                 "\"19_KEY_ATTACK\":44,\n"
+                                 "\"20_KEY_DASH\":45,\n"
+                                 "\"21_KEY_ATTACK\":46,\n"
+                                 "\"22_KEY_MENU\":47,\n"
+                                 "\"23_KEY_L_TRIGGER\":31,\n"
+                                 "\"24_KEY_R_TRIGGER\":32,\n"
+                                 "\"25_KEY_SHORTCUT01\":2,\n"
+                                 "\"26_KEY_SHORTCUT02\":3,\n"
+                                 "\"27_KEY_PAUSE\":1\n"
+                                 "}\n"
+                                 "}";
+
+TEST_F(JsonKeyConfigTest, SavedBindingDocumentHasOneMemberPerLine)
+{
+    Json::JsonKeyConfig config = MakeConfig();
+    for (const auto& [key, value] : kDefaultBindings)
+        ASSERT_TRUE(config.SetKey(0, key, value));
+    config.SetDirty(true);
+    ASSERT_EQ(config.Save(), 0);
+    EXPECT_EQ(Folder().Read("KeyMap.json"), kDefaultFile);
+    EXPECT_FALSE(config.IsDirty());
+    EXPECT_FALSE(Folder().Exists("KeyMap.json.tmp"));
+
+    Json::JsonKeyConfig loaded = MakeConfig();
+    ASSERT_EQ(loaded.Load(), 0);
+    for (const auto& [key, value] : kDefaultBindings)
+        EXPECT_EQ(loaded.GetKey(0, key), static_cast<double>(value)) << key;
+    // Nothing changed since the load: nothing is written.
+    EXPECT_EQ(loaded.Save(), 1);
+}
+
+TEST_F(JsonKeyConfigTest, MembersAndValues)
+{
+    Json::JsonKeyConfig config = MakeConfig();
+    EXPECT_EQ(config.GetKey(0, "00_PADNO"), 0.0);
+    config.SetKey(0, "A", 1.0);
+    config.SetKey(0, "A", 7.0);
+    config.SetKey(2, "B", -1.0);
+    config.SetKey(0, "C", 0.5);
+    EXPECT_EQ(config.GetKey(0, "A"), 7.0);
+    EXPECT_EQ(config.GetKey(2, "B"), -1.0);
+    EXPECT_EQ(config.GetKey(1, "A"), 0.0);
+    std::string text;
+    config.Serialize(text);
+    EXPECT_EQ(text, "{\n\"Player0\":{\n\"A\":7,\n\"C\":0.5\n},\n\"Player2\":{\n\"B\":-1\n}\n}");
+
+    // A value JSON cannot hold is refused and leaves the document alone.
+    EXPECT_FALSE(config.SetKey(0, "A", std::nan("")));
+    EXPECT_FALSE(config.SetKey(0, "A", INFINITY));
+    EXPECT_EQ(config.GetKey(0, "A"), 7.0);
+}
+
+TEST_F(JsonKeyConfigTest, ValueWrittenAsOneComesBackAsOne)
+{
+    Json::JsonKeyConfig config = MakeConfig();
+    config.SetKey(0, "01_KEYBOARDFLAG", 1.0);
+    config.SetDirty(true);
+    ASSERT_EQ(config.Save(), 0);
+    Json::JsonKeyConfig loaded = MakeConfig();
+    ASSERT_EQ(loaded.Load(), 0);
+    EXPECT_EQ(loaded.GetKey(0, "01_KEYBOARDFLAG"), 1.0);
+}
+
+TEST_F(JsonKeyConfigTest, WrongTypesReadAsMissing)
+{
+    ASSERT_TRUE(Folder().Write("KeyMap.json", R"({"Player0":{"A":"text","B":{"x":1},"C":true,"D":3},"Player1":[1,2]})"));
+    Json::JsonKeyConfig config = MakeConfig();
+    ASSERT_EQ(config.Load(), 0);
+    EXPECT_EQ(config.GetKey(0, "A"), 0.0);
+    EXPECT_EQ(config.GetKey(0, "B"), 0.0);
+    EXPECT_EQ(config.GetKey(0, "C"), 0.0);
+    EXPECT_EQ(config.GetKey(0, "D"), 3.0);
+    EXPECT_EQ(config.GetKey(1, "A"), 0.0);
+    // Setting a key of a player whose member is not an object makes it one.
+    ASSERT_TRUE(config.SetKey(1, "A", 4.0));
+    EXPECT_EQ(config.GetKey(1, "A"), 4.0);
+}
+
+TEST_F(JsonKeyConfigTest, UnusableFilesLeaveTheDocumentUnchanged)
+{
+    const std::vector<std::pair<const char*, std::string>> cases {
+        {"missing", ""},
+        {"empty", "\x01"}, // written as an empty file below
+        {"truncated", R"({"Player0":{"00_PADNO":3,)"},
+        {"not JSON", "\x89PNG\r\n\x1a\n garbage"},
+        {"root is an array", "[1,2,3]"},
+        {"root is a number", "42"},
+        {"trailing garbage", R"({"Player0":{"00_PADNO":3}} x)"},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove(Folder() / "KeyMap.json");
+        if (std::string(what) == "empty")
+            ASSERT_TRUE(Folder().Write("KeyMap.json", ""));
+        else if (!bytes.empty())
+            ASSERT_TRUE(Folder().Write("KeyMap.json", bytes));
+        Json::JsonKeyConfig config = MakeConfig();
+        config.SetKey(0, "00_PADNO", 1.0);
+        EXPECT_EQ(config.Load(), 1);
+        EXPECT_EQ(config.GetKey(0, "00_PADNO"), 1.0);
+        EXPECT_TRUE(config.Document().is<picojson::object>());
+    }
+}
+
+TEST_F(JsonKeyConfigTest, FailedWriteKeepsTheOldFileAndTheDirtyFlag)
+{
+    Json::JsonKeyConfig config = MakeConfig();
+    config.SetKey(0, "A", 1.0);
+    EXPECT_EQ(config.Save(), 1); // not dirty
+
+    // The file's place is taken by a folder: the rename cannot replace it.
+    std::filesystem::create_directory(Folder() / "KeyMap.json");
+    config.SetDirty(true);
+    EXPECT_EQ(config.Save(), 1);
+    EXPECT_TRUE(config.IsDirty());
+    EXPECT_TRUE(std::filesystem::is_directory(Folder() / "KeyMap.json"));
+    EXPECT_FALSE(Folder().Exists("KeyMap.json.tmp"));
+
+    // A folder that does not exist.
+    config.SetFolder(Folder() / "no/such/folder");
+    EXPECT_EQ(config.Save(), 1);
+
+    // A good save replaces an existing file whole.
+    std::filesystem::remove(Folder() / "KeyMap.json");
+    ASSERT_TRUE(Folder().Write("KeyMap.json", std::string(4096, ' ') + "{}"));
+    config.SetFolder(Folder().Path());
+    EXPECT_EQ(config.Save(), 0);
+    EXPECT_EQ(Folder().Read("KeyMap.json"), "{\n\"Player0\":{\n\"A\":1\n}\n}");
+}
+
+TEST_F(JsonKeyConfigTest, FileNameAndPath)
+{
+    Json::JsonKeyConfig config;
+    config.SetFolder("/save");
+    config.SetFileName(u"KeyMap.json");
+    EXPECT_EQ(config.GetFileName(), u"KeyMap.json");
+    EXPECT_EQ(config.GetPath(), "/save/KeyMap.json");
+    EXPECT_EQ(config.GetVersion(), 1);
+    config.SetFileName(std::u16string(1000, u'a'));
+    EXPECT_EQ(config.GetFileName().size(), Json::JsonObject::kFileNameCapacity);
+}
+
+} // namespace
