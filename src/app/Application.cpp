@@ -7,6 +7,9 @@
 #include "app/SaveData.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/core/ScreenTransform.hpp"
+#include "brimel/file/FileSystem.hpp"
+#include "brimel/math/Random.hpp"
+#include "brimel/text/CodePage.hpp"
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 
@@ -47,6 +50,7 @@ int ApplicationMain()
             : eLanguage::Japanese;
 
     // Text conversion code pages (code page 932 -> UTF-16) are selected here with the encodings.
+    Brimel::SetCodePageSelectors(2, 6);
 
     g_WindowScalePresets.assign(10, 0);
 
@@ -82,9 +86,14 @@ bool ConfigureApplication()
 
     // Mount slots: data_en (English only), data_win, data2, data; searched in slot order.
     if (g_Language == eLanguage::English)
+        Brimel::File::SetArchiveMountSlot(12, "data_en", "data_en.bin");
+    if (g_Language == eLanguage::English)
         g_GlobalSaveData.TextLanguage = eLanguage::English;
     else if (g_Language == eLanguage::Japanese)
         g_GlobalSaveData.TextLanguage = eLanguage::Japanese;
+    Brimel::File::SetArchiveMountSlot(13, "data_win", "data_win.bin");
+    Brimel::File::SetArchiveMountSlot(14, "data2", "data2.bin");
+    Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
 
     // The sprite-sheet table gets its 450 slots here.
 
@@ -174,8 +183,10 @@ bool InitEngine()
     // The file system (mounts, stream callbacks), the sprite-sheet table (at least 90 slots),
     // room for 1000 draw commands, the 10 font slots, the achievement-file switch and the input
     // devices are set up here, in that order, by their modules.
+    Brimel::File::InitFileSystem();
 
     // The random generator is seeded from the calendar clock here.
+    Brimel::SeedRandom(static_cast<std::uint32_t>(system.CalendarSeconds()));
 
     g_SoundEnabled = true;
     g_EngineInitialized = true;
@@ -296,6 +307,7 @@ void ShutdownEngine()
     g_SoundEnabled = false;
     RunHook(g_GameHooks.saveAchievementFile);
     // Fonts, the draw queue, the sprite sheets and the mounts are released here, in that order.
+    Brimel::File::ReleaseMounts();
     system.End();
     g_EngineInitialized = false;
     platform::Log::Write("shut down");

@@ -11,12 +11,14 @@ namespace datagen {
 bool WriteSaveFolder(Generator& g);
 bool WriteFonts(Generator& g);
 bool WriteButtonGlyphSheets(Generator& g);
+bool WritePackedArchive(Generator& g);
 
 namespace {
 constexpr std::array kSteps {
     Step {"save folder", &WriteSaveFolder},
     Step {"fonts", &WriteFonts},
     Step {"button glyph sheets", &WriteButtonGlyphSheets},
+    Step {"pack data.bin", &WritePackedArchive}, // keep last: packs what the steps above wrote
 };
 } // namespace
 

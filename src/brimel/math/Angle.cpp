@@ -19,17 +19,15 @@ std::array<float, 65536> BuildSinTable()
     return table;
 }
 
-// Single precision on purpose: the stored values (three of them one below the exact result)
-// are part of the game's behaviour.
+// Pi is taken in single precision on purpose: the slightly larger constant puts three entries
+// (1269, 6638 and 8192) one below the exact value, and those stored values are part of the
+// game's behaviour.
 std::array<int, kAtanTableSize> BuildAtanTable()
 {
     std::array<int, kAtanTableSize> table {};
-    const float scale = 32768.0f / static_cast<float>(kPi);
-    for (int k = 0; k < kAtanTableSize; ++k) {
-        const float ratio = static_cast<float>(k) / static_cast<float>(kAtanScale);
-        const float angle = std::atan(ratio);
-        table[static_cast<std::size_t>(k)] = static_cast<int>(angle * scale);
-    }
+    const double pi = static_cast<double>(static_cast<float>(kPi));
+    for (int k = 0; k < kAtanTableSize; ++k)
+        table[static_cast<std::size_t>(k)] = static_cast<int>(std::atan(k / 8192.0) * 32768.0 / pi);
     return table;
 }
 
@@ -93,11 +91,12 @@ int Atan2Float(float x, float y)
     const float ax = std::fabs(x);
     const float ay = std::fabs(y);
     // truncate(truncate(truncate(n) * 8192) / d): the numerator loses its fraction before it
-    // is scaled, so magnitudes below 1 index entry 0.
+    // is scaled, so magnitudes below 1 index entry 0. The product is formed in double (exact,
+    // where an int product would overflow for large magnitudes) and divided in single
+    // precision as before; the index is clamped by Atan.
     auto index = [](float n, float d) -> std::int64_t {
-        const double scaled = static_cast<double>(SaturatingFloatToInt(n)) * kAtanScale;
-        const int numerator = SaturatingFloatToInt(scaled);
-        return SaturatingFloatToInt(static_cast<double>(static_cast<float>(numerator) / d));
+        const auto numerator = static_cast<float>(std::trunc(static_cast<double>(n)) * kAtanScale);
+        return SaturatingFloatToInt(static_cast<double>(numerator / d));
     };
     if (x > 0.0f && y > 0.0f)
         return ax < ay ? 0x4000 - Atan(index(ax, ay)) : Atan(index(ay, ax));
