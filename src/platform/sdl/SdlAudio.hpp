@@ -1,13 +1,29 @@
-// Audio of the sdl backend.
+// Audio of the SDL backend: the platform mixer feeding an SDL audio device (16-bit stereo).
+// SDL's audio thread calls the mixer, which locks its own table; WAV files decode through SDL.
 #pragma once
 
-#include "platform/IAudio.hpp"
+#include "platform/Mixer.hpp"
+
+#include <cstdint>
 
 namespace platform::sdl {
 
-class SdlAudio final : public IAudio
+class SdlAudio final : public Mixer
 {
 public:
+    SdlAudio();
+    ~SdlAudio() override;
+
+protected:
+    bool OpenOutput(int& rate) override;
+    void CloseOutput() override;
+
+private:
+    static bool DecodeWav(const std::vector<std::uint8_t>& bytes, PcmData& out);
+    static void Callback(void* user, std::uint8_t* stream, int length);
+
+    std::uint32_t m_Device = 0;
+    bool m_SubsystemStarted = false;
 };
 
 } // namespace platform::sdl

@@ -1,0 +1,194 @@
+#include "platform/VorbisSource.hpp"
+
+#include "platform/Streams.hpp"
+
+#include <vorbis/vorbisfile.h>
+
+#include <climits>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+std::size_t ReadCb(void* ptr, std::size_t size, std::size_t count, void* source)
+{
+    return Streams().read(ptr, size, count, source);
+}
+
+int SeekCb(void* source, ogg_int64_t offset, int whence)
+{
+    return Streams().seek(source, static_cast<std::int64_t>(offset), whence);
+}
+
+int CloseCb(void* source) { return Streams().close(source); }
+long TellCb(void* source) { return static_cast<long>(Streams().tell(source)); }
+
+constexpr ov_callbacks kCallbacks {ReadCb, SeekCb, CloseCb, TellCb};
+
+// Parses a signed decimal; false on anything else or on overflow.
+bool ParseInt64(const char* text, std::int64_t& value)
+{
+    bool negative = false;
+    if (*text == '-' || *text == '+')
+        negative = *text++ == '-';
+    if (*text < '0' || *text > '9')
+        return false;
+    std::int64_t v = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        const int digit = *text - '0';
+        if (v > (INT64_MAX - digit) / 10)
+            return false;
+        v = v * 10 + digit;
+    }
+    if (*text != '\0')
+        return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
+bool LoopFromOggComments(const std::vector<std::string>& comments, std::int64_t totalFrames,
+                         std::int64_t& start, std::int64_t& end)
+{
+    std::int64_t loopStart = -1;
+    std::int64_t loopLength = -1;
+    for (const std::string& c : comments) {
+        std::int64_t v = 0;
+        if (c.rfind("LOOPSTART=", 0) == 0 && ParseInt64(c.c_str() + 10, v))
+            loopStart = v;
+        else if (c.rfind("LOOPLENGTH=", 0) == 0 && ParseInt64(c.c_str() + 11, v))
+            loopLength = v;
+    }
+    if (loopStart >= 0 && loopLength > 0) {
+        if (loopLength > INT64_MAX - loopStart)
+            return false;
+        start = loopStart;
+        end = loopStart + loopLength;
+    } else if (loopStart >= 0) {
+        start = loopStart;
+        end = totalFrames;
+    } else if (loopLength > 0) {
+        start = 0;
+        end = loopLength;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+struct VorbisSource::File
+{
+    OggVorbis_File vf {};
+    bool open = false;
+    ~File()
+    {
+        if (open)
+            ov_clear(&vf);
+    }
+};
+
+VorbisSource::~VorbisSource() = default;
+
+std::unique_ptr<VorbisSource> VorbisSource::Open(const std::string& path)
+{
+    StreamHandle h = Streams().open(path.c_str(), 0, 1, 0);
+    if (!h)
+        return nullptr;
+    std::unique_ptr<VorbisSource> source(new VorbisSource());
+    source->m_File = std::make_unique<File>();
+    if (ov_open_callbacks(h, &source->m_File->vf, nullptr, 0, kCallbacks) != 0) {
+        Streams().close(h); // vorbisfile leaves the stream to us when opening fails
+        return nullptr;
+    }
+    source->m_File->open = true;
+    OggVorbis_File& vf = source->m_File->vf;
+    const vorbis_info* info = ov_info(&vf, -1);
+    const ogg_int64_t total = ov_pcm_total(&vf, -1);
+    if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0 || info->rate > 384000 || total < 0)
+        return nullptr;
+    source->m_Channels = info->channels;
+    source->m_Rate = static_cast<int>(info->rate);
+    source->m_Total = total;
+    if (const vorbis_comment* vc = ov_comment(&vf, -1)) {
+        for (int i = 0; i < vc->comments; ++i) {
+            if (vc->user_comments[i])
+                source->m_Comments.emplace_back(vc->user_comments[i], static_cast<std::size_t>(vc->comment_lengths[i]));
+        }
+    }
+    return source;
+}
+
+bool VorbisSource::Refill(std::int64_t index)
+{
+    OggVorbis_File& vf = m_File->vf;
+    if (index != m_DecoderPos) {
+        if (ov_pcm_seek(&vf, index) != 0)
+            return false;
+        m_DecoderPos = index;
+    }
+    m_Block.clear();
+    m_BlockStart = index;
+    // A few decoder packets per refill keep the per-frame cost low without a large buffer.
+    while (m_Block.size() < 4096 * static_cast<std::size_t>(m_Channels)) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long got = ov_read_float(&vf, &pcm, 1024, &section);
+        if (got == OV_HOLE)
+            continue;
+        if (got <= 0)
+            break;
+        for (long i = 0; i < got; ++i)
+            for (int c = 0; c < m_Channels; ++c)
+                m_Block.push_back(pcm[c][i]);
+        m_DecoderPos += got;
+    }
+    return !m_Block.empty();
+}
+
+bool VorbisSource::ReadFrame(std::int64_t index, float& left, float& right)
+{
+    if (index < 0 || index >= m_Total)
+        return false;
+    const std::int64_t frames = static_cast<std::int64_t>(m_Block.size()) / m_Channels;
+    if (index < m_BlockStart || index >= m_BlockStart + frames) {
+        if (!Refill(index))
+            return false;
+    }
+    const std::size_t at = static_cast<std::size_t>(index - m_BlockStart) * static_cast<std::size_t>(m_Channels);
+    left = m_Block[at];
+    right = m_Channels > 1 ? m_Block[at + 1] : left;
+    return true;
+}
+
+bool DecodeVorbis(const std::string& path, PcmData& out, std::vector<std::string>& comments)
+{
+    std::unique_ptr<VorbisSource> source = VorbisSource::Open(path);
+    if (!source)
+        return false;
+    out.channels = source->Channels();
+    out.rate = source->Rate();
+    out.samples.clear();
+    // The header's length only sizes the first allocation when it is plausible (under ~25 min).
+    if (source->TotalFrames() < (std::int64_t {1} << 26))
+        out.samples.reserve(static_cast<std::size_t>(source->TotalFrames()) * static_cast<std::size_t>(out.channels));
+    OggVorbis_File& vf = source->m_File->vf;
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long got = ov_read_float(&vf, &pcm, 4096, &section);
+        if (got == OV_HOLE)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        for (long i = 0; i < got; ++i)
+            for (int c = 0; c < out.channels; ++c)
+                out.samples.push_back(pcm[c][i]);
+    }
+    comments = source->Comments();
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,102 @@
+#include "platform/sdl/SdlAudio.hpp"
+
+#include "platform/Log.hpp"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace platform::sdl {
+
+SdlAudio::SdlAudio()
+    : Mixer(&SdlAudio::DecodeWav)
+{
+}
+
+SdlAudio::~SdlAudio() { CloseDevice(); }
+
+void SdlAudio::Callback(void* user, std::uint8_t* stream, int length)
+{
+    static_cast<SdlAudio*>(user)->Mix(reinterpret_cast<std::int16_t*>(stream), length / 4);
+}
+
+bool SdlAudio::OpenOutput(int& rate)
+{
+    if (!m_SubsystemStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Printf("SDL audio could not start: %s", SDL_GetError());
+            return false;
+        }
+        m_SubsystemStarted = true;
+    }
+    SDL_AudioSpec want {};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &SdlAudio::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have {};
+    // No changes allowed: SDL converts to whatever the device really wants.
+    m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (m_Device == 0) {
+        Log::Printf("no sound device: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_SubsystemStarted = false;
+        return false;
+    }
+    rate = have.freq;
+    Log::Printf("sound device: %s, %d Hz", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", have.freq);
+    SDL_PauseAudioDevice(m_Device, 0);
+    return true;
+}
+
+void SdlAudio::CloseOutput()
+{
+    if (m_Device != 0) {
+        // Returns once the callback has finished, so the mixer is not entered any more.
+        SDL_CloseAudioDevice(m_Device);
+        m_Device = 0;
+    }
+    if (m_SubsystemStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_SubsystemStarted = false;
+    }
+}
+
+bool SdlAudio::DecodeWav(const std::vector<std::uint8_t>& bytes, PcmData& out)
+{
+    if (bytes.empty() || bytes.size() > 0x7FFFFFFF)
+        return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw)
+        return false;
+    SDL_AudioSpec spec {};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+        return false;
+    bool ok = false;
+    if (spec.channels >= 1 && spec.channels <= 2 && spec.freq > 0) {
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) >= 0) {
+            cvt.len = static_cast<int>(length);
+            std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+            if (length > 0)
+                std::memcpy(work.data(), buffer, length);
+            cvt.buf = work.data();
+            if (SDL_ConvertAudio(&cvt) == 0) {
+                const std::size_t count = static_cast<std::size_t>(cvt.len_cvt) / sizeof(float);
+                out.channels = spec.channels;
+                out.rate = spec.freq;
+                out.samples.resize(count - count % static_cast<std::size_t>(spec.channels));
+                std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(float));
+                ok = true;
+            }
+        }
+    }
+    SDL_FreeWAV(buffer);
+    return ok;
+}
+
+} // namespace platform::sdl

@@ -1,0 +1,19 @@
+// Ogg Vorbis encoder (libvorbisenc, variable bit rate) for the demo music and the sound tests,
+// with optional user comments such as LOOPSTART=<n> and LOOPLENGTH=<n>.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+// samples: interleaved 16-bit samples; channels 1 or 2. quality: -0.1 .. 1.0. Empty on failure.
+std::string EncodeOgg(const std::vector<std::int16_t>& samples, int channels, int rate,
+                      const std::vector<std::string>& comments, float quality = 0.3f);
+
+// Writes the file through a temporary beside it; false (with a message on stderr) on failure.
+bool WriteOggFile(const std::string& path, const std::vector<std::int16_t>& samples, int channels, int rate,
+                  const std::vector<std::string>& comments, float quality = 0.3f);
+
+} // namespace toolkit
