@@ -9,3 +9,5 @@ cmake --build build/test
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
+# The libFuzzer targets (built with clang in build/fuzz), FUZZ_SECONDS each (default 30).
+bash scripts/fuzz.sh

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang (address and undefined-behaviour sanitizers)
+# in build/fuzz and runs each one for a bounded time, several at once. Exits non-zero when a
+# target finds a crash, a leak or a timeout; the input that did it is kept in build/fuzz/artifacts.
+#
+#   FUZZ_SECONDS   seconds per target (default 30)
+#   FUZZ_JOBS      targets run at the same time (default: number of processors)
+#   FUZZ_BUILD_DIR build folder (default build/fuzz)
+#   arguments      names of the targets to run (default: every target)
+# Without clang the script says so and succeeds, so the test command still runs elsewhere.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${FUZZ_SECONDS:-30}"
+jobs="${FUZZ_JOBS:-$(nproc)}"
+build="${FUZZ_BUILD_DIR:-build/fuzz}"
+
+if ! command -v clang++ >/dev/null 2>&1 || ! command -v clang >/dev/null 2>&1; then
+  echo "fuzz: clang is not installed; fuzz targets skipped"
+  exit 0
+fi
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DGAME_SANITIZE=ON -DGAME_FUZZ=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF >/dev/null
+
+if [ "$#" -gt 0 ]; then
+  targets=("$@")
+else
+  mapfile -t targets < <(grep -v '^$' "$build/fuzz-targets.txt")
+fi
+if [ "${#targets[@]}" -eq 0 ]; then
+  echo "fuzz: no targets"
+  exit 0
+fi
+mkdir -p "$build/logs"
+if ! cmake --build "$build" --target "${targets[@]}" >"$build/logs/build.log" 2>&1; then
+  tail -n 60 "$build/logs/build.log"
+  echo "fuzz: build failed (log: $build/logs/build.log)"
+  exit 1
+fi
+
+mkdir -p "$build/artifacts" "$build/logs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+run_one() {
+  local target="$1"
+  local corpus="$build/corpus/$target"
+  local dict=()
+  mkdir -p "$corpus"
+  [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
+  case "$target" in
+    fuzz_pack_toc|fuzz_compression_list) dict=(-dict=fuzz/pack.dict) ;;
+  esac
+  if "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$build/artifacts/$target-" "${dict[@]}" "$corpus" >"$build/logs/$target.log" 2>&1; then
+    echo "fuzz: $target: $(grep -m1 -oE 'stat::number_of_executed_units: *[0-9]+' "$build/logs/$target.log" | grep -oE '[0-9]+$') runs, nothing found"
+  else
+    echo "fuzz: $target FAILED (log: $build/logs/$target.log)"
+    tail -n 40 "$build/logs/$target.log"
+    return 1
+  fi
+}
+
+failed=0
+pids=()
+names=()
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+    sleep 1
+  done
+  run_one "$target" &
+  pids+=($!)
+  names+=("$target")
+done
+for i in "${!pids[@]}"; do
+  if ! wait "${pids[$i]}"; then
+    failed=1
+  fi
+done
+exit "$failed"
