@@ -1,12 +1,15 @@
 #include "app/Application.hpp"
 
 #include "app/AppGlobals.hpp"
+#include "app/cInputFunc.hpp"
 #include "app/FrameStep.hpp"
 #include "app/GameHooks.hpp"
 #include "app/GlobalSaveData.hpp"
+#include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/core/ScreenTransform.hpp"
+#include "brimel/input/InputDevices.hpp"
 #include "brimel/file/FileSystem.hpp"
 #include "brimel/math/Random.hpp"
 #include "brimel/text/CodePage.hpp"
@@ -185,6 +188,8 @@ bool InitEngine()
     // devices are set up here, in that order, by their modules.
     Brimel::File::InitFileSystem();
 
+    Brimel::Input::InitInput();
+
     // The random generator is seeded from the calendar clock here.
     Brimel::SeedRandom(static_cast<std::uint32_t>(system.CalendarSeconds()));
 
@@ -255,6 +260,8 @@ void RunMainLoopPass()
     }
 
     // The input channels are updated here, then replay playback overwrites its channels.
+    g_InputFunc.Update();
+    ReplayData::Step(g_InputFunc);
 
     switch (g_GameScene) {
     case eGameScene::Title:
@@ -287,6 +294,10 @@ void RunEndingScene()
     if (e.EndingCounter % 2 == 0)
         e.EndingScroll -= 1.0f;
     // Decide or cancel held speeds the scroll up (read from the input channels).
+    if (g_InputFunc.HoldDecide >= 1 || g_InputFunc.HoldCancel >= 1) {
+        e.EndingScroll -= 2.0f;
+        e.EndingCounter += 4;
+    }
     if (e.EndingCounter >= 360 && e.EndingPhase <= 0 && e.EndingScroll <= -6400.0f) {
         e.EndingPhase = 1;
         RunHook(g_GameHooks.startEndingWipe);

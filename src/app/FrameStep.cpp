@@ -4,6 +4,7 @@
 #include "app/QuitSignal.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/core/ScreenTransform.hpp"
+#include "brimel/input/InputDevices.hpp"
 #include "platform/Platform.hpp"
 
 #include <cstdio>
@@ -29,6 +30,7 @@ bool StepFrame()
     PollBackgroundTask();
 
     // The input devices are read here, after the wait, so the frame sees the freshest state.
+    Brimel::Input::UpdateInput();
     return true;
 }
 
@@ -122,7 +124,8 @@ bool PresentFrame()
 
 bool PollBackgroundTask()
 {
-    // The input-suppress flag is cleared here once input exists.
+    // Nothing in the game sets the input-suppress flag, but a flag left set would freeze input.
+    Brimel::Input::InputSuppress = 0;
     return true;
 }
 

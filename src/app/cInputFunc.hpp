@@ -1,0 +1,52 @@
+// The game's per-frame input channels: hold counters built from player 1's button masks, the
+// Enter key and the mouse, plus the mouse in 1920x1080 units and the stick angle. Game code reads
+// these, never the devices. Replay playback overwrites the first eight channels (ReplayData).
+#pragma once
+
+#include <array>
+
+class cInputFunc
+{
+public:
+    static constexpr int kReplayedChannelCount = 8;
+
+    virtual ~cInputFunc();
+
+    // Once per frame, by the main loop, before the replay step and the scene.
+    void Update();
+    // Chooses keyboard or pad button pictures: any key (but the kanji key) down while the window
+    // is active means keyboard, unless a pad button is down in the same frame.
+    void DetectKeyboardUse();
+
+    // Replay channel k (0..7): up, down, left, right, decide, cancel, decoy, jump.
+    int& Channel(int k);
+
+    // Hold counters: 0 while up and on the frame a button goes down, then 1, 2, 3...
+    int HoldUp = 0;
+    int HoldDown = 0;
+    int HoldLeft = 0;
+    int HoldRight = 0;
+    int HoldDecide = 0;
+    int HoldCancel = 0;
+    int HoldDecoy = 0;
+    int HoldJump = 0;
+    int HoldLook = 0;
+    int HoldButton11 = 0;
+    int HoldPause = 0;
+    int HoldButton12 = 0;
+
+    float MouseX = 0.0f; // 1920 x 1080 units
+    float MouseY = 0.0f;
+    int MouseLeftHold = 0;
+    int MouseRightHold = 0;
+    int MouseMiddleHold = 0;
+    int ActiveFrames = 0; // frames the window has been active, stops at 61
+    int KeyboardInUse = 0;
+    std::array<unsigned char, 240> KeyScratch {};
+    int StickAngle = 0; // 16-bit angle of player 1's stick; -1 inside the dead zone
+};
+
+extern cInputFunc g_InputFunc;
+
+// Program-start state of g_InputFunc (tests).
+void ResetInputFunc();
