@@ -3,6 +3,7 @@
 #include "app/AppGlobals.hpp"
 #include "app/cInputFunc.hpp"
 #include "app/FrameStep.hpp"
+#include "app/GameFonts.hpp"
 #include "app/GameHooks.hpp"
 #include "app/GlobalSaveData.hpp"
 #include "app/ReplayData.hpp"
@@ -11,6 +12,7 @@
 #include "brimel/core/ScreenTransform.hpp"
 #include "brimel/input/InputDevices.hpp"
 #include "brimel/file/FileSystem.hpp"
+#include "brimel/font/FontTable.hpp"
 #include "brimel/math/Random.hpp"
 #include "brimel/text/CodePage.hpp"
 #include "platform/Log.hpp"
@@ -188,6 +190,8 @@ bool InitEngine()
     // devices are set up here, in that order, by their modules.
     Brimel::File::InitFileSystem();
 
+    Brimel::CreateFontSlots();
+
     Brimel::Input::InitInput();
 
     // The random generator is seeded from the calendar clock here.
@@ -209,6 +213,8 @@ void InitGame()
     RunHook(g_GameHooks.loadTitleAssets);
     // Sprite sheet 0 (loading picture) and 12 (wipe) load at once here, asynchronous loading is
     // switched off, and font slot 0 gets font_30 with the button glyphs.
+    LoadGameFonts();
+    RegisterButtonGlyphs();
     RunHook(g_GameHooks.resetPlayer);
     g_GameScene = eGameScene::Title;
 }
@@ -243,6 +249,8 @@ int GameMain()
     ReleaseGameResources();
     RunHook(g_GameHooks.shutdownTalk);
     // Fonts 0 to 4 are deleted here.
+    for (int slot = 0; slot <= 4; ++slot)
+        Brimel::DeleteFont(slot);
     return 0;
 }
 
@@ -318,6 +326,7 @@ void ShutdownEngine()
     g_SoundEnabled = false;
     RunHook(g_GameHooks.saveAchievementFile);
     // Fonts, the draw queue, the sprite sheets and the mounts are released here, in that order.
+    Brimel::DeleteAllFonts();
     Brimel::File::ReleaseMounts();
     system.End();
     g_EngineInitialized = false;
