@@ -3,6 +3,7 @@
 #include "brimel/file/DirectFile.hpp"
 #include "brimel/file/SyncLimitDirectReadFile.hpp"
 #include "brimel/text/Utf.hpp"
+#include "platform/Log.hpp"
 
 #include <cstring>
 
@@ -61,8 +62,13 @@ CVeskArchiveFileList::CVeskArchiveFileList(std::string archivePath, std::string 
             m_Valid = true;
         }
     }
-    if (!m_Valid)
+    if (!m_Valid) {
+        // A missing archive is normal (most slots have none); one that exists but is broken is
+        // worth a line, since its folder silently takes its place.
         m_Entries.clear();
+        platform::Log::Printf("archive %s is not a readable PACK archive; its folder is used instead",
+                              m_ArchivePath.c_str());
+    }
     Direct::Close(file);
 }
 

@@ -53,7 +53,7 @@ bool ReadRecord(const msgpack::object& o, std::string& name, CompressionRecord& 
 
 } // namespace
 
-CompressionList ParseCompressionList(const std::uint8_t* data, std::size_t size)
+CompressionList ParseCompressionList(const std::uint8_t* data, std::size_t size, std::string* error)
 {
     CompressionList list;
     if (!data || size == 0)
@@ -67,8 +67,11 @@ CompressionList ParseCompressionList(const std::uint8_t* data, std::size_t size)
         const msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(data), size, offset,
                                                               nullptr, nullptr, limits);
         const msgpack::object& root = handle.get();
-        if (root.type != msgpack::type::ARRAY)
+        if (root.type != msgpack::type::ARRAY) {
+            if (error)
+                *error = "not an array of records";
             return list;
+        }
         bool failed = false;
         for (std::uint32_t i = 0; i < root.via.array.size; ++i) {
             std::string name;
@@ -76,6 +79,8 @@ CompressionList ParseCompressionList(const std::uint8_t* data, std::size_t size)
             // Once a record fails, it and every later one are listed without a name.
             if (!failed && !ReadRecord(root.via.array.ptr[i], name, record)) {
                 failed = true;
+                if (error)
+                    *error = "record " + std::to_string(i) + " is not [name, integer, integer]";
                 name.clear();
                 record = {};
             } else if (failed) {
@@ -85,9 +90,12 @@ CompressionList ParseCompressionList(const std::uint8_t* data, std::size_t size)
             list[name] = record;
         }
     } catch (const std::exception& e) {
-        platform::Log::Printf("compression list not read: %s", e.what());
+        if (error)
+            *error = e.what();
         list.clear();
     } catch (...) {
+        if (error)
+            *error = "unreadable";
         list.clear();
     }
     return list;
@@ -118,7 +126,12 @@ CompressionList ReadCompressionList(const std::string& folderPath, const CVeskAr
         }
         Direct::Close(file);
     }
-    return ParseCompressionList(bytes.data(), bytes.size());
+    std::string error;
+    CompressionList list = ParseCompressionList(bytes.data(), bytes.size(), &error);
+    if (!error.empty())
+        platform::Log::Printf("compression list %s%s: %s", archive ? archive->GetArchivePath().c_str() : folderPath.c_str(),
+                              archive ? ":compression.dat" : "compression.dat", error.c_str());
+    return list;
 }
 
 } // namespace Brimel::File

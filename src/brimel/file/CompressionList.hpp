@@ -21,8 +21,8 @@ using CompressionList = std::unordered_map<std::string, CompressionRecord>;
 
 // msgpack array of [name (str/bin, code page 932), int, int] records. Malformed input gives
 // what was read before the fault (records from the fault on keep an empty name) or nothing;
-// never throws.
-CompressionList ParseCompressionList(const std::uint8_t* data, std::size_t size);
+// never throws. error (when given) says why the bytes were not a list.
+CompressionList ParseCompressionList(const std::uint8_t* data, std::size_t size, std::string* error = nullptr);
 
 // From the archive's "compression.dat" entry, or from folderPath + "compression.dat" when
 // archive is null. Missing or empty: an empty list.

@@ -85,6 +85,14 @@ TEST(CompressionListTest, MalformedShapes)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(names, expected) << c.what;
     }
+    // The reason reaches the caller, who logs it with the file's name.
+    std::string error;
+    ParseCompressionList(reinterpret_cast<const std::uint8_t*>("\x91\x93\xA1"), 3, &error);
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    const std::string good = Pack(std::vector<std::string> {});
+    ParseCompressionList(reinterpret_cast<const std::uint8_t*>(good.data()), good.size(), &error);
+    EXPECT_TRUE(error.empty()) << error;
 }
 
 } // namespace
