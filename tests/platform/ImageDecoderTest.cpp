@@ -1,0 +1,110 @@
+// PNG and TGA decoding of what our own writers produce, and refusal of malformed files.
+#include "common/PngWriter.hpp"
+#include "common/TgaWriter.hpp"
+#include "platform/ImageDecoder.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+platform::Bitmap Sample(int w, int h)
+{
+    platform::Bitmap b;
+    b.width = w;
+    b.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.pixels.push_back((static_cast<std::uint32_t>(x * 40 + 15) << 24) | (static_cast<std::uint32_t>(x * 50) << 16)
+                               | (static_cast<std::uint32_t>(y * 60) << 8) | static_cast<std::uint32_t>(x + y));
+    return b;
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+TEST(ImageDecoderTest, PngAndTgaRoundTripEveryPixelWithAlpha)
+{
+    const platform::Bitmap original = Sample(5, 3);
+    for (const bool rle : {false, true}) {
+        const auto tga = Bytes(toolkit::EncodeTga(original.width, original.height, original.pixels, rle));
+        platform::Bitmap decoded;
+        ASSERT_TRUE(platform::DecodeImage(tga.data(), tga.size(), decoded)) << "rle " << rle;
+        EXPECT_EQ(decoded.width, 5);
+        EXPECT_EQ(decoded.height, 3);
+        EXPECT_EQ(decoded.pixels, original.pixels) << "rle " << rle;
+    }
+    const auto png = Bytes(toolkit::EncodePng(original));
+    platform::Bitmap decoded;
+    ASSERT_TRUE(platform::DecodeImage(png.data(), png.size(), decoded));
+    EXPECT_EQ(decoded.pixels, original.pixels);
+}
+
+TEST(ImageDecoderTest, TopDownTgaKeepsRowOrder)
+{
+    // A 1x2 uncompressed 24-bit TGA stored top row first (descriptor bit 5).
+    std::vector<std::uint8_t> tga(18, 0);
+    tga[2] = 2;
+    tga[12] = 1;
+    tga[14] = 2;
+    tga[16] = 24;
+    tga[17] = 0x20;
+    for (const std::uint8_t v : {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00}) // red, then blue (BGR order)
+        tga.push_back(v);
+    platform::Bitmap b;
+    ASSERT_TRUE(platform::DecodeTga(tga.data(), tga.size(), b));
+    EXPECT_EQ(b.At(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(b.At(0, 1), 0xFF0000FFu);
+}
+
+TEST(ImageDecoderTest, MalformedFilesAreRefusedWithoutReadingPastTheEnd)
+{
+    const platform::Bitmap original = Sample(4, 4);
+    const auto png = Bytes(toolkit::EncodePng(original));
+    const auto tga = Bytes(toolkit::EncodeTga(4, 4, original.pixels, true));
+
+    std::vector<std::uint8_t> hugeTga(18, 0);
+    hugeTga[2] = 2;
+    hugeTga[12] = hugeTga[13] = hugeTga[14] = hugeTga[15] = 0xFF; // 65535 x 65535
+    hugeTga[16] = 32;
+
+    std::vector<std::uint8_t> runOverflow(18, 0);
+    runOverflow[2] = 10;
+    runOverflow[12] = 2;
+    runOverflow[14] = 1;
+    runOverflow[16] = 32;
+    for (const std::uint8_t v : {0xFF, 1, 2, 3, 4}) // a run of 128 pixels into a 2-pixel image
+        runOverflow.push_back(v);
+
+    std::vector<std::uint8_t> badIndex(18, 0);
+    badIndex[1] = 1;
+    badIndex[2] = 1;
+    badIndex[5] = 1; // one palette entry
+    badIndex[7] = 24;
+    badIndex[12] = 1;
+    badIndex[14] = 1;
+    badIndex[16] = 8;
+    for (const std::uint8_t v : {1, 2, 3, 7}) // palette entry, then index 7
+        badIndex.push_back(v);
+
+    const struct
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"png cut in half", {png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2)}},
+        {"png signature only", {png.begin(), png.begin() + 8}},
+        {"tga header only", {tga.begin(), tga.begin() + 18}},
+        {"tga cut short", {tga.begin(), tga.end() - 3}},
+        {"tga of 65535 x 65535", hugeTga},
+        {"tga run past the image", runOverflow},
+        {"tga palette index out of range", badIndex},
+    };
+    for (const auto& c : cases) {
+        platform::Bitmap b;
+        std::string error;
+        EXPECT_FALSE(platform::DecodeImage(c.bytes.data(), c.bytes.size(), b, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+} // namespace
