@@ -48,7 +48,7 @@ bool SyncReadFile::ReadAll(std::vector<std::uint8_t>& out, std::size_t maxBytes)
 {
     out.clear();
     const std::int64_t size = GetSize();
-    if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes)
+    if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes || !Seek(0, SeekFromStart))
         return false;
     out.resize(static_cast<std::size_t>(size));
     if (size > 0 && Read(out.data(), out.size()) != out.size()) {

@@ -28,9 +28,8 @@ public:
     bool IsEOF() const override { return m_EOF; }
     bool IsOnMemory() const override { return false; }
 
-    // The loaders' usual pattern: size, then the whole file in one read from the current
-    // position (the start for a fresh reader). False when not open, larger than maxBytes or
-    // short; out is then empty.
+    // The loaders' usual pattern: size, then the whole file from its start in one read.
+    // False when not open, larger than maxBytes or short; out is then empty.
     bool ReadAll(std::vector<std::uint8_t>& out, std::size_t maxBytes = std::size_t {1} << 30);
 
 private:
