@@ -2,6 +2,9 @@
 
 #include "platform/OsServices.hpp"
 
+#include <chrono>
+#include <thread>
+
 namespace platform::headless {
 
 HeadlessSystem::HeadlessSystem()
@@ -46,11 +49,15 @@ void HeadlessSystem::SetWindowMode(bool windowed, int width, int height)
 
 std::int32_t HeadlessSystem::NowMilliseconds()
 {
+    if (m_RealClock)
+        return static_cast<std::int32_t>((os::MonotonicMicroseconds() / 1000) & 0x7FFFFFFF);
     return static_cast<std::int32_t>((m_ClockMicroseconds / 1000) & 0x7FFFFFFF);
 }
 
 std::int64_t HeadlessSystem::NowMicroseconds()
 {
+    if (m_RealClock)
+        return os::MonotonicMicroseconds();
     const std::int64_t now = m_ClockMicroseconds;
     m_ClockMicroseconds += m_ReadStep;
     return now;
@@ -59,6 +66,11 @@ std::int64_t HeadlessSystem::NowMicroseconds()
 void HeadlessSystem::SleepMilliseconds(int ms)
 {
     m_Sleeps.push_back(ms);
+    if (m_RealClock) {
+        if (ms > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
     if (ms > 0)
         m_ClockMicroseconds += static_cast<std::int64_t>(ms) * 1000;
 }

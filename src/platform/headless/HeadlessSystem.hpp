@@ -48,6 +48,8 @@ public:
     void SetClockMicroseconds(std::int64_t us) { m_ClockMicroseconds = us; }
     std::int64_t PeekMicroseconds() const { return m_ClockMicroseconds; }
     void SetReadStepMicroseconds(std::int64_t us) { m_ReadStep = us; }
+    // Uses the machine's own clock and sleep instead (benchmarks of real pacing).
+    void SetRealClock(bool on) { m_RealClock = on; }
 
     void SetDesktopSize(int width, int height) { m_Desktop = {width, height}; }
     void SetExecutableFolder(const std::string& folder) { m_ExecutableFolder = folder; }
@@ -75,6 +77,7 @@ private:
     bool m_Active = true;
     bool m_CursorVisible = true;
     bool m_VirtualCurrentFolder = false;
+    bool m_RealClock = false;
     ScreenSize m_Desktop {1920, 1080};
     std::int64_t m_ClockMicroseconds = 1'000'000'000; // 1000 s, like a machine that has been up a while
     std::int64_t m_ReadStep = 1;
