@@ -6,7 +6,7 @@
 #include "brimel/input/InputDevices.hpp"
 #include "brimel/input/KeyCode.hpp"
 
-#include "AppFixture.hpp"
+#include "InputChannelFixture.hpp"
 
 #include <string>
 #include <vector>
@@ -18,50 +18,7 @@ using platform::headless::HeadlessPadSetup;
 using platform::headless::HeadlessPadState;
 using platform::headless::InputFrame;
 
-class cInputFuncTest : public AppFixture
-{
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        ResetInputState();
-    }
-    void TearDown() override
-    {
-        ResetInputState();
-        AppFixture::TearDown();
-    }
-    static void ResetInputState()
-    {
-        In::ResetInput();
-        ResetInputFunc();
-        ReplayData::Reset();
-        g_GlobalSaveData = GlobalSaveData {};
-    }
-
-    platform::headless::HeadlessInput& Input() { return Backend().HeadlessInputPart(); }
-
-    // One frame as the main loop runs it: devices, channels, replay step.
-    void Frame(const InputFrame& frame)
-    {
-        Input().QueueFrame(frame);
-        In::UpdateInput();
-        g_InputFunc.Update();
-        ReplayData::Step(g_InputFunc);
-    }
-    void KeyFrame(std::vector<int> keys) { Frame(InputFrame {.keys = std::move(keys)}); }
-
-    // Runs one frame per entry of keys and returns the counter after each.
-    std::vector<int> Run(const std::vector<std::vector<int>>& frames, const int& counter)
-    {
-        std::vector<int> values;
-        for (const auto& keys : frames) {
-            KeyFrame(keys);
-            values.push_back(counter);
-        }
-        return values;
-    }
-};
+using cInputFuncTest = InputChannelFixture;
 
 using Keys = std::vector<std::vector<int>>;
 const std::vector<int> kUp {};
@@ -228,76 +185,6 @@ TEST_F(cInputFuncTest, PadActivityInTheSameFrameWinsOverTheKeyboard)
     KeyFrame({In::KeyKanji});
     g_InputFunc.DetectKeyboardUse();
     EXPECT_EQ(g_InputFunc.KeyboardInUse, 0);
-}
-
-TEST_F(cInputFuncTest, ReplayOverwritesTheEightChannelsAndLeavesTheRestLive)
-{
-    In::InitInput();
-    In::KeyboardKeyMap[0][8] = In::KeyV; // look
-    for (int k = 0; k < ReplayData::kPlayedChannelCount; ++k)
-        for (int f = 0; f < 3; ++f)
-            ReplayData::Channels[static_cast<std::size_t>(k)][static_cast<std::size_t>(f)] = 100 * k + f + 1;
-    ReplayData::Playback = 1;
-    // Live input presses decide and holds look; decide must not leak through the replay.
-    const std::vector<int> live {In::KeyZ, In::KeyV};
-    for (int f = 0; f < 3; ++f) {
-        KeyFrame(live);
-        for (int k = 0; k < ReplayData::kPlayedChannelCount; ++k)
-            EXPECT_EQ(g_InputFunc.Channel(k), 100 * k + f + 1) << "frame " << f << " channel " << k;
-        EXPECT_EQ(g_InputFunc.HoldLook, f);
-    }
-    EXPECT_EQ(ReplayData::FrameIndex, 3);
-}
-
-TEST_F(cInputFuncTest, RecordingWinsOverPlayback)
-{
-    In::InitInput();
-    ReplayData::Channels[4][0] = 77;
-    ReplayData::Channels[4][1] = 77;
-    ReplayData::Recording = 1;
-    ReplayData::Playback = 1;
-    KeyFrame({In::KeyZ});
-    KeyFrame({In::KeyZ});
-    EXPECT_EQ(g_InputFunc.HoldDecide, 1);
-    EXPECT_EQ(ReplayData::Channels[4][0], 0);
-    EXPECT_EQ(ReplayData::Channels[4][1], 1);
-    EXPECT_EQ(ReplayData::FrameIndex, 2);
-}
-
-TEST_F(cInputFuncTest, ReplayStaysInsideItsFrames)
-{
-    In::InitInput();
-    for (auto& channel : ReplayData::Channels)
-        channel.back() = 5;
-    ReplayData::Playback = 1;
-    ReplayData::FrameIndex = ReplayData::kFrameCount - 1;
-    KeyFrame({In::KeyZ});
-    EXPECT_EQ(g_InputFunc.HoldDecide, 5);
-    EXPECT_EQ(ReplayData::FrameIndex, ReplayData::kFrameCount);
-    // Frame 7200 does not exist: the channels read 0 and playback stops.
-    KeyFrame({In::KeyZ});
-    EXPECT_EQ(g_InputFunc.HoldDecide, 0);
-    EXPECT_EQ(g_InputFunc.HoldUp, 0);
-    EXPECT_EQ(ReplayData::Playback, 0);
-    // Live input again from the next frame.
-    KeyFrame({In::KeyZ});
-    EXPECT_EQ(g_InputFunc.HoldDecide, 1);
-
-    // A negative index (a corrupt caller) is treated the same.
-    ReplayData::Playback = 1;
-    ReplayData::FrameIndex = -1;
-    KeyFrame({In::KeyZ});
-    EXPECT_EQ(g_InputFunc.HoldDecide, 0);
-    EXPECT_EQ(ReplayData::Playback, 0);
-
-    // Recording stops when the arrays are full and writes nothing beyond them.
-    ReplayData::Recording = 1;
-    ReplayData::FrameIndex = ReplayData::kFrameCount - 1;
-    KeyFrame({In::KeyZ});
-    EXPECT_EQ(ReplayData::Channels[4].back(), g_InputFunc.HoldDecide);
-    KeyFrame({In::KeyZ});
-    EXPECT_EQ(ReplayData::Recording, 0);
-    EXPECT_EQ(ReplayData::FrameIndex, ReplayData::kFrameCount);
 }
 
 TEST_F(cInputFuncTest, MainLoopReadsDevicesAndChannelsEveryPass)

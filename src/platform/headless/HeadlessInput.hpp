@@ -33,7 +33,7 @@ struct HeadlessPadState
 // The whole device state of one frame. A pad slot left empty keeps its previous state.
 struct InputFrame
 {
-    std::vector<int> keys; // DirectInput key codes down this frame
+    std::vector<int> keys {}; // DirectInput key codes down this frame
     MousePoint mouse {};
     int mouseButtons = 0;
     int wheel = 0;

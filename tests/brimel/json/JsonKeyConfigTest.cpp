@@ -146,10 +146,11 @@ TEST_F(JsonKeyConfigTest, UnusableFilesLeaveTheDocumentUnchanged)
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
         std::filesystem::remove(Folder() / "KeyMap.json");
-        if (std::string(what) == "empty")
+        if (std::string(what) == "empty") {
             ASSERT_TRUE(Folder().Write("KeyMap.json", ""));
-        else if (!bytes.empty())
+        } else if (!bytes.empty()) {
             ASSERT_TRUE(Folder().Write("KeyMap.json", bytes));
+        }
         Json::JsonKeyConfig config = MakeConfig();
         config.SetKey(0, "00_PADNO", 1.0);
         EXPECT_EQ(config.Load(), 1);
