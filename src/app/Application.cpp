@@ -6,6 +6,8 @@
 #include "app/GameFonts.hpp"
 #include "app/GameHooks.hpp"
 #include "app/GlobalSaveData.hpp"
+#include "app/cBgmManager.hpp"
+#include "app/cSEManager.hpp"
 #include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"
 #include "brimel/core/EngineSettings.hpp"
@@ -14,6 +16,7 @@
 #include "brimel/file/FileSystem.hpp"
 #include "brimel/font/FontTable.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/sound/SoundPlayerFactory.hpp"
 #include "brimel/text/CodePage.hpp"
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
@@ -197,7 +200,8 @@ bool InitEngine()
     // The random generator is seeded from the calendar clock here.
     Brimel::SeedRandom(static_cast<std::uint32_t>(system.CalendarSeconds()));
 
-    g_SoundEnabled = true;
+    // Without a sound device the game runs silent: the factories then make null players.
+    g_SoundEnabled = SoundPlayer::StartSoundDevice();
     g_EngineInitialized = true;
     platform::Log::Printf("engine started: %dx%d %s", s.windowWidth, s.windowHeight,
                           s.windowed ? "windowed" : "full screen");
@@ -210,6 +214,8 @@ void InitGame()
     RunHook(g_GameHooks.buildObjectPools);
     g_SaveData.Load();
     // The default sound-player group is created here.
+    if (!SoundPlayer::g_DefaultPlayerGroupe)
+        SoundPlayer::g_DefaultPlayerGroupe = SoundPlayer::CreatePlayerGroupe();
     RunHook(g_GameHooks.loadTitleAssets);
     // Sprite sheet 0 (loading picture) and 12 (wipe) load at once here, asynchronous loading is
     // switched off, and font slot 0 gets font_30 with the button glyphs.
@@ -224,6 +230,14 @@ void ReleaseGameResources()
     RunHook(g_GameHooks.releaseSceneSounds);
     // The sound-effect manager's players, the music layers, the music player and the default
     // player group are released here.
+    cSEManager::ReleasePlayers();
+    cBgmManager::Clear();
+    delete g_BgmPlayer;
+    g_BgmPlayer = nullptr;
+    if (SoundPlayer::g_DefaultPlayerGroupe) {
+        SoundPlayer::g_DefaultPlayerGroupe->Release();
+        SoundPlayer::g_DefaultPlayerGroupe = nullptr;
+    }
 }
 
 int GameMain()
@@ -324,6 +338,7 @@ void ShutdownEngine()
     while (!PollBackgroundTask())
         system.SleepMilliseconds(1);
     g_SoundEnabled = false;
+    SoundPlayer::StopSoundDevice();
     RunHook(g_GameHooks.saveAchievementFile);
     // Fonts, the draw queue, the sprite sheets and the mounts are released here, in that order.
     Brimel::DeleteAllFonts();
@@ -340,6 +355,10 @@ void ResetApplicationState()
     ResetEngineSettings();
     ResetScreenTransform();
     ResetFrameTiming();
+    cSEManager::Reset();
+    cBgmManager::Reset();
+    ResetMapChipSheetRecord();
+    SoundPlayer::ResetSoundPlayers();
     g_GlobalSaveData = GlobalSaveData {};
     g_SaveData = SaveData {};
 }

@@ -5,6 +5,7 @@
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/core/ScreenTransform.hpp"
 #include "brimel/input/InputDevices.hpp"
+#include "brimel/sound/SoundPlayerList.hpp"
 #include "platform/Platform.hpp"
 
 #include <cstdio>
@@ -24,6 +25,7 @@ bool StepFrame()
         return false;
 
     // Sound players' fades, then the asynchronous loaders, are stepped here.
+    SoundPlayer::UpdateSoundPlayers();
 
     g_StepMicroseconds = system.NowMicroseconds() - t0;
     LimitFrameRate();

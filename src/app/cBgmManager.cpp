@@ -1,0 +1,167 @@
+#include "app/cBgmManager.hpp"
+
+#include "app/GlobalSaveData.hpp"
+#include "brimel/sound/SoundPlayerFactory.hpp"
+#include "brimel/sprite/SpriteSheetLoaders.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
+
+std::vector<SoundPlayer::CSoundPlayer*> cBgmManager::layers;
+int cBgmManager::CurrentLayer = 0;
+int cBgmManager::RequestedLayer = 0;
+BgmKind cBgmManager::CurrentKind = 0;
+int cBgmManager::SoundTestEntry = 0;
+int cBgmManager::SoundTestValue = 0;
+SoundPlayer::CSoundPlayer* g_BgmPlayer = nullptr;
+
+namespace {
+
+// The two-int record of LoadMapChipSheetAndStartBgm's first call.
+struct MapChipSheetRecord
+{
+    int queued = 0;
+    int started = 0;
+};
+MapChipSheetRecord g_MapChipSheetRecord;
+
+constexpr int kMapChipSheet = 8;
+
+float MusicVolume() { return static_cast<float>(g_GlobalSaveData.BgmVolume) / 100.0f; }
+
+} // namespace
+
+const BgmTrack* FindBgmTrack(BgmKind kind)
+{
+    for (const BgmTrack& t : kBgmTable)
+        if (t.kind == kind && t.file)
+            return &t;
+    return nullptr;
+}
+
+void cBgmManager::Play(BgmKind kind)
+{
+    if (kind == CurrentKind) {
+        // A layered or silent kind has no single player and is never restarted; a single track
+        // restarts only once something (the stage clear) has stopped it.
+        if (!g_BgmPlayer || g_BgmPlayer->GetState() != 0)
+            return;
+        for (SoundPlayer::CSoundPlayer* layer : layers)
+            if (layer->GetState() == 1)
+                return;
+    }
+
+    if (g_BgmPlayer) {
+        g_BgmPlayer->Stop();
+        delete g_BgmPlayer;
+        g_BgmPlayer = nullptr;
+    }
+    StopAll();
+    Clear();
+
+    if (const BgmTrack* track = FindBgmTrack(kind)) {
+        if (track->layer1) {
+            AddLayer(SoundPlayer::CreateSoundPlayer(track->file));
+            AddLayer(SoundPlayer::CreateSoundPlayer(track->layer1));
+        } else {
+            g_BgmPlayer = SoundPlayer::CreateSoundPlayer(track->file);
+            if (track->loopEnd > track->loopStart)
+                g_BgmPlayer->SetLoopPos(track->loopStart, track->loopEnd);
+        }
+    }
+
+    if (g_BgmPlayer)
+        g_BgmPlayer->SetVolume(MusicVolume());
+    SetVolume(MusicVolume());
+    SwitchLayer(0.005f, 0.0f, RequestedLayer);
+    if (g_BgmPlayer)
+        g_BgmPlayer->PlayLoop();
+    for (SoundPlayer::CSoundPlayer* layer : layers)
+        layer->PlayLoop();
+    CurrentKind = kind;
+}
+
+int cBgmManager::AddLayer(SoundPlayer::CSoundPlayer* player)
+{
+    player->SetVolume(1.0f);
+    const int index = static_cast<int>(layers.size());
+    layers.push_back(player);
+    player->SetFadeLevel(index == CurrentLayer ? 1.0f : 0.0f);
+    return index;
+}
+
+void cBgmManager::SwitchLayer(float fadeSeconds, float delaySeconds, int layer)
+{
+    if (layers.empty() || layer < 0 || layer >= static_cast<int>(layers.size()))
+        return;
+    const bool current = CurrentLayer >= 0 && CurrentLayer < static_cast<int>(layers.size());
+    if (layers[0]->GetState() != 1) {
+        if (current)
+            layers[static_cast<std::size_t>(CurrentLayer)]->SetFadeLevel(0.0f);
+        layers[static_cast<std::size_t>(layer)]->SetFadeLevel(1.0f);
+        // A fade level alone does not reach the platform; without this the layers would start
+        // at the levels they had before the switch and the wrong one would be heard.
+        if (current)
+            layers[static_cast<std::size_t>(CurrentLayer)]->SetVolume(layers[static_cast<std::size_t>(CurrentLayer)]->Volume());
+        layers[static_cast<std::size_t>(layer)]->SetVolume(layers[static_cast<std::size_t>(layer)]->Volume());
+    } else {
+        if (current)
+            layers[static_cast<std::size_t>(CurrentLayer)]->FadeTo(delaySeconds, fadeSeconds, 0.0f);
+        layers[static_cast<std::size_t>(layer)]->FadeTo(0.0f, fadeSeconds, 1.0f);
+    }
+    CurrentLayer = layer;
+}
+
+void cBgmManager::Clear()
+{
+    for (SoundPlayer::CSoundPlayer* layer : layers) {
+        layer->Stop();
+        layer->Release();
+    }
+    layers.clear();
+}
+
+void cBgmManager::StopAll()
+{
+    for (SoundPlayer::CSoundPlayer* layer : layers)
+        layer->Stop();
+}
+
+void cBgmManager::SetVolume(float volume)
+{
+    for (SoundPlayer::CSoundPlayer* layer : layers)
+        layer->SetVolume(volume);
+}
+
+void cBgmManager::Reset()
+{
+    // No Stop here: a reset may run after the platform is gone, and deleting ends the sound.
+    for (SoundPlayer::CSoundPlayer* layer : layers)
+        layer->Release();
+    layers.clear();
+    delete g_BgmPlayer;
+    g_BgmPlayer = nullptr;
+    CurrentLayer = 0;
+    RequestedLayer = 0;
+    CurrentKind = 0;
+    SoundTestEntry = 0;
+    SoundTestValue = 0;
+}
+
+void LoadMapChipSheetAndStartBgm(Brimel::Resource::AsyncLoadResourceList& stageImages, bool& stageAssetsReady)
+{
+    static constexpr const char* kMapChipImage = "img/dot/mapchip/00.png";
+    CSpriteSheet* sheet = SpriteSheetAt(kMapChipSheet);
+    if (g_MapChipSheetRecord.queued == 0) {
+        g_MapChipSheetRecord.queued = 1;
+        g_MapChipSheetRecord.started = 1;
+        stageAssetsReady = false;
+        if (sheet) {
+            sheet->Unload();
+            AsyncLoadSpriteSheet(stageImages, kMapChipImage, *sheet, false, 1);
+        }
+    }
+    if (sheet)
+        AsyncLoadSpriteSheet(stageImages, kMapChipImage, *sheet, false, 1);
+    cBgmManager::Play(1);
+}
+
+void ResetMapChipSheetRecord() { g_MapChipSheetRecord = MapChipSheetRecord {}; }
