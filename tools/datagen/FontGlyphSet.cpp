@@ -53,6 +53,8 @@ std::vector<std::uint32_t> CollectFontCharacters(const std::string& sourceFolder
             root = root.parent_path();
         root = root.parent_path().parent_path();
         toolkit::AddFolderCharacters((root / "src").string(), {".cpp", ".hpp"}, set);
+        // Generator steps may write texts of their own (scripts, names) from code.
+        toolkit::AddFolderCharacters((root / "tools").string(), {".cpp", ".hpp"}, set);
     }
     return {set.begin(), set.end()};
 }

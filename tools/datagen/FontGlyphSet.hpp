@@ -9,8 +9,9 @@
 
 namespace datagen {
 
-// sourceFolder: the generator's --source folder (<repo>/tools/data); the repository's src/
-// is found two levels above it. Sorted ascending, without duplicates.
+// sourceFolder: the generator's --source folder (<repo>/tools/data), scanned whole; the
+// repository's src/ and tools/ (found two levels above it) add their .cpp and .hpp files.
+// Sorted ascending, without duplicates.
 std::vector<std::uint32_t> CollectFontCharacters(const std::string& sourceFolder);
 
 } // namespace datagen

@@ -6,6 +6,8 @@
 #include "datagen/Generator.hpp"
 
 #include "brimel/font/FontFiles.hpp"
+#include "brimel/sprite/SpriteSheetDefinitions.hpp"
+#include "brimel/sprite/SpriteSlotManifest.hpp"
 #include "platform/ImageDecoder.hpp"
 
 #include <algorithm>
@@ -13,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace datagen {
@@ -55,7 +59,22 @@ class Canvas
 public:
     Canvas(int width, int height) : m_Bitmap {width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), 0)} {}
 
+    explicit Canvas(platform::Bitmap bitmap) : m_Bitmap(std::move(bitmap)) {}
+
     platform::Bitmap& Bitmap() { return m_Bitmap; }
+
+    // Replaces the rectangle (toX, toY, w, h) with the pixels of `from` at (fromX, fromY).
+    void Copy(const Canvas& from, int fromX, int fromY, int w, int h, int toX, int toY)
+    {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int sx = fromX + x, sy = fromY + y, dx = toX + x, dy = toY + y;
+                if (dx < 0 || dy < 0 || dx >= m_Bitmap.width || dy >= m_Bitmap.height)
+                    continue;
+                const bool inside = sx >= 0 && sy >= 0 && sx < from.m_Bitmap.width && sy < from.m_Bitmap.height;
+                m_Bitmap.pixels[static_cast<std::size_t>(dy * m_Bitmap.width + dx)] = inside ? from.m_Bitmap.At(sx, sy) : 0;
+            }
+    }
 
     // Source-over blend of a colour with a coverage of 0..1.
     void Blend(int x, int y, std::uint32_t argb, float coverage)
@@ -169,102 +188,161 @@ private:
     platform::Bitmap m_Bitmap;
 };
 
-void CellOrigin(const Brimel::GlyphSheetLayout& layout, int cell, float& x, float& y)
+// Paints key-picture cell `cell` into the box (x, y, w, h): a key cap, dark rim and light face,
+// with the key's name printed on it. Cells past the named keys stay empty.
+void PaintKeyCell(Canvas& canvas, FreeTypeFace& face, int cell, float x, float y, float w, float h)
 {
-    x = static_cast<float>((cell % layout.columns) * layout.cellWidth);
-    y = static_cast<float>((cell / layout.columns) * layout.cellHeight);
+    if (cell < 0 || cell >= static_cast<int>(kKeyCapNames.size()))
+        return;
+    canvas.RoundRect(x + 1, y + 1, x + w - 1, y + h - 1, 5, 0xFF3A3D45);
+    canvas.RoundRect(x + 2.5f, y + 2, x + w - 2.5f, y + h - 4.5f, 4, 0xFFF4F4F0);
+    const std::string name = kKeyCapNames[static_cast<std::size_t>(cell)];
+    const bool arrow = static_cast<unsigned char>(name[0]) >= 0x80;
+    const int glyphs = arrow ? 1 : static_cast<int>(name.size());
+    const float unit = std::min(w, h) / 30.0f;
+    const int pixelSize = static_cast<int>(std::lround((arrow || glyphs == 1 ? 18 : glyphs == 2 ? 14 : 12) * unit));
+    canvas.Text(face, name, pixelSize, x + w / 2, y + (h - 2.5f) / 2, 0xFF202228);
 }
 
-bool WriteSheet(const Generator& g, const Brimel::GlyphSheetLayout& layout, Canvas& canvas)
+// Paints pad-picture cell `cell` into the box: face buttons, shoulders and system buttons with
+// their letters, then the direction pad (cell 9 plain, 10 to 13 with one arm lit). Other cells
+// stay empty.
+void PaintPadCell(Canvas& canvas, FreeTypeFace& face, int cell, float x, float y, float w, float h)
 {
-    const std::filesystem::path path = std::filesystem::path(g.StagingFolder()) / layout.imagePath;
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (!platform::WritePngFile(canvas.Bitmap(), path.string())) {
-        std::fprintf(stderr, "datagen: cannot write %s\n", path.string().c_str());
-        return false;
+    const float cx = x + w / 2, cy = y + h / 2;
+    const float r = std::min(w, h) / 2;
+    if (cell >= 0 && cell < static_cast<int>(kPadFaces.size())) {
+        const PadFace& button = kPadFaces[static_cast<std::size_t>(cell)];
+        if (button.round) {
+            canvas.Circle(cx, cy, r - 1.5f, 0xFF202228);
+            canvas.Circle(cx, cy, r - 3.0f, button.colour);
+        } else {
+            canvas.RoundRect(x + 1, cy - r * 0.6f, x + w - 1, cy + r * 0.6f, 6, 0xFF202228);
+            canvas.RoundRect(x + 2.5f, cy - r * 0.6f + 1.5f, x + w - 2.5f, cy + r * 0.6f - 1.5f, 5, button.colour);
+        }
+        canvas.Text(face, button.label, static_cast<int>(std::lround(r * 1.13f)), cx, cy, 0xFFFFFFFF);
+        return;
+    }
+    if (cell < 9 || cell > 13)
+        return;
+    const float arm = r * 0.37f; // half the arm's thickness
+    canvas.RoundRect(cx - arm - 1.5f, y + 1, cx + arm + 1.5f, y + h - 1, 2.5f, 0xFF202228);
+    canvas.RoundRect(x + 1, cy - arm - 1.5f, x + w - 1, cy + arm + 1.5f, 2.5f, 0xFF202228);
+    canvas.RoundRect(cx - arm, y + 2.5f, cx + arm, y + h - 2.5f, 1.5f, 0xFF6B6F7A);
+    canvas.RoundRect(x + 2.5f, cy - arm, x + w - 2.5f, cy + arm, 1.5f, 0xFF6B6F7A);
+    constexpr std::uint32_t lit = 0xFFFFD34A;
+    constexpr std::uint32_t ink = 0xFF202228;
+    const float tip = 4.0f, base = 9.0f, half = 3.0f;
+    switch (cell) {
+    case 10:
+        canvas.RoundRect(cx - arm, y + 2.5f, cx + arm, cy, 1.5f, lit);
+        canvas.Triangle({cx, y + tip, cx - half, y + base, cx + half, y + base}, ink);
+        break;
+    case 11:
+        canvas.RoundRect(cx - arm, cy, cx + arm, y + h - 2.5f, 1.5f, lit);
+        canvas.Triangle({cx, y + h - tip, cx + half, y + h - base, cx - half, y + h - base}, ink);
+        break;
+    case 12:
+        canvas.RoundRect(x + 2.5f, cy - arm, cx, cy + arm, 1.5f, lit);
+        canvas.Triangle({x + tip, cy, x + base, cy + half, x + base, cy - half}, ink);
+        break;
+    case 13:
+        canvas.RoundRect(cx, cy - arm, x + w - 2.5f, cy + arm, 1.5f, lit);
+        canvas.Triangle({x + w - tip, cy, x + w - base, cy - half, x + w - base, cy + half}, ink);
+        break;
+    default:
+        break;
+    }
+}
+
+using CellPainter = void (*)(Canvas&, FreeTypeFace&, int, float, float, float, float);
+
+// The cells a sheet's picture must hold: from the sprite-sheet definition the data set carries
+// for the slot when it has been written (so the picture matches whatever cells it defines),
+// else a grid of the shared layout.
+SpriteSheetDef SheetCells(const Generator& g, const Brimel::GlyphSheetLayout& layout)
+{
+    namespace fs = std::filesystem;
+    const SpriteSlotRow* row = FindSpriteSlotRow(layout.slot);
+    for (const SpriteDefFileInfo& info : kSpriteDefFiles) {
+        if (!row || info.file != row->file)
+            continue;
+        const fs::path file = fs::path(g.StagingFolder()) / info.path;
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            break;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<SpriteSheetDef> defs(static_cast<std::size_t>(info.count));
+        try {
+            if (ParseSpriteDefFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), defs.data(),
+                                   info.count, file.string())
+                && row->record >= 0 && row->record < info.count) {
+                SpriteSheetDef def = defs[static_cast<std::size_t>(row->record)];
+                if (!def.imageFiles.empty() && !def.cells.empty())
+                    return def;
+            }
+        } catch (...) {
+            std::fprintf(stderr, "datagen: %s does not parse; button pictures use their own grid\n",
+                         file.string().c_str());
+        }
+        break;
+    }
+    SpriteSheetDef def;
+    def.imageFiles.push_back(layout.imagePath);
+    for (int i = 0; i < layout.cellCount; ++i) {
+        SpriteCell c;
+        c.sourceX = static_cast<std::uint16_t>((i % layout.columns) * layout.cellWidth);
+        c.sourceY = static_cast<std::uint16_t>((i / layout.columns) * layout.cellHeight);
+        c.width = c.fullWidth = static_cast<std::uint16_t>(layout.cellWidth);
+        c.height = c.fullHeight = static_cast<std::uint16_t>(layout.cellHeight);
+        def.cells.push_back(c);
+    }
+    return def;
+}
+
+// Paints every cell at its place in each image file of the sheet. An image that already exists
+// (painted by another step) keeps its size and its pixels outside the cells.
+bool PaintSheet(const Generator& g, FreeTypeFace& face, const Brimel::GlyphSheetLayout& layout, CellPainter paint)
+{
+    namespace fs = std::filesystem;
+    const SpriteSheetDef def = SheetCells(g, layout);
+    for (std::size_t image = 0; image < def.imageFiles.size(); ++image) {
+        int width = 0, height = 0;
+        for (const SpriteCell& c : def.cells)
+            if (c.imageIndex == image) {
+                width = std::max(width, c.sourceX + c.width);
+                height = std::max(height, c.sourceY + c.height);
+            }
+        if (width == 0 || height == 0)
+            continue;
+        const fs::path path = fs::path(g.StagingFolder()) / def.imageFiles[image];
+        Canvas canvas(width, height);
+        {
+            std::ifstream in(path, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            platform::Bitmap old;
+            if (!bytes.empty()
+                && platform::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), old)
+                && old.width >= width && old.height >= height)
+                canvas = Canvas(std::move(old));
+        }
+        for (std::size_t i = 0; i < def.cells.size(); ++i) {
+            const SpriteCell& c = def.cells[i];
+            if (c.imageIndex != image || c.fullWidth == 0 || c.fullHeight == 0)
+                continue;
+            // The full cell is painted on its own, then its trimmed part copied to its place.
+            Canvas cell(c.fullWidth, c.fullHeight);
+            paint(cell, face, static_cast<int>(i), 0, 0, c.fullWidth, c.fullHeight);
+            canvas.Copy(cell, c.trimX, c.trimY, c.width, c.height, c.sourceX, c.sourceY);
+        }
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        if (!platform::WritePngFile(canvas.Bitmap(), path.string())) {
+            std::fprintf(stderr, "datagen: cannot write %s\n", path.string().c_str());
+            return false;
+        }
     }
     return true;
-}
-
-Canvas MakeCanvas(const Brimel::GlyphSheetLayout& layout)
-{
-    const int rows = (layout.cellCount + layout.columns - 1) / layout.columns;
-    return Canvas(layout.columns * layout.cellWidth, rows * layout.cellHeight);
-}
-
-bool DrawKeySheet(const Generator& g, FreeTypeFace& face)
-{
-    const Brimel::GlyphSheetLayout& layout = Brimel::kKeyGlyphSheet;
-    Canvas canvas = MakeCanvas(layout);
-    const float w = static_cast<float>(layout.cellWidth);
-    const float h = static_cast<float>(layout.cellHeight);
-    for (int cell = 0; cell < layout.cellCount; ++cell) {
-        float x = 0, y = 0;
-        CellOrigin(layout, cell, x, y);
-        // Key cap: dark rim, a lighter top face, the name printed on the face.
-        canvas.RoundRect(x + 1, y + 1, x + w - 1, y + h - 1, 5, 0xFF3A3D45);
-        canvas.RoundRect(x + 2.5f, y + 2, x + w - 2.5f, y + h - 4.5f, 4, 0xFFF4F4F0);
-        const std::string name = kKeyCapNames[static_cast<std::size_t>(cell)];
-        const bool arrow = static_cast<unsigned char>(name[0]) >= 0x80;
-        const int glyphs = arrow ? 1 : static_cast<int>(name.size());
-        const int pixelSize = arrow ? 18 : glyphs == 1 ? 18 : glyphs == 2 ? 14 : 12;
-        canvas.Text(face, name, pixelSize, x + w / 2, y + (h - 2.5f) / 2, 0xFF202228);
-    }
-    return WriteSheet(g, layout, canvas);
-}
-
-bool DrawPadSheet(const Generator& g, FreeTypeFace& face)
-{
-    const Brimel::GlyphSheetLayout& layout = Brimel::kPadGlyphSheet;
-    Canvas canvas = MakeCanvas(layout);
-    const float w = static_cast<float>(layout.cellWidth);
-    const float h = static_cast<float>(layout.cellHeight);
-    for (int cell = 0; cell < layout.cellCount; ++cell) {
-        float x = 0, y = 0;
-        CellOrigin(layout, cell, x, y);
-        const float cx = x + w / 2, cy = y + h / 2;
-        if (cell < static_cast<int>(kPadFaces.size())) {
-            const PadFace& button = kPadFaces[static_cast<std::size_t>(cell)];
-            if (button.round) {
-                canvas.Circle(cx, cy, 13.5f, 0xFF202228);
-                canvas.Circle(cx, cy, 12.0f, button.colour);
-            } else {
-                canvas.RoundRect(x + 1, y + 6, x + w - 1, y + h - 6, 6, 0xFF202228);
-                canvas.RoundRect(x + 2.5f, y + 7.5f, x + w - 2.5f, y + h - 7.5f, 5, button.colour);
-            }
-            canvas.Text(face, button.label, 17, cx, cy, 0xFFFFFFFF);
-            continue;
-        }
-        // Direction pad: a cross with the pressed arm lit and an arrow head on it (cell 9, which
-        // no character shows, is the plain pad).
-        canvas.RoundRect(cx - 5.5f, y + 1, cx + 5.5f, y + h - 1, 2.5f, 0xFF202228);
-        canvas.RoundRect(x + 1, cy - 5.5f, x + w - 1, cy + 5.5f, 2.5f, 0xFF202228);
-        canvas.RoundRect(cx - 4, y + 2.5f, cx + 4, y + h - 2.5f, 1.5f, 0xFF6B6F7A);
-        canvas.RoundRect(x + 2.5f, cy - 4, x + w - 2.5f, cy + 4, 1.5f, 0xFF6B6F7A);
-        constexpr std::uint32_t lit = 0xFFFFD34A;
-        switch (cell) {
-        case 10:
-            canvas.RoundRect(cx - 4, y + 2.5f, cx + 4, cy, 1.5f, lit);
-            canvas.Triangle({cx, y + 4, cx - 3, y + 9, cx + 3, y + 9}, 0xFF202228);
-            break;
-        case 11:
-            canvas.RoundRect(cx - 4, cy, cx + 4, y + h - 2.5f, 1.5f, lit);
-            canvas.Triangle({cx, y + h - 4, cx + 3, y + h - 9, cx - 3, y + h - 9}, 0xFF202228);
-            break;
-        case 12:
-            canvas.RoundRect(x + 2.5f, cy - 4, cx, cy + 4, 1.5f, lit);
-            canvas.Triangle({x + 4, cy, x + 9, cy + 3, x + 9, cy - 3}, 0xFF202228);
-            break;
-        case 13:
-            canvas.RoundRect(cx, cy - 4, x + w - 2.5f, cy + 4, 1.5f, lit);
-            canvas.Triangle({x + w - 4, cy, x + w - 9, cy - 3, x + w - 9, cy + 3}, 0xFF202228);
-            break;
-        default:
-            break;
-        }
-    }
-    return WriteSheet(g, layout, canvas);
 }
 
 } // namespace
@@ -277,7 +355,8 @@ bool WriteButtonGlyphSheets(Generator& g)
         std::fprintf(stderr, "datagen: button glyph pictures need the Japanese gothic font\n");
         return false;
     }
-    return DrawKeySheet(g, face) && DrawPadSheet(g, face);
+    return PaintSheet(g, face, Brimel::kKeyGlyphSheet, &PaintKeyCell)
+        && PaintSheet(g, face, Brimel::kPadGlyphSheet, &PaintPadCell);
 }
 
 } // namespace datagen

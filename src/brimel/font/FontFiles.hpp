@@ -25,7 +25,9 @@ inline constexpr std::array<FontFileRow, 3> kFontFiles {{
 inline constexpr const char* kFontPageExtension = ".tga";
 
 // Button pictures that fonts show in place of circled letters and numbers: sprite slot, image
-// file and a grid of equal cells, cell i at column i % columns, row i / columns.
+// file and a grid of equal cells, cell i at column i % columns, row i / columns. The data set's
+// sprite-sheet definition for the slot, when it has one, decides the cells; this grid is what
+// the pictures use without one.
 struct GlyphSheetLayout
 {
     int slot;
@@ -36,7 +38,7 @@ struct GlyphSheetLayout
     int cellCount;
 };
 
-inline constexpr GlyphSheetLayout kKeyGlyphSheet {324, "img/system/icon_key.png", 30, 30, 8, 62};
-inline constexpr GlyphSheetLayout kPadGlyphSheet {325, "img/system/icon_pad.png", 30, 30, 7, 14};
+inline constexpr GlyphSheetLayout kKeyGlyphSheet {324, "img/system/icon_key.png", 32, 32, 8, 62};
+inline constexpr GlyphSheetLayout kPadGlyphSheet {325, "img/system/icon_pad.png", 32, 32, 7, 14};
 
 } // namespace Brimel
