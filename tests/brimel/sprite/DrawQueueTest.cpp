@@ -1,0 +1,219 @@
+// The draw queue: what is queued and what not, the stable priority order, the corner
+// mathematics (quarter turn, flips, partial draw, window scale) and what reaches the platform.
+#include "SpriteFixture.hpp"
+
+#include "brimel/core/EngineSettings.hpp"
+
+namespace {
+
+using spritetest::Cell;
+
+class DrawQueueTest : public spritetest::SpriteFixture
+{
+protected:
+    void SetUp() override
+    {
+        SpriteFixture::SetUp();
+        WritePicture("img/p.png", 64, 64);
+        LoadSpriteSheet("img/p.png", SpriteSheetTable[1], false);
+        m_Def.cells = {Cell(0, 0, 64, 64, 0, 0, 64, 64), Cell(8, 4, 40, 20, 10, 6, 64, 32)};
+        m_Def.imageFiles = {"img/p.png"};
+        Brimel::Resource::AsyncLoadResourceList list;
+        AsyncLoadSpriteSheetFromDef(list, m_Def, SpriteSheetTable[2], false, 1);
+        platform::WaitForLoadingThread();
+        ASSERT_TRUE(list.IsAllLoaded());
+        m_List = std::move(list);
+    }
+    void TearDown() override
+    {
+        m_List.Finish();
+        SpriteFixture::TearDown();
+    }
+
+    DrawQuadGeometry Geometry(std::size_t index)
+    {
+        DrawQuadGeometry g;
+        EXPECT_TRUE(ComputeDrawQuad(DrawQueue.at(index), g));
+        return g;
+    }
+
+    SpriteSheetDef m_Def;
+    Brimel::Resource::AsyncLoadResourceList m_List;
+};
+
+TEST_F(DrawQueueTest, OnlyDrawableCommandsAreQueued)
+{
+    const CSpriteSheet& sheet = SpriteSheetTable[1];
+    const CSpriteSheet& cells = SpriteSheetTable[2];
+    EXPECT_FALSE(sheet.DrawRect(0, 0, 8, 8, 0, 0, 8, 8, 0, 0, 0, 0, 0x00FFFFFF, 0)) << "alpha 0";
+    EXPECT_TRUE(sheet.DrawRect(0, 0, 8, 8, 0, 0, 8, 8, 0, 0, 0, 0, 0x01FFFFFF, 0)) << "alpha 1";
+    EXPECT_FALSE(sheet.DrawRect(0, 0, 0, 8, 0, 0, 8, 8, 0, 0, 0, 0, 0xFFFFFFFF, 0)) << "source width 0";
+    EXPECT_FALSE(sheet.DrawRect(0, 0, 8, -1, 0, 0, 8, 8, 0, 0, 0, 0, 0xFFFFFFFF, 0)) << "source height < 0";
+    EXPECT_FALSE(sheet.DrawRect(0, 0, 8, 8, 0, 0, 8, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0)) << "destination height 0";
+    EXPECT_TRUE(sheet.DrawRect(0, 0, 8, 8, 0, 0, -8, 8, 0, 0, 0, 0, 0xFFFFFFFF, 0)) << "width is not tested";
+    EXPECT_FALSE(SpriteSheetTable[3].DrawRect(0, 0, 8, 8, 0, 0, 8, 8, 0, 0, 0, 0, 0xFFFFFFFF, 0)) << "empty sheet";
+    EXPECT_FALSE(cells.DrawCell(2, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false)) << "past the cells";
+    EXPECT_FALSE(cells.DrawCell(-1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false)) << "negative cell";
+    EXPECT_FALSE(cells.DrawCell(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0x00FFFFFF, false)) << "alpha 0";
+    EXPECT_TRUE(cells.DrawCell(1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0x01FFFFFF, false));
+    EXPECT_FALSE(DrawCellBySlot(450, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false)) << "slot outside the table";
+    EXPECT_FALSE(DrawRectBySlot(-1, 0, 0, 8, 8, 0, 0, 8, 8, 0, 0, 0, 0, 0xFFFFFFFF, 0));
+    EXPECT_EQ(DrawQueue.size(), 3u);
+}
+
+TEST_F(DrawQueueTest, FlushKeepsQueueOrderAmongEqualPrioritiesPastThirtyTwoCommands)
+{
+    // 100 commands over three priorities plus the two extremes; the source x tags each one.
+    const std::uint16_t priorities[] = {500, 40000, 500, 0, 40000, 65535};
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(SpriteSheetTable[1].DrawRect(static_cast<float>(i % 60), 0, 1, 1, 0, 0, 1, 1, priorities[i % 6], 0, 0,
+                                                 0, 0xFFFFFFFF, 0));
+    std::vector<std::pair<int, int>> expected; // (priority, queue index)
+    for (int i = 0; i < 100; ++i)
+        expected.emplace_back(priorities[i % 6], i);
+    std::stable_sort(expected.begin(), expected.end(), [](auto a, auto b) { return a.first > b.first; });
+    FlushDrawQueue();
+    ASSERT_EQ(DrawQueue.size(), 100u) << "the flush does not empty the queue";
+    const auto& quads = Graphics().Quads();
+    ASSERT_EQ(quads.size(), 100u);
+    for (std::size_t k = 0; k < 100; ++k) {
+        EXPECT_EQ(DrawQueue[k].priority, expected[k].first) << k;
+        EXPECT_EQ(static_cast<int>(DrawQueue[k].srcX), expected[k].second % 60) << k;
+        EXPECT_EQ(quads[k].srcX, expected[k].second % 60) << k;
+    }
+    EXPECT_EQ(DrawQueue.front().priority, 65535);
+    EXPECT_EQ(DrawQueue.back().priority, 0);
+}
+
+TEST_F(DrawQueueTest, QuarterTurnRectangleFillsTheTurnedDestination)
+{
+    // Source 10 x 20 drawn into 20 x 40 at (100, 100), turned a quarter clockwise about (110, 120).
+    ASSERT_TRUE(SpriteSheetTable[1].DrawRect(0, 0, 10, 20, 100, 100, 20, 40, 0, 0x4000, 0.5f, 0.5f, 0xFFFFFFFF, 0));
+    const DrawQuadGeometry g = Geometry(0);
+    const float ex[4] = {130, 130, 90, 90};
+    const float ey[4] = {110, 130, 130, 110};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(g.x[i], ex[i], 1e-3f) << i;
+        EXPECT_NEAR(g.y[i], ey[i], 1e-3f) << i;
+    }
+    FlushDrawQueue();
+    // The picture's top-left (red 0, green 0) is now at the top-right of the 40 x 20 box.
+    auto& gfx = Graphics();
+    EXPECT_EQ(gfx.Pixel(129, 110) & 0x00FFFF00u, 0x00000000u);
+    EXPECT_EQ(gfx.Pixel(90, 129) & 0x00FFFF00u, 0x00091300u) << "source (9, 19)";
+    EXPECT_EQ(gfx.Pixel(89, 120), 0xFF000000u);
+    EXPECT_EQ(gfx.Pixel(130, 120), 0xFF000000u);
+    EXPECT_EQ(gfx.Pixel(110, 109), 0xFF000000u);
+    EXPECT_EQ(gfx.Pixel(110, 130), 0xFF000000u);
+}
+
+TEST_F(DrawQueueTest, FlipsMirrorAboutTheCentreAndTheWindowScaleApplies)
+{
+    for (int flip = 0; flip < 4; ++flip)
+        SpriteSheetTable[1].DrawRect(0, 0, 10, 10, 20, 30, 10, 10, 0, 0, 0, 0, 0xFFFFFFFF, flip);
+    const struct
+    {
+        float left, right, top, bottom;
+    } expected[] = {{20, 30, 30, 40}, {30, 20, 30, 40}, {20, 30, 40, 30}, {30, 20, 40, 30}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const DrawQuadGeometry g = Geometry(i);
+        EXPECT_FLOAT_EQ(g.x[0], expected[i].left) << i;
+        EXPECT_FLOAT_EQ(g.x[1], expected[i].right) << i;
+        EXPECT_FLOAT_EQ(g.y[0], expected[i].top) << i;
+        EXPECT_FLOAT_EQ(g.y[2], expected[i].bottom) << i;
+    }
+    // An 800 x 480 window for the 640 x 480 screen: scale 1, bars of 80 on the left and right.
+    g_EngineSettings.logicalWidth = 640;
+    g_EngineSettings.logicalHeight = 480;
+    g_EngineSettings.windowWidth = 800;
+    g_EngineSettings.windowHeight = 480;
+    ApplyWindowScale(-1);
+    EXPECT_FLOAT_EQ(Geometry(0).x[0], 100.0f);
+    g_EngineSettings.windowWidth = 1280;
+    g_EngineSettings.windowHeight = 960;
+    ApplyWindowScale(-1);
+    EXPECT_FLOAT_EQ(Geometry(0).x[1], 60.0f);
+    EXPECT_FLOAT_EQ(Geometry(0).y[2], 80.0f);
+    ResetEngineSettings();
+}
+
+TEST_F(DrawQueueTest, CellsPlaceTheirTrimmedPixelsAndPartialDrawsCutFromTheLeft)
+{
+    const CSpriteSheet& sheet = SpriteSheetTable[2];
+    // Cell 1: 40 x 20 pixels from (8, 4), placed at (10, 6) in a 64 x 32 cell.
+    sheet.DrawCell(1, 100, 100, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false);
+    sheet.DrawCell(1, 100, 100, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, true);
+    sheet.DrawCell(1, 100, 100, 0, 0, 0, 0, 0, 2, 2, 0xFFFFFFFF, false);
+    sheet.DrawCell(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false, 0, 0, 0.5f, 1);   // end x 0.5
+    sheet.DrawCell(1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false, 0.25f, 0, 1, 1); // start x 0.25
+    sheet.DrawCell(1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false, 0, 0, 0.01f, 1); // no pixel left
+    DrawQuadGeometry g = Geometry(0);
+    EXPECT_FLOAT_EQ(g.x[0], 110);
+    EXPECT_FLOAT_EQ(g.y[0], 106);
+    EXPECT_FLOAT_EQ(g.x[2], 150);
+    EXPECT_FLOAT_EQ(g.y[2], 126);
+    EXPECT_EQ(g.srcX, 8);
+    EXPECT_EQ(g.srcWidth, 40);
+    g = Geometry(1);
+    EXPECT_FLOAT_EQ(g.x[0], 100 - 32 + 10);
+    EXPECT_FLOAT_EQ(g.y[0], 100 - 16 + 6);
+    g = Geometry(2);
+    EXPECT_FLOAT_EQ(g.x[0], 120);
+    EXPECT_FLOAT_EQ(g.x[2], 200);
+    g = Geometry(3);
+    EXPECT_EQ(g.srcX, 0);
+    EXPECT_EQ(g.srcWidth, 32) << "int(64 x 0.5) pixels of the trimmed width";
+    EXPECT_FLOAT_EQ(g.x[0], 0);
+    EXPECT_FLOAT_EQ(g.x[1], 32);
+    EXPECT_FLOAT_EQ(g.y[2], 64);
+    g = Geometry(4);
+    // 16 of the full cell are cut: 6 of the trimmed pixels, the rest is empty margin.
+    EXPECT_EQ(g.srcX, 14);
+    EXPECT_EQ(g.srcWidth, 34);
+    EXPECT_FLOAT_EQ(g.x[0], 0);
+    DrawQuadGeometry none;
+    EXPECT_FALSE(ComputeDrawQuad(DrawQueue.at(5), none));
+}
+
+TEST_F(DrawQueueTest, CommandsCarryBlendFilterAndBrightnessToThePlatform)
+{
+    CSpriteSheet& sheet = SpriteSheetTable[1];
+    sheet.bilinear = true;
+    const struct
+    {
+        int engine;
+        int kit;
+    } table[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 11}, {5, 10}, {6, 12}, {7, 13}, {8, 8}, {9, 9}, {10, 14}, {11, 15}};
+    for (const auto& row : table) {
+        ClearDrawQueue();
+        Graphics().Flip();
+        sheet.blendMode = row.engine;
+        sheet.DrawRect(0, 0, 4, 4, 0, 0, 4, 4, 0, 0, 0, 0, 0x80C0A020u, 0);
+        FlushDrawQueue();
+        ASSERT_EQ(Graphics().Quads().size(), 1u);
+        const platform::DrawQuadRequest& q = Graphics().Quads()[0];
+        EXPECT_EQ(q.blendMode, row.kit) << row.engine;
+        EXPECT_EQ(q.blendParam, 0x80);
+        EXPECT_EQ(q.red, 0xC0);
+        EXPECT_EQ(q.green, 0xA0);
+        EXPECT_EQ(q.blue, 0x20);
+        EXPECT_TRUE(q.bilinear);
+    }
+    // A mode outside the table keeps the platform's blend state from the command before.
+    ClearDrawQueue();
+    Graphics().Flip();
+    sheet.blendMode = 42;
+    sheet.DrawRect(0, 0, 4, 4, 0, 0, 4, 4, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+    FlushDrawQueue();
+    EXPECT_EQ(Graphics().Quads().at(0).blendMode, 15);
+}
+
+TEST_F(DrawQueueTest, AnUnloadedSheetDrawsNothingAtTheFlush)
+{
+    SpriteSheetTable[1].DrawRect(0, 0, 4, 4, 0, 0, 4, 4, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+    SpriteSheetTable[1].Unload();
+    FlushDrawQueue();
+    EXPECT_TRUE(Graphics().Quads().empty());
+}
+
+} // namespace
