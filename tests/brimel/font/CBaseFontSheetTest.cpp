@@ -2,7 +2,10 @@
 // empty font rather than a half-read one.
 #include "brimel/font/CBaseFontSheet.hpp"
 #include "brimel/font/CFontSprite2D.hpp"
+#include "brimel/resource/AsyncLoadResourceList.hpp"
+#include "brimel/resource/AsyncLoaderList.hpp"
 #include "brimel/sprite/DrawQueue.hpp"
+#include "platform/AsyncLoad.hpp"
 #include "brimel/font/FontTestSupport.hpp"
 #include "platform/Platform.hpp"
 #include "support/HeadlessFixture.hpp"
@@ -133,6 +136,78 @@ TEST(FontCodePointHash, IsFnv1aOverFourBytesLowFirst)
         h *= 0x01000193u;
     }
     EXPECT_EQ(Brimel::CodePointHash {}(0x41), h);
+}
+
+} // namespace
+
+namespace {
+
+class FontAsyncTest : public testsupport::HeadlessFixture
+{
+protected:
+    void TearDown() override
+    {
+        Brimel::Resource::ResetAsyncLoaderList();
+        platform::SetUseASyncLoadFlag(false);
+        HeadlessFixture::TearDown();
+    }
+
+    // Steps the loaders once per "frame" until the list reports everything in.
+    bool RunUntilLoaded(Brimel::Resource::AsyncLoadResourceList& list)
+    {
+        for (int frame = 0; frame < 100; ++frame) {
+            platform::WaitForLoadingThread();
+            Brimel::Resource::StepAsyncLoaders();
+            if (list.IsAllLoaded())
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(FontAsyncTest, LoadsInTheBackgroundThroughTheLoadList)
+{
+    const std::string path = WriteSmallFont(Folder(), "font_30", SmallFont());
+    platform::SetUseASyncLoadFlag(true);
+    CFontSprite2D font;
+    Brimel::Resource::AsyncLoadResourceList list;
+    platform::HoldLoadingThread(true);
+    ASSERT_TRUE(font.AsyncLoad(list, path, ".tga"));
+    EXPECT_EQ(font.EntryCount(), 0u) << "nothing is read before the loading thread runs";
+    EXPECT_EQ(list.Size(), 1u);
+    Brimel::Resource::StepAsyncLoaders();
+    EXPECT_FALSE(list.IsAllLoaded());
+    platform::HoldLoadingThread(false);
+
+    ASSERT_TRUE(RunUntilLoaded(list));
+    EXPECT_EQ(font.EntryCount(), 6u);
+    EXPECT_EQ(list.Size(), 2u) << "the page joined the list";
+    int w = 0, h = 0;
+    ASSERT_FALSE(font.Page(0).IsEmpty());
+    EXPECT_TRUE(platform::Graphics().GetImageSize(font.Page(0).drawHandles[0], w, h));
+    EXPECT_EQ(w, 64);
+    list.Finish();
+    EXPECT_TRUE(font.Page(0).IsEmpty()) << "finishing the list gives the pages back";
+}
+
+TEST_F(FontAsyncTest, MissingFileFailsQuietlyAndDeletedFontIsNotTouched)
+{
+    platform::SetUseASyncLoadFlag(true);
+    Brimel::Resource::AsyncLoadResourceList list;
+    {
+        CFontSprite2D font;
+        ASSERT_TRUE(font.AsyncLoad(list, Folder() / "none.jqv", ".tga"));
+        ASSERT_TRUE(RunUntilLoaded(list));
+        EXPECT_EQ(font.EntryCount(), 0u);
+    }
+    const std::string path = WriteSmallFont(Folder(), "font_30", SmallFont());
+    auto font = std::make_unique<CFontSprite2D>();
+    platform::HoldLoadingThread(true);
+    ASSERT_TRUE(font->AsyncLoad(list, path, ".tga"));
+    font.reset(); // deleted while its file is still being read
+    platform::HoldLoadingThread(false);
+    EXPECT_TRUE(RunUntilLoaded(list));
+    list.Finish();
 }
 
 } // namespace
