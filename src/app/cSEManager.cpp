@@ -52,27 +52,6 @@ void QueueSet(Brimel::Resource::AsyncLoadResourceList& list, const eSePlayer* be
 
 } // namespace
 
-const std::array<const char*, kSePlayerCount> kSePlayerFiles {
-    "SE/blockchakuchi.wav", "SE/decoi.wav", "SE/decoi_hidden.wav", "SE/scroll_up.wav", "SE/scroll_up.wav",
-    "SE/loop.wav", "SE/playerdamage.wav", "SE/switch.wav", "SE/switchtimeend.wav", "SE/lift_on.wav",
-    "SE/menuopen.wav", "SE/menuopen.wav", "SE/menufocus.wav", "SE/titlefocus.wav", "SE/titledecide.wav",
-    "SE/stagestart.wav", "SE/stageonfocus.wav", "SE/menucancel.wav", "SE/itempage.wav", "SE/playershot_s.wav",
-    "SE/jump.wav", "SE/puni.wav", "SE/freeze.wav", "SE/biribiri.wav", "SE/headhit.wav", "SE/ball.wav",
-    "SE/crystalbreak.wav", "SE/bubble.wav", "SE/bubblebrake.wav", "SE/houki.wav", "SE/enemyhitbullet.wav",
-    "SE/enemybullethit_s.wav", "SE/switch_counton.wav", "SE/door.wav", "SE/getkey.wav", "SE/caution.wav",
-    "SE/enemyattackhit.wav", "SE/charge.wav", "SE/weapon_axe.wav", "SE/menufocus.wav", "SE/menufocus02.wav",
-    "SE/enemycreate.wav",
-    "SE/menudecide.wav", "SE/item_shortcutset.wav", "SE/scroll_kaiten.wav", "SE/bossbrake.wav",
-    "SE/stageclear.wav", "SE/change.wav", "SE/goal.wav", "SE/jem_s.wav", "SE/jem_m.wav", "SE/jem_l.wav",
-    "SE/kaifuku.wav", "SE/1UP.wav", "SE/itembuy.wav", "SE/bane.wav", "SE/blockopen.wav", "SE/secretmoon.wav",
-    "SE/floorbrake.wav", "SE/brakeblock.wav", "SE/floorbrake_first.wav", "SE/shot_s.wav",
-    "SE/enemybullethit_m.wav", "SE/stump.wav", "SE/magic_fire.wav", "SE/aqua_groundpunch.wav",
-    "SE/moveattackprepare.wav", "SE/moveattack.wav", "SE/staff.wav", "SE/mpkaihukuchip.wav",
-    "SE/enemyattackhit02.wav", "SE/enemyhitbullet02.wav", "SE/throughappearblock_hit.wav", "SE/decoiwarp.wav",
-    "SE/playershot_s02.wav", "SE/playershot_s03.wav",
-    "",
-};
-
 const std::array<SoundEffectRow, kSoundEffectCount> kSoundEffectTable {
     OneOf(0, P::ShotS, P::PlayerShotS02, P::PlayerShotS03, 5),
     Silence(1, 5),

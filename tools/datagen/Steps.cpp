@@ -11,6 +11,7 @@ namespace datagen {
 bool WriteSaveFolder(Generator& g);
 bool WriteFonts(Generator& g);
 bool WriteButtonGlyphSheets(Generator& g);
+bool WriteSounds(Generator& g);
 bool WritePackedArchive(Generator& g);
 
 namespace {
@@ -18,6 +19,7 @@ constexpr std::array kSteps {
     Step {"save folder", &WriteSaveFolder},
     Step {"fonts", &WriteFonts},
     Step {"button glyph sheets", &WriteButtonGlyphSheets},
+    Step {"sounds", &WriteSounds},
     Step {"pack data.bin", &WritePackedArchive}, // keep last: packs what the steps above wrote
 };
 } // namespace
