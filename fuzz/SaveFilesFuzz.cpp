@@ -1,18 +1,13 @@
 // Fuzzes the readers of globalsave.dat and save.dat: never a crash, never an exception, never
-// an allocation from a forged count; a file that converts encodes back to bytes that convert
-// to the same record.
+// an allocation from a forged count; a global save that converts encodes back to bytes that
+// convert to the same record. (The save record's own round trip is a unit test: encoding its
+// megabytes of tables would slow every run down too much.)
 #include "app/GlobalSaveData.hpp"
 #include "app/SaveData.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace {
-
-const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -22,20 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         global.Normalise();
         const std::string encoded = global.Encode();
         GlobalSaveData again;
-        if (again.Decode(Bytes(encoded), encoded.size(), error) != eSaveLoadResult::Loaded || !(again == global))
+        const auto* bytes = reinterpret_cast<const unsigned char*>(encoded.data());
+        if (again.Decode(bytes, encoded.size(), error) != eSaveLoadResult::Loaded || !(again == global))
             __builtin_trap();
     }
 
-    // The save record holds megabytes of tables; one record serves every run (a failed
-    // conversion may leave it partly filled, which later runs do not mind).
+    // One record serves every run (a failed conversion may leave it partly filled, which later
+    // runs do not mind).
     static const std::unique_ptr<SaveData> save = std::make_unique<SaveData>();
     const eSaveLoadResult result = save->Decode(data, size, error);
-    if (result == eSaveLoadResult::Loaded && size < 64) {
-        // Encoding is stable once a record has been through the file once (the character
-        // member keeps only the bytes before its first zero).
-        const std::string first = save->Encode();
-        if (save->Decode(Bytes(first), first.size(), error) != eSaveLoadResult::Loaded || save->Encode() != first)
-            __builtin_trap();
-    }
+    if (result != eSaveLoadResult::Loaded && error.empty())
+        __builtin_trap(); // every refusal says why, for the log
     return 0;
 }
