@@ -18,8 +18,10 @@ namespace {
 constexpr std::array kSteps {
     Step {"save folder", &WriteSaveFolder},
     Step {"fonts", &WriteFonts},
-    Step {"button glyph sheets", &WriteButtonGlyphSheets},
     Step {"sounds", &WriteSounds},
+    // Paints the key and pad pictures into the cells that the sprite-sheet definitions written
+    // above give slots 324 and 325, so it runs after every image step.
+    Step {"button glyph sheets", &WriteButtonGlyphSheets},
     Step {"pack data.bin", &WritePackedArchive}, // keep last: packs what the steps above wrote
 };
 } // namespace
