@@ -2,9 +2,11 @@
 #include "app/SafeFileWriter.hpp"
 #include "app/SaveData.hpp"
 
+#include "AppFixture.hpp"
 #include "SaveTestSupport.hpp"
 
 #include <climits>
+#include <filesystem>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -613,6 +615,45 @@ TEST_F(SaveDataTest, SlotIndicesAndClearCountsStayInRange)
     for (const auto& [slot, world, stage] : outside)
         d.AddClear(slot, world, stage);
     EXPECT_TRUE(d == *before);
+}
+
+// The whole program with damaged save files: start-up goes on with defaults, both files are
+// kept aside before anything is written, and shutdown writes a good global save.
+using SaveStartUpTest = AppFixture;
+
+TEST_F(SaveStartUpTest, DamagedSaveFilesDoNotStopTheGameAndAreKept)
+{
+    const std::string damagedSave("\xCE\x01\x34\x8B\x31\xDC\x00\x3A\x93\x01", 10);
+    const std::string damagedGlobal("\xCE\x01\x34\x8B", 4);
+    ASSERT_TRUE(Folder().Write("save/save.dat", damagedSave));
+    ASSERT_TRUE(Folder().Write("save/globalsave.dat", damagedGlobal));
+    int titleFrames = 0;
+    g_GameHooks.updateTitle = [&] {
+        if (++titleFrames == 2)
+            g_QuitRequested = true;
+    };
+
+    EXPECT_EQ(ApplicationMain(), 0);
+    EXPECT_EQ(titleFrames, 2);
+    EXPECT_EQ(g_SaveData.World[0], 0);
+    EXPECT_EQ(g_SaveData.Value55[0], 1);
+
+    std::vector<std::string> savedAside, globalAside;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder().Path() + "/save")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("save.dat.broken-", 0) == 0)
+            savedAside.push_back(name);
+        if (name.rfind("globalsave.dat.broken-", 0) == 0)
+            globalAside.push_back(name);
+    }
+    ASSERT_EQ(savedAside.size(), 1u);
+    ASSERT_EQ(globalAside.size(), 1u);
+    EXPECT_EQ(Folder().Read("save/" + savedAside[0]), damagedSave);
+    EXPECT_EQ(Folder().Read("save/" + globalAside[0]), damagedGlobal);
+    // Nothing saved progress, so save.dat is as it was; shutdown replaced globalsave.dat.
+    EXPECT_EQ(Folder().Read("save/save.dat"), damagedSave);
+    g_SaveFolder = Folder().Path() + "/save/";
+    EXPECT_EQ(g_GlobalSaveData.Load(), eSaveLoadResult::Loaded);
 }
 
 } // namespace
