@@ -10,6 +10,7 @@ namespace datagen {
 // Each step's entry point. Add a declaration and a row below for a new step.
 bool WriteSaveFolder(Generator& g);
 bool WriteFonts(Generator& g);
+bool WriteArt(Generator& g);
 bool WriteButtonGlyphSheets(Generator& g);
 bool WriteSounds(Generator& g);
 bool WritePackedArchive(Generator& g);
@@ -19,6 +20,7 @@ constexpr std::array kSteps {
     Step {"save folder", &WriteSaveFolder},
     Step {"fonts", &WriteFonts},
     Step {"sounds", &WriteSounds},
+    Step {"sprite art and definitions", &WriteArt},
     // Paints the key and pad pictures into the cells that the sprite-sheet definitions written
     // above give slots 324 and 325, so it runs after every image step.
     Step {"button glyph sheets", &WriteButtonGlyphSheets},

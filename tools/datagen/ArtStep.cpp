@@ -1,0 +1,237 @@
+// Generator step: the pictures and sprite-sheet definition files of every slot in the slot
+// manifest. Each definition record gets its own picture, a grid of its cells; each image-file
+// slot gets a picture of the size its draws need. Cells differ in colour and shape and carry
+// their number, so a screenshot shows which cell of which slot is drawn where.
+#include "datagen/ArtCanvas.hpp"
+#include "datagen/Generator.hpp"
+
+#include "brimel/font/FontFiles.hpp"
+#include "brimel/sprite/SpriteSlotManifest.hpp"
+#include "common/PngWriter.hpp"
+#include "common/SpriteDefWriter.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace datagen {
+
+bool WriteArt(Generator& g);
+
+namespace {
+
+constexpr int kMaxPictureWidth = 2048;
+
+const char* FolderOf(SpriteDefFile file)
+{
+    switch (file) {
+    case SpriteDefFile::Bg01: return "img/bg01";
+    case SpriteDefFile::Dot: return "img/dot/sheet";
+    case SpriteDefFile::System: return "img/system/sheet";
+    case SpriteDefFile::Title: return "img/title";
+    }
+    return "img";
+}
+
+bool IsDigitSheet(int slot) { return slot == 327 || (slot >= 260 && slot <= 263); }
+
+// One cell of a definition picture.
+void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& row, int cell)
+{
+    const std::uint32_t colour = DistinctColour(row.slot * 7 + cell);
+    const std::string label = std::to_string(cell);
+    const int scale = std::max(1, std::min(w, h) / 16);
+    const int border = std::max(1, std::min(w, h) / 16);
+    if (IsDigitSheet(row.slot)) {
+        // Digit cells show their digit (cells past 9 a bar), white on a dark edge.
+        const int s = std::max(1, std::min(w / 4, h / 6));
+        const std::string text = cell < 10 ? label : "-";
+        c.Text(x + (w - 3 * s) / 2 + 1, y + (h - 5 * s) / 2 + 1, text, s, 0xFF202020u);
+        c.Text(x + (w - 3 * s) / 2, y + (h - 5 * s) / 2, text, s, 0xFFFFFFFFu);
+        return;
+    }
+    if (row.slot == 257 && cell == 0) {
+        c.Fill(x, y, w, h, 0xFFFFFFFFu); // a plain white cell, tinted and stretched by its users
+        return;
+    }
+    switch (row.style) {
+    case SpriteArtStyle::Opaque:
+        c.Fill(x, y, w, h, colour);
+        c.Outline(x, y, w, h, border, Darker(colour));
+        break;
+    case SpriteArtStyle::Frame:
+        c.Fill(x, y, w, h, WithAlpha(colour, 70));
+        c.Outline(x, y, w, h, std::max(2, border), colour);
+        break;
+    case SpriteArtStyle::Sprite: {
+        const float cx = static_cast<float>(x) + static_cast<float>(w) / 2.0f;
+        const float cy = static_cast<float>(y) + static_cast<float>(h) / 2.0f;
+        const float r = static_cast<float>(std::min(w, h)) / 2.0f - 1.0f;
+        switch (cell % 4) {
+        case 0:
+            c.Disc(cx, cy, r, colour);
+            c.Ring(cx, cy, r, static_cast<float>(border), Darker(colour));
+            break;
+        case 1:
+            c.Diamond(cx, cy, r, colour);
+            break;
+        case 2:
+            c.Arrow(x + 1, y + 1, w - 2, h - 2, colour);
+            break;
+        default:
+            c.Fill(x + w / 6, y + h / 6, w - w / 3, h - h / 3, colour);
+            c.Outline(x + w / 6, y + h / 6, w - w / 3, h - h / 3, border, Darker(colour));
+            break;
+        }
+        break;
+    }
+    }
+    if (w >= 8 && h >= 8)
+        c.Text(x + border + 1, y + border + 1, label, scale, 0xFFFFFFFFu);
+}
+
+// The cells of a record: a grid of equal cells, or the glyph sheets' own layout, shared with
+// the step that paints the button pictures into them afterwards.
+SpriteSheetDef RecordOf(const SpriteSlotRow& row, int& columns, std::string& picture)
+{
+    SpriteSheetDef def;
+    def.name = "slot" + std::to_string(row.slot);
+    picture = std::string(FolderOf(row.file)) + "/sheet_" + std::to_string(row.slot) + ".png";
+    columns = std::max(1, std::min(row.cells, kMaxPictureWidth / std::max(1, row.cellWidth)));
+    for (const Brimel::GlyphSheetLayout* layout : {&Brimel::kKeyGlyphSheet, &Brimel::kPadGlyphSheet})
+        if (layout->slot == row.slot) {
+            picture = layout->imagePath;
+            columns = layout->columns;
+        }
+    def.imageFiles = {picture};
+    def.note = u"generated";
+    for (int i = 0; i < row.cells; ++i) {
+        SpriteCell cell;
+        cell.sourceX = static_cast<std::uint16_t>((i % columns) * row.cellWidth);
+        cell.sourceY = static_cast<std::uint16_t>((i / columns) * row.cellHeight);
+        cell.width = cell.fullWidth = static_cast<std::uint16_t>(row.cellWidth);
+        cell.height = cell.fullHeight = static_cast<std::uint16_t>(row.cellHeight);
+        def.cells.push_back(cell);
+    }
+    return def;
+}
+
+// The heroine's sheet: figures at the rectangles her animations cut out.
+void PaintHeroine(ArtCanvas& c)
+{
+    struct Frame
+    {
+        int x, y, w, h;
+    };
+    std::vector<Frame> frames;
+    for (const int s : {0, 36})
+        for (const int y : {0, 56, 120, 184})
+            frames.push_back({s, y, 36, y == 0 ? 28 : 32});
+    for (int k = 0; k < 4; ++k)
+        frames.push_back({640 + 80 * k, 240, 80, 48});
+    for (const int s : {0, 32})
+        for (const int y : {672, 720})
+            frames.push_back({s, y, 32, 48});
+    for (int k = 0; k < 4; ++k)
+        frames.push_back({0, 624 + 32 * k, 32, 32});
+    for (int k = 1; k < 5; ++k)
+        frames.push_back({32 * k, 624, 32, 32});
+    int n = 0;
+    for (const Frame& f : frames) {
+        const std::uint32_t body = n % 2 ? 0xFF9FD8F0u : 0xFFF0A0C8u;
+        const float cx = static_cast<float>(f.x) + static_cast<float>(f.w) / 2.0f;
+        c.Fill(f.x + f.w / 4, f.y + f.h / 2, f.w / 2, f.h / 2 - 1, body);
+        c.Disc(cx, static_cast<float>(f.y) + static_cast<float>(f.h) / 3.0f, static_cast<float>(f.h) / 3.5f, body);
+        c.Fill(f.x + f.w / 2 + 2, f.y + f.h / 4, 3, 3, 0xFF202040u); // an eye: shows which way she faces
+        c.Text(f.x + 2, f.y + f.h - 7, std::to_string(n % 10), 1, 0xFF303030u);
+        ++n;
+    }
+}
+
+// The wipe picture: black at the top left, white from (400, 300), the three panels below.
+void PaintWipe(ArtCanvas& c)
+{
+    c.Fill(0, 0, 400, 300, 0xFF000000u);
+    c.Fill(400, 0, 400, 300, 0xFF202020u);
+    c.Fill(0, 300, 400, 300, 0xFF808080u);
+    c.Fill(400, 300, 400, 300, 0xFFFFFFFFu);
+    for (int i = 0; i < 8; ++i) {
+        c.Fill(0, 600 + i * 38, 400, 19, 0xFF1A2A5Au);
+        c.Fill(0, 619 + i * 38, 400, 19, 0xFF23397Au);
+        c.Fill(400 + i * 50, 600, 25, 300, 0xFF4A1F5Au);
+        c.Fill(425 + i * 50, 600, 25, 300, 0xFF6A2F7Au);
+    }
+}
+
+// Image-file slots without a drawing of their own: a grid of numbered shapes (sprites on a
+// transparent ground; map chips opaque).
+void PaintGrid(ArtCanvas& c, const SpriteImageRow& row, bool opaque)
+{
+    SpriteSlotRow pseudo {row.slot, SpriteDefFile::Dot, 0, 0, row.grid, row.grid,
+                          opaque ? SpriteArtStyle::Opaque : SpriteArtStyle::Sprite, row.what};
+    const int columns = row.width / row.grid;
+    for (int y = 0; y + row.grid <= row.height; y += row.grid)
+        for (int x = 0; x + row.grid <= row.width; x += row.grid)
+            PaintCell(c, x, y, row.grid, row.grid, pseudo, (y / row.grid) * columns + x / row.grid);
+}
+
+bool WritePicture(const Generator& g, const std::string& relative, const ArtCanvas& canvas)
+{
+    if (toolkit::WritePngFile(g.StagingFolder() + "/" + relative, canvas.Bitmap()))
+        return true;
+    std::fprintf(stderr, "datagen: cannot write %s\n", relative.c_str());
+    return false;
+}
+
+} // namespace
+
+bool WriteArt(Generator& g)
+{
+    bool ok = true;
+    for (const SpriteDefFileInfo& info : kSpriteDefFiles) {
+        std::vector<SpriteSheetDef> records(static_cast<std::size_t>(info.count));
+        for (const SpriteSlotRow& row : kSpriteSlotManifest) {
+            if (row.file != info.file)
+                continue;
+            int columns = 1;
+            std::string picture;
+            SpriteSheetDef def = RecordOf(row, columns, picture);
+            const int rows = (row.cells + columns - 1) / columns;
+            ArtCanvas canvas(columns * row.cellWidth, rows * row.cellHeight);
+            for (int i = 0; i < row.cells; ++i)
+                PaintCell(canvas, (i % columns) * row.cellWidth, (i / columns) * row.cellHeight, row.cellWidth,
+                          row.cellHeight, row, i);
+            ok = WritePicture(g, picture, canvas) && ok;
+            records[static_cast<std::size_t>(row.record)] = std::move(def);
+        }
+        if (!toolkit::WriteSpriteDefFile(g.StagingFolder() + "/" + info.path, records)) {
+            std::fprintf(stderr, "datagen: cannot write %s\n", info.path);
+            ok = false;
+        }
+    }
+
+    std::vector<std::string> written;
+    for (const SpriteImageRow& row : kSpriteImageManifest) {
+        const std::string path = row.path;
+        if (std::find(written.begin(), written.end(), path) != written.end())
+            continue; // two slots share the wipe picture
+        written.push_back(path);
+        ArtCanvas canvas(row.width, row.height);
+        if (path == "img/system/wipe.png") {
+            PaintWipe(canvas);
+        } else if (path == "img/dot/chara/chara_orsatier.png") {
+            PaintHeroine(canvas);
+        } else if (path == "img/system/loading.png") {
+            canvas.Fill(0, 0, row.width, row.height, 0xFF10204Au);
+            for (int i = 0; i < 8; ++i)
+                canvas.Fill(16 + i * 30, 24, 20, 16, DistinctColour(i));
+        } else {
+            PaintGrid(canvas, row, path == "img/dot/mapchip/00.png");
+        }
+        ok = WritePicture(g, path, canvas) && ok;
+    }
+    return ok;
+}
+
+} // namespace datagen
