@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 namespace platform::Log {
 namespace {
@@ -15,6 +16,9 @@ struct State
     bool enabled = false;
     std::FILE* file = nullptr;
     bool opened = false; // the file was started afresh for the current folder
+    // Lines written while a folder is set but the log is not yet switched on (the settings
+    // files are read before the engine starts); they go to the file first once it is on.
+    std::vector<std::string> pending;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
@@ -39,6 +43,8 @@ void SetFolder(const std::string& folder)
     State& s = S();
     std::lock_guard lock(s.mutex);
     CloseLocked(s);
+    if (folder != s.folder)
+        s.pending.clear();
     s.folder = folder;
     if (!s.folder.empty() && s.folder.back() != '/')
         s.folder += '/';
@@ -68,8 +74,13 @@ void Write(const std::string& line)
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - s.start)
                         .count();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%lld: ", static_cast<long long>(ms));
     if (!s.enabled || s.folder.empty()) {
-        std::fprintf(stderr, "%lld: %s\n", static_cast<long long>(ms), line.c_str());
+        std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
+        constexpr std::size_t kMaxPending = 1000;
+        if (!s.folder.empty() && s.pending.size() < kMaxPending)
+            s.pending.push_back(stamp + line);
         return;
     }
     if (!s.file) {
@@ -77,11 +88,14 @@ void Write(const std::string& line)
         s.file = std::fopen((s.folder + "Log.txt").c_str(), s.opened ? "ab" : "wb");
         s.opened = true;
         if (!s.file) {
-            std::fprintf(stderr, "%lld: %s\n", static_cast<long long>(ms), line.c_str());
+            std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
             return;
         }
+        for (const std::string& early : s.pending)
+            std::fprintf(s.file, "%s\n", early.c_str());
+        s.pending.clear();
     }
-    std::fprintf(s.file, "%lld: %s\n", static_cast<long long>(ms), line.c_str());
+    std::fprintf(s.file, "%s%s\n", stamp, line.c_str());
     std::fflush(s.file);
 }
 
