@@ -16,8 +16,14 @@
 #include "brimel/file/FileSystem.hpp"
 #include "brimel/font/FontTable.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/resource/AsyncLoaderList.hpp"
+#include "brimel/resource/ImageCache.hpp"
+#include "brimel/sprite/DrawQueue.hpp"
+#include "brimel/sprite/SpriteSheetDefinitions.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
 #include "brimel/sound/SoundPlayerFactory.hpp"
 #include "brimel/text/CodePage.hpp"
+#include "platform/AsyncLoad.hpp"
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 
@@ -104,6 +110,7 @@ bool ConfigureApplication()
     Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
 
     // The sprite-sheet table gets its 450 slots here.
+    SetSpriteSheetCount(450);
 
     g_EngineSettings.direct3DVersion = 3;
     g_EngineSettings.fullScreenResolutionMode = 0;
@@ -164,6 +171,8 @@ bool InitEngine()
         system.SetCurrentFolder(exe);
 
     // Asynchronous image loading is switched on here by the image loader.
+    if (!platform::GetUseASyncLoadFlag())
+        platform::SetUseASyncLoadFlag(true);
 
     g_LogEnabled = g_LogRequested;
     platform::Log::Enable(g_LogEnabled);
@@ -192,6 +201,9 @@ bool InitEngine()
     // room for 1000 draw commands, the 10 font slots, the achievement-file switch and the input
     // devices are set up here, in that order, by their modules.
     Brimel::File::InitFileSystem();
+    if (SpriteSheetTable.empty())
+        SetSpriteSheetCount(90);
+    ReserveDrawQueue(1000);
 
     Brimel::CreateFontSlots();
 
@@ -219,6 +231,12 @@ void InitGame()
     RunHook(g_GameHooks.loadTitleAssets);
     // Sprite sheet 0 (loading picture) and 12 (wipe) load at once here, asynchronous loading is
     // switched off, and font slot 0 gets font_30 with the button glyphs.
+    if (CSpriteSheet* loading = SpriteSheetAt(0))
+        LoadSpriteSheet("img/system/loading.png", *loading, false);
+    if (CSpriteSheet* wipe = SpriteSheetAt(12))
+        LoadSpriteSheet("img/system/wipe.png", *wipe, false);
+    if (platform::GetUseASyncLoadFlag())
+        platform::SetUseASyncLoadFlag(false);
     LoadGameFonts();
     RegisterButtonGlyphs();
     RunHook(g_GameHooks.resetPlayer);
@@ -247,6 +265,12 @@ int GameMain()
         return 0;
 
     // Sprite-sheet definitions: img/bg01.bin, img/dot.bin, img/system.bin, img/title.bin.
+    // They are read at once, so background loading is off first; their results are not checked.
+    platform::SetUseASyncLoadFlag(false);
+    LoadBg01SpriteDefs();
+    LoadDotSpriteDefs();
+    LoadSystemSpriteDefs();
+    LoadTitleSpriteDefs();
 
     InitGame();
     platform::System().SetCursorVisible(g_GlobalSaveData.MouseEnabled == 1);
@@ -259,6 +283,9 @@ int GameMain()
     g_GlobalSaveData.Save();
     RunHook(g_GameHooks.finishTitleLoadList);
     // Sprite sheets 0 to 334 are unloaded here.
+    for (int slot = 0; slot <= 334; ++slot)
+        if (CSpriteSheet* sheet = SpriteSheetAt(slot))
+            sheet->Unload();
     RunHook(g_GameHooks.deleteEffectPool);
     ReleaseGameResources();
     RunHook(g_GameHooks.shutdownTalk);
@@ -342,6 +369,11 @@ void ShutdownEngine()
     RunHook(g_GameHooks.saveAchievementFile);
     // Fonts, the draw queue, the sprite sheets and the mounts are released here, in that order.
     Brimel::DeleteAllFonts();
+    ClearDrawQueue();
+    ReleaseSpriteSheetTable();
+    // Background decodes still read through the engine's streams: let them end before the
+    // mounts go away.
+    platform::WaitForLoadingThread();
     Brimel::File::ReleaseMounts();
     system.End();
     g_EngineInitialized = false;
@@ -359,6 +391,12 @@ void ResetApplicationState()
     cBgmManager::Reset();
     ResetMapChipSheetRecord();
     SoundPlayer::ResetSoundPlayers();
+    ResetSpriteSheetTable();
+    ResetDrawQueue();
+    ResetSpriteSheetDefinitions();
+    Brimel::Resource::ResetImageCache();
+    Brimel::Resource::ResetAsyncLoaderList();
+    platform::SetUseASyncLoadFlag(false);
     g_GlobalSaveData = GlobalSaveData {};
     g_SaveData = SaveData {};
 }

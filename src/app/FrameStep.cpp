@@ -5,6 +5,7 @@
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/core/ScreenTransform.hpp"
 #include "brimel/input/InputDevices.hpp"
+#include "brimel/resource/AsyncLoaderList.hpp"
 #include "brimel/sound/SoundPlayerList.hpp"
 #include "platform/Platform.hpp"
 
@@ -26,6 +27,7 @@ bool StepFrame()
 
     // Sound players' fades, then the asynchronous loaders, are stepped here.
     SoundPlayer::UpdateSoundPlayers();
+    Brimel::Resource::StepAsyncLoaders();
 
     g_StepMicroseconds = system.NowMicroseconds() - t0;
     LimitFrameRate();
