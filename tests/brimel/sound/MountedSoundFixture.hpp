@@ -33,9 +33,4 @@ protected:
     }
 };
 
-inline std::vector<std::int16_t> Constant(int frames, std::int16_t value)
-{
-    return std::vector<std::int16_t>(static_cast<std::size_t>(frames), value);
-}
-
 } // namespace soundtest

@@ -24,6 +24,11 @@ inline std::vector<std::int16_t> Ramp(int frames)
     return s;
 }
 
+inline std::vector<std::int16_t> Constant(int frames, std::int16_t value)
+{
+    return std::vector<std::int16_t>(static_cast<std::size_t>(frames), value);
+}
+
 // A quiet tone for lossy files.
 inline std::vector<std::int16_t> Tone(int frames, int period)
 {
