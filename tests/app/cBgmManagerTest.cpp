@@ -1,5 +1,11 @@
 #include "brimel/sound/MountedSoundFixture.hpp"
 
+#include "AppFixture.hpp"
+#include "app/AppGlobals.hpp"
+#include "app/FrameStep.hpp"
+#include "app/cSEManager.hpp"
+#include "brimel/sound/SoundPlayerFactory.hpp"
+
 #include "app/GlobalSaveData.hpp"
 #include "app/cBgmManager.hpp"
 #include "brimel/resource/AsyncLoadResourceList.hpp"
@@ -178,6 +184,44 @@ TEST_F(cBgmManagerTest, MapChipSheetQueuedTwiceOnTheFirstCallThenOnce)
     EXPECT_EQ(Audio().PlayCount("BGM/world01.ogg"), 1);
     images.FinishWithin(2000);
     ReleaseSpriteSheetTable();
+}
+
+// The whole program on the headless backend: the engine start opens the device, the title's
+// music fades on the frame clock, and shutdown gives back every player, group and sound.
+using GameRunTest = AppFixture;
+
+TEST_F(GameRunTest, TitleMusicFadesPerFrameAndShutdownReleasesEverySound)
+{
+    ASSERT_TRUE(Folder().Write("data/BGM/title.ogg", toolkit::EncodeWav(soundtest::Ramp(44100), 1, 44100)));
+    ASSERT_TRUE(Folder().Write("data/SE/jump.wav", toolkit::EncodeWav(soundtest::Ramp(100), 1, 44100)));
+    platform::headless::HeadlessAudio& audio = Backend().HeadlessAudioPart();
+    Brimel::Resource::AsyncLoadResourceList titleSounds;
+    int frames = 0;
+    int volumeAfterFade = -1;
+    g_GameHooks.loadTitleAssets = [&] {
+        EXPECT_NE(SoundPlayer::g_DefaultPlayerGroupe, nullptr);
+        cSEManager::QueueTitleSet(titleSounds);
+        cBgmManager::Play(20);
+        g_BgmPlayer->FadeTo(0.0f, 0.05f, 0.0f);
+    };
+    g_GameHooks.updateTitle = [&] {
+        System().AdvanceMicroseconds(16'667); // a frame's worth of the clock
+        if (++frames == 10) {
+            volumeAfterFade = audio.LastVolume(g_BgmPlayer->Handle());
+            g_QuitRequested = true;
+        }
+    };
+    g_GameHooks.finishTitleLoadList = [&] { titleSounds.FinishWithin(2000); };
+
+    EXPECT_EQ(ApplicationMain(), 0);
+    EXPECT_EQ(volumeAfterFade, 0);
+    EXPECT_EQ(audio.PlayCount("BGM/title.ogg"), 1);
+    EXPECT_EQ(g_BgmPlayer, nullptr);
+    EXPECT_EQ(SoundPlayer::g_DefaultPlayerGroupe, nullptr);
+    EXPECT_EQ(cSEManager::Players[static_cast<std::size_t>(eSePlayer::Jump)], nullptr);
+    EXPECT_TRUE(SoundPlayer::SoundPlayerList.empty());
+    EXPECT_FALSE(audio.IsDeviceOpen());
+    EXPECT_EQ(audio.SoundCount(), 0u);
 }
 
 } // namespace
