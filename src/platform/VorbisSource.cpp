@@ -25,9 +25,12 @@ long TellCb(void* source) { return static_cast<long>(Streams().tell(source)); }
 
 constexpr ov_callbacks kCallbacks {ReadCb, SeekCb, CloseCb, TellCb};
 
-// Parses a signed decimal; false on anything else or on overflow.
+// Reads a decimal the way C's conversions do (leading blanks, a sign, digits, anything after
+// them ignored); false without digits or on overflow.
 bool ParseInt64(const char* text, std::int64_t& value)
 {
+    while (*text == ' ' || *text == '\t')
+        ++text;
     bool negative = false;
     if (*text == '-' || *text == '+')
         negative = *text++ == '-';
@@ -40,8 +43,6 @@ bool ParseInt64(const char* text, std::int64_t& value)
             return false;
         v = v * 10 + digit;
     }
-    if (*text != '\0')
-        return false;
     value = negative ? -v : v;
     return true;
 }

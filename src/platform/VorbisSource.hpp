@@ -14,7 +14,7 @@ namespace platform {
 
 // The loop area that the comments describe (start >= 0 and length > 0: [start, start + length);
 // start only: [start, total); length only: [0, length)). False when they give none. A later
-// comment with the same key replaces an earlier one; a value that is not a decimal is ignored.
+// comment with the same key replaces an earlier one; a value without digits is ignored.
 bool LoopFromOggComments(const std::vector<std::string>& comments, std::int64_t totalFrames,
                          std::int64_t& start, std::int64_t& end);
 

@@ -105,7 +105,10 @@ TEST(LoopPointsText, OggCommentsGiveTheArea)
     ASSERT_TRUE(platform::LoopFromOggComments({"LOOPLENGTH=30"}, 100, s, e));
     EXPECT_EQ(s, 0);
     EXPECT_EQ(e, 30);
-    EXPECT_FALSE(platform::LoopFromOggComments({"TITLE=x", "loopstart=5"}, 100, s, e));
+    ASSERT_TRUE(platform::LoopFromOggComments({"LOOPSTART= 12 samples", "LOOPLENGTH=x"}, 100, s, e));
+    EXPECT_EQ(s, 12);
+    EXPECT_EQ(e, 100);
+    EXPECT_FALSE(platform::LoopFromOggComments({"TITLE=x", "loopstart=5", "LOOPSTART=99999999999999999999"}, 100, s, e));
     EXPECT_FALSE(platform::LoopFromOggComments({"LOOPLENGTH=0"}, 100, s, e));
 }
 
