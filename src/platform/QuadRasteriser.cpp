@@ -48,6 +48,78 @@ std::uint32_t Lerp4(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std
     return out;
 }
 
+// Everything a quad's blending needs that does not change per pixel: the brightness applied to
+// each texel channel as a table, the mode and the parameter.
+struct BlendState
+{
+    BlendState(const DrawQuadRequest& request, bool keepOpaqueTarget)
+        : mode(request.blendMode)
+        , param(static_cast<std::uint32_t>(std::clamp(request.blendParam, 0, 255)))
+        , keepOpaque(keepOpaqueTarget)
+    {
+        const bool x4 = mode == BlendAlphaX4 || mode == BlendAddX4;
+        const std::uint32_t bright[3] = {request.blue, request.green, request.red};
+        for (int i = 0; i < 3; ++i)
+            for (std::uint32_t t = 0; t < 256; ++t)
+                lut[i][t] = static_cast<std::uint8_t>(x4 ? std::min<std::uint32_t>(255, (t * bright[i] * 4 + 127) / 255)
+                                                         : (t * bright[i] + 127) / 255);
+    }
+
+    std::uint32_t Blend(std::uint32_t dst, std::uint32_t texel) const
+    {
+        const std::uint32_t a = texel >> 24;
+        const std::uint32_t c[3] = {lut[0][texel & 0xFF], lut[1][(texel >> 8) & 0xFF], lut[2][(texel >> 16) & 0xFF]};
+        if (mode == BlendNone) {
+            if (a == 0)
+                return dst;
+            return 0xFF000000u | (c[2] << 16) | (c[1] << 8) | c[0];
+        }
+        const std::uint64_t ap = std::uint64_t {a} * param; // 0 .. 65025
+        if (ap == 0)
+            return dst;
+        constexpr std::uint64_t kFull = 65025;
+        std::uint32_t out = 0;
+        for (int i = 0; i < 3; ++i) {
+            const std::uint64_t d = Channel(dst, i * 8);
+            const std::uint64_t s = c[i];
+            std::uint64_t r = 0;
+            switch (mode) {
+            case BlendAdd:
+            case BlendAddX4:
+                r = std::min<std::uint64_t>(255, d + (s * ap + kFull / 2) / kFull);
+                break;
+            case BlendSubtract: {
+                const std::uint64_t sub = (s * ap + kFull / 2) / kFull;
+                r = d > sub ? d - sub : 0;
+                break;
+            }
+            case BlendMultiply:
+                r = (d * (kFull - ap) * 255 + d * s * ap + kFull * 255 / 2) / (kFull * 255);
+                break;
+            case BlendInverse:
+                r = (d * (kFull - ap) + (255 - s) * ap + kFull / 2) / kFull;
+                break;
+            default: // alpha and the modes drawn as alpha
+                r = ap == kFull ? s : (d * (kFull - ap) + s * ap + kFull / 2) / kFull;
+                break;
+            }
+            out |= static_cast<std::uint32_t>(std::min<std::uint64_t>(r, 255)) << (i * 8);
+        }
+        std::uint32_t outAlpha = 255;
+        if (!keepOpaque) {
+            const std::uint64_t da = dst >> 24;
+            outAlpha =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(255, da + ((255 - da) * ap + kFull / 2) / kFull));
+        }
+        return (outAlpha << 24) | out;
+    }
+
+    int mode;
+    std::uint32_t param;
+    bool keepOpaque;
+    std::uint8_t lut[3][256];
+};
+
 struct Sampler
 {
     const Bitmap& bitmap;
@@ -60,8 +132,9 @@ struct Sampler
     std::uint32_t Sample(float u, float v) const
     {
         if (!bilinear) {
-            const int tx = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(width))), 0, width - 1);
-            const int ty = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(height))), 0, height - 1);
+            // Truncation equals the floor here: anything below 0 is clamped to 0 anyway.
+            const int tx = std::clamp(static_cast<int>(u * static_cast<float>(width)), 0, width - 1);
+            const int ty = std::clamp(static_cast<int>(v * static_cast<float>(height)), 0, height - 1);
             return bitmap.At(x + tx, y + ty);
         }
         const float fx = u * static_cast<float>(width) - 0.5f;
@@ -80,7 +153,7 @@ struct Sampler
 };
 
 void RasteriseTriangle(const RasterTarget& target, Vertex a, Vertex b, Vertex c, const Sampler& sampler,
-                       const DrawQuadRequest& request)
+                       const BlendState& blend)
 {
     std::int64_t area = Edge(a, b, c.x, c.y);
     if (area == 0)
@@ -104,24 +177,34 @@ void RasteriseTriangle(const RasterTarget& target, Vertex a, Vertex b, Vertex c,
     const bool tlB = IsTopLeft(c, a);
     const bool tlC = IsTopLeft(a, b);
     const double invArea = 1.0 / static_cast<double>(area);
+    // Edge values step by a constant per pixel along a row; a triangle's row is one run of
+    // inside pixels, so the walk ends at the first pixel past it.
+    const std::int64_t stepA = -(c.y - b.y) * kSub;
+    const std::int64_t stepB = -(a.y - c.y) * kSub;
+    const std::int64_t stepC = -(b.y - a.y) * kSub;
+    const std::int64_t sx0 = (static_cast<std::int64_t>(x0) << kSubBits) + kSub / 2;
     for (int py = y0; py <= y1; ++py) {
         const std::int64_t sy = (static_cast<std::int64_t>(py) << kSubBits) + kSub / 2;
         std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(py) * target.width;
-        for (int px = x0; px <= x1; ++px) {
-            const std::int64_t sx = (static_cast<std::int64_t>(px) << kSubBits) + kSub / 2;
-            const std::int64_t wa = Edge(b, c, sx, sy);
-            const std::int64_t wb = Edge(c, a, sx, sy);
-            const std::int64_t wc = Edge(a, b, sx, sy);
-            if (wa < 0 || wb < 0 || wc < 0)
+        std::int64_t wa = Edge(b, c, sx0, sy);
+        std::int64_t wb = Edge(c, a, sx0, sy);
+        std::int64_t wc = Edge(a, b, sx0, sy);
+        bool entered = false;
+        for (int px = x0; px <= x1; ++px, wa += stepA, wb += stepB, wc += stepC) {
+            const bool inside = wa >= 0 && wb >= 0 && wc >= 0 && (wa != 0 || tlA) && (wb != 0 || tlB)
+                && (wc != 0 || tlC);
+            if (!inside) {
+                if (entered)
+                    break;
                 continue;
-            if ((wa == 0 && !tlA) || (wb == 0 && !tlB) || (wc == 0 && !tlC))
-                continue;
+            }
+            entered = true;
             const double la = static_cast<double>(wa) * invArea;
             const double lb = static_cast<double>(wb) * invArea;
             const double lc = static_cast<double>(wc) * invArea;
             const auto u = static_cast<float>(la * a.u + lb * b.u + lc * c.u);
             const auto v = static_cast<float>(la * a.v + lb * b.v + lc * c.v);
-            row[px] = BlendPixel(row[px], sampler.Sample(u, v), request, target.keepOpaque);
+            row[px] = blend.Blend(row[px], sampler.Sample(u, v));
         }
     }
 }
@@ -132,58 +215,8 @@ std::int64_t Snap(float value) { return static_cast<std::int64_t>(std::lround(va
 
 std::uint32_t BlendPixel(std::uint32_t dst, std::uint32_t texel, const DrawQuadRequest& request, bool keepOpaque)
 {
-    const std::uint32_t a = texel >> 24;
-    const std::uint32_t param = static_cast<std::uint32_t>(std::clamp(request.blendParam, 0, 255));
-    const int mode = request.blendMode;
-    const bool x4 = mode == BlendAlphaX4 || mode == BlendAddX4;
-    const std::uint32_t bright[3] = {request.blue, request.green, request.red};
-    std::uint32_t c[3];
-    for (int i = 0; i < 3; ++i) {
-        const std::uint32_t t = Channel(texel, i * 8);
-        c[i] = x4 ? std::min<std::uint32_t>(255, (t * bright[i] * 4 + 127) / 255) : (t * bright[i] + 127) / 255;
-    }
-    if (mode == BlendNone) {
-        if (a == 0)
-            return dst;
-        return 0xFF000000u | (c[2] << 16) | (c[1] << 8) | c[0];
-    }
-    const std::uint64_t ap = std::uint64_t {a} * param; // 0 .. 65025
-    if (ap == 0)
-        return dst;
-    constexpr std::uint64_t kFull = 65025;
-    std::uint32_t out = 0;
-    for (int i = 0; i < 3; ++i) {
-        const std::uint64_t d = Channel(dst, i * 8);
-        const std::uint64_t s = c[i];
-        std::uint64_t r = 0;
-        switch (mode) {
-        case BlendAdd:
-        case BlendAddX4:
-            r = std::min<std::uint64_t>(255, d + (s * ap + kFull / 2) / kFull);
-            break;
-        case BlendSubtract: {
-            const std::uint64_t sub = (s * ap + kFull / 2) / kFull;
-            r = d > sub ? d - sub : 0;
-            break;
-        }
-        case BlendMultiply:
-            r = (d * (kFull - ap) * 255 + d * s * ap + kFull * 255 / 2) / (kFull * 255);
-            break;
-        case BlendInverse:
-            r = (d * (kFull - ap) + (255 - s) * ap + kFull / 2) / kFull;
-            break;
-        default: // alpha and the modes drawn as alpha
-            r = (d * (kFull - ap) + s * ap + kFull / 2) / kFull;
-            break;
-        }
-        out |= static_cast<std::uint32_t>(std::min<std::uint64_t>(r, 255)) << (i * 8);
-    }
-    std::uint32_t outAlpha = 255;
-    if (!keepOpaque) {
-        const std::uint64_t da = dst >> 24;
-        outAlpha = static_cast<std::uint32_t>(std::min<std::uint64_t>(255, da + ((255 - da) * ap + kFull / 2) / kFull));
-    }
-    return (outAlpha << 24) | out;
+    const BlendState state(request, keepOpaque);
+    return state.Blend(dst, texel);
 }
 
 void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, int srcY, int srcWidth,
@@ -202,8 +235,9 @@ void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, i
     for (int i = 0; i < 4; ++i)
         v[i] = {Snap(request.x[i]), Snap(request.y[i]), kU[i], kV[i]};
     const Sampler sampler {source, srcX, srcY, srcWidth, srcHeight, request.bilinear};
-    RasteriseTriangle(target, v[0], v[1], v[2], sampler, request);
-    RasteriseTriangle(target, v[0], v[2], v[3], sampler, request);
+    const BlendState blend(request, target.keepOpaque);
+    RasteriseTriangle(target, v[0], v[1], v[2], sampler, blend);
+    RasteriseTriangle(target, v[0], v[2], v[3], sampler, blend);
 }
 
 } // namespace platform
