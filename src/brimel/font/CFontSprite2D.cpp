@@ -1,5 +1,6 @@
 #include "brimel/font/CFontSprite2D.hpp"
 
+#include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 
 namespace Brimel {
@@ -67,7 +68,8 @@ void CFontSprite2D::DrawString(std::u16string_view text, float x, int y, std::ui
             if (const CSpriteSheet* page = GlyphPage(g)) {
                 const float w = static_cast<float>(g.right - g.left);
                 const float h = static_cast<float>(g.bottom - g.top);
-                DrawGlyphBox(*page, g, {static_cast<float>(static_cast<int>(pen) + g.xOffset), static_cast<float>(y), w, h},
+                DrawGlyphBox(*page, g, {static_cast<float>(SaturatingFloatToInt(pen)) + static_cast<float>(g.xOffset),
+                                        static_cast<float>(y), w, h},
                              priority, 0, 0.5f, colour);
             }
             pen += half ? a * 0.5f : a;
@@ -121,7 +123,7 @@ void CFontSprite2D::DrawStringProportional(std::u16string_view text, float x, in
             if (const CSpriteSheet* page = GlyphPage(g)) {
                 const float w = static_cast<float>(g.right - g.left);
                 const float h = static_cast<float>(g.bottom - g.top);
-                DrawGlyphBox(*page, g, {static_cast<float>(static_cast<int>(pen) + 1), static_cast<float>(y), w, h},
+                DrawGlyphBox(*page, g, {static_cast<float>(SaturatingFloatToInt(pen)) + 1.0f, static_cast<float>(y), w, h},
                              priority, 0, 0.5f, colour);
             }
             pen += static_cast<float>(g.advance + 1);
@@ -169,7 +171,7 @@ int CFontSprite2D::DrawGlyphInRectImpl(std::u16string_view text, const FontRect&
         CSpriteSheet* sheet = SpriteSheetAt(e->iconSlot);
         if (sheet && w > 0 && h > 0) {
             const float top = static_cast<float>(
-                static_cast<int>(rect.y + static_cast<float>(2 * m_FontSize - IconBaseHeight()) - rect.height));
+                SaturatingFloatToInt(rect.y + static_cast<float>(2 * m_FontSize - IconBaseHeight()) - rect.height));
             sheet->DrawCell(e->iconCell, rect.x, top, priority, angle, 0, unread, unread,
                             rect.width / static_cast<float>(w), rect.height / static_cast<float>(h), IconColour(colour),
                             false, 0.0f, 0.0f, 1.0f, 1.0f);
@@ -211,7 +213,7 @@ void CFontSprite2D::MeasureString(int& outX, int& outY, std::u16string_view text
         else
             pen += a;
     }
-    outX = static_cast<int>(pen);
+    outX = SaturatingFloatToInt(pen);
     outY = y;
 }
 
@@ -252,7 +254,7 @@ void CFontSprite2D::MeasureStringProportional(int& outX, int& outY, std::u16stri
             pen += static_cast<float>(m_FontSize / 2);
         }
     }
-    outX = static_cast<int>(pen);
+    outX = SaturatingFloatToInt(pen);
     outY = y;
 }
 
