@@ -217,3 +217,45 @@ TEST_F(DrawQueueTest, AnUnloadedSheetDrawsNothingAtTheFlush)
 }
 
 } // namespace
+
+namespace {
+
+class BlendFrameTest : public spritetest::SpriteFixture
+{
+};
+
+// One rendered frame per engine blend mode: texel (200, 100, 50) drawn with alpha 0xC0 over
+// the background (60, 120, 180); the x4 modes get brightness 0x40, their neutral value.
+TEST_F(BlendFrameTest, EachEngineBlendModeRendersItsFormula)
+{
+    platform::Bitmap solid;
+    solid.width = solid.height = 4;
+    solid.pixels.assign(16, 0xFFC86432u);
+    ASSERT_TRUE(toolkit::WritePngFile(Folder() / "game/data/img/solid.png", solid));
+    LoadSpriteSheet("img/solid.png", SpriteSheetTable[1], false);
+    System().SetBackgroundColor(0xFF3C78B4u);
+    const std::uint32_t expected[12] = {
+        0xFFC86432u, // 0 none: the texel, opaque
+        0xFFA56952u, // 1 alpha
+        0xFFD3C3DAu, // 2 add
+        0xFF002D8Eu, // 3 subtract (red clamps at 0)
+        0xFF324147u, // 4 multiply
+        0xFF3892C7u, // 5 inverse
+        0xFFA66952u, // 6 alpha, brightness x4
+        0xFFD3C3DAu, // 7 add, brightness x4
+        0xFFA56952u, 0xFFA56952u, 0xFFA56952u, 0xFFA56952u, // 8-11 drawn as alpha
+    };
+    for (int mode = 0; mode < 12; ++mode) {
+        SpriteSheetTable[1].blendMode = mode;
+        const std::uint32_t colour = (mode == 6 || mode == 7) ? 0xC0404040u : 0xC0FFFFFFu;
+        Graphics().ClearScreen();
+        ClearDrawQueue();
+        ASSERT_TRUE(SpriteSheetTable[1].DrawRect(0, 0, 4, 4, 10, 10, 20, 20, 0, 0, 0, 0, colour, 0));
+        FlushDrawQueue();
+        EXPECT_EQ(Graphics().Pixel(20, 20), expected[mode]) << "engine mode " << mode;
+        EXPECT_EQ(Graphics().Pixel(5, 5), 0xFF3C78B4u) << "outside the quad, mode " << mode;
+        Graphics().Flip();
+    }
+}
+
+} // namespace
