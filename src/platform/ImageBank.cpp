@@ -16,6 +16,9 @@ ImageBank::ImageBank()
 
 ImageBank::~ImageBank()
 {
+    // A decode still queued reads through the stream table, which may lead back into the
+    // platform this bank belongs to: let it end first.
+    WaitForLoadingThread();
     for (const auto& [handle, image] : m_Images)
         UnregisterHandle(handle);
 }
