@@ -197,7 +197,7 @@ void FlushDrawQueue()
         if (!sheet)
             continue;
         if (sheet->blendMode >= 0 && sheet->blendMode < static_cast<int>(kBlendTable.size()))
-            g_KitBlendMode = kBlendTable[static_cast<std::size_t>(sheet->blendMode)];
+            g_KitBlendMode = kBlendTable[static_cast<std::size_t>(sheet->blendMode)].platformMode;
         DrawQuadGeometry geometry;
         if (!ComputeDrawQuad(command, geometry))
             continue;

@@ -11,8 +11,28 @@
 
 extern std::vector<DrawCommand> DrawQueue;
 
-// Engine blend mode -> platform blend mode; -1 for modes the table does not list.
-inline constexpr std::array<int, 12> kBlendTable {0, 1, 2, 3, 11, 10, 12, 13, 8, 9, 14, 15};
+// Engine blend mode (the sheet's) -> platform blend mode (platform::BlendMode), row i for engine
+// mode i. Engine modes outside the table leave the platform's blend state as it was.
+struct BlendTableRow
+{
+    int engineMode;
+    int platformMode;
+};
+
+inline constexpr std::array<BlendTableRow, 12> kBlendTable {{
+    {0, 0},   // none
+    {1, 1},   // alpha
+    {2, 2},   // add
+    {3, 3},   // subtract
+    {4, 11},  // multiply
+    {5, 10},  // inverse
+    {6, 12},  // alpha, brightness x4
+    {7, 13},  // add, brightness x4
+    {8, 8},
+    {9, 9},
+    {10, 14},
+    {11, 15},
+}};
 
 // Makes room for count commands (the engine start reserves 1000).
 void ReserveDrawQueue(std::size_t count);
