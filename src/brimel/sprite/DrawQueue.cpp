@@ -13,7 +13,7 @@ namespace {
 
 // The platform's blend state persists between commands: an engine mode outside the table
 // leaves it as the previous command set it.
-int g_KitBlendMode = 0;
+int g_PlatformBlendMode = 0;
 // Scratch space of the merge sort, kept between flushes so a flush does not allocate.
 std::vector<DrawCommand> g_SortBuffer;
 
@@ -197,7 +197,7 @@ void FlushDrawQueue()
         if (!sheet)
             continue;
         if (sheet->blendMode >= 0 && sheet->blendMode < static_cast<int>(kBlendTable.size()))
-            g_KitBlendMode = kBlendTable[static_cast<std::size_t>(sheet->blendMode)].platformMode;
+            g_PlatformBlendMode = kBlendTable[static_cast<std::size_t>(sheet->blendMode)].platformMode;
         DrawQuadGeometry geometry;
         if (!ComputeDrawQuad(command, geometry))
             continue;
@@ -211,7 +211,7 @@ void FlushDrawQueue()
         request.srcY = geometry.srcY;
         request.srcWidth = geometry.srcWidth;
         request.srcHeight = geometry.srcHeight;
-        request.blendMode = g_KitBlendMode;
+        request.blendMode = g_PlatformBlendMode;
         request.blendParam = static_cast<int>(command.colour >> 24);
         request.red = static_cast<std::uint8_t>(command.colour >> 16);
         request.green = static_cast<std::uint8_t>(command.colour >> 8);
@@ -227,5 +227,5 @@ void ResetDrawQueue()
     DrawQueue.shrink_to_fit();
     g_SortBuffer.clear();
     g_SortBuffer.shrink_to_fit();
-    g_KitBlendMode = 0;
+    g_PlatformBlendMode = 0;
 }
