@@ -99,12 +99,13 @@ bool ConfigureApplication()
     g_GlobalSaveData.Load();
 
     // Mount slots: data_en (English only), data_win, data2, data; searched in slot order.
-    if (g_Language == eLanguage::English)
+    // The text language is settled between the first slot and the others.
+    if (g_Language == eLanguage::English) {
         Brimel::File::SetArchiveMountSlot(12, "data_en", "data_en.bin");
-    if (g_Language == eLanguage::English)
         g_GlobalSaveData.TextLanguage = eLanguage::English;
-    else if (g_Language == eLanguage::Japanese)
+    } else if (g_Language == eLanguage::Japanese) {
         g_GlobalSaveData.TextLanguage = eLanguage::Japanese;
+    }
     Brimel::File::SetArchiveMountSlot(13, "data_win", "data_win.bin");
     Brimel::File::SetArchiveMountSlot(14, "data2", "data2.bin");
     Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
@@ -397,6 +398,13 @@ void ResetApplicationState()
     Brimel::Resource::ResetImageCache();
     Brimel::Resource::ResetAsyncLoaderList();
     platform::SetUseASyncLoadFlag(false);
+    Brimel::ResetFontTable();
+    Brimel::File::ResetFileSystem();
+    Brimel::ResetTextEncodings();
+    Brimel::ResetRandom();
+    Brimel::Input::ResetInput();
+    ResetInputFunc();
+    ReplayData::Reset();
     g_GlobalSaveData = GlobalSaveData {};
     g_SaveData = SaveData {};
 }
