@@ -1,6 +1,6 @@
 #include "app/SaveFile.hpp"
 
-#include "app/SafeFileWriter.hpp"
+#include "platform/SafeFileWriter.hpp"
 #include "platform/Log.hpp"
 
 #include <cerrno>
@@ -40,7 +40,7 @@ bool Exists(const std::string& path)
 
 } // namespace
 
-bool SaveFile::Write(const std::string& path, std::string_view bytes) { return SafeFileWriter::Write(path, bytes); }
+bool SaveFile::Write(const std::string& path, std::string_view bytes) { return platform::SafeFileWriter::Write(path, bytes); }
 
 SaveFile::eRead SaveFile::ReadWhole(const std::string& path, std::string& bytes)
 {
@@ -94,7 +94,7 @@ void SaveFile::KeepAside(const std::string& path, const std::string& bytes, eSav
     for (int n = 2; Exists(aside) && n < 1000; ++n)
         aside = base + "-" + std::to_string(n);
 
-    if (SafeFileWriter::Copy(path, aside)) {
+    if (platform::SafeFileWriter::Copy(path, aside)) {
         g_KeptFiles.insert(identity);
         platform::Log::Printf("%s not loaded (%s); kept a copy as %s", path.c_str(), reason.c_str(), aside.c_str());
     } else {

@@ -1,5 +1,7 @@
 #include "platform/ImageDecoder.hpp"
 
+#include "platform/SafeFileWriter.hpp"
+
 #include <png.h>
 
 #include <cstdio>
@@ -214,19 +216,7 @@ bool WritePngFile(const Bitmap& bitmap, const std::string& path)
     std::vector<std::uint8_t> bytes;
     if (!EncodePng(bitmap, bytes))
         return false;
-    const std::string temporary = path + ".tmp";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return SafeFileWriter::Write(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "app/Application.hpp"
 #include "app/GlobalSaveData.hpp"
-#include "app/SafeFileWriter.hpp"
+#include "platform/SafeFileWriter.hpp"
 #include "app/SaveData.hpp"
 #include "support/HeadlessFixture.hpp"
 
@@ -41,7 +41,7 @@ TEST_F(GlobalSaveDataTest, DefaultFileHasTheExactBytes)
 
     ASSERT_TRUE(g_GlobalSaveData.Save());
     EXPECT_EQ(Hex(Folder().Read("globalsave.dat")), Hex(expected));
-    EXPECT_FALSE(Folder().Exists(SafeFileWriter::TemporaryPath("globalsave.dat")));
+    EXPECT_FALSE(Folder().Exists(platform::SafeFileWriter::TemporaryPath("globalsave.dat")));
 }
 
 TEST_F(GlobalSaveDataTest, IntegersTakeTheirSmallestForm)
@@ -268,14 +268,14 @@ TEST_F(GlobalSaveDataTest, FailedWriteLeavesThePreviousFileLoadable)
     ASSERT_TRUE(g_GlobalSaveData.Save());
     const std::string previous = Folder().Read("globalsave.dat");
 
-    using Point = SafeFileWriter::eFailurePoint;
+    using Point = platform::SafeFileWriter::eFailurePoint;
     for (const Point point : {Point::Open, Point::HalfWay, Point::Sync, Point::Rename}) {
         SCOPED_TRACE(static_cast<int>(point));
         g_GlobalSaveData.SeVolume = 90;
-        SafeFileWriter::InjectFailure(point);
+        platform::SafeFileWriter::InjectFailure(point);
         EXPECT_FALSE(g_GlobalSaveData.Save());
         EXPECT_EQ(Folder().Read("globalsave.dat"), previous);
-        EXPECT_FALSE(Folder().Exists(SafeFileWriter::TemporaryPath("globalsave.dat")));
+        EXPECT_FALSE(Folder().Exists(platform::SafeFileWriter::TemporaryPath("globalsave.dat")));
         ASSERT_EQ(g_GlobalSaveData.Load(), eSaveLoadResult::Loaded);
         EXPECT_EQ(g_GlobalSaveData.SeVolume, 10);
     }

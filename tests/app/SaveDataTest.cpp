@@ -1,5 +1,5 @@
 #include "app/GlobalSaveData.hpp"
-#include "app/SafeFileWriter.hpp"
+#include "platform/SafeFileWriter.hpp"
 #include "app/SaveData.hpp"
 
 #include "AppFixture.hpp"
@@ -306,14 +306,14 @@ TEST_F(SaveDataTest, FailedWriteLeavesThePreviousFileLoadable)
     const std::string previous = Folder().Read("save.dat");
     const std::string previousGlobal = Folder().Read("globalsave.dat");
 
-    using Point = SafeFileWriter::eFailurePoint;
+    using Point = platform::SafeFileWriter::eFailurePoint;
     for (const Point point : {Point::Open, Point::HalfWay, Point::Sync, Point::Rename}) {
         SCOPED_TRACE(static_cast<int>(point));
         g_SaveData.World[0] = 4;
-        SafeFileWriter::InjectFailure(point);
+        platform::SafeFileWriter::InjectFailure(point);
         EXPECT_FALSE(g_SaveData.Save());
         EXPECT_EQ(Folder().Read("save.dat"), previous);
-        EXPECT_FALSE(Folder().Exists(SafeFileWriter::TemporaryPath("save.dat")));
+        EXPECT_FALSE(Folder().Exists(platform::SafeFileWriter::TemporaryPath("save.dat")));
         // The global save still follows.
         EXPECT_EQ(Folder().Read("globalsave.dat"), previousGlobal);
 

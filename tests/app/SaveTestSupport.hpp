@@ -5,7 +5,7 @@
 
 #include "app/AppGlobals.hpp"
 #include "app/GlobalSaveData.hpp"
-#include "app/SafeFileWriter.hpp"
+#include "platform/SafeFileWriter.hpp"
 #include "app/SaveData.hpp"
 #include "support/TempFolder.hpp"
 
@@ -99,11 +99,11 @@ protected:
         g_GlobalSaveData = GlobalSaveData {};
         SaveData::Links = {};
         GlobalSaveData::Links = {};
-        SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::None);
+        platform::SafeFileWriter::InjectFailure(platform::SafeFileWriter::eFailurePoint::None);
     }
     void TearDown() override
     {
-        SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::None);
+        platform::SafeFileWriter::InjectFailure(platform::SafeFileWriter::eFailurePoint::None);
         SaveData::Links = {};
         GlobalSaveData::Links = {};
         g_SaveData = SaveData {};

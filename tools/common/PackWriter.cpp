@@ -1,5 +1,7 @@
 #include "common/PackWriter.hpp"
 
+#include "common/ReplacingFileWriter.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -121,23 +123,7 @@ bool PackWriter::PackFolder(const std::string& folder, const std::string& archiv
 
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::error_code ec;
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty())
-        std::filesystem::create_directories(parent, ec);
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileReplacing(path, std::string(bytes.begin(), bytes.end()));
 }
 
 } // namespace toolkit

@@ -2,6 +2,7 @@
 
 #include "brimel/text/Utf.hpp"
 #include "platform/Log.hpp"
+#include "platform/SafeFileWriter.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -42,27 +43,6 @@ bool ReadWholeFile(const std::string& path, std::string& out)
     return ok;
 }
 
-// Writes text to a temporary file beside path, flushes it to the disk and renames it over path.
-bool ReplaceFile(const std::string& path, const std::string& text)
-{
-    const std::string temporary = path + ".tmp";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) {
-        platform::Log::Printf("%s: cannot be created (%s)", temporary.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        platform::Log::Printf("%s: could not be written (%s); the old file is kept", path.c_str(), std::strerror(errno));
-        std::remove(temporary.c_str());
-    }
-    return ok;
-}
 
 } // namespace
 
@@ -124,7 +104,7 @@ int JsonObject::Save()
         platform::Log::Printf("%s: could not be serialised (%s)", GetPath().c_str(), e.what());
         return 1;
     }
-    if (!ReplaceFile(GetPath(), text))
+    if (!platform::SafeFileWriter::Write(GetPath(), text))
         return 1;
     m_Dirty = 0;
     return 0;

@@ -1,6 +1,7 @@
 #include "brimel/sprite/SpriteSheetDefinitions.hpp"
 
 #include "brimel/file/SyncReadFile.hpp"
+#include "brimel/text/Utf.hpp"
 #include "platform/Log.hpp"
 
 #include <msgpack.hpp>
@@ -48,36 +49,6 @@ std::u16string Units(const msgpack::object& o)
     return out;
 }
 
-// The engine opens files by UTF-8 paths; lone surrogates become U+FFFD.
-std::string ToUtf8(const std::u16string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
-}
 
 SpriteCell ConvertCell(const msgpack::object& o)
 {
@@ -125,7 +96,7 @@ SpriteSheetDef ConvertRecord(const msgpack::object& o)
     if (a.size > 2) {
         const msgpack::object_array& files = Array(a.ptr[2]);
         for (std::uint32_t i = 0; i < files.size; ++i)
-            def.imageFiles.push_back(ToUtf8(Units(files.ptr[i])));
+            def.imageFiles.push_back(Brimel::Utf16ToUtf8(Units(files.ptr[i])));
     }
     if (a.size > 3)
         def.note = Units(a.ptr[3]);

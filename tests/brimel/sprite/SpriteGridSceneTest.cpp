@@ -4,6 +4,7 @@
 // a real window and read back, so the two screenshots can be compared.
 #include "SpriteGridScene.hpp"
 
+#include "platform/OsServices.hpp"
 #include "platform/sdl/SdlBackend.hpp"
 
 #include <cstdlib>
@@ -19,7 +20,8 @@ using spritetest::QueueGridScene;
 std::string ScreenshotPath(const std::string& name)
 {
     const char* folder = std::getenv("SPRITE_SCREENSHOT_DIR");
-    const std::string dir = folder ? folder : "screenshots";
+    // By default beside the test binary, never in whatever folder the test was started from.
+    const std::string dir = folder ? folder : platform::os::ExecutableFolder() + "/screenshots";
     std::filesystem::create_directories(dir);
     return std::filesystem::absolute(dir + "/" + name).string();
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 class SafeFileWriter
 {
 public:
@@ -30,3 +32,5 @@ public:
     // The temporary file name used for path (tests look for leftovers).
     static std::string TemporaryPath(const std::string& path);
 };
+
+} // namespace platform

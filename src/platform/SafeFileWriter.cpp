@@ -1,4 +1,4 @@
-#include "app/SafeFileWriter.hpp"
+#include "platform/SafeFileWriter.hpp"
 
 #include "platform/Log.hpp"
 
@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace platform {
 namespace {
 
 SafeFileWriter::eFailurePoint g_InjectedFailure = SafeFileWriter::eFailurePoint::None;
@@ -156,3 +157,5 @@ bool SafeFileWriter::Copy(const std::string& from, const std::string& to)
     ::close(in);
     return ok && file.Commit();
 }
+
+} // namespace platform
