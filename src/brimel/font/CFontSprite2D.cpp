@@ -25,6 +25,38 @@ void DrawGlyphBox(const CSpriteSheet& page, const FontGlyphRecord& g, const Font
                   unread, colour, 0);
 }
 
+// How the control characters move the pen; each way of drawing or measuring has its own steps.
+struct ControlSteps
+{
+    float tab;
+    float backspace;
+    float space;
+    int line;
+};
+
+// Line breaks, tab, backspace and space move the pen without drawing; true when c was one.
+bool MovePenForControl(char32_t c, const ControlSteps& steps, float lineStart, float& pen, int& y)
+{
+    switch (c) {
+    case kLineFeed:
+    case kCarriageReturn:
+        y += steps.line;
+        pen = lineStart;
+        return true;
+    case kTab:
+        pen += steps.tab;
+        return true;
+    case kBackspace:
+        pen -= steps.backspace;
+        return true;
+    case kSpace:
+        pen += steps.space;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void CFontSprite2D::DrawString(std::u16string_view text, float x, int y, std::uint16_t priority,
@@ -36,24 +68,8 @@ void CFontSprite2D::DrawString(std::u16string_view text, float x, int y, std::ui
     for (std::size_t at = 0; at < text.size();) {
         const FontChar c = ReadFontChar(text, at);
         at += c.units;
-        switch (c.codePoint) {
-        case kLineFeed:
-        case kCarriageReturn:
-            y += m_FontSize;
-            pen = x;
+        if (MovePenForControl(c.codePoint, {a * 4.0f, a, a * 0.5f, m_FontSize}, x, pen, y))
             continue;
-        case kTab:
-            pen += a * 4.0f;
-            continue;
-        case kBackspace:
-            pen -= a;
-            continue;
-        case kSpace:
-            pen += a * 0.5f;
-            continue;
-        default:
-            break;
-        }
         const FontEntry* e = FindEntry(c.codePoint);
         if (!e)
             continue;
@@ -97,24 +113,8 @@ void CFontSprite2D::DrawStringProportional(std::u16string_view text, float x, in
     for (std::size_t at = 0; at < text.size();) {
         const FontChar c = ReadFontChar(text, at);
         at += c.units;
-        switch (c.codePoint) {
-        case kLineFeed:
-        case kCarriageReturn:
-            y += m_FontSize;
-            pen = x;
+        if (MovePenForControl(c.codePoint, {a * 4.0f, a, a * 0.5f, m_FontSize}, x, pen, y))
             continue;
-        case kTab:
-            pen += a * 4.0f;
-            continue;
-        case kBackspace:
-            pen -= a;
-            continue;
-        case kSpace:
-            pen += a * 0.5f;
-            continue;
-        default:
-            break;
-        }
         const FontEntry* e = FindEntry(c.codePoint);
         if (!e)
             continue;
@@ -187,24 +187,8 @@ void CFontSprite2D::MeasureString(int& outX, int& outY, std::u16string_view text
     for (std::size_t at = 0; at < text.size();) {
         const FontChar c = ReadFontChar(text, at);
         at += c.units;
-        switch (c.codePoint) {
-        case kLineFeed:
-        case kCarriageReturn:
-            y += m_FontSize + m_Spacing;
-            pen = static_cast<float>(x);
+        if (MovePenForControl(c.codePoint, {a * 4.0f, a, a * 0.5f, m_FontSize + m_Spacing}, static_cast<float>(x), pen, y))
             continue;
-        case kTab:
-            pen += a * 4.0f;
-            continue;
-        case kBackspace:
-            pen -= a;
-            continue;
-        case kSpace:
-            pen += a * 0.5f;
-            continue;
-        default:
-            break;
-        }
         const FontEntry* e = FindEntry(c.codePoint);
         if (!e)
             continue;
@@ -223,24 +207,8 @@ void CFontSprite2D::MeasureStringProportional(int& outX, int& outY, std::u16stri
     for (std::size_t at = 0; at < text.size();) {
         const FontChar c = ReadFontChar(text, at);
         at += c.units;
-        switch (c.codePoint) {
-        case kLineFeed:
-        case kCarriageReturn:
-            y += m_FontSize;
-            pen = static_cast<float>(x);
+        if (MovePenForControl(c.codePoint, {static_cast<float>(m_FontSize * 4), static_cast<float>(m_FontSize), static_cast<float>(m_FontSize / 2), m_FontSize}, static_cast<float>(x), pen, y))
             continue;
-        case kTab:
-            pen += static_cast<float>(m_FontSize * 4);
-            continue;
-        case kBackspace:
-            pen -= static_cast<float>(m_FontSize);
-            continue;
-        case kSpace:
-            pen += static_cast<float>(m_FontSize / 2);
-            continue;
-        default:
-            break;
-        }
         const FontEntry* e = FindEntry(c.codePoint);
         if (!e)
             continue;
