@@ -6,17 +6,27 @@
 #include "app/GameHooks.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "platform/Log.hpp"
+#include "platform/OsServices.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 #include "support/TempFolder.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 namespace {
 
-// The whole program from ApplicationMain to the first presented frame, then a quit.
+// The whole program from ApplicationMain to the first presented frame, then a quit, with the
+// generated demo data (linked into a fresh folder, so the saves written land there).
 void BM_StartUpToFirstPresentedFrame(benchmark::State& state)
 {
     testsupport::TempFolder folder;
+    const std::string data = platform::os::ExecutableFolder() + "/data.bin";
+    if (!std::filesystem::exists(data)) {
+        state.SkipWithError("no generated data.bin beside the benchmark binary");
+        return;
+    }
+    std::filesystem::create_symlink(data, folder / "data.bin");
     for (auto _ : state) {
         auto& backend = platform::headless::InstallHeadless();
         backend.HeadlessSystemPart().SetExecutableFolder(folder.Path());

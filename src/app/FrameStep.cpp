@@ -7,6 +7,7 @@
 #include "brimel/input/InputDevices.hpp"
 #include "brimel/resource/AsyncLoaderList.hpp"
 #include "brimel/sound/SoundPlayerList.hpp"
+#include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 
 #include <cstdio>
@@ -121,8 +122,11 @@ bool PresentFrame()
             graphics.FillBox(0, bottom, s.windowWidth, static_cast<int>(bottom + g_LetterboxY + 2), g_LetterboxColor);
         }
     }
-    if (g_GameRunning)
+    if (g_GameRunning && !g_FirstFramePresented) {
         g_FirstFramePresented = true;
+        // The log's clock starts with the process, so this line tells the start-up time.
+        platform::Log::Write("first frame presented");
+    }
     return graphics.Flip();
 }
 
