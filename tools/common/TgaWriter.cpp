@@ -52,7 +52,7 @@ std::string EncodeTga(int width, int height, const std::vector<std::uint32_t>& p
         0,                 // no image id
         0,                 // no colour map
         static_cast<unsigned char>(rle ? 10 : 2),
-        0, 0, 0, 0, 0,     // colour map specification
+        0, 0, 0, 0, 0,     // colour map fields (no map)
         0, 0, 0, 0,        // x and y origin
         static_cast<unsigned char>(width & 0xFF), static_cast<unsigned char>(width >> 8),
         static_cast<unsigned char>(height & 0xFF), static_cast<unsigned char>(height >> 8),
