@@ -3,7 +3,9 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.3)
+# The C++ build of Lua: its errors and yields unwind as C++ exceptions, so destructors of
+# objects on the stack run when a script fails or a bound method yields.
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.3-c++)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
 pkg_check_modules(PNGLIB REQUIRED IMPORTED_TARGET libpng zlib)
 pkg_check_modules(FREETYPE IMPORTED_TARGET freetype2)

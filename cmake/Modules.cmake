@@ -1,13 +1,18 @@
-# game_module(NAME DIR [RECURSE] [DEPS ...] [EXCLUDE file ...])
-# One static library per source folder. A folder without sources yet becomes an
-# interface library so that the targets above it still link.
+# game_module(NAME DIR [RECURSE] [DIRS more folders...] [DEPS ...] [EXCLUDE file ...])
+# One static library per source folder (or per group of folders that form one layer). A
+# module without sources yet becomes an interface library so that the targets above it
+# still link.
 function(game_module name dir)
-  cmake_parse_arguments(M "RECURSE" "" "DEPS;EXCLUDE" ${ARGN})
-  if(M_RECURSE)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  else()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  endif()
+  cmake_parse_arguments(M "RECURSE" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
+  set(sources "")
+  foreach(d IN ITEMS ${dir} ${M_DIRS})
+    if(M_RECURSE)
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp)
+    else()
+      file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp)
+    endif()
+    list(APPEND sources ${found})
+  endforeach()
   foreach(ex IN LISTS M_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${dir}/${ex})
   endforeach()
