@@ -169,10 +169,17 @@ std::unique_ptr<VorbisSource> VorbisSource::Open(const std::string& path, std::s
 
 bool VorbisSource::Refill(std::int64_t index)
 {
+    // After a failed call libvorbis is not safe to call again on the same file: a decoder that
+    // failed to set up keeps half-built codebooks, and the next seek or read divides by their
+    // zero dimension. A source that failed once stays silent.
+    if (m_Failed)
+        return false;
     OggVorbis_File& vf = m_File->vf;
     if (index != m_DecoderPos) {
-        if (ov_pcm_seek(&vf, index) != 0)
+        if (ov_pcm_seek(&vf, index) != 0) {
+            m_Failed = true;
             return false;
+        }
         m_DecoderPos = index;
     }
     m_Block.clear();
@@ -184,6 +191,8 @@ bool VorbisSource::Refill(std::int64_t index)
         const long got = ov_read_float(&vf, &pcm, 1024, &section);
         if (got == OV_HOLE)
             continue;
+        if (got < 0)
+            m_Failed = true;
         if (got <= 0)
             break;
         for (long i = 0; i < got; ++i)

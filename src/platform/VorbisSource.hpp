@@ -49,6 +49,7 @@ private:
     std::vector<float> m_Block;
     std::int64_t m_BlockStart = 0;
     std::int64_t m_DecoderPos = 0; // next frame the decoder gives without a seek
+    bool m_Failed = false;         // the decoder reported an error: it is not called again
 };
 
 // Decodes a whole file. False (with the reason in error, when given) when it cannot be read;
