@@ -103,6 +103,15 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
         return Fail(error, "PNG of " + SideText(image.width, image.height) + " pixels is not supported (at most "
                                + std::to_string(kMaxImageSide) + " on a side)");
     }
+    // The pixels are allocated before the compressed data is read, so a header must not claim
+    // more than its file can hold: at least one bit a pixel and a filter byte a row, packed at
+    // most 1032 to 1 (deflate's limit).
+    const std::uint64_t leastRawBytes = std::uint64_t {image.height} * ((std::uint64_t {image.width} + 7) / 8 + 1);
+    if (leastRawBytes > std::uint64_t {size} * 1032) {
+        png_image_free(&image);
+        return Fail(error, "PNG of " + SideText(image.width, image.height) + " pixels cannot fit in its "
+                               + std::to_string(size) + " bytes");
+    }
     // BGRA bytes are 0xAARRGGBB words on the little-endian machines we run on.
     image.format = PNG_FORMAT_BGRA;
     Bitmap bitmap;
@@ -171,6 +180,12 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
 
     const std::size_t pixelBytes = static_cast<std::size_t>((depth + 7) / 8);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // The pixels are allocated before they are read, so the header must not claim more than the
+    // file holds: a pixel a stored pixel, or at most 128 pixels for each byte of run-length data.
+    const std::size_t left = pos < size ? size - pos : 0;
+    if (rle ? count / 128 > left : count > left / pixelBytes)
+        return Fail(error, "TGA of " + SideText(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))
+                               + " pixels cannot fit in its " + std::to_string(size) + " bytes");
     auto decodeOne = [&](const std::uint8_t* p, std::uint32_t& argb) {
         if (baseType == 1) {
             const int index = p[0] - mapFirst;

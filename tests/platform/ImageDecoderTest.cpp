@@ -4,6 +4,7 @@
 #include "platform/ImageDecoder.hpp"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
 
@@ -121,6 +122,14 @@ TEST(ImageDecoderTest, RefusalsNameWhatWasFound)
         return h + std::string(64, '\0');
     };
     std::string pngHeaderOnly = toolkit::EncodePng(Sample(2, 2)).substr(0, 8) + "IHDR garbage";
+    // A real 2x2 PNG whose header claims the largest size accepted, checksum set to match.
+    std::string hugePng = toolkit::EncodePng(Sample(2, 2));
+    for (const int at : {16, 20}) // width, height (big-endian) in IHDR
+        hugePng.replace(static_cast<std::size_t>(at), 4, std::string("\x00\x00\x40\x00", 4));
+    const auto* ihdr = reinterpret_cast<const Bytef*>(hugePng.data() + 12);
+    const uLong crc = ::crc32(0, ihdr, 17);
+    for (int i = 0; i < 4; ++i)
+        hugePng[29 + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
     const struct
     {
         const char* what;
@@ -140,6 +149,11 @@ TEST(ImageDecoderTest, RefusalsNameWhatWasFound)
         {"TGA depth 7", tgaHeader(0, 2, 2, 2, 7), "TGA true-colour depth 7 is not supported"},
         {"TGA of 20000 x 2", tgaHeader(0, 2, 20000, 2, 24), "TGA of 20000x2 pixels is not supported (at most 16384 on a side)"},
         {"PNG with a broken header", pngHeaderOnly, "PNG header not readable: "},
+        // Pixels are allocated before the data is read: a header may not claim a gigabyte.
+        {"PNG claiming 16384 x 16384", hugePng, "PNG of 16384x16384 pixels cannot fit in its "},
+        {"TGA claiming 16384 x 16384", tgaHeader(0, 2, 16384, 16384, 32), "TGA of 16384x16384 pixels cannot fit in its 82 bytes"},
+        {"RLE TGA claiming 16384 x 16384", tgaHeader(0, 10, 16384, 16384, 32),
+         "TGA of 16384x16384 pixels cannot fit in its 82 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

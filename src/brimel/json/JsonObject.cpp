@@ -104,13 +104,22 @@ bool JsonObject::Parse(const std::string& text, picojson::value& out, std::strin
     bool tooDeep = false;
     try {
         BoundedParseContext context(&out, kMaxDepth, tooDeep);
-        const auto end = picojson::_parse(context, text.begin(), text.end(), &error);
-        if (tooDeep)
+        picojson::input<std::string::const_iterator> in(text.begin(), text.end());
+        const bool parsed = picojson::_parse(context, in);
+        if (tooDeep) {
             error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        // picojson stops after the first value; anything but white space after it is damage.
-        else if (error.empty()
-                 && std::any_of(end, text.end(), [](char c) { return !std::isspace(static_cast<unsigned char>(c)); }))
+        } else if (!parsed) {
+            // picojson's own message quotes the rest of the line, which in a damaged file may be
+            // the whole file; a few characters say where.
+            error = "syntax error at line " + std::to_string(in.line()) + " near: ";
+            for (auto it = in.cur(); it != text.end() && error.size() < 80 && *it != '\n'; ++it)
+                if (static_cast<unsigned char>(*it) >= ' ')
+                    error += *it;
+        } else if (std::any_of(in.cur(), text.cend(),
+                               [](char c) { return !std::isspace(static_cast<unsigned char>(c)); })) {
+            // picojson stops after the first value; anything but white space after it is damage.
             error = "unexpected text after the document";
+        }
     } catch (const std::exception& e) {
         // A number too large for a double (picojson refuses infinities by throwing).
         error = e.what();
