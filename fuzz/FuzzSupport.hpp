@@ -13,26 +13,26 @@
 namespace fuzzsupport {
 
 // Sends the log to /dev/null: refused inputs log a line each, and writing millions of them to
-// standard error would slow fuzzing down without telling anyone anything.
+// standard error would slow fuzzing down without telling anyone anything. The log keeps its
+// file open, so the folder that led it there is removed at once and nothing is left behind.
 inline void QuietLog()
 {
-    static std::string folder;
-    if (!folder.empty())
+    static bool done = false;
+    if (done)
         return;
+    done = true;
     const char* base = std::getenv("TMPDIR");
-    std::string made = std::string(base && *base ? base : "/tmp") + "/fuzz-log-XXXXXX";
-    if (!::mkdtemp(made.data()))
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/fuzz-log-XXXXXX";
+    if (!::mkdtemp(folder.data()))
         return;
-    folder = made;
-    if (::symlink("/dev/null", (folder + "/Log.txt").c_str()) != 0)
-        return;
-    platform::Log::SetFolder(folder);
-    platform::Log::Enable(true);
-    std::atexit([] {
-        platform::Log::Close();
-        ::unlink((folder + "/Log.txt").c_str());
-        ::rmdir(folder.c_str());
-    });
+    const std::string log = folder + "/Log.txt";
+    if (::symlink("/dev/null", log.c_str()) == 0) {
+        platform::Log::SetFolder(folder);
+        platform::Log::Enable(true);
+        platform::Log::Write("fuzzing: the log goes to /dev/null");
+        ::unlink(log.c_str());
+    }
+    ::rmdir(folder.c_str());
 }
 
 // Small inputs that stand for large ones, so the fuzzer reaches deep nesting and long runs
