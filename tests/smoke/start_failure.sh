@@ -13,10 +13,14 @@ if [ "$code" -eq 0 ]; then
   cat "$err"
   exit 1
 fi
-lines=$(grep -c '' "$err")
-if [ "$lines" -ne 1 ] || ! grep -q '^VEXO VEXO NOOK ver1.01: could not start: SDL video could not start: ' "$err"; then
-  echo "expected one line on standard error saying why, got $lines:"
-  cat "$err"
-  exit 1
-fi
-echo "exit code $code: $(cat "$err")"
+# Log lines written before the log file is open are echoed first; the last line says why.
+last="$(tail -n 1 "$err")"
+case "$last" in
+  "VEXO VEXO NOOK ver1.01: could not start: SDL video could not start: "*) ;;
+  *)
+    echo "expected a last line on standard error saying why, got:"
+    cat "$err"
+    exit 1
+    ;;
+esac
+echo "exit code $code: $last"
