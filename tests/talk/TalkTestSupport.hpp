@@ -12,7 +12,13 @@
 #include "common/TgaWriter.hpp"
 #include "platform/Platform.hpp"
 #include "support/HeadlessFixture.hpp"
+#include "talk/ADVManager.hpp"
+#include "talk/DrawFunctionLayer.hpp"
+#include "talk/DrawObjectFactory.hpp"
 #include "talk/IADVTalkLayer.hpp"
+#include "talk/IADVTalkServices.hpp"
+#include "talk/MessageBuilders.hpp"
+#include "talk/MultiDrawObject.hpp"
 #include "talk/IDrawPhysicalLayer.hpp"
 #include "talk/IFontPhysicalLayer.hpp"
 #include "talk/TalkHooks.hpp"
@@ -21,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -261,6 +268,83 @@ public:
     std::vector<Char> chars;
     std::vector<std::uint16_t> fontsSelected;
     int objects = 0;
+};
+
+// The talk-layer services of the draw layer: real builders on the given context, images from a
+// loader (or none), charas and the backlog as the test sets them, and a record of the calls.
+class FakeTalkServices : public IADVTalkServices
+{
+public:
+    explicit FakeTalkServices(DrawFunctionLayer& context) : m_Context(context)
+    {
+        ADVManager::FillMessageSetting(settings);
+    }
+
+    CSpriteSheet* CreateImage(const std::string& path) override
+    {
+        imagePaths.push_back(path);
+        return loadImage ? loadImage(path) : nullptr;
+    }
+    std::shared_ptr<SentStringDrawObject> BuildMessageDrawObject(const CADVPoint& position, const std::string& text,
+                                                                 int voiceFrames, std::uint32_t colour,
+                                                                 const CADVRect* wrap) override
+    {
+        lastWrap = wrap ? *wrap : CADVRect();
+        return ::BuildMessageDrawObject(m_Context, settings, position, text, voiceFrames, colour, wrap);
+    }
+    std::shared_ptr<StringDrawObject> BuildStringDrawObject(const std::string& text, const CADVPoint& position,
+                                                            const stMessageSetting& s, const CADVRect* wrap,
+                                                            CADVRect& box) override
+    {
+        return ::BuildStringDrawObject(m_Context, text, position, s, wrap, box);
+    }
+    stMessageSetting& MessageSetting() override { return settings; }
+    bool IsSkipping() const override { return skipping; }
+    std::size_t BacklogCount() const override { return backlog.size(); }
+    const stBacklogEntry& BacklogEntry(std::size_t index) const override { return backlog.at(index); }
+    const std::string* CharaDisplayName(int position) override
+    {
+        const auto found = names.find(position);
+        return found == names.end() ? nullptr : &found->second;
+    }
+    std::shared_ptr<IDrawObject> GetCharaDrawObject(int slot, const CADVPoint& place, bool mirror) override
+    {
+        if (names.find(slot) == names.end())
+            return nullptr;
+        pictureRequests.push_back({slot, place, mirror});
+        // A body and a face, as a new-format chara picture is built.
+        auto picture = MakeADVShared<MultiDrawObject>(CADVPoint(place.Px - 100, place.Py - 300));
+        CSpriteSheet* image = charaImage;
+        picture->AddChild(CreateImageDrawObject(CADVPoint(place.Px - 100, place.Py - 300), image,
+                                                CADVRect(0, 0, 200, 300), 0xFFFFFFFF, mirror));
+        picture->AddChild(CreateImageDrawObject(CADVPoint(place.Px - 50, place.Py - 260), image,
+                                                CADVRect(0, 0, 100, 80), 0xFFFFFFFF, mirror));
+        return picture;
+    }
+    bool GetMirror(int position) override { return mirrors[position]; }
+    void ClearWorldEffects() override { ++worldEffectClears; }
+
+    struct PictureRequest
+    {
+        int slot;
+        CADVPoint place;
+        bool mirror;
+    };
+
+    stMessageSetting settings;
+    bool skipping = false;
+    std::vector<stBacklogEntry> backlog;
+    std::map<int, std::string> names;
+    std::map<int, bool> mirrors;
+    std::function<CSpriteSheet*(const std::string&)> loadImage;
+    CSpriteSheet* charaImage = nullptr;
+    std::vector<std::string> imagePaths;
+    std::vector<PictureRequest> pictureRequests;
+    CADVRect lastWrap;
+    int worldEffectClears = 0;
+
+private:
+    DrawFunctionLayer& m_Context;
 };
 
 } // namespace talktest
