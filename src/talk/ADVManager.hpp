@@ -47,7 +47,7 @@ public:
     static CSpriteSheet* LookupIcon(const char* name, CADVRect& source, std::uint32_t& colour);
 
     IADVTalkLayer* Layer() const { return m_Layer.get(); }
-    // Init builds the game's talk layer; this puts another in its place (tests).
+    // The talk layer the manager drives and owns (tests give it their own).
     void SetLayer(std::unique_ptr<IADVTalkLayer> layer) { m_Layer = std::move(layer); }
     FontPhysicalLayer* FontLayer() const { return m_FontLayer.get(); }
     DrawPhysicalLayer* ImageLayer() const { return m_ImageLayer.get(); }

@@ -7,8 +7,8 @@ struct GameHooks;
 // Sets the key-binding step of start-up, the talk shutdown and the talk reset.
 void InstallTalkHooks(GameHooks& hooks);
 
-// The game start's key-binding step: the current bindings go to the talk manager, which is
-// made then. (Reading KeyMap.json comes first once the key-binding file is read here.)
+// The game start's key-binding step: player 0's current bindings go to the talk manager, which
+// is made then.
 void ApplyKeyBindingsToTalk();
 // The main loop's exit: the talk manager lets go of its talk layer.
 void ShutdownTalk();

@@ -260,23 +260,36 @@ TEST_F(zimzimADVDrawLayerTest, ChoiceRowsAndTheirHighlight)
 
 TEST_F(zimzimADVDrawLayerTest, BacklogRowsAndArrows)
 {
-    talk.backlog = {{"<tume>Mia</tume>", "mia", "newest", 0, 0, -1}, {"", "", "older, without a name", 0, -1, -1}};
+    talk.backlog = {{"<tume>Mia</tume>", "mia", "newest", 0, 0, -1}, {"<tume>Orsa</tume>", "orsa", "older", 0, 1, -1}};
     layer->OpenBacklog();
     EXPECT_EQ(context->CountAtDepth(-10), 1u) << "the background";
     layer->UpdateBacklogRows();
-    // Rows: entry 0's name and text, entry 1's text (its name is empty).
-    EXPECT_EQ(context->CountAtDepth(-12), 3u);
-    std::vector<std::pair<float, std::uint32_t>> rows;
+    // Entry 0 (the newest) is the bottom row, entry 1 the row above: names at 711 and 402,
+    // texts at 756 and 447.
+    struct Row
+    {
+        float x;
+        float y;
+        std::uint32_t colour;
+        bool operator==(const Row&) const = default;
+    };
+    std::vector<Row> rows;
     for (const auto& e : context->Entries())
         if (e.depth == -12)
-            rows.push_back({e.object->GetPosition().Py, e.object->GetColor()});
-    EXPECT_EQ(rows, (std::vector<std::pair<float, std::uint32_t>> {
-                        {711.0f, 0xFF141414u}, {756.0f, 0xFF141414u}, {447.0f, 0xFF000000u}}));
-    const auto entries = context->Entries();
-    const auto name = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.depth == -12; });
-    EXPECT_EQ(name->object->GetPosition().Px, 490.0f - static_cast<int>(39 * 0.5f)) << "centred on 490";
+            rows.push_back({e.object->GetPosition().Px, e.object->GetPosition().Py, e.object->GetColor()});
+    const float mia = 490.0f - static_cast<int>(3 * 13 * 0.5f);
+    const float orsa = 490.0f - static_cast<int>(4 * 13 * 0.5f);
+    EXPECT_EQ(rows, (std::vector<Row> {{mia, 711.0f, 0xFF141414u},
+                                       {480.0f, 756.0f, 0xFF141414u},
+                                       {orsa, 402.0f, 0xFF000000u},
+                                       {480.0f, 447.0f, 0xFF000000u}}));
     // Two entries: cursor 0 is neither below 2 - 3 nor at 1 or more: no arrows, the label only.
     EXPECT_EQ(context->CountAtDepth(-10), 2u);
+
+    // A message without a name has only its text row.
+    talk.backlog.insert(talk.backlog.begin(), stBacklogEntry {"", "", "no name", 0, -1, -1});
+    layer->UpdateBacklogRows();
+    EXPECT_EQ(context->CountAtDepth(-12), 5u);
 
     layer->CloseBacklog();
     EXPECT_EQ(context->CountAtDepth(-12), 0u);
