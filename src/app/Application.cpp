@@ -386,6 +386,8 @@ void ShutdownEngine()
 
 void ResetApplicationState()
 {
+    // The game layer first: its objects still hold engine resources.
+    RunHook(g_GameHooks.resetTalk);
     ResetAppGlobals();
     ResetEngineSettings();
     ResetScreenTransform();

@@ -29,6 +29,9 @@ struct GameHooks
     std::function<void()> releaseSceneSounds; // global sound holders outside the sound-effect manager
     std::function<void()> shutdownTalk;
     std::function<void()> saveAchievementFile;
+
+    // ResetApplicationState: the talk system back to program start.
+    std::function<void()> resetTalk;
 };
 
 extern GameHooks g_GameHooks;

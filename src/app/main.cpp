@@ -5,6 +5,7 @@
 #include "app/GameHooks.hpp"
 #include "app/QuitSignal.hpp"
 #include "platform/sdl/SdlBackend.hpp"
+#include "talk/TalkHooks.hpp"
 
 namespace {
 
@@ -23,6 +24,7 @@ int main(int, char**)
     platform::sdl::InstallSdl();
     InstallQuitSignalHandlers();
     g_GameHooks.updateTitle = &BlankTitleFrame;
+    InstallTalkHooks(g_GameHooks);
     const int result = ApplicationMain();
     platform::Uninstall();
     return result;

@@ -12,6 +12,7 @@ bool WriteSaveFolder(Generator& g);
 bool WriteFonts(Generator& g);
 bool WriteArt(Generator& g);
 bool WriteButtonGlyphSheets(Generator& g);
+bool WriteTalkArt(Generator& g);
 bool WriteSounds(Generator& g);
 bool WritePackedArchive(Generator& g);
 
@@ -24,6 +25,7 @@ constexpr std::array kSteps {
     // Paints the key and pad pictures into the cells that the sprite-sheet definitions written
     // above give slots 324 and 325, so it runs after every image step.
     Step {"button glyph sheets", &WriteButtonGlyphSheets},
+    Step {"talk pictures", &WriteTalkArt},
     Step {"pack data.bin", &WritePackedArchive}, // keep last: packs what the steps above wrote
 };
 } // namespace
