@@ -384,6 +384,8 @@ void ShutdownEngine()
 
 void ResetApplicationState()
 {
+    // The game layer first: its records may still hold what the engine resets below.
+    RunHook(g_GameHooks.resetGameState);
     ResetAppGlobals();
     ResetEngineSettings();
     ResetScreenTransform();

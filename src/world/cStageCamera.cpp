@@ -1,0 +1,3 @@
+#include "world/cStageCamera.hpp"
+
+cStageCamera g_StageCamera;

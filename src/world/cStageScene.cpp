@@ -1,0 +1,12 @@
+#include "world/cStageScene.hpp"
+
+bool cStageScene::AttractDemo = false;
+cStageScene g_StageScene;
+
+void cStageScene::ResetRecord()
+{
+    ImageLoadList.entries.clear();
+    SoundLoadList.entries.clear();
+    *this = cStageScene {};
+    AttractDemo = false;
+}
