@@ -92,6 +92,14 @@ TEST_F(cEnemyObjectBaseTest, SetPositionPlacesTheObjectItsCellAndItsBox)
     o.SetPosition(std::numeric_limits<float>::quiet_NaN(), 1e30f);
     EXPECT_EQ(o.tileColumn, 0);
     EXPECT_EQ(o.tileRow, std::numeric_limits<int>::max());
+
+    // The spawn cell counts in 64-px cells: (0, 0) is (32, 32).
+    o.PlaceAtSpawnCell();
+    EXPECT_EQ(o.x, 32.0f);
+    EXPECT_EQ(o.spawnY, 32.0f);
+    g_StageWorld.spawnCellX = 2;
+    o.PlaceAtSpawnCell();
+    EXPECT_EQ(o.x, 160.0f);
 }
 
 TEST_F(cEnemyObjectBaseTest, PostUpdateCommitsTheRequestedPositionUnlessLocked)
