@@ -165,11 +165,11 @@ using enum ObjectClass;
 using enum KindField;
 
 // ids | class | stored kind | half size x, y | radius | hit points, maximum | flags | further
-// defaults | name JP, EN | description JP. Sizes and hit points not in the design are the base
-// defaults (16 x 16, radius 20, 1). Notes: Coin takes a pool coin (the factory's special case);
-// Kaidan, ScreenOutChangeMap, TriggerDoor and ScenarioEvent have an empty update, StaffRollEvent
-// an empty action; MapNameDraw, IceBullet and MonsterHousePoint keep the base behaviour;
-// ScrollPosSet is never wrapped by the world pass.
+// defaults | name JP, EN | description JP. A class without a size or hit points of its own has
+// the base's (16 x 16, radius 20, 1 hit point). Notes: Coin takes a pool coin (the factory's
+// special case); Kaidan, ScreenOutChangeMap, TriggerDoor and ScenarioEvent have an empty update,
+// StaffRollEvent an empty action; MapNameDraw, IceBullet and MonsterHousePoint keep the base
+// behaviour; ScrollPosSet is never wrapped by the world pass.
 inline constexpr std::array<ObjectKindRow, kObjectClassCount> kTable {{
     {{1}, NormalUsagi, 1, 35, 35, 35, 1, 1, V, {{{SubKind, 2}, {DropCoins0, 4}, {TurnsAtWalls, 0}, {TurnsAtViewSides, 1}, {BounceInView, 0}}}, u"dud", u"Zivuz", u"精霊の力で生み出された魔法ウサギ"},
     {{2}, ChaseUsagi, 2, 32, 32, 32, 1, 1, V, {{{SubKind, 3}, {DropCoins0, 1}, {TurnsAtWalls, 0}, {TurnsAtViewSides, 1}}}, u"おっかけdud", u"Zivuz Chaser", nullptr},

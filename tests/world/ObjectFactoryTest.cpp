@@ -36,7 +36,8 @@ struct KindCase
     const char16_t* descriptionJp;
 };
 
-// Written from the design's kind table (Coin, id 17, is the pool's and checked on its own).
+// Written out here, apart from the factory's own table, so a slip in either shows (Coin, id 17,
+// is the pool's and checked on its own).
 const std::vector<KindCase>& KindCases()
 {
     static const std::vector<KindCase> cases = {
