@@ -386,8 +386,8 @@ void ShutdownEngine()
 
 void ResetApplicationState()
 {
-    // The game layer first: its objects still hold engine resources.
-    RunHook(g_GameHooks.resetTalk);
+    // The game layer first: its records may still hold what the engine resets below.
+    RunHook(g_GameHooks.resetGameState);
     ResetAppGlobals();
     ResetEngineSettings();
     ResetScreenTransform();

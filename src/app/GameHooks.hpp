@@ -30,8 +30,8 @@ struct GameHooks
     std::function<void()> shutdownTalk;
     std::function<void()> saveAchievementFile;
 
-    // ResetApplicationState: the talk system back to program start.
-    std::function<void()> resetTalk;
+    // ResetApplicationState: the game layer's globals back to program start (run first).
+    std::function<void()> resetGameState;
 };
 
 extern GameHooks g_GameHooks;

@@ -5,7 +5,7 @@
 #include "app/GameHooks.hpp"
 #include "app/QuitSignal.hpp"
 #include "platform/sdl/SdlBackend.hpp"
-#include "talk/TalkHooks.hpp"
+#include "world/GameLayer.hpp"
 
 namespace {
 
@@ -23,8 +23,8 @@ int main(int, char**)
 {
     platform::sdl::InstallSdl();
     InstallQuitSignalHandlers();
+    WireGameHooks();
     g_GameHooks.updateTitle = &BlankTitleFrame;
-    InstallTalkHooks(g_GameHooks);
     const int result = ApplicationMain();
     platform::Uninstall();
     return result;

@@ -9,7 +9,6 @@ void InstallTalkHooks(GameHooks& hooks)
 {
     hooks.loadKeyConfig = &ApplyKeyBindingsToTalk;
     hooks.shutdownTalk = &ShutdownTalk;
-    hooks.resetTalk = &ResetTalkSystem;
 }
 
 void ApplyKeyBindingsToTalk() { ADVManager::GetInstance()->ApplyInputBindings(); }

@@ -4,7 +4,8 @@
 
 struct GameHooks;
 
-// Sets the key-binding step of start-up, the talk shutdown and the talk reset.
+// Sets the key-binding step of start-up and the talk shutdown (the game layer's reset calls
+// ResetTalkSystem).
 void InstallTalkHooks(GameHooks& hooks);
 
 // The game start's key-binding step: player 0's current bindings go to the talk manager, which

@@ -22,6 +22,7 @@
 #include "talk/IDrawPhysicalLayer.hpp"
 #include "talk/IFontPhysicalLayer.hpp"
 #include "talk/TalkHooks.hpp"
+#include "world/GameLayer.hpp"
 #include "talk/stMessageSetting.hpp"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ protected:
         HeadlessFixture::SetUp();
         ResetApplicationState();
         g_GameHooks = GameHooks {};
-        InstallTalkHooks(g_GameHooks);
+        WireGameHooks();
     }
 
     void TearDown() override

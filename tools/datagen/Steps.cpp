@@ -14,6 +14,7 @@ bool WriteArt(Generator& g);
 bool WriteButtonGlyphSheets(Generator& g);
 bool WriteTalkArt(Generator& g);
 bool WriteSounds(Generator& g);
+bool WriteStages(Generator& g);
 bool WritePackedArchive(Generator& g);
 
 namespace {
@@ -21,6 +22,7 @@ constexpr std::array kSteps {
     Step {"save folder", &WriteSaveFolder},
     Step {"fonts", &WriteFonts},
     Step {"sounds", &WriteSounds},
+    Step {"stages", &WriteStages},
     Step {"sprite art and definitions", &WriteArt},
     // Paints the key and pad pictures into the cells that the sprite-sheet definitions written
     // above give slots 324 and 325, so it runs after every image step.
