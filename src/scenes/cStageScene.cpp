@@ -70,6 +70,11 @@ constexpr std::uint16_t kResultBandPriority = 0x81F5;
 
 constexpr std::uint32_t kNeutral = 0xFF404040u; // alpha 255, brightness 64 per channel
 
+// The logical screen, and how far off it a minimap dot (a few pixels wide) may still show.
+constexpr float kScreenWidth = 640.0f;
+constexpr float kScreenHeight = 480.0f;
+constexpr float kDotMargin = 16.0f;
+
 // ---- Kinds the scene looks for -----------------------------------------------------------------
 constexpr std::int32_t kAppearBlock = 129;
 constexpr std::int32_t kHiddenBlock = 130;
@@ -133,8 +138,8 @@ constexpr std::array<int, 66> kCommonDefinitionSlots {
 };
 
 // Sheets the stage draws that the title loads (the heroine, the objects, the plain cell, the
-// effects) and the town figure: queued here too when still empty, so that a stage never depends
-// on what the title happened to load before it.
+// effects), the town figure and the pop-up: queued here too when still empty, so that a stage
+// never depends on what another scene happened to load before it.
 constexpr std::array<CommonImageRow, 3> kSharedImages {{
     {16, "img/dot/chara/chara_orsatier.png", 6},
     {21, "img/dot/object/object.png", 1},
@@ -146,7 +151,8 @@ struct SharedDefinitionRow
     int slot;
     bool bilinear;
 };
-constexpr std::array<SharedDefinitionRow, 14> kSharedDefinitions {{
+constexpr std::array<SharedDefinitionRow, 15> kSharedDefinitions {{
+    {271, false},
     {257, true},
     {334, false},
     {57, true},
@@ -1067,9 +1073,17 @@ void cStageScene::DrawMinimap()
              0x14404040u, StageAngle, static_cast<float>(world.mapWidth) / 32.0f,
              static_cast<float>(world.mapHeight) / 32.0f);
 
-    for (const auto& chip : g_CharacterManager.chips)
-        if (chip->solid)
-            Cell(kMinimapSheet, 0, pointX(chip->x), pointY(chip->y), kMinimapMarkPriority, markColour);
+    // A large map's minimap runs far past the screen; the dots there would only be clipped, and
+    // on the largest maps they are most of the frame's quads, so they are not queued.
+    for (const auto& chip : g_CharacterManager.chips) {
+        if (!chip->solid)
+            continue;
+        const float px = pointX(chip->x);
+        const float py = pointY(chip->y);
+        if (px >= kScreenWidth || py >= kScreenHeight || px <= -kDotMargin || py <= -kDotMargin)
+            continue;
+        Cell(kMinimapSheet, 0, px, py, kMinimapMarkPriority, markColour);
+    }
 
     constexpr std::uint32_t kDotColour = 0x96404040u;
     for (const auto& object : g_CharacterManager.objects) {

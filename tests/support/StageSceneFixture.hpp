@@ -93,10 +93,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_Started) {
-            EndGameMain();
-            ShutdownEngine();
-        }
+        StopGame();
         ResetApplicationState();
         g_GameHooks = GameHooks {};
         HeadlessFixture::TearDown();
@@ -119,6 +116,16 @@ protected:
         // Most frames only need their state; pictures switch the rasteriser on for one frame.
         Graphics().SetRasterise(false);
         return m_Started;
+    }
+
+    // The game's shutdown (also run by the teardown when the test has not).
+    void StopGame()
+    {
+        if (!m_Started)
+            return;
+        EndGameMain();
+        ShutdownEngine();
+        m_Started = false;
     }
 
     // What the stage select will do to play a stage.
