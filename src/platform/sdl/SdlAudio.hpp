@@ -19,6 +19,7 @@ protected:
     void CloseOutput() override;
 
 private:
+    void QuitSubsystem();
     static bool DecodeWav(const std::vector<std::uint8_t>& bytes, PcmData& out);
     static void Callback(void* user, std::uint8_t* stream, int length);
 
