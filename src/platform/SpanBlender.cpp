@@ -136,8 +136,10 @@ SpanBlender::Run ScalarKernel(const Params& p)
 
 // --- SSE2: four pixels at a time, each channel in a 16-bit lane --------------------------------
 // With the parameter at 255 every blend of a channel reduces to one rounded division by 255 of a
-// value below 2^16 (ap = 255 a cancels one factor 255 exactly), so 16-bit lanes hold it.
-// In an unpacked register a pixel's lanes are blue, green, red, alpha.
+// value below 2^16 (ap = 255 a cancels one factor 255 exactly), so 16-bit lanes hold it. Other
+// parameters need the division by 255 x 255 of values below 2^24: the products go to 32-bit
+// lanes for it (Full = false). In an unpacked register a pixel's lanes are blue, green, red,
+// alpha.
 
 inline __m128i Div255Lanes(__m128i v)
 {
@@ -159,6 +161,7 @@ struct Lanes
     __m128i c127;
     __m128i c255;
     __m128i c16225;
+    __m128i param;       // the parameter in every lane
 
     explicit Lanes(const Params& p)
         : bright(_mm_setr_epi16(static_cast<short>(p.bright[0]), static_cast<short>(p.bright[1]),
@@ -169,6 +172,7 @@ struct Lanes
         , c127(_mm_set1_epi16(127))
         , c255(_mm_set1_epi16(255))
         , c16225(_mm_set1_epi16(16225))
+        , param(_mm_set1_epi16(static_cast<short>(p.param)))
     {
     }
 };
@@ -191,31 +195,66 @@ inline __m128i MixLanes(__m128i d, __m128i s, __m128i a, const Lanes& k)
     return Div255Lanes(_mm_add_epi16(v, k.c127));
 }
 
-// One unpacked pair of pixels (d over t, alpha spread in a) blended by op at parameter 255.
-template <Op op, bool Neutral>
+// floor((x + 32512) / 65025) in 32-bit lanes, x <= 255 x 65025: as Div65025.
+inline __m128i Div65025Lanes(__m128i x)
+{
+    const __m128i y = _mm_add_epi32(x, _mm_set1_epi32(static_cast<int>(kFull / 2)));
+    __m128i q = _mm_srli_epi32(y, 16);
+    __m128i r = _mm_sub_epi32(y, _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(q, 16), _mm_slli_epi32(q, 9)), q));
+    const __m128i below = _mm_set1_epi32(static_cast<int>(kFull - 1));
+    __m128i over = _mm_cmpgt_epi32(r, below);
+    q = _mm_sub_epi32(q, over);
+    r = _mm_sub_epi32(r, _mm_and_si128(over, _mm_set1_epi32(static_cast<int>(kFull))));
+    over = _mm_cmpgt_epi32(r, below);
+    return _mm_sub_epi32(q, over);
+}
+
+// (x * y + z * w) rounded over 255 x 255 per 16-bit lane, the products taken in 32 bits.
+inline __m128i MixWide(__m128i x, __m128i y, __m128i z, __m128i w)
+{
+    const __m128i xyLo = _mm_mullo_epi16(x, y);
+    const __m128i xyHi = _mm_mulhi_epu16(x, y);
+    const __m128i zwLo = _mm_mullo_epi16(z, w);
+    const __m128i zwHi = _mm_mulhi_epu16(z, w);
+    const __m128i low = _mm_add_epi32(_mm_unpacklo_epi16(xyLo, xyHi), _mm_unpacklo_epi16(zwLo, zwHi));
+    const __m128i high = _mm_add_epi32(_mm_unpackhi_epi16(xyLo, xyHi), _mm_unpackhi_epi16(zwLo, zwHi));
+    return _mm_packs_epi32(Div65025Lanes(low), Div65025Lanes(high)); // 0..255: no saturation
+}
+
+// One unpacked pair of pixels (d over t, alpha spread in a) blended by op; Full: parameter 255.
+template <Op op, bool Neutral, bool Full>
 inline __m128i BlendLanes(__m128i d, __m128i t, __m128i a, const Lanes& k, bool x4)
 {
     const __m128i c = Neutral ? t : BrightenLanes(t, k, x4);
     if constexpr (op == Op::None) {
         return _mm_or_si128(_mm_andnot_si128(k.alphaLane, c), k.alpha255);
-    } else if constexpr (op == Op::Alpha || op == Op::Inverse) {
-        // The alpha lane blends toward 255, which is the target alpha's formula.
-        const __m128i colour = op == Op::Alpha ? c : _mm_sub_epi16(k.c255, c);
-        const __m128i s = _mm_or_si128(_mm_andnot_si128(k.alphaLane, colour), k.alpha255);
-        return MixLanes(d, s, a, k);
     } else {
-        // Add and subtract: the colour lanes add or take away c a / 255; the alpha lane adds
-        // (255 - da) a / 255, the target alpha's formula.
-        const __m128i s = _mm_or_si128(_mm_andnot_si128(k.alphaLane, c), _mm_and_si128(k.alphaLane, _mm_sub_epi16(k.c255, d)));
-        const __m128i e = Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(s, a), k.c127));
-        if constexpr (op == Op::Add)
-            return _mm_add_epi16(d, e); // packing saturates the colour at 255
-        return _mm_or_si128(_mm_andnot_si128(k.alphaLane, _mm_subs_epu16(d, e)), _mm_and_si128(k.alphaLane, _mm_add_epi16(d, e)));
+        const __m128i ap = Full ? a : _mm_mullo_epi16(a, k.param); // a p fits 16 bits
+        const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(static_cast<short>(kFull)), ap);
+        if constexpr (op == Op::Alpha || op == Op::Inverse) {
+            // The alpha lane blends toward 255, which is the target alpha's formula.
+            const __m128i colour = op == Op::Alpha ? c : _mm_sub_epi16(k.c255, c);
+            const __m128i s = _mm_or_si128(_mm_andnot_si128(k.alphaLane, colour), k.alpha255);
+            if constexpr (Full)
+                return MixLanes(d, s, a, k);
+            return MixWide(d, rest, s, ap);
+        } else {
+            // Add and subtract: the colour lanes add or take away c ap / 65025; the alpha lane
+            // adds (255 - da) ap / 65025, the target alpha's formula.
+            const __m128i s =
+                _mm_or_si128(_mm_andnot_si128(k.alphaLane, c), _mm_and_si128(k.alphaLane, _mm_sub_epi16(k.c255, d)));
+            const __m128i e = Full ? Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(s, a), k.c127))
+                                   : MixWide(s, ap, _mm_setzero_si128(), _mm_setzero_si128());
+            if constexpr (op == Op::Add)
+                return _mm_add_epi16(d, e); // packing saturates the colour at 255
+            return _mm_or_si128(_mm_andnot_si128(k.alphaLane, _mm_subs_epu16(d, e)),
+                                _mm_and_si128(k.alphaLane, _mm_add_epi16(d, e)));
+        }
     }
 }
 
 // Four pixels: t over *out.
-template <Op op, bool Neutral>
+template <Op op, bool Neutral, bool Full>
 inline void Sse2Four(const Params& p, const Lanes& k, std::uint32_t* out, const std::uint32_t* texels)
 {
     const __m128i zero = _mm_setzero_si128();
@@ -226,7 +265,7 @@ inline void Sse2Four(const Params& p, const Lanes& k, std::uint32_t* out, const 
     if (clearMask == 0xFFFF)
         return;
     __m128i* to = reinterpret_cast<__m128i*>(out);
-    if constexpr (op == Op::Alpha && Neutral) {
+    if constexpr (op == Op::Alpha && Neutral && Full) {
         if (clearMask == 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
             _mm_storeu_si128(to, t);
             return;
@@ -237,8 +276,8 @@ inline void Sse2Four(const Params& p, const Lanes& k, std::uint32_t* out, const 
     const __m128i tHi = _mm_unpackhi_epi8(t, zero);
     const __m128i dLo = _mm_unpacklo_epi8(d, zero);
     const __m128i dHi = _mm_unpackhi_epi8(d, zero);
-    const __m128i lo = BlendLanes<op, Neutral>(dLo, tLo, SpreadAlpha(tLo), k, p.x4);
-    const __m128i hi = BlendLanes<op, Neutral>(dHi, tHi, SpreadAlpha(tHi), k, p.x4);
+    const __m128i lo = BlendLanes<op, Neutral, Full>(dLo, tLo, SpreadAlpha(tLo), k, p.x4);
+    const __m128i hi = BlendLanes<op, Neutral, Full>(dHi, tHi, SpreadAlpha(tHi), k, p.x4);
     __m128i r = _mm_packus_epi16(lo, hi);
     if (op != Op::None && p.keepOpaque)
         r = _mm_or_si128(r, _mm_andnot_si128(clear, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
@@ -248,12 +287,12 @@ inline void Sse2Four(const Params& p, const Lanes& k, std::uint32_t* out, const 
 }
 
 // The last one to three pixels, padded with clear texels, which change nothing.
-template <Op op, bool Neutral>
+template <Op op, bool Neutral, bool Full>
 inline void Sse2Tail(const Params& p, const Lanes& k, std::uint32_t* dst, const std::uint32_t* texels, int count)
 {
     std::uint32_t t[4] = {texels[0], count > 1 ? texels[1] : 0u, count > 2 ? texels[2] : 0u, 0u};
     std::uint32_t d[4] = {dst[0], count > 1 ? dst[1] : 0u, count > 2 ? dst[2] : 0u, 0u};
-    Sse2Four<op, Neutral>(p, k, d, t);
+    Sse2Four<op, Neutral, Full>(p, k, d, t);
     dst[0] = d[0];
     if (count > 1)
         dst[1] = d[1];
@@ -261,40 +300,39 @@ inline void Sse2Tail(const Params& p, const Lanes& k, std::uint32_t* dst, const 
         dst[2] = d[2];
 }
 
-template <Op op, bool Neutral>
+template <Op op, bool Neutral, bool Full>
 void Sse2Run(const Params& p, std::uint32_t* dst, const std::uint32_t* texels, int count)
 {
     const Lanes k(p);
     int i = 0;
     for (; i + 4 <= count; i += 4)
-        Sse2Four<op, Neutral>(p, k, dst + i, texels + i);
+        Sse2Four<op, Neutral, Full>(p, k, dst + i, texels + i);
     if (i < count)
-        Sse2Tail<op, Neutral>(p, k, dst + i, texels + i, count - i);
+        Sse2Tail<op, Neutral, Full>(p, k, dst + i, texels + i, count - i);
 }
 
 template <Op op>
-SpanBlender::Run Sse2For(bool neutral)
+SpanBlender::Run Sse2For(const Params& p)
 {
-    return neutral ? &Sse2Run<op, true> : &Sse2Run<op, false>;
+    if (p.param == 255)
+        return p.neutral ? &Sse2Run<op, true, true> : &Sse2Run<op, false, true>;
+    return p.neutral ? &Sse2Run<op, true, false> : &Sse2Run<op, false, false>;
 }
 
-// The 16-bit lanes hold the blends at parameter 255 (and mode none, which has no parameter);
-// the rest stay with the scalar loops.
+// Every mode but multiply (its rounding divides by 255 x 65025; it stays with the scalar loop).
 SpanBlender::Run Sse2Kernel(const Params& p)
 {
-    if (p.op == Op::None)
-        return Sse2For<Op::None>(p.neutral);
-    if (p.param != 255)
-        return nullptr;
     switch (p.op) {
+    case Op::None:
+        return p.neutral ? &Sse2Run<Op::None, true, true> : &Sse2Run<Op::None, false, true>;
     case Op::Alpha:
-        return Sse2For<Op::Alpha>(p.neutral);
+        return Sse2For<Op::Alpha>(p);
     case Op::Add:
-        return Sse2For<Op::Add>(p.neutral);
+        return Sse2For<Op::Add>(p);
     case Op::Subtract:
-        return Sse2For<Op::Subtract>(p.neutral);
+        return Sse2For<Op::Subtract>(p);
     case Op::Inverse:
-        return Sse2For<Op::Inverse>(p.neutral);
+        return Sse2For<Op::Inverse>(p);
     default:
         return nullptr;
     }
@@ -325,6 +363,7 @@ struct Lanes8
     __m256i c127;
     __m256i c255;
     __m256i c16225;
+    __m256i param;
 
     SPAN_AVX2 explicit Lanes8(const Params& p)
         : bright(_mm256_broadcastsi128_si256(
@@ -336,6 +375,7 @@ struct Lanes8
         , c127(_mm256_set1_epi16(127))
         , c255(_mm256_set1_epi16(255))
         , c16225(_mm256_set1_epi16(16225))
+        , param(_mm256_set1_epi16(static_cast<short>(p.param)))
     {
     }
 };
@@ -356,25 +396,57 @@ SPAN_AVX2 inline __m256i MixLanes8(__m256i d, __m256i s, __m256i a, const Lanes8
     return Div255Lanes8(_mm256_add_epi16(v, k.c127));
 }
 
-template <Op op, bool Neutral>
+SPAN_AVX2 inline __m256i Div65025Lanes8(__m256i x)
+{
+    const __m256i y = _mm256_add_epi32(x, _mm256_set1_epi32(static_cast<int>(kFull / 2)));
+    __m256i q = _mm256_srli_epi32(y, 16);
+    __m256i r = _mm256_sub_epi32(y, _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(q, 16), _mm256_slli_epi32(q, 9)), q));
+    const __m256i below = _mm256_set1_epi32(static_cast<int>(kFull - 1));
+    __m256i over = _mm256_cmpgt_epi32(r, below);
+    q = _mm256_sub_epi32(q, over);
+    r = _mm256_sub_epi32(r, _mm256_and_si256(over, _mm256_set1_epi32(static_cast<int>(kFull))));
+    over = _mm256_cmpgt_epi32(r, below);
+    return _mm256_sub_epi32(q, over);
+}
+
+SPAN_AVX2 inline __m256i MixWide8(__m256i x, __m256i y, __m256i z, __m256i w)
+{
+    const __m256i xyLo = _mm256_mullo_epi16(x, y);
+    const __m256i xyHi = _mm256_mulhi_epu16(x, y);
+    const __m256i zwLo = _mm256_mullo_epi16(z, w);
+    const __m256i zwHi = _mm256_mulhi_epu16(z, w);
+    const __m256i low = _mm256_add_epi32(_mm256_unpacklo_epi16(xyLo, xyHi), _mm256_unpacklo_epi16(zwLo, zwHi));
+    const __m256i high = _mm256_add_epi32(_mm256_unpackhi_epi16(xyLo, xyHi), _mm256_unpackhi_epi16(zwLo, zwHi));
+    return _mm256_packs_epi32(Div65025Lanes8(low), Div65025Lanes8(high));
+}
+
+template <Op op, bool Neutral, bool Full>
 SPAN_AVX2 inline __m256i BlendLanes8(__m256i d, __m256i t, __m256i a, const Lanes8& k, bool x4)
 {
     const __m256i c = Neutral ? t : BrightenLanes8(t, k, x4);
     if constexpr (op == Op::None) {
         return _mm256_or_si256(_mm256_andnot_si256(k.alphaLane, c), k.alpha255);
-    } else if constexpr (op == Op::Alpha || op == Op::Inverse) {
-        const __m256i colour = op == Op::Alpha ? c : _mm256_sub_epi16(k.c255, c);
-        return MixLanes8(d, _mm256_blendv_epi8(colour, k.alpha255, k.alphaLane), a, k);
     } else {
-        const __m256i s = _mm256_blendv_epi8(c, _mm256_sub_epi16(k.c255, d), k.alphaLane);
-        const __m256i e = Div255Lanes8(_mm256_add_epi16(_mm256_mullo_epi16(s, a), k.c127));
-        if constexpr (op == Op::Add)
-            return _mm256_add_epi16(d, e);
-        return _mm256_blendv_epi8(_mm256_subs_epu16(d, e), _mm256_add_epi16(d, e), k.alphaLane);
+        const __m256i ap = Full ? a : _mm256_mullo_epi16(a, k.param);
+        const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(static_cast<short>(kFull)), ap);
+        if constexpr (op == Op::Alpha || op == Op::Inverse) {
+            const __m256i colour = op == Op::Alpha ? c : _mm256_sub_epi16(k.c255, c);
+            const __m256i s = _mm256_blendv_epi8(colour, k.alpha255, k.alphaLane);
+            if constexpr (Full)
+                return MixLanes8(d, s, a, k);
+            return MixWide8(d, rest, s, ap);
+        } else {
+            const __m256i s = _mm256_blendv_epi8(c, _mm256_sub_epi16(k.c255, d), k.alphaLane);
+            const __m256i e = Full ? Div255Lanes8(_mm256_add_epi16(_mm256_mullo_epi16(s, a), k.c127))
+                                   : MixWide8(s, ap, _mm256_setzero_si256(), _mm256_setzero_si256());
+            if constexpr (op == Op::Add)
+                return _mm256_add_epi16(d, e);
+            return _mm256_blendv_epi8(_mm256_subs_epu16(d, e), _mm256_add_epi16(d, e), k.alphaLane);
+        }
     }
 }
 
-template <Op op, bool Neutral>
+template <Op op, bool Neutral, bool Full>
 SPAN_AVX2 inline void Avx2Eight(const Params& p, const Lanes8& k, std::uint32_t* out, const std::uint32_t* texels)
 {
     const __m256i zero = _mm256_setzero_si256();
@@ -385,7 +457,7 @@ SPAN_AVX2 inline void Avx2Eight(const Params& p, const Lanes8& k, std::uint32_t*
     if (clearMask == 0xFFFFFFFFu)
         return;
     __m256i* to = reinterpret_cast<__m256i*>(out);
-    if constexpr (op == Op::Alpha && Neutral) {
+    if constexpr (op == Op::Alpha && Neutral && Full) {
         if (clearMask == 0
             && static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))))
                 == 0xFFFFFFFFu) {
@@ -396,8 +468,8 @@ SPAN_AVX2 inline void Avx2Eight(const Params& p, const Lanes8& k, std::uint32_t*
     const __m256i d = _mm256_loadu_si256(to);
     const __m256i tLo = _mm256_unpacklo_epi8(t, zero);
     const __m256i tHi = _mm256_unpackhi_epi8(t, zero);
-    const __m256i lo = BlendLanes8<op, Neutral>(_mm256_unpacklo_epi8(d, zero), tLo, SpreadAlpha8(tLo), k, p.x4);
-    const __m256i hi = BlendLanes8<op, Neutral>(_mm256_unpackhi_epi8(d, zero), tHi, SpreadAlpha8(tHi), k, p.x4);
+    const __m256i lo = BlendLanes8<op, Neutral, Full>(_mm256_unpacklo_epi8(d, zero), tLo, SpreadAlpha8(tLo), k, p.x4);
+    const __m256i hi = BlendLanes8<op, Neutral, Full>(_mm256_unpackhi_epi8(d, zero), tHi, SpreadAlpha8(tHi), k, p.x4);
     __m256i r = _mm256_packus_epi16(lo, hi);
     if (op != Op::None && p.keepOpaque)
         r = _mm256_or_si256(r, _mm256_andnot_si256(clear, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
@@ -406,13 +478,13 @@ SPAN_AVX2 inline void Avx2Eight(const Params& p, const Lanes8& k, std::uint32_t*
     _mm256_storeu_si256(to, r);
 }
 
-template <Op op, bool Neutral>
+template <Op op, bool Neutral, bool Full>
 SPAN_AVX2 void Avx2Run(const Params& p, std::uint32_t* dst, const std::uint32_t* texels, int count)
 {
     const Lanes8 k(p);
     int i = 0;
     for (; i + 8 <= count; i += 8)
-        Avx2Eight<op, Neutral>(p, k, dst + i, texels + i);
+        Avx2Eight<op, Neutral, Full>(p, k, dst + i, texels + i);
     if (i < count) {
         // The last one to seven pixels, padded with clear texels, which change nothing.
         const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -420,39 +492,42 @@ SPAN_AVX2 void Avx2Run(const Params& p, std::uint32_t* dst, const std::uint32_t*
         alignas(32) std::uint32_t d[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(t), _mm256_maskload_epi32(reinterpret_cast<const int*>(texels + i), lanes));
         _mm256_store_si256(reinterpret_cast<__m256i*>(d), _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), lanes));
-        Avx2Eight<op, Neutral>(p, k, d, t);
+        Avx2Eight<op, Neutral, Full>(p, k, d, t);
         _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), lanes, _mm256_load_si256(reinterpret_cast<const __m256i*>(d)));
     }
 }
 
 template <Op op>
-SpanBlender::Run Avx2For(bool neutral)
+SpanBlender::Run Avx2For(const Params& p)
 {
-    return neutral ? &Avx2Run<op, true> : &Avx2Run<op, false>;
+    if (p.param == 255)
+        return p.neutral ? &Avx2Run<op, true, true> : &Avx2Run<op, false, true>;
+    return p.neutral ? &Avx2Run<op, true, false> : &Avx2Run<op, false, false>;
 }
 
 // The same cases as the SSE2 kernel.
 SpanBlender::Run Avx2Kernel(const Params& p)
 {
-    if (p.op == Op::None)
-        return Avx2For<Op::None>(p.neutral);
-    if (p.param != 255)
-        return nullptr;
     switch (p.op) {
+    case Op::None:
+        return p.neutral ? &Avx2Run<Op::None, true, true> : &Avx2Run<Op::None, false, true>;
     case Op::Alpha:
-        return Avx2For<Op::Alpha>(p.neutral);
+        return Avx2For<Op::Alpha>(p);
     case Op::Add:
-        return Avx2For<Op::Add>(p.neutral);
+        return Avx2For<Op::Add>(p);
     case Op::Subtract:
-        return Avx2For<Op::Subtract>(p.neutral);
+        return Avx2For<Op::Subtract>(p);
     case Op::Inverse:
-        return Avx2For<Op::Inverse>(p.neutral);
+        return Avx2For<Op::Inverse>(p);
     default:
         return nullptr;
     }
 }
 
 #endif // SPAN_BLENDER_X86
+
+// A parameter of 0 in a blending mode: no texel changes a pixel.
+void NothingRun(const Params&, std::uint32_t*, const std::uint32_t*, int) {}
 
 Op OpOf(int mode)
 {
@@ -499,6 +574,8 @@ SpanBlender::SpanBlender(const DrawQuadRequest& request, bool keepOpaque, Raster
 #else
     (void)kernel;
 #endif
+    if (DrawsNothing())
+        m_Run = &NothingRun;
 }
 
 std::uint32_t SpanBlender::BlendOne(std::uint32_t dst, std::uint32_t texel) const
