@@ -3,9 +3,9 @@
 // draw-queue benchmark places them, with opaque texels or texels at alpha 128, all unturned or
 // the draw-queue mix (half of them turned, every mirroring). Ours gets the corners the draw queue
 // computes; SDL gets the same source and destination rectangles, angle and mirroring through
-// SDL_RenderCopy / SDL_RenderCopyEx with alpha blending onto an RGB surface. The rasteriser this
-// one replaced (kept for the tests) runs the same requests too. "per_pixel" is the time over
-// 3,000 x 1,024 pixels.
+// SDL_RenderCopy / SDL_RenderCopyEx with alpha blending onto an RGB surface. Ours runs with the
+// widest kernel here, then with SSE2 and scalar only; the rasteriser it replaced (kept for the
+// tests) runs the same requests too. "per_pixel" is the time over 3,000 x 1,024 pixels.
 #include "brimel/sprite/CSpriteSheet.hpp"
 #include "brimel/sprite/DrawQueue.hpp"
 #include "brimel/sprite/SpriteSheetDef.hpp"
@@ -130,6 +130,17 @@ void BM_Rasterise(benchmark::State& state, Case c)
     });
 }
 
+void BM_RasteriseSse2(benchmark::State& state, Case c)
+{
+    if (!platform::RasterKernelRuns(platform::RasterKernel::Sse2)) {
+        state.SkipWithError("no SSE2 on this machine");
+        return;
+    }
+    RunSoftware(state, c, [](const platform::RasterTarget& t, const platform::Bitmap& b, const platform::DrawQuadRequest& q) {
+        platform::RasteriseQuad(t, b, q.srcX, q.srcY, q.srcWidth, q.srcHeight, q, platform::RasterKernel::Sse2);
+    });
+}
+
 void BM_RasteriseScalar(benchmark::State& state, Case c)
 {
     RunSoftware(state, c, [](const platform::RasterTarget& t, const platform::Bitmap& b, const platform::DrawQuadRequest& q) {
@@ -195,6 +206,7 @@ constexpr Case kMixedAlpha128 {true, true};
 
 RASTERISER_CASES(BM_Rasterise);
 RASTERISER_CASES(BM_SdlSoftwareRenderer);
+RASTERISER_CASES(BM_RasteriseSse2);
 RASTERISER_CASES(BM_RasteriseScalar);
 RASTERISER_CASES(BM_RasteriseBefore);
 

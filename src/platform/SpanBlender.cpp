@@ -108,27 +108,106 @@ void ScalarRun(const Params& p, std::uint32_t* dst, const std::uint32_t* texels,
     }
 }
 
-template <Op op>
-SpanBlender::Run ScalarFor(bool neutral)
+// --- Scalar at parameter 255: the four channels side by side in 16-bit fields of one word -----
+// The same 16-bit formulas as the vector loops below (ap = 255 a cancels one factor 255), for
+// machines without them.
+
+constexpr std::uint64_t kFieldBytes = 0x00FF00FF00FF00FFull;
+constexpr std::uint64_t kFieldOnes = 0x0001000100010001ull;
+constexpr std::uint64_t kAlphaField = 0xFFFFull << 48;
+
+constexpr std::uint64_t Spread(std::uint32_t argb)
 {
-    return neutral ? &ScalarRun<op, true> : &ScalarRun<op, false>;
+    std::uint64_t v = argb;
+    v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
+    return (v | (v << 8)) & kFieldBytes;
+}
+
+constexpr std::uint32_t Gather(std::uint64_t fields)
+{
+    std::uint64_t v = (fields | (fields >> 8)) & 0x0000FFFF0000FFFFull;
+    return static_cast<std::uint32_t>(v | (v >> 16));
+}
+
+// Div255 of every field (each <= 65152: no carry reaches the next).
+constexpr std::uint64_t Div255Fields(std::uint64_t v) { return ((v + kFieldOnes + ((v >> 8) & kFieldBytes)) >> 8) & kFieldBytes; }
+
+template <Op op, bool Neutral>
+inline std::uint32_t BlendTexelFull(const Params& p, std::uint32_t dst, std::uint32_t texel)
+{
+    const std::uint64_t a = texel >> 24;
+    std::uint32_t colour = texel & 0x00FFFFFFu;
+    if constexpr (!Neutral) {
+        colour = 0;
+        for (int i = 0; i < 3; ++i)
+            colour |= Brighten((texel >> (8 * i)) & 0xFFu, p.bright[i], p.x4) << (8 * i);
+    }
+    const std::uint64_t d = Spread(dst);
+    const std::uint64_t c = Spread(colour);
+    std::uint64_t r = 0;
+    if constexpr (op == Op::Alpha || op == Op::Inverse) {
+        // The alpha field blends toward 255, the target alpha's formula.
+        const std::uint64_t s = (op == Op::Alpha ? c : (kFieldBytes & ~kAlphaField) - c) | (255ull << 48);
+        r = Div255Fields(d * (255 - a) + s * a + 127 * kFieldOnes);
+    } else {
+        // The colour fields add or take away c a / 255; the alpha field adds (255 - da) a / 255.
+        const std::uint64_t s = c | ((255 - (d >> 48)) << 48);
+        const std::uint64_t e = Div255Fields(s * a + 127 * kFieldOnes);
+        if constexpr (op == Op::Add) {
+            r = d + e;
+            r = (r | (((r >> 8) & kFieldOnes) * 0xFF)) & kFieldBytes; // at most 255
+        } else {
+            // 256 + d - e in each field; below 256 means below 0.
+            const std::uint64_t difference = (d | (kFieldOnes << 8)) - e;
+            const std::uint64_t kept = difference & (((difference >> 8) & kFieldOnes) * 0xFF);
+            r = (kept & ~kAlphaField) | ((d + e) & kAlphaField);
+        }
+    }
+    const std::uint32_t out = Gather(r);
+    return p.keepOpaque ? out | 0xFF000000u : out;
+}
+
+template <Op op, bool Neutral>
+void ScalarRunFull(const Params& p, std::uint32_t* dst, const std::uint32_t* texels, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t t = texels[i];
+        const std::uint32_t a = t >> 24;
+        if (a == 0)
+            continue;
+        if (op == Op::Alpha && Neutral && a == 255) {
+            dst[i] = t;
+            continue;
+        }
+        dst[i] = BlendTexelFull<op, Neutral>(p, dst[i], t);
+    }
+}
+
+template <Op op>
+SpanBlender::Run ScalarFor(const Params& p)
+{
+    if constexpr (op != Op::None && op != Op::Multiply) {
+        if (p.param == 255)
+            return p.neutral ? &ScalarRunFull<op, true> : &ScalarRunFull<op, false>;
+    }
+    return p.neutral ? &ScalarRun<op, true> : &ScalarRun<op, false>;
 }
 
 SpanBlender::Run ScalarKernel(const Params& p)
 {
     switch (p.op) {
     case Op::None:
-        return ScalarFor<Op::None>(p.neutral);
+        return ScalarFor<Op::None>(p);
     case Op::Add:
-        return ScalarFor<Op::Add>(p.neutral);
+        return ScalarFor<Op::Add>(p);
     case Op::Subtract:
-        return ScalarFor<Op::Subtract>(p.neutral);
+        return ScalarFor<Op::Subtract>(p);
     case Op::Multiply:
-        return ScalarFor<Op::Multiply>(p.neutral);
+        return ScalarFor<Op::Multiply>(p);
     case Op::Inverse:
-        return ScalarFor<Op::Inverse>(p.neutral);
+        return ScalarFor<Op::Inverse>(p);
     default:
-        return ScalarFor<Op::Alpha>(p.neutral);
+        return ScalarFor<Op::Alpha>(p);
     }
 }
 
