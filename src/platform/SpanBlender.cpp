@@ -94,17 +94,9 @@ inline std::uint32_t BlendTexel(const Params& p, std::uint32_t dst, std::uint32_
 template <Op op, bool Neutral>
 void ScalarRun(const Params& p, std::uint32_t* dst, const std::uint32_t* texels, int count)
 {
-    const bool copyOpaque = op == Op::Alpha && Neutral && p.param == 255;
     for (int i = 0; i < count; ++i) {
-        const std::uint32_t t = texels[i];
-        const std::uint32_t a = t >> 24;
-        if (a == 0)
-            continue; // a clear texel changes nothing in any mode
-        if (copyOpaque && a == 255) {
-            dst[i] = t;
-            continue;
-        }
-        dst[i] = BlendTexel<op, Neutral>(p, dst[i], t);
+        if ((texels[i] >> 24) != 0) // a clear texel changes nothing in any mode
+            dst[i] = BlendTexel<op, Neutral>(p, dst[i], texels[i]);
     }
 }
 
