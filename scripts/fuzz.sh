@@ -49,11 +49,15 @@ run_one() {
   local dict=()
   mkdir -p "$corpus"
   [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
+  local extra=()
   case "$target" in
     fuzz_pack_toc|fuzz_compression_list) dict=(-dict=fuzz/pack.dict) ;;
+    # Documents long enough to nest far past the depth limit even without the target's own
+    # input expansion.
+    fuzz_json) extra=(-max_len=262144) ;;
   esac
   if "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$build/artifacts/$target-" "${dict[@]}" "$corpus" >"$build/logs/$target.log" 2>&1; then
+      -artifact_prefix="$build/artifacts/$target-" "${dict[@]}" "${extra[@]}" "$corpus" >"$build/logs/$target.log" 2>&1; then
     echo "fuzz: $target: $(grep -m1 -oE 'stat::number_of_executed_units: *[0-9]+' "$build/logs/$target.log" | grep -oE '[0-9]+$') runs, nothing found"
   else
     echo "fuzz: $target FAILED (log: $build/logs/$target.log)"

@@ -10,6 +10,7 @@
 #include "app/cSEManager.hpp"
 #include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"
+#include "app/SaveFile.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/core/ScreenTransform.hpp"
 #include "brimel/input/InputDevices.hpp"
@@ -123,12 +124,9 @@ bool ConfigureApplication()
 
     const platform::ScreenSize desktop = system.DesktopSize();
 
-    // A first run is one without globalsave.dat.
-    bool firstRun = false;
-    if (std::FILE* f = std::fopen((g_SaveFolder + "globalsave.dat").c_str(), "rb"))
-        std::fclose(f);
-    else
-        firstRun = true;
+    // A first run is one without globalsave.dat. Nothing is opened: whatever stands there was
+    // read (or refused and moved aside) by the load above.
+    const bool firstRun = !SaveFile::Exists(g_SaveFolder + "globalsave.dat");
     g_IsFirstRun = firstRun;
 
     ApplyScreenSizeMode(firstRun, desktop.width, desktop.height);
@@ -194,7 +192,7 @@ bool InitEngine()
     window.waitVSync = s.waitVSync;
     window.runWhileInactive = system.Settings().runWhileInactive;
     if (!system.Start(window)) {
-        platform::Log::Write("the platform could not start");
+        platform::Log::Printf("the platform could not start: %s", system.StartError().c_str());
         return false;
     }
 
@@ -262,8 +260,12 @@ void ReleaseGameResources()
 int GameMain()
 {
     ConfigureApplication();
-    if (!InitEngine())
-        return 0;
+    if (!InitEngine()) {
+        // Without a window the log file is the only trace, and a player who started the game
+        // from a shell or a launcher would not know to look there.
+        std::fprintf(stderr, "%s: could not start: %s\n", kGameTitle, platform::System().StartError().c_str());
+        return 1;
+    }
 
     // Sprite-sheet definitions: img/bg01.bin, img/dot.bin, img/system.bin, img/title.bin.
     // They are read at once, so background loading is off first; their results are not checked.
@@ -384,6 +386,8 @@ void ShutdownEngine()
 
 void ResetApplicationState()
 {
+    // The game layer first: its records may still hold what the engine resets below.
+    RunHook(g_GameHooks.resetGameState);
     ResetAppGlobals();
     ResetEngineSettings();
     ResetScreenTransform();
@@ -407,4 +411,5 @@ void ResetApplicationState()
     ReplayData::Reset();
     g_GlobalSaveData = GlobalSaveData {};
     g_SaveData = SaveData {};
+    SaveFile::ResetRunState();
 }

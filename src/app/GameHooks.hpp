@@ -29,6 +29,9 @@ struct GameHooks
     std::function<void()> releaseSceneSounds; // global sound holders outside the sound-effect manager
     std::function<void()> shutdownTalk;
     std::function<void()> saveAchievementFile;
+
+    // ResetApplicationState: the game layer's globals back to program start (run first).
+    std::function<void()> resetGameState;
 };
 
 extern GameHooks g_GameHooks;

@@ -1,20 +1,23 @@
 #include "app/SaveFile.hpp"
 
-#include "platform/SafeFileWriter.hpp"
 #include "platform/Log.hpp"
+#include "platform/RegularFileReader.hpp"
+#include "platform/SafeFileWriter.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 
 namespace {
 
-// Files already copied aside in this run, by path, size and content (or modification time when
+// Files already kept aside in this run, by path, size and content (or modification time when
 // the content was not read).
 std::set<std::string> g_KeptFiles;
+
+// Refused files that could not be kept aside, each with the name this run's saves go to instead
+// (empty until the first save).
+std::map<std::string, std::string> g_HeldFiles;
 
 std::string Identity(const std::string& path, const std::string& bytes)
 {
@@ -24,7 +27,7 @@ std::string Identity(const std::string& path, const std::string& bytes)
     struct stat info {};
     long long size = -1;
     long long stamp = 0;
-    if (::stat(path.c_str(), &info) == 0) {
+    if (::lstat(path.c_str(), &info) == 0) {
         size = static_cast<long long>(info.st_size);
         if (static_cast<std::size_t>(size) != bytes.size())
             stamp = static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000LL + info.st_mtim.tv_nsec;
@@ -32,72 +35,88 @@ std::string Identity(const std::string& path, const std::string& bytes)
     return path + '|' + std::to_string(size) + '|' + std::to_string(hash) + '|' + std::to_string(stamp);
 }
 
-bool Exists(const std::string& path)
+// path + tag + the local time, with a number added when that name is taken.
+std::string FreshName(const std::string& path, const char* tag)
 {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-} // namespace
-
-bool SaveFile::Write(const std::string& path, std::string_view bytes) { return platform::SafeFileWriter::Write(path, bytes); }
-
-SaveFile::eRead SaveFile::ReadWhole(const std::string& path, std::string& bytes)
-{
-    bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (errno == ENOENT)
-            return eRead::Missing;
-        platform::Log::Printf("could not open %s: %s", path.c_str(), std::strerror(errno));
-        return eRead::Failed;
-    }
-    char buffer[64 * 1024];
-    bool ok = true;
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
-        if (bytes.size() + n > kMaxFileBytes) {
-            platform::Log::Printf("%s is larger than %zu bytes", path.c_str(), kMaxFileBytes);
-            ok = false;
-            break;
-        }
-        bytes.append(buffer, n);
-        if (n < sizeof buffer) {
-            if (std::ferror(file)) {
-                platform::Log::Printf("could not read %s: %s", path.c_str(), std::strerror(errno));
-                ok = false;
-            }
-            break;
-        }
-    }
-    std::fclose(file);
-    return ok ? eRead::Ok : eRead::Failed;
-}
-
-void SaveFile::KeepAside(const std::string& path, const std::string& bytes, eSaveLoadResult why,
-                         const std::string& reason)
-{
-    const bool foreign = why == eSaveLoadResult::OtherVersion;
-    const std::string identity = Identity(path, bytes);
-    if (g_KeptFiles.count(identity) != 0) {
-        platform::Log::Printf("%s not loaded (%s); a copy was kept before", path.c_str(), reason.c_str());
-        return;
-    }
-
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path + (foreign ? ".other-version-" : ".broken-") + stamp;
-    std::string aside = base;
-    for (int n = 2; Exists(aside) && n < 1000; ++n)
-        aside = base + "-" + std::to_string(n);
+    const std::string base = path + tag + stamp;
+    std::string name = base;
+    for (int n = 2; SaveFile::Exists(name) && n < 1000; ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
 
-    if (platform::SafeFileWriter::Copy(path, aside)) {
+} // namespace
+
+bool SaveFile::Exists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+void SaveFile::ResetRunState()
+{
+    g_KeptFiles.clear();
+    g_HeldFiles.clear();
+}
+
+bool SaveFile::Write(const std::string& path, std::string_view bytes)
+{
+    const auto held = g_HeldFiles.find(path);
+    if (held == g_HeldFiles.end())
+        return platform::SafeFileWriter::Write(path, bytes);
+    if (held->second.empty()) {
+        held->second = FreshName(path, ".unsaved-");
+        platform::Log::Printf("%s was not kept aside, so it is not replaced in this run; saved as %s instead",
+                              path.c_str(), held->second.c_str());
+    }
+    platform::SafeFileWriter::Write(held->second, bytes);
+    return false;
+}
+
+SaveFile::eRead SaveFile::ReadWhole(const std::string& path, std::string& bytes)
+{
+    std::string reason;
+    switch (platform::RegularFileReader::Read(path, kMaxFileBytes, bytes, reason)) {
+    case platform::RegularFileReader::eResult::Ok:
+        return eRead::Ok;
+    case platform::RegularFileReader::eResult::Missing:
+        return eRead::Missing;
+    case platform::RegularFileReader::eResult::Refused:
+        break;
+    }
+    platform::Log::Printf("%s: %s", path.c_str(), reason.c_str());
+    return eRead::Failed;
+}
+
+void SaveFile::KeepAside(const std::string& path, const std::string& bytes, eSaveLoadResult why,
+                         const std::string& reason)
+{
+    const std::string identity = Identity(path, bytes);
+    if (g_KeptFiles.count(identity) != 0) {
+        platform::Log::Printf("%s not loaded (%s); it was kept aside before", path.c_str(), reason.c_str());
+        return;
+    }
+
+    // A copy leaves the file where the player expects it. Only a regular file within the size
+    // the reader accepts is copied; anything else, or a copy the disk has no room for, is moved
+    // aside instead: a rename needs no room and never reads the file.
+    const std::string aside = FreshName(path, why == eSaveLoadResult::OtherVersion ? ".other-version-" : ".broken-");
+    if (platform::SafeFileWriter::Copy(path, aside, kMaxFileBytes)) {
         g_KeptFiles.insert(identity);
+        g_HeldFiles.erase(path);
         platform::Log::Printf("%s not loaded (%s); kept a copy as %s", path.c_str(), reason.c_str(), aside.c_str());
+    } else if (platform::SafeFileWriter::MoveAside(path, aside)) {
+        g_HeldFiles.erase(path);
+        platform::Log::Printf("%s not loaded (%s); moved aside as %s", path.c_str(), reason.c_str(), aside.c_str());
     } else {
-        platform::Log::Printf("%s not loaded (%s); no copy could be kept", path.c_str(), reason.c_str());
+        g_HeldFiles.emplace(path, std::string {});
+        platform::Log::Printf("%s not loaded (%s); it could not be kept aside, so it stays in place and is not "
+                              "replaced in this run",
+                              path.c_str(), reason.c_str());
     }
 }

@@ -2,6 +2,8 @@
 // damaged or foreign one, keeping such a file aside before anything can overwrite it, and
 // writing safely. It uses plain POSIX files, since globalsave.dat is read before the engine and
 // its file system exist. The records themselves own their members and what loading means.
+// A refused file is copied aside, or moved aside when it cannot be copied (not a regular file,
+// too large, a full disk); one that can be neither is never replaced in that run.
 #pragma once
 
 #include "app/SaveFileReader.hpp"
@@ -49,7 +51,7 @@ public:
         return eSaveLoadResult::Loaded;
     }
 
-    // Reads path and converts it into record. A damaged or foreign file is logged and copied
+    // Reads path and converts it into record. A damaged or foreign file is logged and kept
     // aside (path + ".broken-<time>" or ".other-version-<time>").
     template <typename Record>
     static eSaveLoadResult Load(const std::string& path, Record& record)
@@ -72,10 +74,19 @@ public:
         return result;
     }
 
-    // Replaces path with bytes through a temporary file; false (and logged) on failure.
+    // Replaces path with bytes through a temporary file; false (and logged) on failure. A file
+    // refused in this run that could not be kept aside is not replaced: the bytes go to a fresh
+    // name beside it (path + ".unsaved-<time>", the same one for the whole run) and the result
+    // is false, since the game will not find them there.
     static bool Write(const std::string& path, std::string_view bytes);
 
-    // Files larger than this are not save files of ours.
+    // True when something (of any type) has that name; nothing is opened.
+    static bool Exists(const std::string& path);
+
+    // Forgets which files were kept aside or held in place (program start).
+    static void ResetRunState();
+
+    // Files larger than this are not save files of ours: neither read nor copied.
     static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
 private:
@@ -86,7 +97,7 @@ private:
         Failed,
     };
     static eRead ReadWhole(const std::string& path, std::string& bytes);
-    // Logs why the file was refused and copies it aside, once per file content per run (a broken
+    // Logs why the file was refused and keeps it aside, once per file content per run (a broken
     // save.dat is loaded again at every return to the title).
     static void KeepAside(const std::string& path, const std::string& bytes, eSaveLoadResult why,
                           const std::string& reason);

@@ -5,6 +5,7 @@
 #include "app/GameHooks.hpp"
 #include "app/QuitSignal.hpp"
 #include "platform/sdl/SdlBackend.hpp"
+#include "world/GameLayer.hpp"
 
 namespace {
 
@@ -22,6 +23,7 @@ int main(int, char**)
 {
     platform::sdl::InstallSdl();
     InstallQuitSignalHandlers();
+    WireGameHooks();
     g_GameHooks.updateTitle = &BlankTitleFrame;
     const int result = ApplicationMain();
     platform::Uninstall();

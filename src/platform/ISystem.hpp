@@ -37,6 +37,8 @@ public:
 
     // Opens the window and its back buffer. False when the platform cannot start.
     virtual bool Start(const WindowSettings& settings) = 0;
+    // Why the last Start failed, as one line of text; empty when it did not fail.
+    virtual std::string StartError() const = 0;
     // Closes the window; safe to call when not started.
     virtual void End() = 0;
     virtual bool IsStarted() const = 0;

@@ -12,11 +12,42 @@
 namespace platform {
 namespace {
 
-bool Fail(std::string* error, const char* why)
+bool Fail(std::string* error, std::string why)
 {
     if (error)
-        *error = why;
+        *error = std::move(why);
     return false;
+}
+
+bool StartsWith(const std::uint8_t* data, std::size_t size, std::size_t at, const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    return size >= at + length && std::memcmp(data + at, text, length) == 0;
+}
+
+// Files of other kinds that are commonly given a picture's name. None of these signatures can
+// begin a TGA file (its second byte, the colour-map type, is 0 or 1), so naming them never
+// refuses a real TGA.
+const char* OtherImageKind(const std::uint8_t* data, std::size_t size)
+{
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+        return "JPEG";
+    if (StartsWith(data, size, 0, "GIF87a") || StartsWith(data, size, 0, "GIF89a"))
+        return "GIF";
+    if (StartsWith(data, size, 0, "BM"))
+        return "BMP";
+    if (StartsWith(data, size, 0, "RIFF") && StartsWith(data, size, 8, "WEBP"))
+        return "WebP";
+    if (StartsWith(data, size, 0, "II*") || StartsWith(data, size, 0, "MM"))
+        return "TIFF";
+    if (StartsWith(data, size, 0, "8BPS"))
+        return "Photoshop";
+    return nullptr;
+}
+
+std::string SideText(std::uint64_t width, std::uint64_t height)
+{
+    return std::to_string(width) + "x" + std::to_string(height);
 }
 
 bool SizeAccepted(std::uint64_t width, std::uint64_t height)
@@ -52,6 +83,10 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, Bitmap& out, std::s
     static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (data && size >= 8 && std::memcmp(data, kPngSignature, 8) == 0)
         return DecodePng(data, size, out, error);
+    if (!data || size == 0)
+        return Fail(error, "empty file");
+    if (const char* kind = OtherImageKind(data, size))
+        return Fail(error, std::string("not a PNG or TGA file (looks like ") + kind + ")");
     return DecodeTga(data, size, out, error);
 }
 
@@ -63,10 +98,20 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size))
-        return Fail(error, "not a readable PNG");
+        return Fail(error, std::string("PNG header not readable: ") + image.message);
     if (!SizeAccepted(image.width, image.height)) {
         png_image_free(&image);
-        return Fail(error, "PNG size out of range");
+        return Fail(error, "PNG of " + SideText(image.width, image.height) + " pixels is not supported (at most "
+                               + std::to_string(kMaxImageSide) + " on a side)");
+    }
+    // The pixels are allocated before the compressed data is read, so a header must not claim
+    // more than its file can hold: at least one bit a pixel and a filter byte a row, packed at
+    // most 1032 to 1 (deflate's limit).
+    const std::uint64_t leastRawBytes = std::uint64_t {image.height} * ((std::uint64_t {image.width} + 7) / 8 + 1);
+    if (leastRawBytes > std::uint64_t {size} * 1032) {
+        png_image_free(&image);
+        return Fail(error, "PNG of " + SideText(image.width, image.height) + " pixels cannot fit in its "
+                               + std::to_string(size) + " bytes");
     }
     // BGRA bytes are 0xAARRGGBB words on the little-endian machines we run on.
     image.format = PNG_FORMAT_BGRA;
@@ -75,8 +120,9 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
     bitmap.height = static_cast<int>(image.height);
     bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height));
     if (!png_image_finish_read(&image, nullptr, bitmap.pixels.data(), bitmap.width * 4, nullptr)) {
+        const std::string message = image.message;
         png_image_free(&image);
-        return Fail(error, "PNG data corrupt");
+        return Fail(error, "PNG data not readable: " + message);
     }
     out = std::move(bitmap);
     return true;
@@ -85,7 +131,7 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
 bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::string* error)
 {
     if (!data || size < 18)
-        return Fail(error, "TGA header truncated");
+        return Fail(error, size == 0 ? std::string("empty file") : "TGA header cut short (" + std::to_string(size) + " bytes)");
     const int idLength = data[0];
     const int mapType = data[1];
     const int type = data[2];
@@ -97,28 +143,36 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
     const int depth = data[16];
     const int descriptor = data[17];
 
+    // TGA has no signature: a colour-map type or image type that no TGA writer uses means the
+    // file is something else altogether.
+    const bool knownType = type == 0 || type == 1 || type == 2 || type == 3 || type == 9 || type == 10
+        || type == 11 || type == 32 || type == 33;
+    if (mapType > 1 || !knownType)
+        return Fail(error, "not a PNG or TGA file");
     const bool rle = type == 9 || type == 10 || type == 11;
     const int baseType = rle ? type - 8 : type;
     if (baseType != 1 && baseType != 2 && baseType != 3)
-        return Fail(error, "TGA type not supported");
+        return Fail(error, "TGA image type " + std::to_string(type) + " is not supported");
     if (!SizeAccepted(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)))
-        return Fail(error, "TGA size out of range");
+        return Fail(error, "TGA of " + SideText(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))
+                               + " pixels is not supported (at most " + std::to_string(kMaxImageSide) + " on a side)");
     if (baseType == 1 && (mapType != 1 || depth != 8))
-        return Fail(error, "TGA colour map malformed");
+        return Fail(error, "TGA colour-mapped image with colour-map type " + std::to_string(mapType) + " and depth "
+                               + std::to_string(depth) + " is not supported");
     if (baseType == 2 && depth != 15 && depth != 16 && depth != 24 && depth != 32)
-        return Fail(error, "TGA depth not supported");
+        return Fail(error, "TGA true-colour depth " + std::to_string(depth) + " is not supported");
     if (baseType == 3 && depth != 8)
-        return Fail(error, "TGA grey depth not supported");
+        return Fail(error, "TGA grey depth " + std::to_string(depth) + " is not supported");
 
     std::size_t pos = 18 + static_cast<std::size_t>(idLength);
     std::vector<std::uint32_t> palette;
     if (mapType == 1) {
         if (mapDepth != 15 && mapDepth != 16 && mapDepth != 24 && mapDepth != 32)
-            return Fail(error, "TGA colour map depth not supported");
+            return Fail(error, "TGA colour-map depth " + std::to_string(mapDepth) + " is not supported");
         const std::size_t entryBytes = static_cast<std::size_t>((mapDepth + 7) / 8);
         const std::size_t mapBytes = entryBytes * static_cast<std::size_t>(mapLength);
         if (pos > size || size - pos < mapBytes)
-            return Fail(error, "TGA colour map truncated");
+            return Fail(error, "TGA colour map cut short");
         palette.reserve(static_cast<std::size_t>(mapLength));
         for (int i = 0; i < mapLength; ++i)
             palette.push_back(TgaPixel(data + pos + entryBytes * static_cast<std::size_t>(i), mapDepth));
@@ -129,6 +183,12 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
     const std::size_t columns = static_cast<std::size_t>(width);
     const std::size_t count = columns * static_cast<std::size_t>(height);
     const int pixelDepth = baseType == 3 ? 8 : depth;
+    // The pixels are allocated before they are read, so the header must not claim more than the
+    // file holds: a pixel a stored pixel, or at most 128 pixels for each byte of run-length data.
+    const std::size_t left = pos < size ? size - pos : 0;
+    if (rle ? count / 128 > left : count > left / pixelBytes)
+        return Fail(error, "TGA of " + SideText(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))
+                               + " pixels cannot fit in its " + std::to_string(size) + " bytes");
     auto decodeOne = [&](const std::uint8_t* p, std::uint32_t& argb) {
         if (baseType == 1) {
             const int index = p[0] - mapFirst;
@@ -157,19 +217,19 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
         bool repeat = false;
         if (rle) {
             if (pos >= size)
-                return Fail(error, "TGA data truncated");
+                return Fail(error, "TGA pixel data cut short");
             const std::uint8_t header = data[pos++];
             run = static_cast<std::size_t>(header & 0x7F) + 1;
             repeat = (header & 0x80) != 0;
             if (run > count - done)
-                return Fail(error, "TGA run overflows the image");
+                return Fail(error, "TGA run goes past the end of the image");
         }
         std::uint32_t repeated = 0;
         if (repeat) {
             if (pos > size || size - pos < pixelBytes)
-                return Fail(error, "TGA data truncated");
+                return Fail(error, "TGA pixel data cut short");
             if (!decodeOne(data + pos, repeated))
-                return Fail(error, "TGA colour index out of range");
+                return Fail(error, "TGA colour index outside its colour map");
             pos += pixelBytes;
         }
         // A run may go on into the next row.
@@ -190,11 +250,11 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
                 } else {
                     for (std::size_t i = 0; i < literal; ++i, dst += step, pos += pixelBytes) {
                         if (!decodeOne(data + pos, *dst))
-                            return Fail(error, "TGA colour index out of range");
+                            return Fail(error, "TGA colour index outside its colour map");
                     }
                 }
                 if (literal < n)
-                    return Fail(error, "TGA data truncated");
+                    return Fail(error, "TGA pixel data cut short");
             }
             done += n;
             run -= n;

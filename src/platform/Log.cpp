@@ -2,9 +2,11 @@
 
 #include "platform/OsServices.hpp"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -18,6 +20,7 @@ struct State
     bool enabled = false;
     std::FILE* file = nullptr;
     bool opened = false; // the file was started afresh for the current folder
+    bool failed = false; // a write to the file failed: lines go to standard error from then on
     // Lines written while a folder is set but the log is not yet switched on (the settings
     // files are read before the engine starts); they go to the file first once it is on.
     std::vector<std::string> pending;
@@ -52,6 +55,7 @@ void SetFolder(const std::string& folder)
     if (!s.folder.empty() && s.folder.back() != '/')
         s.folder += '/';
     s.opened = false;
+    s.failed = false;
 }
 
 void Enable(bool on)
@@ -79,6 +83,10 @@ void Write(const std::string& line)
                         .count();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%lld: ", static_cast<long long>(ms));
+    if (s.failed) {
+        std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
+        return;
+    }
     if (!s.enabled || s.folder.empty()) {
         std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
         constexpr std::size_t kMaxPending = 1000;
@@ -99,7 +107,15 @@ void Write(const std::string& line)
         s.pending.clear();
     }
     std::fprintf(s.file, "%s%s\n", stamp, line.c_str());
-    std::fflush(s.file);
+    if (std::fflush(s.file) != 0 || std::ferror(s.file)) {
+        // A full disk would otherwise swallow the very lines that say what went wrong.
+        const int error = errno;
+        CloseLocked(s);
+        s.failed = true;
+        std::fprintf(stderr, "%s%sLog.txt could not be written (%s); the log goes to standard error from here\n",
+                     stamp, s.folder.c_str(), std::strerror(error));
+        std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
+    }
 }
 
 void Printf(const char* format, ...)

@@ -3,6 +3,7 @@
 #include "platform/Log.hpp"
 #include "platform/Streams.hpp"
 #include "platform/VorbisSource.hpp"
+#include "platform/WavReader.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,7 @@ struct Mixer::Sound
 struct Mixer::Decoded
 {
     bool ok = false;
+    std::string error; // why it is not ok, for the log
     std::unique_ptr<PcmSource> source;
     bool hasLoop = false;
     std::int64_t loopStart = 0, loopEnd = 0; // in frames unless loopInMs
@@ -55,9 +57,8 @@ Mixer::Sound* Mixer::Core::Find(int handle)
     return it == sounds.end() ? nullptr : it->second.get();
 }
 
-Mixer::Mixer(WavDecoder wavDecoder)
+Mixer::Mixer()
     : m_Core(std::make_shared<Core>())
-    , m_WavDecoder(wavDecoder)
 {
 }
 
@@ -108,8 +109,7 @@ void Mixer::Record(AudioRequest::Op op, int handle, const std::string& path, std
     OnRequest(r);
 }
 
-Mixer::Decoded Mixer::Decode(const std::string& path, const SoundCreateSettings& settings, LoopAreaReader reader,
-                             WavDecoder wav)
+Mixer::Decoded Mixer::Decode(const std::string& path, const SoundCreateSettings& settings, LoopAreaReader reader)
 {
     Decoded d;
     // Precedence of loop areas: the creation settings, then the side file, then the file's own
@@ -138,35 +138,46 @@ Mixer::Decoded Mixer::Decode(const std::string& path, const SoundCreateSettings&
     char magic[4] {};
     {
         StreamHandle h = Streams().open(path.c_str(), 0, 1, 0);
-        if (!h)
+        if (!h) {
+            d.error = "not found";
             return d;
+        }
         const std::size_t got = Streams().read(magic, 1, 4, h);
         Streams().close(h);
-        if (got != 4)
+        if (got != 4) {
+            d.error = "shorter than 4 bytes";
             return d;
+        }
     }
     std::vector<std::string> comments;
     if (std::memcmp(magic, "OggS", 4) == 0) {
         if (settings.dataType == SoundDataType::Stream) {
-            std::unique_ptr<VorbisSource> source = VorbisSource::Open(path);
+            std::unique_ptr<VorbisSource> source = VorbisSource::Open(path, &d.error);
             if (!source)
                 return d;
             comments = source->Comments();
             d.source = std::move(source);
         } else {
             auto pcm = std::make_shared<PcmData>();
-            if (!DecodeVorbis(path, *pcm, comments))
+            if (!DecodeVorbis(path, *pcm, comments, &d.error))
                 return d;
             d.source = std::make_unique<MemoryPcmSource>(std::move(pcm));
         }
-    } else {
+    } else if (std::memcmp(magic, "RIFF", 4) == 0) {
         // WAV is small enough to keep whole in memory also when a stream was asked for.
+        constexpr std::size_t kMaxWavBytes = std::size_t {1} << 28;
         std::vector<std::uint8_t> bytes;
         auto pcm = std::make_shared<PcmData>();
-        if (!ReadWholeStream(path, bytes, std::size_t {1} << 28) || !wav || !wav(bytes, *pcm) || pcm->channels < 1
-            || pcm->channels > 2 || pcm->rate <= 0)
+        if (!ReadWholeStream(path, bytes, kMaxWavBytes)) {
+            d.error = "could not be read whole (at most " + std::to_string(kMaxWavBytes) + " bytes)";
+            return d;
+        }
+        if (!ReadWav(bytes, *pcm, &d.error))
             return d;
         d.source = std::make_unique<MemoryPcmSource>(std::move(pcm));
+    } else {
+        d.error = "not a WAV or Ogg Vorbis file";
+        return d;
     }
     if (!d.hasLoop) {
         std::int64_t s = 0, e = 0;
@@ -239,9 +250,9 @@ int Mixer::LoadSound(const std::string& path, const SoundCreateSettings& setting
         return -1;
     const LoopAreaReader reader = m_LoopReader;
     if (!settings.async) {
-        Decoded d = Decode(path, settings, reader, m_WavDecoder);
+        Decoded d = Decode(path, settings, reader);
         if (!d.ok) {
-            Log::Printf("sound could not be loaded: %s", path.c_str());
+            Log::Printf("sound could not be loaded: %s: %s", path.c_str(), d.error.c_str());
             return -1;
         }
         const int handle = RegisterHandle(this);
@@ -265,7 +276,7 @@ int Mixer::LoadSound(const std::string& path, const SoundCreateSettings& setting
     }
     Record(AudioRequest::Load, handle, path, static_cast<int>(settings.dataType), 1);
     std::weak_ptr<Core> weak = m_Core;
-    RunOnLoadingThread([weak, handle, path, settings, reader, wav = m_WavDecoder] {
+    RunOnLoadingThread([weak, handle, path, settings, reader] {
         {
             // A sound deleted before its turn is not decoded at all.
             std::shared_ptr<Core> core = weak.lock();
@@ -275,9 +286,9 @@ int Mixer::LoadSound(const std::string& path, const SoundCreateSettings& setting
             if (!core->Find(handle))
                 return;
         }
-        Decoded d = Decode(path, settings, reader, wav);
+        Decoded d = Decode(path, settings, reader);
         if (!d.ok)
-            Log::Printf("sound could not be loaded: %s", path.c_str());
+            Log::Printf("sound could not be loaded: %s: %s", path.c_str(), d.error.c_str());
         std::shared_ptr<Core> core = weak.lock();
         if (!core)
             return;
@@ -535,8 +546,10 @@ void Mixer::Mix(std::int16_t* out, int frames)
         }
     }
     for (int i = 0; i < frames * 2; ++i) {
-        const long v = std::lrint(static_cast<double>(m_Accumulator[static_cast<std::size_t>(i)]) * 32768.0);
-        out[i] = static_cast<std::int16_t>(std::clamp<long>(v, -32768, 32767));
+        // Clamped before rounding: lrint of a value beyond long (or of NaN) gives the most
+        // negative long, a full-scale click of the wrong sign.
+        const double v = static_cast<double>(m_Accumulator[static_cast<std::size_t>(i)]) * 32768.0;
+        out[i] = std::isfinite(v) ? static_cast<std::int16_t>(std::lrint(std::clamp(v, -32768.0, 32767.0))) : 0;
     }
 }
 

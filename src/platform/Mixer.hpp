@@ -1,6 +1,7 @@
 // The platform's own sound mixer: sound handles, decoding (WAV, Ogg Vorbis), background loading
 // on the platform's loading thread, loop areas and the mix into 16-bit stereo. Both backends
-// share it; they only supply the output (SDL device or a test buffer) and the WAV decoder.
+// share it, decoders included, so tests hear what players hear; they only supply the output
+// (SDL device or a test buffer).
 // Every public call is safe against the output thread and the loading thread: one mutex guards
 // the sound table, held briefly.
 #pragma once
@@ -38,9 +39,6 @@ struct AudioRequest
     std::int64_t value2 = 0; // from-top flag or loop end
 };
 
-// Decodes a whole WAV file; the backend's choice of decoder. Must be thread-safe.
-using WavDecoder = bool (*)(const std::vector<std::uint8_t>& bytes, PcmData& out);
-
 class Mixer : public IAudio, public IHandleOwner
 {
 public:
@@ -48,7 +46,7 @@ public:
     // Paths this long or longer are refused rather than cut short.
     static constexpr std::size_t kMaxPathLength = 1023;
 
-    explicit Mixer(WavDecoder wavDecoder);
+    Mixer();
     ~Mixer() override;
 
     bool OpenDevice() override;
@@ -98,15 +96,13 @@ private:
         Sound* Find(int handle);
     };
 
-    static Decoded Decode(const std::string& path, const SoundCreateSettings& settings, LoopAreaReader reader,
-                          WavDecoder wav);
+    static Decoded Decode(const std::string& path, const SoundCreateSettings& settings, LoopAreaReader reader);
     static void Install(Sound& sound, Decoded& decoded);
     static bool Fetch(Sound& s, float* frame, std::int64_t& index);
     void Record(AudioRequest::Op op, int handle, const std::string& path, std::int64_t value, std::int64_t value2);
     void DeleteAll();
 
     std::shared_ptr<Core> m_Core;
-    WavDecoder m_WavDecoder;
     std::atomic<LoopAreaReader> m_LoopReader {nullptr};
     std::atomic<int> m_Rate {kDefaultRate};
     std::atomic<bool> m_Open {false};

@@ -1,6 +1,7 @@
 #include "platform/SafeFileWriter.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/RegularFileReader.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,15 +13,20 @@
 namespace platform {
 namespace {
 
-SafeFileWriter::eFailurePoint g_InjectedFailure = SafeFileWriter::eFailurePoint::None;
+// Armed failure points, one bit each (tests).
+unsigned g_InjectedFailures = 0;
 
-// Takes the injected failure when it is for this step, so it strikes exactly once.
+unsigned Bit(SafeFileWriter::eFailurePoint point) { return 1u << static_cast<unsigned>(point); }
+
+bool Armed(SafeFileWriter::eFailurePoint point) { return (g_InjectedFailures & Bit(point)) != 0; }
+
+// Takes the injected failure when it is armed for this step, so it strikes exactly once.
 bool Injected(SafeFileWriter::eFailurePoint point)
 {
-    if (g_InjectedFailure != point)
+    if (!Armed(point))
         return false;
-    g_InjectedFailure = SafeFileWriter::eFailurePoint::None;
-    errno = ENOSPC;
+    g_InjectedFailures &= ~Bit(point);
+    errno = point == SafeFileWriter::eFailurePoint::MoveAside ? EBUSY : ENOSPC;
     return true;
 }
 
@@ -47,6 +53,17 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A rename reaches the disk only with the folder's own entry; without this a power cut right
+// after it could bring back the old name. Best effort.
+void SyncFolderOf(const std::string& path)
+{
+    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
 // The temporary file for one target; it is removed again unless Commit renamed it into place.
 class TemporaryFile
 {
@@ -70,13 +87,17 @@ public:
     {
         if (Injected(SafeFileWriter::eFailurePoint::Open))
             return Fail("create");
-        m_Fd = ::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        // The temporary name is ours: whatever a crash or someone else left there goes, so that a
+        // FIFO cannot block the write and a link cannot lead it elsewhere. The new file is made
+        // afresh (O_EXCL) and is therefore always a regular file.
+        ::unlink(m_Path.c_str());
+        m_Fd = ::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         return m_Fd >= 0 || Fail("create");
     }
 
     bool Append(const char* data, std::size_t size)
     {
-        if (g_InjectedFailure == SafeFileWriter::eFailurePoint::HalfWay) {
+        if (Armed(SafeFileWriter::eFailurePoint::HalfWay)) {
             WriteAll(m_Fd, data, size / 2);
             Injected(SafeFileWriter::eFailurePoint::HalfWay);
             return Fail("write");
@@ -95,13 +116,7 @@ public:
         if (Injected(SafeFileWriter::eFailurePoint::Rename) || std::rename(m_Path.c_str(), m_Target.c_str()) != 0)
             return Fail("replace");
         m_Committed = true;
-        // The rename itself reaches the disk only with the folder's own entry; without this a
-        // power cut right after saving could bring back the old file. Best effort.
-        const int folder = ::open(FolderOf(m_Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
-        }
+        SyncFolderOf(m_Target);
         return true;
     }
 
@@ -123,7 +138,13 @@ private:
 
 std::string SafeFileWriter::TemporaryPath(const std::string& path) { return path + ".tmp"; }
 
-void SafeFileWriter::InjectFailure(eFailurePoint point) { g_InjectedFailure = point; }
+void SafeFileWriter::InjectFailure(eFailurePoint point)
+{
+    if (point == eFailurePoint::None)
+        g_InjectedFailures = 0;
+    else
+        g_InjectedFailures |= Bit(point);
+}
 
 bool SafeFileWriter::Write(const std::string& path, std::string_view bytes)
 {
@@ -131,31 +152,34 @@ bool SafeFileWriter::Write(const std::string& path, std::string_view bytes)
     return file.Open() && file.Append(bytes.data(), bytes.size()) && file.Commit();
 }
 
-bool SafeFileWriter::Copy(const std::string& from, const std::string& to)
+bool SafeFileWriter::Copy(const std::string& from, const std::string& to, std::size_t maxBytes)
 {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        platform::Log::Printf("could not copy %s: %s", from.c_str(), std::strerror(errno));
-        return false;
+    std::string bytes;
+    std::string reason;
+    switch (RegularFileReader::Read(from, maxBytes, bytes, reason)) {
+    case RegularFileReader::eResult::Ok:
+        return Write(to, bytes);
+    case RegularFileReader::eResult::Missing:
+        reason = "it does not exist";
+        break;
+    case RegularFileReader::eResult::Refused:
+        break;
     }
-    TemporaryFile file(to);
-    bool ok = file.Open();
-    char buffer[64 * 1024];
-    while (ok) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            platform::Log::Printf("could not copy %s: %s", from.c_str(), std::strerror(errno));
-            ok = false;
-        } else if (n == 0) {
-            break;
-        } else {
-            ok = file.Append(buffer, static_cast<std::size_t>(n));
-        }
+    platform::Log::Printf("could not copy %s: %s", from.c_str(), reason.c_str());
+    return false;
+}
+
+bool SafeFileWriter::MoveAside(const std::string& from, const std::string& to)
+{
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0)
+        errno = EEXIST;
+    else if (!Injected(eFailurePoint::MoveAside) && std::rename(from.c_str(), to.c_str()) == 0) {
+        SyncFolderOf(to);
+        return true;
     }
-    ::close(in);
-    return ok && file.Commit();
+    platform::Log::Printf("could not move %s to %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
+    return false;
 }
 
 } // namespace platform

@@ -13,20 +13,27 @@ namespace platform {
 class SafeFileWriter
 {
 public:
-    // Where an injected failure strikes (tests): the next write fails at that step, once.
+    // Where an injected failure strikes (tests): the next operation that reaches that step fails
+    // there, once. Several points may be armed at the same time.
     enum class eFailurePoint
     {
-        None,
-        Open,    // the temporary file cannot be created
-        HalfWay, // the disk fills up after half of the bytes
-        Sync,    // flushing to the disk fails
-        Rename,  // the temporary file cannot replace the target
+        None,      // disarms every point
+        Open,      // the temporary file cannot be created
+        HalfWay,   // the disk fills up after half of the bytes
+        Sync,      // flushing to the disk fails
+        Rename,    // the temporary file cannot replace the target
+        MoveAside, // a file cannot be moved to another name
     };
 
     // Replaces path with exactly these bytes, or leaves the old file as it was and returns false.
+    // A leftover at the temporary name (a FIFO or a link included) is removed, never written into.
     static bool Write(const std::string& path, std::string_view bytes);
-    // Copies a whole file the same way (used to keep a damaged save beside the original).
-    static bool Copy(const std::string& from, const std::string& to);
+    // Copies a whole file the same way (used to keep a damaged save beside the original). Only a
+    // regular file of at most maxBytes is copied; anything else is refused without reading it.
+    static bool Copy(const std::string& from, const std::string& to, std::size_t maxBytes);
+    // Gives a file (of any type: nothing is read) another name in the same folder; false when
+    // it cannot, and when something already has that name.
+    static bool MoveAside(const std::string& from, const std::string& to);
 
     static void InjectFailure(eFailurePoint point);
     // The temporary file name used for path (tests look for leftovers).

@@ -25,6 +25,36 @@ long TellCb(void* source) { return static_cast<long>(Streams().tell(source)); }
 
 constexpr ov_callbacks kCallbacks {ReadCb, SeekCb, CloseCb, TellCb};
 
+bool Fail(std::string* error, std::string why)
+{
+    if (error)
+        *error = std::move(why);
+    return false;
+}
+
+// vorbisfile's error codes in words.
+std::string VorbisError(int code)
+{
+    switch (code) {
+    case OV_EREAD:
+        return "a read failed";
+    case OV_ENOTVORBIS:
+        return "an Ogg stream that is not Vorbis";
+    case OV_EVERSION:
+        return "a Vorbis version that is not supported";
+    case OV_EBADHEADER:
+        return "a broken Vorbis header";
+    case OV_EFAULT:
+        return "a fault inside the Vorbis decoder";
+    case OV_EBADLINK:
+        return "a broken link between Ogg streams";
+    case OV_ENOSEEK:
+        return "a stream that cannot be sought";
+    default:
+        return "Vorbis error " + std::to_string(code);
+    }
+}
+
 // Reads a decimal the way C's conversions do (leading blanks, a sign, digits, anything after
 // them ignored); false without digits or on overflow.
 bool ParseInt64(const char* text, std::int64_t& value)
@@ -91,23 +121,40 @@ struct VorbisSource::File
 
 VorbisSource::~VorbisSource() = default;
 
-std::unique_ptr<VorbisSource> VorbisSource::Open(const std::string& path)
+std::unique_ptr<VorbisSource> VorbisSource::Open(const std::string& path, std::string* error)
 {
     StreamHandle h = Streams().open(path.c_str(), 0, 1, 0);
-    if (!h)
+    if (!h) {
+        Fail(error, "not found");
         return nullptr;
+    }
     std::unique_ptr<VorbisSource> source(new VorbisSource());
     source->m_File = std::make_unique<File>();
-    if (ov_open_callbacks(h, &source->m_File->vf, nullptr, 0, kCallbacks) != 0) {
+    if (const int code = ov_open_callbacks(h, &source->m_File->vf, nullptr, 0, kCallbacks); code != 0) {
         Streams().close(h); // vorbisfile leaves the stream to us when opening fails
+        Fail(error, "Ogg Vorbis not opened: " + VorbisError(code));
         return nullptr;
     }
     source->m_File->open = true;
     OggVorbis_File& vf = source->m_File->vf;
     const vorbis_info* info = ov_info(&vf, -1);
     const ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0 || info->rate > 384000 || total < 0)
+    if (!info) {
+        Fail(error, "Ogg Vorbis without stream information");
         return nullptr;
+    }
+    if (info->channels < 1 || info->channels > 2) {
+        Fail(error, "Ogg Vorbis with " + std::to_string(info->channels) + " channels is not supported (1 or 2)");
+        return nullptr;
+    }
+    if (info->rate <= 0 || info->rate > 384000) {
+        Fail(error, "Ogg Vorbis sample rate " + std::to_string(info->rate) + " is not supported");
+        return nullptr;
+    }
+    if (total < 0) {
+        Fail(error, "Ogg Vorbis of unknown length (" + VorbisError(static_cast<int>(total)) + ")");
+        return nullptr;
+    }
     source->m_Channels = info->channels;
     source->m_Rate = static_cast<int>(info->rate);
     source->m_Total = total;
@@ -122,10 +169,17 @@ std::unique_ptr<VorbisSource> VorbisSource::Open(const std::string& path)
 
 bool VorbisSource::Refill(std::int64_t index)
 {
+    // After a failed call libvorbis is not safe to call again on the same file: a decoder that
+    // failed to set up keeps half-built codebooks, and the next seek or read divides by their
+    // zero dimension. A source that failed once stays silent.
+    if (m_Failed)
+        return false;
     OggVorbis_File& vf = m_File->vf;
     if (index != m_DecoderPos) {
-        if (ov_pcm_seek(&vf, index) != 0)
+        if (ov_pcm_seek(&vf, index) != 0) {
+            m_Failed = true;
             return false;
+        }
         m_DecoderPos = index;
     }
     m_Block.clear();
@@ -137,6 +191,8 @@ bool VorbisSource::Refill(std::int64_t index)
         const long got = ov_read_float(&vf, &pcm, 1024, &section);
         if (got == OV_HOLE)
             continue;
+        if (got < 0)
+            m_Failed = true;
         if (got <= 0)
             break;
         for (long i = 0; i < got; ++i)
@@ -162,9 +218,9 @@ bool VorbisSource::ReadFrame(std::int64_t index, float& left, float& right)
     return true;
 }
 
-bool DecodeVorbis(const std::string& path, PcmData& out, std::vector<std::string>& comments)
+bool DecodeVorbis(const std::string& path, PcmData& out, std::vector<std::string>& comments, std::string* error)
 {
-    std::unique_ptr<VorbisSource> source = VorbisSource::Open(path);
+    std::unique_ptr<VorbisSource> source = VorbisSource::Open(path, error);
     if (!source)
         return false;
     out.channels = source->Channels();
@@ -181,7 +237,8 @@ bool DecodeVorbis(const std::string& path, PcmData& out, std::vector<std::string
         if (got == OV_HOLE)
             continue;
         if (got < 0)
-            return false;
+            return Fail(error, "Ogg Vorbis data broken after " + std::to_string(out.samples.size() / static_cast<std::size_t>(out.channels))
+                                   + " frames (" + VorbisError(static_cast<int>(got)) + ")");
         if (got == 0)
             break;
         for (long i = 0; i < got; ++i)

@@ -22,8 +22,9 @@ class VorbisSource final : public PcmSource
 {
 public:
     ~VorbisSource() override;
-    // Null when the file cannot be opened or is not Ogg Vorbis (1 or 2 channels).
-    static std::unique_ptr<VorbisSource> Open(const std::string& path);
+    // Null when the file cannot be opened or is not Ogg Vorbis (1 or 2 channels); error (when
+    // given) then says why.
+    static std::unique_ptr<VorbisSource> Open(const std::string& path, std::string* error = nullptr);
 
     int Channels() const override { return m_Channels; }
     int Rate() const override { return m_Rate; }
@@ -33,7 +34,8 @@ public:
     const std::vector<std::string>& Comments() const { return m_Comments; }
 
 private:
-    friend bool DecodeVorbis(const std::string& path, PcmData& out, std::vector<std::string>& comments);
+    friend bool DecodeVorbis(const std::string& path, PcmData& out, std::vector<std::string>& comments,
+                             std::string* error);
     VorbisSource() = default;
     bool Refill(std::int64_t index);
 
@@ -47,9 +49,12 @@ private:
     std::vector<float> m_Block;
     std::int64_t m_BlockStart = 0;
     std::int64_t m_DecoderPos = 0; // next frame the decoder gives without a seek
+    bool m_Failed = false;         // the decoder reported an error: it is not called again
 };
 
-// Decodes a whole file. False when it cannot be read; comments are returned too.
-bool DecodeVorbis(const std::string& path, PcmData& out, std::vector<std::string>& comments);
+// Decodes a whole file. False (with the reason in error, when given) when it cannot be read;
+// comments are returned too.
+bool DecodeVorbis(const std::string& path, PcmData& out, std::vector<std::string>& comments,
+                  std::string* error = nullptr);
 
 } // namespace platform

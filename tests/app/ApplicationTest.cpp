@@ -115,12 +115,18 @@ TEST_F(ApplicationTest, EngineStartHandsTheWindowSettingsToThePlatform)
     EXPECT_EQ(System().StartCount(), 1);
 }
 
-TEST_F(ApplicationTest, PlatformThatFailsToStartEndsTheProgramWithZero)
+TEST_F(ApplicationTest, PlatformThatFailsToStartEndsTheProgramWithAnError)
 {
     System().SetFailStart(true);
     bool gameStarted = false;
     g_GameHooks.loadKeyConfig = [&] { gameStarted = true; };
-    EXPECT_EQ(ApplicationMain(), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ApplicationMain(), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    // One line on standard error says why, whatever the log said before it.
+    const std::string line = "VEXO VEXO NOOK ver1.01: could not start: the headless platform was told to fail\n";
+    ASSERT_GE(err.size(), line.size()) << err;
+    EXPECT_EQ(err.substr(err.size() - line.size()), line);
     EXPECT_FALSE(gameStarted);
     EXPECT_FALSE(g_EngineInitialized);
     EXPECT_FALSE(g_GameRunning);

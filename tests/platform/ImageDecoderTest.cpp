@@ -4,6 +4,7 @@
 #include "platform/ImageDecoder.hpp"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
 
@@ -104,6 +105,63 @@ TEST(ImageDecoderTest, MalformedFilesAreRefusedWithoutReadingPastTheEnd)
         std::string error;
         EXPECT_FALSE(platform::DecodeImage(c.bytes.data(), c.bytes.size(), b, &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+TEST(ImageDecoderTest, RefusalsNameWhatWasFound)
+{
+    auto tgaHeader = [](int mapType, int type, int width, int height, int depth) {
+        std::string h(18, '\0');
+        h[1] = static_cast<char>(mapType);
+        h[2] = static_cast<char>(type);
+        h[12] = static_cast<char>(width);
+        h[13] = static_cast<char>(width >> 8);
+        h[14] = static_cast<char>(height);
+        h[15] = static_cast<char>(height >> 8);
+        h[16] = static_cast<char>(depth);
+        return h + std::string(64, '\0');
+    };
+    std::string pngHeaderOnly = toolkit::EncodePng(Sample(2, 2)).substr(0, 8) + "IHDR garbage";
+    // A real 2x2 PNG whose header claims the largest size accepted, checksum set to match.
+    std::string hugePng = toolkit::EncodePng(Sample(2, 2));
+    for (const int at : {16, 20}) // width, height (big-endian) in IHDR
+        hugePng.replace(static_cast<std::size_t>(at), 4, std::string("\x00\x00\x40\x00", 4));
+    const auto* ihdr = reinterpret_cast<const Bytef*>(hugePng.data() + 12);
+    const uLong crc = ::crc32(0, ihdr, 17);
+    for (int i = 0; i < 4; ++i)
+        hugePng[29 + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"JPEG", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11), "not a PNG or TGA file (looks like JPEG)"},
+        {"GIF", "GIF89a\x01\x00\x01\x00", "not a PNG or TGA file (looks like GIF)"},
+        {"BMP", "BM\x36\x00\x00\x00\x00\x00", "not a PNG or TGA file (looks like BMP)"},
+        {"WebP", std::string("RIFF\x10\x00\x00\x00WEBPVP8 ", 16), "not a PNG or TGA file (looks like WebP)"},
+        {"TIFF", std::string("II*\x00\x08\x00\x00\x00", 8) + std::string(16, '\0'), "not a PNG or TGA file (looks like TIFF)"},
+        {"text", "This is not a picture at all.", "not a PNG or TGA file"},
+        {"empty", "", "empty file"},
+        {"TGA header cut short", std::string("\x00\x00\x02", 3), "TGA header cut short (3 bytes)"},
+        {"TGA Huffman type", tgaHeader(0, 32, 2, 2, 24), "TGA image type 32 is not supported"},
+        {"TGA without image", tgaHeader(0, 0, 2, 2, 24), "TGA image type 0 is not supported"},
+        {"TGA depth 7", tgaHeader(0, 2, 2, 2, 7), "TGA true-colour depth 7 is not supported"},
+        {"TGA of 20000 x 2", tgaHeader(0, 2, 20000, 2, 24), "TGA of 20000x2 pixels is not supported (at most 16384 on a side)"},
+        {"PNG with a broken header", pngHeaderOnly, "PNG header not readable: "},
+        // Pixels are allocated before the data is read: a header may not claim a gigabyte.
+        {"PNG claiming 16384 x 16384", hugePng, "PNG of 16384x16384 pixels cannot fit in its "},
+        {"TGA claiming 16384 x 16384", tgaHeader(0, 2, 16384, 16384, 32), "TGA of 16384x16384 pixels cannot fit in its 82 bytes"},
+        {"RLE TGA claiming 16384 x 16384", tgaHeader(0, 10, 16384, 16384, 32),
+         "TGA of 16384x16384 pixels cannot fit in its 82 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bytes = Bytes(c.bytes);
+        platform::Bitmap b;
+        std::string error;
+        EXPECT_FALSE(platform::DecodeImage(bytes.data(), bytes.size(), b, &error));
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << error;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +61,43 @@ TEST(LogTest, TimeStampsCountFromTheStartOfTheProcess)
     const auto sinceLoad = std::chrono::duration_cast<std::chrono::milliseconds>(before - g_LoadedAt).count();
     EXPECT_GE(stamp, sinceLoad) << text;
     EXPECT_LT(stamp, sinceLoad + 10'000) << text;
+}
+
+TEST(LogTest, FailedWriteFallsBackToStandardErrorOnceSayingSo)
+{
+    // A full disk: Log.txt takes nothing. What the log says must still reach someone.
+    testsupport::TempFolder folder;
+    ASSERT_EQ(::symlink("/dev/full", (folder / "Log.txt").c_str()), 0);
+    platform::Log::SetFolder(folder.Path());
+    platform::Log::Enable(true);
+    testing::internal::CaptureStderr();
+    platform::Log::Write("could not write save.dat (write failed: No space left on device)");
+    platform::Log::Write("shut down");
+    platform::Log::Close();
+    platform::Log::Write("after closing");
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::Log::Enable(false);
+    platform::Log::SetFolder("");
+
+    const std::string notice = "could not be written (No space left on device); the log goes to standard error";
+    const auto first = err.find(notice);
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find(notice, first + 1), std::string::npos) << "said once only:\n" << err;
+    EXPECT_NE(err.find(folder.Path() + "/Log.txt"), std::string::npos) << err;
+    for (const char* line : {"save.dat (write failed: No space left on device)\n", "shut down\n", "after closing\n"})
+        EXPECT_NE(err.find(line), std::string::npos) << line << " missing from:\n" << err;
+
+    // A new folder (a new run) tries the file again.
+    testsupport::TempFolder good;
+    platform::Log::SetFolder(good.Path());
+    platform::Log::Enable(true);
+    testing::internal::CaptureStderr();
+    platform::Log::Write("second run");
+    platform::Log::Close();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    platform::Log::Enable(false);
+    platform::Log::SetFolder("");
+    EXPECT_NE(good.Read("Log.txt").find("second run\n"), std::string::npos);
 }
 
 } // namespace

@@ -19,26 +19,34 @@ void Put16(std::string& out, std::uint16_t v)
 
 } // namespace
 
-std::string EncodeWav(const std::vector<std::int16_t>& samples, int channels, int rate)
+std::string EncodeWavOfFormat(int formatTag, int channels, int rate, int bitsPerSample, const std::string& data)
 {
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const int blockAlign = channels * ((bitsPerSample + 7) / 8);
     std::string out;
-    out.reserve(44 + dataBytes);
+    out.reserve(44 + data.size());
     out += "RIFF";
-    Put32(out, 36 + dataBytes);
+    Put32(out, static_cast<std::uint32_t>(36 + data.size()));
     out += "WAVEfmt ";
     Put32(out, 16);
-    Put16(out, 1); // integer PCM
+    Put16(out, static_cast<std::uint16_t>(formatTag));
     Put16(out, static_cast<std::uint16_t>(channels));
     Put32(out, static_cast<std::uint32_t>(rate));
-    Put32(out, static_cast<std::uint32_t>(rate * channels * 2));
-    Put16(out, static_cast<std::uint16_t>(channels * 2));
-    Put16(out, 16);
+    Put32(out, static_cast<std::uint32_t>(rate * blockAlign));
+    Put16(out, static_cast<std::uint16_t>(blockAlign));
+    Put16(out, static_cast<std::uint16_t>(bitsPerSample));
     out += "data";
-    Put32(out, dataBytes);
-    for (std::int16_t s : samples)
-        Put16(out, static_cast<std::uint16_t>(s));
+    Put32(out, static_cast<std::uint32_t>(data.size()));
+    out += data;
     return out;
+}
+
+std::string EncodeWav(const std::vector<std::int16_t>& samples, int channels, int rate)
+{
+    std::string data;
+    data.reserve(samples.size() * 2);
+    for (std::int16_t s : samples)
+        Put16(data, static_cast<std::uint16_t>(s));
+    return EncodeWavOfFormat(1, channels, rate, 16, data); // integer PCM
 }
 
 bool WriteWavFile(const std::string& path, const std::vector<std::int16_t>& samples, int channels, int rate)

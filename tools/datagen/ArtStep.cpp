@@ -11,6 +11,7 @@
 #include "common/SpriteDefWriter.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,6 +37,87 @@ const char* FolderOf(SpriteDefFile file)
 
 bool IsDigitSheet(int slot) { return slot == 327 || (slot >= 260 && slot <= 263); }
 
+// Slot 75: cell 0 the speech balloon drawn above objects, the other cells the icons shown in it
+// (1 an exclamation mark, 2 a question mark, then numbered marks).
+void PaintBalloonCell(ArtCanvas& c, int x, int y, int w, int h, int cell)
+{
+    const std::uint32_t ink = 0xFF302830u;
+    if (cell == 0) {
+        c.Fill(x + 4, y + 2, w - 8, h - 10, ink);
+        c.Fill(x + 5, y + 3, w - 10, h - 12, 0xFFFFFFFFu);
+        for (int i = 0; i < 6; ++i) // the tail, pointing down at the object
+            c.Fill(x + w / 2 - 5 + i, y + h - 8 + i, 10 - 2 * i, 1, i == 5 ? ink : 0xFFFFFFFFu);
+        return;
+    }
+    const float cx = static_cast<float>(x) + static_cast<float>(w) / 2.0f;
+    const int top = y + 6;
+    if (cell == 1) {
+        c.Fill(x + w / 2 - 2, top, 4, 12, 0xFFE03030u);
+        c.Fill(x + w / 2 - 2, top + 15, 4, 4, 0xFFE03030u);
+    } else if (cell == 2) {
+        const std::uint32_t blue = 0xFF3060D0u;
+        c.Fill(x + w / 2 - 5, top, 10, 3, blue);
+        c.Fill(x + w / 2 + 3, top, 3, 8, blue);
+        c.Fill(x + w / 2 - 1, top + 6, 6, 3, blue);
+        c.Fill(x + w / 2 - 1, top + 8, 3, 5, blue);
+        c.Fill(x + w / 2 - 1, top + 16, 3, 3, blue);
+    } else {
+        c.Diamond(cx, static_cast<float>(y + h / 2), static_cast<float>(h) / 2.0f - 5.0f, DistinctColour(cell + 40));
+        const std::string label = std::to_string(cell);
+        c.Text(x + (w - ArtCanvas::TextWidth(label, 1)) / 2 + 1, y + h / 2 - 2, label, 1, 0xFF000000u);
+    }
+}
+
+// Slot 95: soft white discs fading to transparent at the edge. Tinted dark they are shadows,
+// tinted light and added they are glows.
+void PaintGlowCell(ArtCanvas& c, int x, int y, int w, int h, int cell)
+{
+    const float cx = static_cast<float>(w) / 2.0f;
+    const float cy = static_cast<float>(h) / 2.0f;
+    const float r = std::min(cx, cy);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const float dx = static_cast<float>(i) + 0.5f - cx;
+            const float dy = static_cast<float>(j) + 0.5f - cy;
+            const float d = std::sqrt(dx * dx + dy * dy) / r;
+            if (d >= 1.0f)
+                continue;
+            // Cell 0 is densest at its centre; cell 1 is a ring.
+            const float k = cell == 0 ? 1.0f - d * d : std::max(0.0f, 1.0f - std::fabs(d - 0.7f) * 4.0f);
+            c.Set(x + i, y + j, WithAlpha(0xFFFFFFFFu, static_cast<std::uint32_t>(k * 255.0f)));
+        }
+}
+
+// The map-chip sheet: 32 cells a row, chip id = row x 32 + column. Chip 32 is the plain tile
+// most walls are built of; chips 288 to 319 are thin platforms (a plank along the cell's top,
+// the rest clear); every other chip is a solid tile of its own colour with its id written on
+// it, so a screenshot names every chip it shows. Cell 0 (no chip) stays clear.
+void PaintMapChips(ArtCanvas& c)
+{
+    for (int id = 1; id <= 991; ++id) {
+        const int x = (id % 32) * 32;
+        const int y = (id / 32) * 32;
+        if (id == 32) {
+            c.Fill(x, y, 32, 32, 0xFF8A6A4Au);
+            c.Fill(x, y, 32, 2, 0xFFB0906Au);
+            c.Fill(x, y, 2, 32, 0xFFB0906Au);
+            c.Fill(x, y + 30, 32, 2, 0xFF5A4230u);
+            c.Fill(x + 30, y, 2, 32, 0xFF5A4230u);
+        } else if (id >= 288 && id <= 319) {
+            const std::uint32_t plank = DistinctColour(id, 0.45f, 0.85f);
+            c.Fill(x, y, 32, 8, plank);
+            c.Fill(x, y + 6, 32, 2, Darker(plank));
+            c.Fill(x + 2, y + 8, 3, 4, Darker(plank));
+            c.Fill(x + 27, y + 8, 3, 4, Darker(plank));
+        } else {
+            const std::uint32_t colour = DistinctColour(id, 0.5f, 0.8f);
+            c.Fill(x, y, 32, 32, colour);
+            c.Outline(x, y, 32, 32, 2, Darker(colour));
+            c.Text(x + 3, y + 3, std::to_string(id), 1, 0xFFFFFFFFu);
+        }
+    }
+}
+
 // One cell of a definition picture.
 void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& row, int cell)
 {
@@ -49,6 +131,14 @@ void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& ro
         const std::string text = cell < 10 ? label : "-";
         c.Text(x + (w - 3 * s) / 2 + 1, y + (h - 5 * s) / 2 + 1, text, s, 0xFF202020u);
         c.Text(x + (w - 3 * s) / 2, y + (h - 5 * s) / 2, text, s, 0xFFFFFFFFu);
+        return;
+    }
+    if (row.slot == 75) {
+        PaintBalloonCell(c, x, y, w, h, cell);
+        return;
+    }
+    if (row.slot == 95) {
+        PaintGlowCell(c, x, y, w, h, cell);
         return;
     }
     if (row.slot == 257 && cell == 0) {
@@ -164,12 +254,11 @@ void PaintWipe(ArtCanvas& c)
     }
 }
 
-// Image-file slots without a drawing of their own: a grid of numbered shapes (sprites on a
-// transparent ground; map chips opaque).
-void PaintGrid(ArtCanvas& c, const SpriteImageRow& row, bool opaque)
+// Image-file slots without a drawing of their own: a grid of numbered shapes on a transparent
+// ground.
+void PaintGrid(ArtCanvas& c, const SpriteImageRow& row)
 {
-    SpriteSlotRow pseudo {row.slot, SpriteDefFile::Dot, 0, 0, row.grid, row.grid,
-                          opaque ? SpriteArtStyle::Opaque : SpriteArtStyle::Sprite, row.what};
+    SpriteSlotRow pseudo {row.slot, SpriteDefFile::Dot, 0, 0, row.grid, row.grid, SpriteArtStyle::Sprite, row.what};
     const int columns = row.width / row.grid;
     for (int y = 0; y + row.grid <= row.height; y += row.grid)
         for (int x = 0; x + row.grid <= row.width; x += row.grid)
@@ -226,8 +315,10 @@ bool WriteArt(Generator& g)
             canvas.Fill(0, 0, row.width, row.height, 0xFF10204Au);
             for (int i = 0; i < 8; ++i)
                 canvas.Fill(16 + i * 30, 24, 20, 16, DistinctColour(i));
+        } else if (path == "img/dot/mapchip/00.png") {
+            PaintMapChips(canvas);
         } else {
-            PaintGrid(canvas, row, path == "img/dot/mapchip/00.png");
+            PaintGrid(canvas, row);
         }
         ok = WritePicture(g, path, canvas) && ok;
     }

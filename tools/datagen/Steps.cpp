@@ -12,7 +12,9 @@ bool WriteSaveFolder(Generator& g);
 bool WriteFonts(Generator& g);
 bool WriteArt(Generator& g);
 bool WriteButtonGlyphSheets(Generator& g);
+bool WriteTalkArt(Generator& g);
 bool WriteSounds(Generator& g);
+bool WriteStages(Generator& g);
 bool WritePackedArchive(Generator& g);
 
 namespace {
@@ -20,10 +22,12 @@ constexpr std::array kSteps {
     Step {"save folder", &WriteSaveFolder},
     Step {"fonts", &WriteFonts},
     Step {"sounds", &WriteSounds},
+    Step {"stages", &WriteStages},
     Step {"sprite art and definitions", &WriteArt},
     // Paints the key and pad pictures into the cells that the sprite-sheet definitions written
     // above give slots 324 and 325, so it runs after every image step.
     Step {"button glyph sheets", &WriteButtonGlyphSheets},
+    Step {"talk pictures", &WriteTalkArt},
     Step {"pack data.bin", &WritePackedArchive}, // keep last: packs what the steps above wrote
 };
 } // namespace

@@ -49,6 +49,7 @@ CVeskArchiveFileList::CVeskArchiveFileList(std::string archivePath, std::string 
     const bool haveHeader = fileSize >= 0 && Direct::Seek(file, 0, SeekFromStart) == 0
         && Direct::Read(header, sizeof(header), 1, file) == 1;
     // The table's size is checked against the file before anything is allocated from the count.
+    bool logged = false;
     if (haveHeader && ParseTable(header, sizeof(header), static_cast<std::uint64_t>(fileSize), m_Entries)) {
         const std::size_t count = m_Entries.size();
         std::vector<std::uint8_t> table(count * kPackEntrySize);
@@ -59,17 +60,41 @@ CVeskArchiveFileList::CVeskArchiveFileList(std::string archivePath, std::string 
                 m_Entries[i].offset = ReadU32(rec + 72);
                 m_Entries[i].size = ReadU32(rec + 76);
             }
-            m_Valid = true;
+            // Readers trust an entry's window (a whole-file read allocates its size up front), so
+            // a window outside the file is refused here, once, for the whole archive.
+            const int outside = FindEntryOutside(m_Entries, static_cast<std::uint64_t>(fileSize));
+            if (outside < 0) {
+                m_Valid = true;
+            } else {
+                const PackEntry& e = m_Entries[static_cast<std::size_t>(outside)];
+                const std::string name(e.name.data(), strnlen(e.name.data(), e.name.size()));
+                platform::Log::Printf("archive %s: entry %d (%s) does not fit the archive (offset %u + size %u > %lld "
+                                      "bytes); its folder is used instead",
+                                      m_ArchivePath.c_str(), outside, name.c_str(), e.offset, e.size,
+                                      static_cast<long long>(fileSize));
+                logged = true;
+            }
         }
     }
     if (!m_Valid) {
         // A missing archive is normal (most slots have none); one that exists but is broken is
         // worth a line, since its folder silently takes its place.
         m_Entries.clear();
-        platform::Log::Printf("archive %s is not a readable PACK archive; its folder is used instead",
-                              m_ArchivePath.c_str());
+        if (!logged)
+            platform::Log::Printf("archive %s is not a readable PACK archive; its folder is used instead",
+                                  m_ArchivePath.c_str());
     }
     Direct::Close(file);
+}
+
+int CVeskArchiveFileList::FindEntryOutside(const std::vector<PackEntry>& entries, std::uint64_t fileSize)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        // Both are 32-bit, so the 64-bit sum cannot wrap.
+        if (std::uint64_t {entries[i].offset} + entries[i].size > fileSize)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 bool CVeskArchiveFileList::ParseTable(const std::uint8_t* data, std::size_t available, std::uint64_t fileSize,
@@ -90,6 +115,10 @@ bool CVeskArchiveFileList::ParseTable(const std::uint8_t* data, std::size_t avai
         std::memcpy(entries[i].name.data(), rec, entries[i].name.size());
         entries[i].offset = ReadU32(rec + 72);
         entries[i].size = ReadU32(rec + 76);
+    }
+    if (FindEntryOutside(entries, fileSize) >= 0) {
+        entries.clear();
+        return false;
     }
     return true;
 }

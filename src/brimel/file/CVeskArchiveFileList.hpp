@@ -1,5 +1,6 @@
 // One PACK archive's table of contents, read once and then read-only. Opens entries as
-// archive-window readers; never reads entry bytes itself.
+// archive-window readers; never reads entry bytes itself. An archive with an entry outside the
+// file is refused as a whole, like any other broken archive.
 //
 // Format (little-endian): "PACK", u32 count N, then N records of 80 bytes:
 // name[72] (NUL-terminated, upper case, '\\' separators), u32 offset, u32 size.
@@ -51,9 +52,12 @@ public:
     const std::string& GetFolderPath() const { return m_FolderPath; }
 
     // Parses a table of contents from the archive's leading bytes and its total size; false
-    // when the magic is wrong or the table does not fit the file. Shared with the fuzzer.
+    // when the magic is wrong or the table does not fit the file, and (when the whole table is
+    // at hand) when an entry's bytes do not lie inside the file. Shared with the fuzzer.
     static bool ParseTable(const std::uint8_t* data, std::size_t available, std::uint64_t fileSize,
                            std::vector<PackEntry>& entries);
+    // Index of the first entry whose offset + size lies beyond fileSize; -1 when all fit.
+    static int FindEntryOutside(const std::vector<PackEntry>& entries, std::uint64_t fileSize);
 
 private:
     bool m_Valid = false;

@@ -3,31 +3,47 @@
 #include <cmath>
 
 namespace Json {
-namespace {
-
-std::string ReplaceAll(const std::string& text, char from, const char* to)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    for (char c : text) {
-        if (c == from)
-            out += to;
-        else
-            out += c;
-    }
-    return out;
-}
-
-} // namespace
 
 void JsonKeyConfig::Serialize(std::string& out) const
 {
-    // Each replacement runs over the whole text in this order; none of them makes text that a
-    // later one would change again.
-    std::string text = m_Document.serialize(false);
-    text = ReplaceAll(text, ',', ",\n");
-    text = ReplaceAll(text, '{', "{\n");
-    text = ReplaceAll(text, '}', "\n}");
+    // A line break after every ',' and '{' and before every '}' of the document's structure.
+    // The same characters inside a string (a key name or a text value) belong to the string:
+    // breaking them would change the name, or leave a newline inside quotes, which is not JSON.
+    const std::string compact = m_Document.serialize(false);
+    std::string text;
+    text.reserve(compact.size() + compact.size() / 4);
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : compact) {
+        if (inString) {
+            text += c;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            text += c;
+            break;
+        case ',':
+            text += ",\n";
+            break;
+        case '{':
+            text += "{\n";
+            break;
+        case '}':
+            text += "\n}";
+            break;
+        default:
+            text += c;
+            break;
+        }
+    }
     out = std::move(text);
 }
 

@@ -14,7 +14,7 @@ class JsonKeyConfig final : public JsonObject
 public:
     int GetVersion() const override { return 1; }
     std::u16string GetFileName() const override { return m_FileName; }
-    // Compact JSON, then a line break after every "," and "{" and before every "}".
+    // Compact JSON, then a line break after every "," and "{" and before every "}" outside strings.
     void Serialize(std::string& out) const override;
 
     // The number under key in player n's object; 0.0 when the player or the key is missing or

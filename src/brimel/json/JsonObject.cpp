@@ -2,49 +2,130 @@
 
 #include "brimel/text/Utf.hpp"
 #include "platform/Log.hpp"
+#include "platform/RegularFileReader.hpp"
 #include "platform/SafeFileWriter.hpp"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
-#include <vector>
-
-#include <unistd.h>
 
 namespace Json {
 namespace {
 
 // Settings files are a few kilobytes; anything far larger is not ours and is not read.
-constexpr long kMaxFileBytes = 16L * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = 16u * 1024 * 1024;
 
-// Reads a whole file. False when missing, empty, too large or unreadable.
-bool ReadWholeFile(const std::string& path, std::string& out)
+// Levels of arrays and objects a document may nest, the root included. picojson's own parse
+// context counts arrays only, so a file of nested objects could recurse until the stack ends.
+constexpr std::size_t kMaxDepth = 100;
+
+// picojson's parse context with one depth count for arrays and objects alike.
+class BoundedParseContext
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size > 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok && size > kMaxFileBytes) {
-        platform::Log::Printf("%s: %ld bytes is too large for a settings file; not read", path.c_str(), size);
-        ok = false;
+public:
+    BoundedParseContext(picojson::value* out, std::size_t depthLeft, bool& tooDeep)
+        : m_Out(out)
+        , m_DepthLeft(depthLeft)
+        , m_TooDeep(tooDeep)
+    {
     }
-    if (ok) {
-        out.resize(static_cast<std::size_t>(size));
-        ok = std::fread(out.data(), 1, out.size(), f) == out.size();
-        if (!ok)
-            platform::Log::Printf("%s: could not be read", path.c_str());
-    }
-    std::fclose(f);
-    return ok;
-}
+    BoundedParseContext(const BoundedParseContext&) = delete;
+    BoundedParseContext& operator=(const BoundedParseContext&) = delete;
 
+    bool set_null()
+    {
+        *m_Out = picojson::value();
+        return true;
+    }
+    bool set_bool(bool b)
+    {
+        *m_Out = picojson::value(b);
+        return true;
+    }
+#ifdef PICOJSON_USE_INT64
+    bool set_int64(std::int64_t i)
+    {
+        *m_Out = picojson::value(i);
+        return true;
+    }
+#endif
+    bool set_number(double f)
+    {
+        *m_Out = picojson::value(f);
+        return true;
+    }
+    template <typename Iter>
+    bool parse_string(picojson::input<Iter>& in)
+    {
+        *m_Out = picojson::value(picojson::string_type, false);
+        return picojson::_parse_string(m_Out->get<std::string>(), in);
+    }
+    bool parse_array_start() { return Open(picojson::array_type); }
+    template <typename Iter>
+    bool parse_array_item(picojson::input<Iter>& in, std::size_t)
+    {
+        picojson::array& a = m_Out->get<picojson::array>();
+        a.push_back(picojson::value());
+        BoundedParseContext item(&a.back(), m_DepthLeft - 1, m_TooDeep);
+        return picojson::_parse(item, in);
+    }
+    bool parse_array_stop(std::size_t) { return true; }
+    bool parse_object_start() { return Open(picojson::object_type); }
+    template <typename Iter>
+    bool parse_object_item(picojson::input<Iter>& in, const std::string& key)
+    {
+        picojson::object& o = m_Out->get<picojson::object>();
+        BoundedParseContext item(&o[key], m_DepthLeft - 1, m_TooDeep);
+        return picojson::_parse(item, in);
+    }
+    bool parse_object_stop() { return true; }
+
+private:
+    bool Open(int type)
+    {
+        if (m_DepthLeft == 0) {
+            m_TooDeep = true;
+            return false;
+        }
+        *m_Out = picojson::value(type, false);
+        return true;
+    }
+
+    picojson::value* m_Out;
+    std::size_t m_DepthLeft;
+    bool& m_TooDeep;
+};
 
 } // namespace
+
+bool JsonObject::Parse(const std::string& text, picojson::value& out, std::string& error)
+{
+    error.clear();
+    bool tooDeep = false;
+    try {
+        BoundedParseContext context(&out, kMaxDepth, tooDeep);
+        picojson::input<std::string::const_iterator> in(text.begin(), text.end());
+        const bool parsed = picojson::_parse(context, in);
+        if (tooDeep) {
+            error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        } else if (!parsed) {
+            // picojson's own message quotes the rest of the line, which in a damaged file may be
+            // the whole file; a few characters say where.
+            error = "syntax error at line " + std::to_string(in.line()) + " near: ";
+            for (auto it = in.cur(); it != text.end() && error.size() < 80 && *it != '\n'; ++it)
+                if (static_cast<unsigned char>(*it) >= ' ')
+                    error += *it;
+        } else if (std::any_of(in.cur(), text.cend(),
+                               [](char c) { return !std::isspace(static_cast<unsigned char>(c)); })) {
+            // picojson stops after the first value; anything but white space after it is damage.
+            error = "unexpected text after the document";
+        }
+    } catch (const std::exception& e) {
+        // A number too large for a double (picojson refuses infinities by throwing).
+        error = e.what();
+    }
+    return error.empty();
+}
 
 void JsonObject::SetFileName(const std::u16string& name)
 {
@@ -65,15 +146,7 @@ bool JsonObject::Deserialize(const std::string& text)
 {
     picojson::value parsed;
     std::string error;
-    try {
-        const auto end = picojson::parse(parsed, text.begin(), text.end(), &error);
-        // picojson stops after the first value; anything but white space after it is damage.
-        if (error.empty() && std::any_of(end, text.end(), [](char c) { return !std::isspace(static_cast<unsigned char>(c)); }))
-            error = "unexpected text after the document";
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    if (!error.empty()) {
+    if (!Parse(text, parsed, error)) {
         platform::Log::Printf("%s: not JSON (%s)", GetPath().c_str(), error.c_str());
         return false;
     }
@@ -88,7 +161,17 @@ bool JsonObject::Deserialize(const std::string& text)
 int JsonObject::Load()
 {
     std::string text;
-    if (!ReadWholeFile(GetPath(), text))
+    std::string reason;
+    switch (platform::RegularFileReader::Read(GetPath(), kMaxFileBytes, text, reason)) {
+    case platform::RegularFileReader::eResult::Missing:
+        return 1;
+    case platform::RegularFileReader::eResult::Refused:
+        platform::Log::Printf("%s: %s; not read", GetPath().c_str(), reason.c_str());
+        return 1;
+    case platform::RegularFileReader::eResult::Ok:
+        break;
+    }
+    if (text.empty())
         return 1;
     return Deserialize(text) ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 // A small settings file in the save folder held as a JSON document: loaded whole, changed in
 // memory, marked dirty, written back whole. Never throws to its caller: a file that cannot be
 // read or parsed leaves the document as it was, and a write goes through a temporary file so a
-// failed write never damages the old one.
+// failed write never damages the old one. Only a regular file is read, and only 100 levels deep.
 #pragma once
 
 #include <picojson.h>
@@ -41,6 +41,10 @@ public:
     void SetFileName(const std::u16string& name);
     // Folder + file name as a UTF-8 path.
     std::string GetPath() const;
+
+    // Parses one JSON document (any root) with arrays and objects nested at most 100 levels.
+    // False with a reason in error for anything else; out is then unspecified.
+    static bool Parse(const std::string& text, picojson::value& out, std::string& error);
 
     void SetDirty(bool dirty) { m_Dirty = dirty ? 1 : 0; }
     bool IsDirty() const { return m_Dirty != 0; }

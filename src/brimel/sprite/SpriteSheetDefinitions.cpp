@@ -128,30 +128,53 @@ SpriteSheetDef* DefsOf(SpriteDefFile file, int& count)
 bool ParseSpriteDefFile(const std::uint8_t* data, std::size_t size, SpriteSheetDef* defs, int count,
                         const std::string& nameForLog)
 {
-    if (!data || size == 0 || !defs || count <= 0)
+    if (!defs || count <= 0)
         return false;
+    // Start-up goes on without a file that cannot be used, so the log is the only place that
+    // says why the game's pictures are missing.
+    auto refuse = [&](const std::string& why) {
+        platform::Log::Printf("%s: %s; its sprite definitions are not loaded", nameForLog.c_str(), why.c_str());
+        return false;
+    };
+    if (!data || size == 0)
+        return refuse("empty file");
     const char* bytes = reinterpret_cast<const char*>(data);
     // No container can hold more elements than there are bytes left, so nothing is allocated
     // from a count the file merely claims.
     const msgpack::unpack_limit limit(size, size, size, size, size, 64);
     std::size_t offset = 0;
+    auto number = [&](const char* what, std::uint64_t& value) {
+        try {
+            msgpack::object_handle object = msgpack::unpack(bytes, size, offset, nullptr, nullptr, limit);
+            if (object.get().type == msgpack::type::POSITIVE_INTEGER) {
+                value = object.get().via.u64;
+                return true;
+            }
+            return refuse(std::string("does not start with a ") + what);
+        } catch (const std::exception& e) {
+            return refuse(std::string("does not start with a ") + what + " (" + e.what() + ")");
+        }
+    };
+    std::uint64_t version = 0;
+    if (!number("version number", version))
+        return false;
+    if (version != kSpriteDefinitionVersion)
+        return refuse("version " + std::to_string(version) + " where " + std::to_string(kSpriteDefinitionVersion)
+                      + " was expected");
+    std::uint64_t fileCount = 0;
+    if (!number("record count after its version", fileCount))
+        return false;
+    if (fileCount != static_cast<std::uint64_t>(count))
+        return refuse(std::to_string(fileCount) + " records where " + std::to_string(count) + " were expected");
     int converted = 0;
     try {
-        msgpack::object_handle version = msgpack::unpack(bytes, size, offset, nullptr, nullptr, limit);
-        if (version.get().type != msgpack::type::POSITIVE_INTEGER || version.get().via.u64 != kSpriteDefinitionVersion)
-            return false;
-        msgpack::object_handle fileCount = msgpack::unpack(bytes, size, offset, nullptr, nullptr, limit);
-        if (fileCount.get().type != msgpack::type::POSITIVE_INTEGER
-            || fileCount.get().via.u64 != static_cast<std::uint64_t>(count))
-            return false;
         for (; converted < count; ++converted) {
             msgpack::object_handle record = msgpack::unpack(bytes, size, offset, nullptr, nullptr, limit);
             defs[converted] = ConvertRecord(record.get());
         }
     } catch (const std::exception& e) {
-        // Start-up goes on; the records before the bad one keep what they were given.
-        platform::Log::Printf("%s: record %d not read: %s", nameForLog.c_str(), converted, e.what());
-        return false;
+        // The records before the bad one keep what they were given.
+        return refuse("record " + std::to_string(converted) + " not read: " + e.what());
     }
     return true;
 }
@@ -167,11 +190,17 @@ bool LoadSpriteDefFile(SpriteDefFile file)
     if (!defs || !path)
         return false;
     Brimel::File::SyncReadFile reader(path);
-    if (!reader.IsValid())
+    if (!reader.IsValid()) {
+        platform::Log::Printf("%s: not found; its sprite definitions are not loaded", path);
         return false;
+    }
     std::vector<std::uint8_t> bytes;
-    if (!reader.ReadAll(bytes, kMaxDefinitionFileBytes))
+    if (!reader.ReadAll(bytes, kMaxDefinitionFileBytes)) {
+        platform::Log::Printf("%s: could not be read whole (%lld bytes, at most %zu); its sprite definitions are "
+                              "not loaded",
+                              path, static_cast<long long>(reader.GetSize()), kMaxDefinitionFileBytes);
         return false;
+    }
     return ParseSpriteDefFile(bytes.data(), bytes.size(), defs, count, path);
 }
 

@@ -41,7 +41,7 @@ extern std::array<SpriteSheetDef, 2> g_TitleSpriteDefs;
 
 // True when the whole file was read and every record converted. A missing, short, foreign or
 // miscounted file leaves the definitions as they were; a record that fails to convert stops
-// the load there (earlier records stay) and is logged.
+// the load there (earlier records stay). Every refusal is logged with the file's name and why.
 bool LoadBg01SpriteDefs();
 bool LoadDotSpriteDefs();
 bool LoadSystemSpriteDefs();

@@ -1,13 +1,8 @@
 #include "platform/headless/HeadlessAudio.hpp"
 
-#include "platform/WavReader.hpp"
-
 namespace platform::headless {
 
-HeadlessAudio::HeadlessAudio()
-    : Mixer(&ReadWav)
-{
-}
+HeadlessAudio::HeadlessAudio() = default;
 
 HeadlessAudio::~HeadlessAudio() { CloseDevice(); }
 

@@ -17,6 +17,7 @@ public:
 
     bool Start(const WindowSettings& settings) override;
     void End() override;
+    std::string StartError() const override { return m_FailStart ? "the headless platform was told to fail" : ""; }
     bool IsStarted() const override { return m_Started; }
     bool ProcessMessages() override;
     void SetWindowTitle(const std::string& utf8) override;

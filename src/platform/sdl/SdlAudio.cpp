@@ -4,14 +4,9 @@
 
 #include <SDL.h>
 
-#include <cstring>
-
 namespace platform::sdl {
 
-SdlAudio::SdlAudio()
-    : Mixer(&SdlAudio::DecodeWav)
-{
-}
+SdlAudio::SdlAudio() = default;
 
 SdlAudio::~SdlAudio()
 {
@@ -72,41 +67,6 @@ void SdlAudio::CloseOutput()
         m_Device = 0;
     }
     QuitSubsystem();
-}
-
-bool SdlAudio::DecodeWav(const std::vector<std::uint8_t>& bytes, PcmData& out)
-{
-    if (bytes.empty() || bytes.size() > 0x7FFFFFFF)
-        return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw)
-        return false;
-    SDL_AudioSpec spec {};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
-        return false;
-    bool ok = false;
-    if (spec.channels >= 1 && spec.channels <= 2 && spec.freq > 0) {
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) >= 0) {
-            cvt.len = static_cast<int>(length);
-            std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
-            if (length > 0)
-                std::memcpy(work.data(), buffer, length);
-            cvt.buf = work.data();
-            if (SDL_ConvertAudio(&cvt) == 0) {
-                const std::size_t count = static_cast<std::size_t>(cvt.len_cvt) / sizeof(float);
-                out.channels = spec.channels;
-                out.rate = spec.freq;
-                out.samples.resize(count - count % static_cast<std::size_t>(spec.channels));
-                std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(float));
-                ok = true;
-            }
-        }
-    }
-    SDL_FreeWAV(buffer);
-    return ok;
 }
 
 } // namespace platform::sdl

@@ -1,5 +1,5 @@
 // Audio of the SDL backend: the platform mixer feeding an SDL audio device (16-bit stereo).
-// SDL's audio thread calls the mixer, which locks its own table; WAV files decode through SDL.
+// SDL's audio thread calls the mixer, which locks its own table.
 #pragma once
 
 #include "platform/Mixer.hpp"
@@ -20,7 +20,6 @@ protected:
 
 private:
     void QuitSubsystem();
-    static bool DecodeWav(const std::vector<std::uint8_t>& bytes, PcmData& out);
     static void Callback(void* user, std::uint8_t* stream, int length);
 
     std::uint32_t m_Device = 0;

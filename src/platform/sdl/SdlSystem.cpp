@@ -12,8 +12,10 @@ SdlSystem::~SdlSystem() { End(); }
 bool SdlSystem::Start(const WindowSettings& settings)
 {
     m_Settings = settings;
+    m_StartError.clear();
     if (!StartVideo()) {
-        Log::Printf("SDL video could not start: %s", SDL_GetError());
+        m_StartError = std::string("SDL video could not start: ") + SDL_GetError();
+        Log::Write(m_StartError);
         return false;
     }
     // The subtract blend mode needs a renderer that accepts custom blend operations; of the
@@ -28,10 +30,12 @@ bool SdlSystem::Start(const WindowSettings& settings)
     m_Window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 settings.width, settings.height, flags);
     if (!m_Window) {
-        Log::Printf("SDL window could not be created: %s", SDL_GetError());
+        m_StartError = std::string("SDL window could not be created: ") + SDL_GetError();
+        Log::Write(m_StartError);
         return false;
     }
     if (!CreateRenderer()) {
+        m_StartError = std::string("SDL renderer could not be created: ") + SDL_GetError();
         SDL_DestroyWindow(m_Window);
         m_Window = nullptr;
         return false;

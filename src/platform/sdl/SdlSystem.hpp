@@ -22,6 +22,7 @@ public:
 
     bool Start(const WindowSettings& settings) override;
     void End() override;
+    std::string StartError() const override { return m_StartError; }
     bool IsStarted() const override { return m_Window != nullptr; }
     bool ProcessMessages() override;
     void SetWindowTitle(const std::string& utf8) override;
@@ -59,6 +60,7 @@ private:
 
     WindowSettings m_Settings;
     SDL_Window* m_Window = nullptr;
+    std::string m_StartError;
     SDL_Renderer* m_Renderer = nullptr;
     bool m_Active = true;
     bool m_Closed = false;

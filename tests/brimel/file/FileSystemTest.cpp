@@ -181,6 +181,60 @@ TEST_F(FileSystemTest, CorruptOrEmptyArchiveFallsBackOrMountsEmpty)
     EXPECT_EQ(OpenText("txt/b.txt"), "data_win folder");
 }
 
+TEST_F(FileSystemTest, EntryThatDoesNotFitItsArchiveIsRefusedWhenTheTableIsRead)
+{
+    // An entry claiming far more than the file holds would be allocated at its claimed size by
+    // the first reader that trusts it: the whole archive is refused at mount time instead.
+    auto archive = [](std::uint32_t secondOffset, std::uint32_t secondSize) {
+        toolkit::PackWriter pack;
+        EXPECT_TRUE(pack.Add("txt/first.txt", "archive first"));
+        EXPECT_TRUE(pack.Add("img/dot.bin", std::string(2048, 'd')));
+        std::vector<std::uint8_t> bytes = pack.Build();
+        for (int i = 0; i < 4; ++i) {
+            bytes[8 + 80 + 72 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(secondOffset >> (8 * i));
+            bytes[8 + 80 + 76 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(secondSize >> (8 * i));
+        }
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::uint32_t offset = 8 + 2 * 80 + 13; // where the writer put the second entry
+    const std::uint32_t end = offset + 2048;
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"200 MB claimed for 2 KB", archive(offset, 200u << 20), false},
+        {"one byte past the end", archive(offset, 2049), false},
+        {"offset past the end", archive(end + 1, 0), false},
+        {"offset and size wrap 32 bits", archive(0xFFFFFF00u, 0x200), false},
+        {"entry up to the last byte", archive(offset, 2048), true},
+        {"empty entry at the very end", archive(end, 0), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetFileSystem();
+        WriteGame("data.bin", c.bytes);
+        WriteGame("data/img/dot.bin", "folder dot");
+        SetArchiveMountSlot(15, "data", "data.bin");
+        testing::internal::CaptureStderr();
+        InitFileSystem();
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(GetMountedArchives().size(), 1u);
+        if (c.valid) {
+            ASSERT_NE(GetMountedArchives()[0].archive, nullptr);
+            EXPECT_EQ(OpenText("txt/first.txt"), "archive first");
+            EXPECT_EQ(log, "");
+        } else {
+            EXPECT_EQ(GetMountedArchives()[0].archive, nullptr);
+            EXPECT_EQ(OpenText("img/dot.bin"), "folder dot");
+            EXPECT_EQ(OpenText("txt/first.txt"), "<none>");
+            EXPECT_NE(log.find("data.bin: entry 1 (IMG\\DOT.BIN) does not fit the archive"), std::string::npos) << log;
+            EXPECT_NE(log.find("its folder is used instead"), std::string::npos) << log;
+        }
+    }
+}
+
 TEST_F(FileSystemTest, AbsolutePathsUseTheirRelativePartOnlyInsideTheBaseFolder)
 {
     toolkit::PackWriter pack;

@@ -5,7 +5,9 @@
 #include "brimel/file/FileSystem.hpp"
 #include "brimel/file/MemoryReadFile.hpp"
 #include "brimel/file/OpenEngineFile.hpp"
+#include "brimel/file/DirectFile.hpp"
 #include "brimel/file/SyncDirectReadFile.hpp"
+#include "brimel/file/SyncLimitDirectReadFile.hpp"
 #include "brimel/file/SyncReadFile.hpp"
 #include "common/PackWriter.hpp"
 #include "support/HeadlessFixture.hpp"
@@ -167,25 +169,38 @@ TEST_F(ReadersTest, SyncReadFileSizeDoesNotMoveThePosition)
 
 TEST_F(ReadersTest, ArchiveEntryWindowBeyondTheFileReadsShort)
 {
-    // An entry whose offset and size point past the end of the archive: reads stop at the file's
-    // end instead of failing loudly, and nothing outside the file is touched.
+    // An archive whose entry points past the end of the file is refused when its table is read;
+    // a window reader over such a range still stops at the file's end instead of failing
+    // loudly, and nothing outside the file is touched.
     toolkit::PackWriter pack;
     ASSERT_TRUE(pack.Add("a.bin", "abc"));
     std::vector<std::uint8_t> bytes = pack.Build();
     bytes[8 + 76] = 0xFF; // size low byte: 255 instead of 3
     ASSERT_TRUE(Folder().Write("bad.bin", std::string(bytes.begin(), bytes.end())));
     CVeskArchiveFileList list(Folder() / "bad.bin", "");
-    ASSERT_TRUE(list.IsValid());
-    auto entry = list.OpenEntry("A.BIN", 0, 1, 0);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->GetSize(), 255);
+    EXPECT_FALSE(list.IsValid());
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.OpenEntry("A.BIN", 0, 1, 0), nullptr);
+
+    Direct::Handle handle = Direct::Open(Folder() / "bad.bin", 0, 1, 0);
+    ASSERT_NE(handle, nullptr);
+    const std::uint64_t start = 8 + 80;
+    ASSERT_EQ(Direct::Seek(handle, static_cast<std::int64_t>(start), SeekFromStart), 0);
+    SyncLimitDirectReadFile entry(handle, Folder() / "bad.bin", start, start + 255);
+    EXPECT_EQ(entry.GetSize(), 255);
     char buffer[300];
-    EXPECT_EQ(entry->Read(buffer, sizeof(buffer)), 3u);
-    EXPECT_TRUE(entry->IsEOF());
-    EXPECT_EQ(list.GetSize(5), 0u);
-    EXPECT_EQ(list.GetOffset(-1), 0u);
-    EXPECT_EQ(list.GetEntryArchivePath(1), "");
-    EXPECT_EQ(list.GetEntryArchivePath(0), Folder() / "bad.bin");
+    EXPECT_EQ(entry.Read(buffer, sizeof(buffer)), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "abc");
+    EXPECT_TRUE(entry.IsEOF());
+
+    // Index queries outside a list are harmless.
+    ASSERT_TRUE(pack.Write(Folder() / "good.bin"));
+    CVeskArchiveFileList good(Folder() / "good.bin", "");
+    ASSERT_TRUE(good.IsValid());
+    EXPECT_EQ(good.GetSize(5), 0u);
+    EXPECT_EQ(good.GetOffset(-1), 0u);
+    EXPECT_EQ(good.GetEntryArchivePath(1), "");
+    EXPECT_EQ(good.GetEntryArchivePath(0), Folder() / "good.bin");
 }
 
 TEST_F(ReadersTest, ArchiveNamesAreComparedWithinTheirSeventyTwoBytes)

@@ -2,7 +2,12 @@
 
 #include "support/HeadlessFixture.hpp"
 
+#include <chrono>
 #include <cmath>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -157,6 +162,98 @@ TEST_F(JsonKeyConfigTest, UnusableFilesLeaveTheDocumentUnchanged)
         EXPECT_EQ(config.GetKey(0, "00_PADNO"), 1.0);
         EXPECT_TRUE(config.Document().is<picojson::object>());
     }
+}
+
+TEST_F(JsonKeyConfigTest, DeepNestingIsRefusedAndTheDocumentKept)
+{
+    // 100,000 levels would overflow the stack of a recursive parser; objects and arrays alike
+    // are refused past the depth limit, the file is left alone and the document kept.
+    std::string deepObject;
+    for (int i = 0; i < 100000; ++i)
+        deepObject += "{\"a\":";
+    const std::vector<std::pair<const char*, std::string>> cases {
+        {"objects", deepObject},
+        {"arrays", "{\"Player0\":" + std::string(100000, '[')},
+        {"objects inside arrays", "{\"Player0\":" + [] {
+             std::string s;
+             for (int i = 0; i < 60; ++i)
+                 s += "[{\"x\":";
+             return s + "1" + [] {
+                 std::string close;
+                 for (int i = 0; i < 60; ++i)
+                     close += "}]";
+                 return close;
+             }() + "}";
+         }()},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(Folder().Write("KeyMap.json", text));
+        Json::JsonKeyConfig config = MakeConfig();
+        config.SetKey(0, "00_PADNO", 2.0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(config.Load(), 1);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("KeyMap.json: not JSON (nested deeper than 100 levels)"), std::string::npos) << log;
+        EXPECT_EQ(config.GetKey(0, "00_PADNO"), 2.0);
+        EXPECT_EQ(Folder().Read("KeyMap.json"), text);
+    }
+
+    // The limit itself is accepted: 100 levels of objects, the root included.
+    std::string hundred;
+    for (int i = 0; i < 99; ++i)
+        hundred += "{\"a\":";
+    hundred += "{}" + std::string(99, '}');
+    ASSERT_TRUE(Folder().Write("KeyMap.json", hundred));
+    Json::JsonKeyConfig config = MakeConfig();
+    EXPECT_EQ(config.Load(), 0);
+}
+
+TEST_F(JsonKeyConfigTest, MemberNamesWithJsonPunctuationSurviveARoundTrip)
+{
+    // Line breaks go between members only: text inside names and strings is never split.
+    const std::vector<std::string> names {
+        "a,b", "{", "}", "x}{y", ",\n", "quote\"inside", "back\\slash\\", "\\\"},{\"", "\xE3\x81\x82,}",
+    };
+    Json::JsonKeyConfig config = MakeConfig();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ASSERT_TRUE(config.SetKey(static_cast<int>(i % 2), names[i], static_cast<double>(i + 1)));
+    config.Document().get<picojson::object>()["Player1"].get<picojson::object>()["text"] = picojson::value("{,}");
+    config.SetDirty(true);
+    ASSERT_EQ(config.Save(), 0);
+    const std::string saved = Folder().Read("KeyMap.json");
+    EXPECT_NE(saved.find("\"a,b\":1,\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"text\":\"{,}\""), std::string::npos) << saved;
+
+    Json::JsonKeyConfig loaded = MakeConfig();
+    ASSERT_EQ(loaded.Load(), 0) << saved;
+    EXPECT_TRUE(loaded.Document() == config.Document());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(loaded.GetKey(static_cast<int>(i % 2), names[i]), static_cast<double>(i + 1)) << names[i];
+}
+
+TEST_F(JsonKeyConfigTest, FileThatIsNotARegularFileIsNotRead)
+{
+    // A FIFO would block start-up until something wrote into it.
+    ASSERT_EQ(::mkfifo((Folder() / "KeyMap.json").c_str(), 0600), 0);
+    Json::JsonKeyConfig config = MakeConfig();
+    config.SetKey(0, "00_PADNO", 3.0);
+    std::future<int> load = std::async(std::launch::async, [&config] { return config.Load(); });
+    if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Release the blocked reader so that the test ends.
+        const int fd = ::open((Folder() / "KeyMap.json").c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        load.wait();
+        FAIL() << "loading blocked on a FIFO";
+    }
+    EXPECT_EQ(load.get(), 1);
+    EXPECT_EQ(config.GetKey(0, "00_PADNO"), 3.0);
+
+    // Saving replaces it with a regular file.
+    config.SetDirty(true);
+    EXPECT_EQ(config.Save(), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(Folder() / "KeyMap.json"));
 }
 
 TEST_F(JsonKeyConfigTest, FailedWriteKeepsTheOldFileAndTheDirtyFlag)

@@ -4,6 +4,9 @@
 
 #include "brimel/resource/AsyncLoadResourceList.hpp"
 
+#include <cstring>
+#include <limits>
+
 namespace {
 
 using DecodingTest = soundtest::SoundFixture;
@@ -80,6 +83,49 @@ TEST_F(DecodingTest, SoundDeletedWhileLoadingIsNeverInstalled)
     EXPECT_EQ(Audio().SoundCount(), 0u);
     EXPECT_TRUE(list.IsAllLoaded());
     list.Finish();
+}
+
+TEST_F(DecodingTest, NonFiniteSamplesPlayAsSilence)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.5f, nan, 0.25f, inf, -inf, 0.5f, -nan};
+    std::string data(sizeof values, '\0');
+    std::memcpy(data.data(), values, sizeof values);
+    WriteText("nan.wav", toolkit::EncodeWavOfFormat(3, 1, 44100, 32, data));
+    SoundPlayer::CSoundPlayer* p = SoundPlayer::CreateSoundPlayer(Folder() / "nan.wav");
+    ASSERT_FALSE(p->IsNull());
+    p->Play();
+    const std::vector<std::int16_t> out = Audio().Render(8);
+    const std::vector<std::int16_t> expected {16384, 16384, 0, 0, 8192, 8192, 0, 0, 0, 0, 16384, 16384, 0, 0, 0, 0};
+    EXPECT_EQ(out, expected);
+    p->Release();
+}
+
+TEST_F(DecodingTest, RefusedSoundIsLoggedWithWhatWasFound)
+{
+    const double samples[] = {0.5, -0.5};
+    std::string data(sizeof samples, '\0');
+    std::memcpy(data.data(), samples, sizeof samples);
+    WriteText("double.wav", toolkit::EncodeWavOfFormat(3, 1, 44100, 64, data));
+    WriteText("photo.wav", "\xFF\xD8\xFF\xE0 JFIF");
+    const struct
+    {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"double.wav", "WAV format 3 with 64-bit samples is not supported"},
+        {"photo.wav", "not a WAV or Ogg Vorbis file"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        SoundPlayer::CSoundPlayer* p = SoundPlayer::CreateSoundPlayer(Folder() / c.name);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(p->IsNull()) << c.name;
+        EXPECT_NE(log.find("sound could not be loaded: " + (Folder() / c.name) + ": " + c.reason), std::string::npos)
+            << log;
+        p->Release();
+    }
 }
 
 } // namespace

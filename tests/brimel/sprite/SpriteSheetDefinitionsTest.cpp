@@ -6,6 +6,8 @@
 
 #include <msgpack.hpp>
 
+#include <filesystem>
+
 namespace {
 
 using spritetest::Cell;
@@ -125,6 +127,41 @@ TEST_F(SpriteSheetDefinitionsTest, MalformedRecordsStopTheLoadWithoutThrowing)
     EXPECT_EQ(g_TitleSpriteDefs[1].cells[0].sourceY, 2);
     EXPECT_EQ(g_TitleSpriteDefs[1].cells[0].fullWidth, 0);
     EXPECT_TRUE(g_TitleSpriteDefs[1].imageFiles.empty());
+}
+
+TEST_F(SpriteSheetDefinitionsTest, UnusableFileIsLoggedWithItsNameAndReason)
+{
+    const struct
+    {
+        const char* what;
+        std::string bytes; // "-" for no file at all
+        const char* reason;
+    } cases[] = {
+        {"missing", "-", "img/title.bin: not found"},
+        {"empty", "", "img/title.bin: empty file"},
+        {"garbage", "not a definition file", "img/title.bin: version 110 where 1 was expected"},
+        {"version is text", std::string("\xA3" "one", 4), "img/title.bin: does not start with a version number"},
+        {"another version", toolkit::BuildSpriteDefFile(Records(2), 3), "img/title.bin: version 3 where 1 was expected"},
+        {"another count", toolkit::BuildSpriteDefFile(Records(3), 1, 3), "img/title.bin: 3 records where 2 were expected"},
+        {"claims 60 MB", std::string("\x01\x02\xDB\x03\x93\x87\x00", 7), "img/title.bin: record 0 not read"},
+        {"version claims 60 MB", std::string("\xC6\x03\x93\x87\x00", 5), "img/title.bin: does not start with a version number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetSpriteSheetDefinitions();
+        std::filesystem::remove(Folder() / "game/data/img/title.bin");
+        if (std::string(c.bytes) != "-")
+            WriteData("img/title.bin", c.bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LoadTitleSpriteDefs());
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+    }
+    // A good file says nothing.
+    WriteData("img/title.bin", toolkit::BuildSpriteDefFile(Records(2)));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(LoadTitleSpriteDefs());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 } // namespace

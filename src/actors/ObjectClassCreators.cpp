@@ -1,0 +1,120 @@
+// The one place where a class of the kind table says how it is constructed: a class that lands
+// includes its header below and replaces the null on its own row with &Make<Class>. The rows
+// follow ObjectClass order (checked at compile time).
+#include "actors/ObjectClassCreators.hpp"
+
+#include "actors/IceBullet.hpp"
+#include "actors/Kaidan.hpp"
+#include "actors/MapNameDraw.hpp"
+#include "actors/MonsterHousePoint.hpp"
+#include "actors/ScenarioEvent.hpp"
+#include "actors/ScreenOutChangeMap.hpp"
+#include "actors/StaffRollEvent.hpp"
+#include "actors/TriggerDoor.hpp"
+
+#include <array>
+
+namespace {
+
+template <typename T>
+std::unique_ptr<cEnemyObjectBase> Make()
+{
+    return std::make_unique<T>();
+}
+
+struct CreatorRow
+{
+    ObjectClass objectClass;
+    ObjectCreator create;
+};
+
+using enum ObjectClass;
+
+constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
+    {NormalUsagi, nullptr},
+    {ChaseUsagi, nullptr},
+    {FindChaseUsagi, nullptr},
+    {cMapFrontObject_Town, nullptr},
+    {Kaidan, &Make<::Kaidan>},
+    {HistoryDrawObject, nullptr},
+    {BandukeReadObj, nullptr},
+    {Coin, nullptr}, // the factory takes coins from the pool
+    {TalkObject_Common, nullptr},
+    {ShortMessageObjectBase, nullptr},
+    {FallLift, nullptr},
+    {AkaMahoutukai, nullptr},
+    {MoveArrow, nullptr},
+    {WarpPoint, nullptr},
+    {DecoiChange, nullptr},
+    {NotDrawBlock, nullptr},
+    {TogeBall, nullptr},
+    {Toge_Move, nullptr},
+    {Bane, nullptr},
+    {Toge_Normal, nullptr},
+    {Toge_Death, nullptr},
+    {BrakeBlock, nullptr},
+    {BeltConvear, nullptr},
+    {ScrollLockBlock, nullptr},
+    {ScrollSwitch, nullptr},
+    {KeyDoor, nullptr},
+    {Key, nullptr},
+    {CreateEnemyZone, nullptr},
+    {SlipBlock, nullptr},
+    {LoopZone_V, nullptr},
+    {ScrollSwitch_Block, nullptr},
+    {KakusiBlock, nullptr},
+    {ThroughAppearBlock, nullptr},
+    {LoopZone_H, nullptr},
+    {HosikuzuLaserHoudai, nullptr},
+    {TouchBrakeBlock, nullptr},
+    {AppearBlockSwitch, nullptr},
+    {HiddenBlockSwitch, nullptr},
+    {AppearBlock, nullptr},
+    {HiddenBlock, nullptr},
+    {ColorSwitch, nullptr},
+    {KaitenSwitch, nullptr},
+    {TogeGear, nullptr},
+    {TogeGear_Lock, nullptr},
+    {PushBlock, nullptr},
+    {ColorBlock, nullptr},
+    {ShotHoudai, nullptr},
+    {StaffRollObj, nullptr},
+    {ScreenOutChangeMap, &Make<::ScreenOutChangeMap>},
+    {TriggerDoor, &Make<::TriggerDoor>},
+    {ADVTalkObj, nullptr},
+    {Yajirusi, nullptr},
+    {MapNameDraw, &Make<::MapNameDraw>},
+    {ChuukanPoint, nullptr},
+    {SecretMoon, nullptr},
+    {TutorialBoard, nullptr},
+    {ScrollPosSet, nullptr},
+    {ScenarioEvent, &Make<::ScenarioEvent>},
+    {Tourou, nullptr},
+    {OnCharacterChangeSwitch, nullptr},
+    {OnCharacterChangeBlock, nullptr},
+    {StaffRollEvent, &Make<::StaffRollEvent>},
+    {EnemyBullet_Bomb, nullptr},
+    {IceBullet, &Make<::IceBullet>},
+    {IceFloor, nullptr},
+    {MonsterHousePoint, &Make<::MonsterHousePoint>},
+    {IcePall, nullptr},
+}};
+
+constexpr bool RowsFollowClassOrder()
+{
+    for (std::size_t i = 0; i < kCreators.size(); ++i)
+        if (kCreators[i].objectClass != static_cast<ObjectClass>(i))
+            return false;
+    return true;
+}
+static_assert(RowsFollowClassOrder(), "creator rows must follow ObjectClass order");
+
+} // namespace
+
+ObjectCreator DefaultObjectCreator(ObjectClass objectClass)
+{
+    const int index = static_cast<int>(objectClass);
+    if (index < 0 || index >= kObjectClassCount)
+        return nullptr;
+    return kCreators[static_cast<std::size_t>(index)].create;
+}

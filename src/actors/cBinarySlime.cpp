@@ -1,0 +1,3 @@
+#include "actors/cBinarySlime.hpp"
+
+cBinarySlime cBinarySlimeObj;

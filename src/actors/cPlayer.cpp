@@ -1,0 +1,3 @@
+#include "actors/cPlayer.hpp"
+
+cPlayer cPlayerObj;

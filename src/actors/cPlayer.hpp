@@ -1,0 +1,120 @@
+// The record of a playable body (the heroine; the decoy and the mirrored body derive from it):
+// every field map objects, the stage and the loader read or write, with the heroine's starting
+// values. The three bodies are static objects; the world never owns or lists them. The bodies'
+// operations (input, physics, collision, damage, drawing) belong with their own code, not here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Which body a record is (stored in cPlayer::kind as a plain int).
+struct CharacterKind
+{
+    enum Value : std::int32_t
+    {
+        Heroine = 0,
+        Decoy = 1,
+        MirroredBody = 2,
+    };
+};
+
+class cPlayer
+{
+public:
+    struct Box
+    {
+        float top = 0.0f;
+        float left = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+    };
+
+    virtual ~cPlayer() = default;
+
+    std::uint8_t active = 1;
+    std::int32_t kind = CharacterKind::Heroine;
+    std::int32_t maxHp = 1;
+    std::int32_t refilledHp = 1;
+    std::int32_t hp = 1;
+    std::int32_t bufferedDecoyPress = 0;
+    std::int32_t idleFrames = 0;
+    float gravityScale = 1.0f;
+    float x = 200.0f; // centre of the body
+    float y = 80.0f;
+    float committedX = 200.0f; // where the body was at the end of the last frame
+    float committedY = 80.0f;
+    float rotationTargetX = 0.0f; // (0, 0) while none is computed; every teleport clears it
+    float rotationTargetY = 0.0f;
+    float returnX = 0.0f; // target of the homing flight
+    float returnY = 0.0f;
+    std::uint8_t returnTracking = 0;
+    std::uint8_t homing = 0;
+    std::uint8_t springFlag = 0;
+    std::array<float, 4> trailX {}; // last committed positions, newest first
+    std::array<float, 4> trailY {};
+    float maxRunSpeed = 2.6f;
+    float defaultMaxRunSpeed = 2.6f;
+    float runAcceleration = 2.6f;
+    float vx = 0.0f;
+    float vy = 0.0f; // y grows downward
+    float slipperyAcceleration = 0.1f;
+    std::uint8_t onSlipperyFloor = 0;
+    float pushX = 0.0f;
+    float pushY = 0.0f;
+    float knockbackSpeed = 0.0f;
+    std::int32_t knockbackAngle = 0;
+    std::int32_t knockbackFrames = 0;
+    std::int32_t slideDirection = 0;
+    float jumpPower = 13.8f;
+    float maxFallSpeed = 14.0f;
+    float defaultMaxFallSpeed = 14.0f;
+    float apexGravity = 0.6f; // gravity while |vy| <= 1.5
+    float normalGravity = 1.1f;
+    float defaultApexGravity = 0.6f;
+    float defaultNormalGravity = 1.1f;
+    float friction = 2.0f;
+    float defaultFriction = 2.0f;
+    float slipperyFriction = 0.04f;
+    Box HitBox {68.0f, 190.0f, 210.0f, 92.0f};
+    std::int32_t halfWidth = 10;
+    std::int32_t halfHeight = 12;
+    std::int32_t defaultHalfWidth = 10;
+    std::int32_t defaultHalfHeight = 12;
+    std::int32_t radius = 10;
+    std::int32_t defaultRadius = 10;
+    std::int32_t hitCentreOffsetY = 0;
+    std::uint8_t launchFlag = 0;
+    std::int32_t facingLock = 0;
+    std::int32_t jumpBuffer = 0;
+    std::uint8_t jumping = 0;
+    std::uint8_t onGround = 0;
+    std::uint8_t wallContact = 0;
+    std::uint8_t wallOnRight = 0;
+    std::uint8_t wallOnLeft = 0;
+    std::int32_t cellWidth = 36;
+    std::int32_t cellHeight = 36;
+    float scaleX = 1.0f;
+    float scaleXSpeed = 0.0f;
+    float scaleY = 1.0f;
+    float scaleYSpeed = 0.0f;
+    std::int32_t scaleXHold = 0;
+    std::int32_t scaleYHold = 0;
+    std::int32_t animationFrame = 0;
+    std::int32_t animationId = 0;
+    std::int32_t previousAnimationId = 0;
+    std::uint8_t carried = 0;
+    std::int32_t forcedFrames = 0;
+    std::int32_t facing = 0; // 0 right, 0x8000 left
+    std::uint8_t onConveyor = 0;
+    std::int32_t movementMode = 0; // 0 normal, 3 hurt, 6 forced slide
+    std::int32_t contactDamage = 0;
+    std::uint8_t objectHitTaken = 0;
+    std::uint8_t embedded = 0;
+    std::int32_t tintR = 64;
+    std::int32_t tintG = 64;
+    std::int32_t tintB = 64;
+    float measuredDistance = 9999.0f;
+};
+
+// The heroine.
+extern cPlayer cPlayerObj;

@@ -1,0 +1,11 @@
+#include "actors/cPlayerBullet.hpp"
+
+void cPlayerBullet::End()
+{
+    speed = 0.0f;
+    spinFlag = 0;
+    age = 0;
+    style = 0;
+    alpha = 0;
+    active = 0;
+}

@@ -1,0 +1,56 @@
+// A pooled player shot: a plain record that the shot code flies and draws and that map objects
+// test to take damage. Lives in CharacterManager's pool for the whole run; "free" is inactive.
+// Only ending a shot is here; its flight, block test and drawing belong with the shots' code.
+#pragma once
+
+#include <cstdint>
+
+class cPlayerBullet
+{
+public:
+    virtual ~cPlayerBullet() = default;
+
+    // Ends the shot: speed, spin flag, age, style, alpha and the active flag back to 0.
+    void End();
+
+    std::int32_t spinFlag = 0; // 0: the flight angle turns by 800 a frame
+    std::int32_t age = 0;
+    std::int32_t pierceCount = 0; // ends at 0 or less; each object it hurts lowers it
+    std::uint8_t active = 0;
+    std::int32_t life = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float damage = 0.0f;
+    std::int32_t kind = 0; // also what objects remember as the last shot that hit them
+    float speed = 0.0f;
+    std::int32_t flightAngle = 0;
+    float scale = 0.0f;
+    float power = 0.0f; // draw size factor
+    std::int32_t style = 0; // look of the shot; 0 draws nothing
+    std::int32_t alpha = 0;
+    std::int32_t spinAngle = 0;
+    std::uint8_t inPlay = 0;
+    float radius = 0.0f;
+    std::uint8_t hitThisFrame = 0;
+    std::uint8_t passesBlocks = 0;
+    std::uint8_t objectDropped = 0;
+
+    // What the shot hands to the objects it hits.
+    std::int32_t id = 0; // unique per shot
+    std::int32_t holdFrames = 0;
+    std::int32_t invincibilityFrames = 0; // what the hit object's invincibility becomes
+    float knockbackPower = 0.0f;
+    std::int32_t knockbackFrames = 0;
+    float knockbackAngleOverride = -1.0f; // negative: none
+
+    // Placement: previous position, start point and box (the square of its radius).
+    float previousX = 0.0f;
+    float previousY = 0.0f;
+    float startX = 0.0f;
+    float startY = 0.0f;
+    float boxTop = 0.0f;
+    float boxLeft = 0.0f;
+    float boxRight = 0.0f;
+    float boxBottom = 0.0f;
+    std::int32_t drawCounter = 0;
+};

@@ -1,0 +1,3 @@
+#include "scenes/cStageCamera.hpp"
+
+cStageCamera g_StageCamera;

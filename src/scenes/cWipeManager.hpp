@@ -1,0 +1,51 @@
+// The full-screen transition drawn over every scene: fades, sliding panels, growing columns,
+// the tile pattern and the cloud layers. One static object holds the pattern and its frame
+// counter; scenes start a pattern with WipeSet (or by storing the fields) and call Draw once
+// per drawn frame, just before the draw queue is flushed. Draws only; it never reads input.
+#pragma once
+
+#include <cstdint>
+
+// The pattern values. Named ones are those the talk scripts see under these spellings; the
+// others (8, 9, 11 to 18) have numbers only. Scoped by name, stored as a plain int.
+struct WipePaternNum
+{
+    enum Value : std::int32_t
+    {
+        None = 0,
+        NoneWhite = 1,
+        Normal = 2,
+        LeftSide = 3,
+        Check = 4,
+        LeftFeed = 5,
+        LeftBlind = 6,
+        LeftFeed_white = 7,
+        LeftBlind_White = 10,
+        Blank = 19,
+    };
+};
+
+class cWipeManager
+{
+public:
+    std::int32_t Counter = 0; // frames since the pattern started, +1 after every Draw
+    std::int32_t Pattern = WipePaternNum::Blank;
+    float WipeX = 0.0f;
+    float WipeY = 0.0f;
+    std::int32_t ColumnStep = 0; // growth period of the column patterns
+    float CloudX = 0.0f;         // scratch of the cloud patterns
+    float CloudY = 0.0f;
+    std::int32_t Alpha = 0; // 0..255
+
+    // Starts a pattern from its first frame, fully opaque.
+    void WipeSet(std::int32_t pattern);
+    // Uncovers the screen: continues a white-out in white, anything else in black.
+    void FadeIn();
+    // Queues this frame's wipe drawing, then advances the counter.
+    void Draw();
+
+    // Program-start values.
+    void Reset() { *this = cWipeManager {}; }
+};
+
+extern cWipeManager g_WipeManager;

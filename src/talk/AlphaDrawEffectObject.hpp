@@ -1,0 +1,17 @@
+// Adds a total to the alpha byte of the draw state, spread evenly over its frames (a step
+// per frame, truncated toward zero), held in 0..255.
+#pragma once
+
+#include "talk/IDrawEffectObject.hpp"
+
+class AlphaDrawEffectObject final : public IDrawEffectObject
+{
+public:
+    AlphaDrawEffectObject(std::uint32_t startFrame, std::uint32_t frameCount, int total);
+
+    void Apply(DrawState& state, std::int64_t t) const override;
+    void ApplyFinal(DrawState& state) const override;
+
+    const int delta;
+    const float step; // delta / frames; 0 for a zero-frame effect, which only ever applies whole
+};

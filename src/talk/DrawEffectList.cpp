@@ -1,0 +1,97 @@
+#include "talk/DrawEffectList.hpp"
+
+#include <algorithm>
+
+namespace {
+
+// Recycled records, linked through their own next pointer: a plain pointer needs no
+// destruction at exit, so a list released during process end can still be filed.
+DrawEffectList* g_FreeRecords = nullptr;
+std::size_t g_FreeRecordCount = 0;
+
+} // namespace
+
+DrawEffectListPtr DrawEffectList::Make()
+{
+    if (DrawEffectList* record = g_FreeRecords) {
+        g_FreeRecords = record->m_NextFree;
+        record->m_NextFree = nullptr;
+        --g_FreeRecordCount;
+        return DrawEffectListPtr(record);
+    }
+    ADV_allocator<DrawEffectList> allocator;
+    DrawEffectList* memory = allocator.allocate(1);
+    return DrawEffectListPtr(new (memory) DrawEffectList());
+}
+
+void intrusive_ptr_release(DrawEffectList* list)
+{
+    if (--list->m_Holders > 0)
+        return;
+    // Clearing may release nested lists, which file themselves here too; none of them can hold
+    // this record, which no one holds any more. The capacity stays for the next user.
+    list->m_Effects.clear();
+    list->m_NextFree = g_FreeRecords;
+    g_FreeRecords = list;
+    ++g_FreeRecordCount;
+}
+
+bool DrawEffectList::Nests(const DrawEffectList* target) const
+{
+    // Lists form no cycles (Append refuses them), but they may share sublists: keep a visited
+    // set so that a wide sharing pattern is walked once, and walk without recursion.
+    std::vector<const DrawEffectList*> pending {this};
+    std::vector<const DrawEffectList*> visited;
+    while (!pending.empty()) {
+        const DrawEffectList* list = pending.back();
+        pending.pop_back();
+        for (const Entry& effect : list->m_Effects) {
+            const DrawEffectList* nested = effect ? effect->NestedList() : nullptr;
+            if (!nested)
+                continue;
+            if (nested == target)
+                return true;
+            if (std::find(visited.begin(), visited.end(), nested) == visited.end()) {
+                visited.push_back(nested);
+                pending.push_back(nested);
+            }
+        }
+    }
+    return false;
+}
+
+bool DrawEffectList::Append(const DrawEffectList& other)
+{
+    if (other.Nests(this))
+        return false;
+    const Entries copy = other.m_Effects;
+    m_Effects.insert(m_Effects.end(), copy.begin(), copy.end());
+    return true;
+}
+
+void DrawEffectList::SortByEnd()
+{
+    std::stable_sort(m_Effects.begin(), m_Effects.end(),
+                     [](const Entry& a, const Entry& b) { return a->end < b->end; });
+}
+
+std::int64_t DrawEffectList::LargestEnd() const
+{
+    std::int64_t largest = 0;
+    for (const Entry& effect : m_Effects)
+        largest = std::max(largest, effect->end);
+    return largest;
+}
+
+std::size_t DrawEffectList::FreeRecordCount() { return g_FreeRecordCount; }
+
+void DrawEffectList::ReleaseFreeRecords()
+{
+    ADV_allocator<DrawEffectList> allocator;
+    while (DrawEffectList* record = g_FreeRecords) {
+        g_FreeRecords = record->m_NextFree;
+        record->~DrawEffectList();
+        allocator.deallocate(record, 1);
+    }
+    g_FreeRecordCount = 0;
+}

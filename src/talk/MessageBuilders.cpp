@@ -1,0 +1,26 @@
+#include "talk/MessageBuilders.hpp"
+
+#include "talk/ADV_allocator.hpp"
+#include "talk/MarkupParser.hpp"
+
+std::shared_ptr<SentStringDrawObject> BuildMessageDrawObject(DrawFunctionLayer& context,
+                                                             const stMessageSetting& settings,
+                                                             const CADVPoint& position, std::string_view text,
+                                                             int voiceFrames, std::uint32_t colour,
+                                                             const CADVRect* wrap)
+{
+    const MessageNodes nodes = ParseMessageMarkup(text);
+    auto message = MakeADVShared<SentStringDrawObject>(position, &settings);
+    message->LayoutMessage(nodes, context, colour, voiceFrames, wrap);
+    return message;
+}
+
+std::shared_ptr<StringDrawObject> BuildStringDrawObject(DrawFunctionLayer& context, std::string_view text,
+                                                        const CADVPoint& position, const stMessageSetting& settings,
+                                                        const CADVRect* wrap, CADVRect& box)
+{
+    const MessageNodes nodes = ParseMessageMarkup(text);
+    auto string = MakeADVShared<StringDrawObject>(position);
+    box = string->LayoutMessage(nodes, context, 0xFFFFFFFFu, settings, wrap);
+    return string;
+}

@@ -1,0 +1,599 @@
+#include "world/CharacterManager.hpp"
+
+#include "actors/Coin.hpp"
+#include "actors/EnemyBullet.hpp"
+#include "actors/cPlayer.hpp"
+#include "actors/cPlayerBullet.hpp"
+#include "app/AppGlobals.hpp"
+#include "app/cSEManager.hpp"
+#include "brimel/math/Angle.hpp"
+#include "brimel/math/Random.hpp"
+#include "brimel/math/SaturatingCast.hpp"
+#include "world/ObjectFactory.hpp"
+#include "world/ObjectKindTable.hpp"
+#include "scenes/cStageCamera.hpp"
+#include "scenes/cStageScene.hpp"
+#include "world/cStageWorld.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+CharacterManager g_CharacterManager;
+
+namespace {
+
+constexpr float kView = CharacterManager::kViewSize;
+
+// One step of a pool's ring cursor: past an active record, then back to 0 at the limit.
+template <typename Pool>
+void SkipIfActive(const Pool& pool, std::int32_t& cursor, std::int32_t limit)
+{
+    if (pool[static_cast<std::size_t>(cursor)]->active)
+        ++cursor;
+    if (cursor >= limit)
+        cursor = 0;
+}
+
+void Advance(std::int32_t& cursor, std::int32_t limit)
+{
+    ++cursor;
+    if (cursor >= limit)
+        cursor = 0;
+}
+
+// A ring may hand out records only when its pool holds every index below the limit.
+template <typename Pool>
+bool RingUsable(const Pool& pool, std::int32_t limit)
+{
+    return limit > 0 && pool.size() >= static_cast<std::size_t>(limit);
+}
+
+template <typename T>
+void FillPool(std::vector<std::unique_ptr<T>>& pool, std::int32_t limit)
+{
+    pool.clear();
+    pool.reserve(static_cast<std::size_t>(limit) + 1);
+    for (std::int32_t i = 0; i <= limit; ++i)
+        pool.push_back(std::make_unique<T>());
+}
+
+// The loop wrap of one object or coin (kind 145 keeps a block resting on something from
+// falling through the bottom bound).
+void WrapAtLoop(cEnemyObjectBase& o, bool pushBlockRule)
+{
+    const cStageWorld& w = g_StageWorld;
+    if (o.y < w.loopTop)
+        o.SetPosition(o.x, o.y + w.mapHeightF);
+    if (o.y > w.loopBottom && !(pushBlockRule && o.kind == 145 && o.onGround != 1))
+        o.SetPosition(o.x, o.y - w.mapHeightF);
+    if (o.x < w.loopLeft)
+        o.SetPosition(o.x + w.mapWidthF, o.y);
+    if (o.x > w.loopRight)
+        o.SetPosition(o.x - w.mapWidthF, o.y);
+}
+
+void CullEffects(std::vector<std::unique_ptr<cEffect>>& pool, bool youngStay)
+{
+    const float sx = g_StageCamera.ScrollX;
+    const float sy = g_StageCamera.ScrollY;
+    for (const auto& record : pool) {
+        cEffect& e = *record;
+        if (youngStay && e.age < 2)
+            continue;
+        if (!e.keep) {
+            const float w = static_cast<float>(e.width);
+            const float h = static_cast<float>(e.height);
+            const bool inView = e.x >= sx - 40.0f - w && e.x < sx + kView + 120.0f + w && e.y >= sy - 40.0f - h
+                && e.y < sy + kView + 120.0f;
+            if (!inView) {
+                e.active = 0;
+                e.type = 0;
+            }
+        }
+        if (e.keep)
+            e.active = 1;
+    }
+}
+
+} // namespace
+
+CharacterManager::CharacterManager() = default;
+CharacterManager::~CharacterManager() = default;
+
+void CharacterManager::BuildPools()
+{
+    FillPool(effects, effectLimit);
+    FillPool(effectsB, effectLimitB);
+    FillPool(enemyBullets, enemyBulletLimit);
+    FillPool(playerShots, playerShotLimit);
+    FillPool(coins, coinLimit);
+}
+
+void CharacterManager::DeleteEffectPool() { effects.clear(); }
+
+void CharacterManager::Update()
+{
+    const float sx = g_StageCamera.ScrollX;
+    const float sy = g_StageCamera.ScrollY;
+    const bool areaScroll = g_StageScene.State == StageSceneState::AreaScroll;
+
+    // 1. Activation (twice during an area scroll). Index loops: an object made by a pass is
+    // appended and visited in the same pass.
+    for (int round = 0; round < (areaScroll ? 2 : 1); ++round)
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            current = objects[i].get();
+            ActivateObject();
+        }
+
+    // 2. Chips: the on-screen flag with a 128-px margin sideways, then the wrap.
+    const cStageWorld& w = g_StageWorld;
+    for (const auto& chip : chips) {
+        cMapHitObjectBase& c = *chip;
+        if (c.kind == 2)
+            c.solid = 1;
+        c.onScreen = (c.x + 128.0f >= sx - 16.0f && c.x - 128.0f <= sx + kView + 16.0f && c.y > sy - 16.0f
+                      && c.y < sy + kView + 16.0f)
+            ? 1
+            : 0;
+        if (c.y < w.loopTop)
+            c.SetPosition(c.x, c.y + w.mapHeightF);
+        if (c.y > w.loopBottom)
+            c.SetPosition(c.x, c.y - w.mapHeightF);
+        if (c.x < w.loopLeft)
+            c.SetPosition(c.x + w.mapWidthF, c.y);
+        if (c.x > w.loopRight)
+            c.SetPosition(c.x - w.mapWidthF, c.y);
+    }
+
+    // 3. Objects: active within 80 px of the view (or always), and well in view once 128 px in.
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        cEnemyObjectBase& o = *objects[i];
+        const float hw = o.halfSizeX;
+        const float hh = o.halfSizeY;
+        const bool nearBand = o.x + 80.0f > sx - hw && sx + kView + hw > o.x - 80.0f && o.y + 80.0f > sy - hh
+            && sy + kView + hh > o.y - 80.0f;
+        if (nearBand || o.alwaysActive == 1) {
+            o.active = 1;
+            if (o.blockKind == 0 && o.wellInView == 0 && o.x >= sx - hw + 128.0f && o.x < sx + kView + hw - 128.0f
+                && o.y >= sy - hh + 128.0f && o.y < sy + kView + hh - 128.0f)
+                o.wellInView = 1;
+        } else {
+            o.active = 0;
+        }
+        // 4. The loop wrap.
+        if (o.kind != 225 && o.wrapsAtLoop == 1)
+            WrapAtLoop(o, true);
+    }
+
+    // 5. Every pooled coin wraps, active or not.
+    for (const auto& coin : coins)
+        WrapAtLoop(*coin, false);
+
+    // 6. An area scroll shows the chips of the next area early.
+    if (areaScroll)
+        for (const auto& chip : chips) {
+            cMapHitObjectBase& c = *chip;
+            c.onScreen = (c.x >= sx - 120.0f - 16.0f && c.x < sx + kView + 120.0f + 16.0f && c.y >= sy - 120.0f - 16.0f
+                          && c.y < sy + kView + 120.0f + 16.0f)
+                ? 1
+                : 0;
+        }
+
+    // 7. Effects.
+    CullEffects(effects, true);
+    CullEffects(effectsB, false);
+
+    // 8. Enemy bullets far outside the view stop.
+    for (const auto& bullet : enemyBullets) {
+        EnemyBullet& b = *bullet;
+        if (b.active && b.cullOffscreen == 1 && b.alwaysActive == 0
+            && (b.x <= sx - 300.0f || b.x > sx + kView + 300.0f || b.y <= sy - 300.0f || b.y > sy + 300.0f + kView)) {
+            b.phase = 0;
+            b.variant = 0;
+            b.travelled = 0.0f;
+            b.active = 0;
+        }
+    }
+
+    // 9. Player shots outside the view stop.
+    for (const auto& shot : playerShots) {
+        cPlayerBullet& s = *shot;
+        if (s.active
+            && (s.x <= sx - 150.0f || s.x > sx + kView + 150.0f || s.y <= sy - 160.0f || s.y > sy + 200.0f + kView))
+            s.End();
+    }
+
+    // 10. Coins outside the view go back to the pool.
+    for (const auto& coin : coins) {
+        Coin& c = *coin;
+        if (c.active && c.cullOffscreen == 1
+            && (c.x <= sx - 80.0f || c.x > sx + kView + 200.0f || c.y <= sy - 80.0f || c.y > sy + 80.0f + kView)) {
+            c.speed = 0.0f;
+            c.direction = 0.0f;
+            c.param = 0;
+            c.frameCounter = 0;
+            c.active = 0;
+        }
+    }
+}
+
+void CharacterManager::ActivateObject()
+{
+    if (!current)
+        return;
+    cEnemyObjectBase& o = *current;
+    const float sx = g_StageCamera.ScrollX;
+    const float sy = g_StageCamera.ScrollY;
+    if (o.removed) {
+        o.active = 0;
+        o.wellInView = 0;
+    } else if (o.alwaysActive == 0) {
+        if (o.x >= sx - o.halfSizeX && o.x <= sx + kView + o.halfSizeX && o.y > sy - o.halfSizeY
+            && o.y < sy + kView + o.halfSizeY) {
+            if (o.driftOnActivate == 1)
+                o.DriftWithScroll();
+            o.active = 1;
+        }
+        if (o.active && !o.removed && o.invincibleTimer <= 0)
+            ++o.frameCounter;
+    } else if (o.alwaysActive == 1) {
+        if ((o.vulnerable == 1 && o.hp > 0.0f) || o.vulnerable == 0) {
+            o.active = 1;
+            ++o.frameCounter;
+        }
+    }
+}
+
+void CharacterManager::PreMoveObjects()
+{
+    const auto takesPart = [](const cEnemyObjectBase& o) { return (o.active || o.alwaysActive == 1) && !o.removed; };
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        cEnemyObjectBase& o = *objects[i];
+        if (!takesPart(o))
+            continue;
+        current = &o;
+        const bool runs =
+            o.gate == 0 || (o.gate == 1 && o.frameCounter >= 1 && o.holdTimer <= 0) || o.persistent == 1;
+        if (!runs)
+            continue;
+        if (o.vulnerable == 1) {
+            o.knockbackPrepared = 0;
+            o.KnockbackStep();
+        }
+        o.Action();
+    }
+    // An object waiting to reappear announces itself a second before it does.
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        cEnemyObjectBase& o = *objects[i];
+        if (takesPart(o) && o.gate == 1 && o.frameCounter == -60)
+            CreateEffect(o.x, o.y, 104, 0.0f, 0, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+    }
+    for (const auto& bullet : enemyBullets)
+        if (bullet->active)
+            bullet->Action();
+}
+
+void CharacterManager::UpdateCoins()
+{
+    for (const auto& coin : coins)
+        if (coin->active) {
+            coin->ResetContactFlags();
+            coin->Update();
+        }
+}
+
+void CharacterManager::RemoveDeadObjects()
+{
+    liveObjectCount = 0;
+    for (const auto& o : objects) {
+        current = o.get();
+        if (o->removed == 0)
+            ++liveObjectCount;
+    }
+    std::erase_if(chips, [](const std::unique_ptr<cMapHitObjectBase>& c) { return c->destroyed != 0; });
+}
+
+void CharacterManager::UpdateAndDrawEffects()
+{
+    for (auto* pool : {&effects, &effectsB})
+        for (const auto& record : *pool)
+            if (record->active) {
+                ++record->tick;
+                record->UpdateAndDraw();
+            }
+}
+
+void CharacterManager::CreateEffect(const EffectRequest& r)
+{
+    if (!RingUsable(effects, effectLimit))
+        return;
+    std::int32_t c = effectCursor;
+    // Up to four active records and one kept record are skipped; then the record under the
+    // cursor is taken whatever it holds, so a full pool overwrites instead of failing.
+    for (int i = 0; i < 4; ++i)
+        SkipIfActive(effects, c, effectLimit);
+    if (effects[static_cast<std::size_t>(c)]->keep)
+        ++c;
+    if (c >= effectLimit)
+        c = 0;
+    cEffect& e = *effects[static_cast<std::size_t>(c)];
+    e.x = r.x;
+    e.y = r.y;
+    e.type = r.type;
+    e.speed = r.speed;
+    e.moveAngle = static_cast<float>(r.angle);
+    e.cell = static_cast<std::uint16_t>(r.cell);
+    e.param = static_cast<float>(r.cell);
+    e.alpha = r.alpha;
+    e.alphaStep = Brimel::SaturatingFloatToInt(r.alphaStep);
+    e.scale = r.scale;
+    e.scaleStep = r.scaleStep;
+    // Always assigned: a recycled record must not keep its last occupant's lifetime.
+    e.life = r.life;
+    e.subtype = r.subtype;
+    e.age = 0;
+    e.tick = 0;
+    e.drawAngle = 0;
+    e.aux = 0.0f;
+    e.red = e.green = e.blue = 64;
+    e.width = e.height = 40;
+    e.keep = 0;
+    e.active = 1;
+    Advance(c, effectLimit);
+    effectCursor = c;
+}
+
+void CharacterManager::CreateEffect(float x, float y, int type, float speed, int angle, int cell, int alpha,
+                                    float alphaStep, float scale, float scaleStep, int life, int subtype)
+{
+    CreateEffect(EffectRequest {.x = x,
+                                .y = y,
+                                .type = type,
+                                .speed = speed,
+                                .angle = angle,
+                                .cell = cell,
+                                .alpha = alpha,
+                                .alphaStep = alphaStep,
+                                .scale = scale,
+                                .scaleStep = scaleStep,
+                                .life = life,
+                                .subtype = subtype});
+}
+
+void CharacterManager::SpawnEnemyBullet(float x, float y, int pattern, float speed, float angle, float extraA,
+                                        float extraB, float pause, int life, float power,
+                                        const std::u16string& sourceName)
+{
+    if (!RingUsable(enemyBullets, enemyBulletLimit))
+        return;
+    for (int i = 0; i < 3; ++i)
+        SkipIfActive(enemyBullets, enemyBulletCursor, enemyBulletLimit);
+    EnemyBullet& b = *enemyBullets[static_cast<std::size_t>(enemyBulletCursor)];
+
+    if (pattern == 36) {
+        cSEManager::Play(0);
+    } else {
+        if (pattern >= 12 && pattern <= 23)
+            cSEManager::Play(1);
+        if (pattern <= 35)
+            cSEManager::Play(2);
+    }
+
+    b.id = enemyBulletCursor;
+    b.phase = 1;
+    b.variant = pattern;
+    b.lifetime = life;
+    b.name = sourceName;
+    b.cullOffscreen = 1;
+    b.noWorldCollision = 0;
+    b.charging = 1;
+    b.param = 0;
+    b.frameCounter = 0;
+    b.subCounter = 0;
+    b.spin = 0;
+    b.hp = 1.0f;
+    b.active = 1;
+    b.x = b.nextX = x;
+    b.y = b.nextY = y;
+    b.speed = speed;
+    b.angle = Brimel::SaturatingFloatToInt(angle);
+    b.extra0 = extraA;
+    b.extra1 = extraB;
+    b.pauseFrames = Brimel::SaturatingFloatToInt(pause);
+    b.power = Brimel::SaturatingFloatToInt(power);
+    b.EnemyBullet::alpha = 250;
+    b.waveHeight = 0;
+    b.waveRising = 0;
+    b.travelled = 0.0f;
+    Advance(enemyBulletCursor, enemyBulletLimit);
+}
+
+void CharacterManager::SpawnCoin(float x, float y, int value, float speed, float direction)
+{
+    if (!RingUsable(coins, coinLimit))
+        return;
+    for (int i = 0; i < 2; ++i)
+        SkipIfActive(coins, coinCursor, coinLimit);
+    Coin& c = *coins[static_cast<std::size_t>(coinCursor)];
+    c.param = value;
+    c.frameCounter = 0;
+    c.subCounter = 0;
+    c.spin = static_cast<std::int32_t>((Brimel::RandNext() >> 1) % 65537u);
+    c.active = 1;
+    c.SetPosition(x, y);
+    c.speed = speed;
+    c.direction = direction;
+    if (value == 1)
+        c.cullOffscreen = 0;
+    Advance(coinCursor, coinLimit);
+}
+
+void CharacterManager::CreateMapChip(int column, int row, int chipId)
+{
+    if (chipId < 1)
+        return;
+    auto chip = std::make_unique<cMapHitObjectBase>();
+    const std::int32_t kind = (chipId >= 288 && chipId <= 319) ? cStageWorld::kCellPlatform : cStageWorld::kCellSolid;
+    chip->kind = kind;
+    chip->baseKind = kind;
+    chip->chipId = chipId;
+    chip->drawId = chipId;
+    g_StageWorld.SetGridCell(column, row, kind);
+    chip->SetGridPosition(column, row);
+    chips.push_back(std::move(chip));
+}
+
+cEnemyObjectBase* CharacterManager::CreateObject(const ObjectRequest& r)
+{
+    float x = r.x;
+    float y = r.y;
+    if (x == -1.0f && y == -1.0f) {
+        x = g_StageWorld.spawnCellX * 64.0f + 32.0f;
+        y = g_StageWorld.spawnCellY * 64.0f + 32.0f;
+        if (r.kind != 213 && r.kind != 289 && Distance(x, y, cPlayerObj.committedX, cPlayerObj.committedY) <= 300.0f)
+            return nullptr;
+    }
+
+    const ObjectKindRow* row = FindObjectKindRow(r.kind);
+    if (!row)
+        return nullptr;
+    if (row->objectClass == ObjectClass::Coin) {
+        SpawnCoin(x, y, 1, 0.0f, 0.0f);
+        return nullptr;
+    }
+
+    std::unique_ptr<cEnemyObjectBase> object = BuildObjectForRow(*row, r.param, g_Language);
+    cEnemyObjectBase& o = *object;
+    o.id = static_cast<std::int32_t>(nextObjectId);
+    o.param = r.param;
+    o.initialParam = r.param;
+    o.placeMark = r.placeMark;
+    o.speed = r.speed;
+    o.initialSpeed = r.speed;
+    o.angle = r.angle;
+    o.direction = (row->flags & ObjectKinds::D) ? static_cast<float>(r.angle) : r.direction;
+    o.option = r.option;
+    o.oscState = Brimel::SaturatingFloatToInt(r.oscArg);
+    o.range = r.range;
+    o.rangeInt = Brimel::SaturatingFloatToInt(r.range);
+    o.pauseFrames = o.rangeInt;
+    o.p1Int = Brimel::SaturatingFloatToInt(r.p1);
+    o.p1Copy = o.p1Int;
+    o.p2 = Brimel::SaturatingFloatToInt(r.p2);
+    o.extra0 = r.extra0;
+    o.extra1 = r.extra1;
+    o.extra2 = r.extra2;
+    o.extra3 = r.extra3;
+    o.extra4 = r.extra4;
+    if (r.extra3 >= 1.0f)
+        o.alwaysActive = 1;
+    if (r.extra4 >= 1.0f)
+        o.active = 1;
+    o.SetPosition(x, y);
+    objects.push_back(std::move(object));
+
+    ++nextObjectId;
+    if (nextObjectId >= kObjectIdWrap)
+        nextObjectId = 0;
+    return &o;
+}
+
+cEnemyObjectBase* CharacterManager::CreateObject(int kind, int param, int placeMark, float speed, int angle,
+                                                 float direction, float option, float oscArg, float range, float p1,
+                                                 float p2, int spare0, int spare1, int spare2, float extra0,
+                                                 float extra1, float extra2, float extra3, float extra4, float x,
+                                                 float y)
+{
+    return CreateObject(ObjectRequest {.kind = kind,
+                                       .param = param,
+                                       .placeMark = placeMark,
+                                       .speed = speed,
+                                       .angle = angle,
+                                       .direction = direction,
+                                       .option = option,
+                                       .oscArg = oscArg,
+                                       .range = range,
+                                       .p1 = p1,
+                                       .p2 = p2,
+                                       .spare0 = spare0,
+                                       .spare1 = spare1,
+                                       .spare2 = spare2,
+                                       .extra0 = extra0,
+                                       .extra1 = extra1,
+                                       .extra2 = extra2,
+                                       .extra3 = extra3,
+                                       .extra4 = extra4,
+                                       .x = x,
+                                       .y = y});
+}
+
+void CharacterManager::ClearEffects()
+{
+    for (auto* pool : {&effects, &effectsB})
+        for (const auto& e : *pool) {
+            e->active = 0;
+            e->type = 0;
+        }
+    effectCursor = 0;
+    effectCursorB = 0;
+}
+
+void CharacterManager::ResetEnemyBullets()
+{
+    for (const auto& b : enemyBullets) {
+        b->frameCounter = 0;
+        b->subCounter = 0;
+        b->phase = 0;
+        b->variant = 0;
+        b->charging = 0;
+        b->alwaysActive = 0;
+        b->active = 0;
+    }
+}
+
+void CharacterManager::ResetPlayerBullets()
+{
+    for (const auto& s : playerShots)
+        s->End();
+}
+
+void CharacterManager::ResetToProgramStart()
+{
+    current = nullptr;
+    objects.clear();
+    chips.clear();
+    spareObjects.clear();
+    effects.clear();
+    effectsB.clear();
+    enemyBullets.clear();
+    playerShots.clear();
+    coins.clear();
+    nextObjectId = 0;
+    effectCursor = 0;
+    effectLimit = 2400;
+    effectCursorB = 0;
+    effectLimitB = 500;
+    enemyBulletCursor = 0;
+    enemyBulletLimit = 600;
+    playerShotCursor = 0;
+    playerShotLimit = 200;
+    coinCursor = 0;
+    coinLimit = 500;
+    liveObjectCount = 0;
+}
+
+float CharacterManager::Distance(float x1, float y1, float x2, float y2)
+{
+    const float dx = x1 - x2;
+    const float dy = y1 - y2;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+int CharacterManager::AngleTo(float x1, float y1, float x2, float y2) { return Brimel::Atan2Float(x2 - x1, y2 - y1); }
+
+float CharacterManager::Damp(float value, float factor) { return factor < 1.0f ? value * factor : value; }
+
+float CharacterManager::StepToward(float value, float step, float limit)
+{
+    return step >= 0.0f ? std::min(limit, value + step) : std::max(limit, value + step);
+}

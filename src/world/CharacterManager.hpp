@@ -1,0 +1,148 @@
+// The world object manager (one static object): owns the stage's map objects and map chips and
+// the four pools of reusable records (effects, enemy bullets, player shots, coins), makes
+// objects by kind, and runs the world's passes in the order the stage scene calls them. Pool
+// records live for the whole run and are only switched active; nothing here draws the map.
+#pragma once
+
+#include "actors/Coin.hpp"
+#include "actors/EnemyBullet.hpp"
+#include "actors/cPlayerBullet.hpp"
+#include "world/cEffect.hpp"
+#include "world/cEnemyObjectBase.hpp"
+#include "world/cMapHitObjectBase.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// CreateEffect's arguments, named (scale 1 and alpha 255 unless given).
+struct EffectRequest
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    int type = 0;
+    float speed = 0.0f;
+    int angle = 0;
+    int cell = 0;
+    int alpha = 255;
+    float alphaStep = 0.0f;
+    float scale = 1.0f;
+    float scaleStep = 0.0f;
+    int life = 0; // 0: the kind's default
+    int subtype = 0;
+};
+
+// CreateObject's arguments, named. A position of exactly (-1, -1) asks for the spawn cell.
+struct ObjectRequest
+{
+    int kind = 0;
+    int param = 0;
+    int placeMark = 0;
+    float speed = 0.0f;
+    int angle = 0;
+    float direction = 0.0f;
+    float option = 0.0f;
+    float oscArg = 0.0f;
+    float range = 0.0f;
+    float p1 = 0.0f;
+    float p2 = 0.0f;
+    int spare0 = 0;
+    int spare1 = 0;
+    int spare2 = 0;
+    float extra0 = 0.0f;
+    float extra1 = 0.0f;
+    float extra2 = 0.0f;
+    float extra3 = 0.0f;
+    float extra4 = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+class CharacterManager
+{
+public:
+    // The view the passes test against is 480 x 480 from the camera's scroll.
+    static constexpr float kViewSize = 480.0f;
+    // nextObjectId wraps to 0 instead of reaching this value.
+    static constexpr std::uint32_t kObjectIdWrap = 4'294'967'290u;
+
+    CharacterManager();
+    ~CharacterManager();
+    CharacterManager(const CharacterManager&) = delete;
+    CharacterManager& operator=(const CharacterManager&) = delete;
+
+    // ---- Pools (game start and shutdown) ---------------------------------------------------
+    // Each pool gets its limit + 1 records; the last is never handed out.
+    void BuildPools();
+    void DeleteEffectPool();
+
+    // ---- Per-frame passes --------------------------------------------------------------------
+    // Activation, culling and the loop wrap of objects, chips, coins, effects, bullets, shots.
+    void Update();
+    // Activation of `current`.
+    void ActivateObject();
+    // Knock-back step and action of the map objects that run, then the enemy bullets' action.
+    void PreMoveObjects();
+    // Contact reset and collision update of every active coin.
+    void UpdateCoins();
+    // Recounts the live objects and deletes destroyed chips; removed objects stay listed.
+    void RemoveDeadObjects();
+    // One frame of every active effect of both pools.
+    void UpdateAndDrawEffects();
+
+    // ---- Spawning -----------------------------------------------------------------------------
+    void CreateEffect(const EffectRequest& request);
+    void CreateEffect(float x, float y, int type, float speed, int angle, int cell, int alpha, float alphaStep,
+                      float scale, float scaleStep, int life, int subtype);
+    void SpawnEnemyBullet(float x, float y, int pattern, float speed, float angle, float extraA, float extraB,
+                          float pause, int life, float power, const std::u16string& sourceName);
+    void SpawnCoin(float x, float y, int value, float speed, float direction);
+    void CreateMapChip(int column, int row, int chipId);
+    // The factory: builds, places and keeps an object of the kind; returns it (null when the
+    // kind makes nothing, is refused near the heroine, or took a pool coin).
+    cEnemyObjectBase* CreateObject(const ObjectRequest& request);
+    cEnemyObjectBase* CreateObject(int kind, int param, int placeMark, float speed, int angle, float direction,
+                                   float option, float oscArg, float range, float p1, float p2, int spare0, int spare1,
+                                   int spare2, float extra0, float extra1, float extra2, float extra3, float extra4,
+                                   float x, float y);
+
+    // ---- Resets -------------------------------------------------------------------------------
+    void ClearEffects();
+    void ResetEnemyBullets();
+    void ResetPlayerBullets();
+    // Program-start state: no objects, chips or pools, the counters as constructed.
+    void ResetToProgramStart();
+
+    // ---- Geometry ------------------------------------------------------------------------------
+    static float Distance(float x1, float y1, float x2, float y2);
+    static int AngleTo(float x1, float y1, float x2, float y2);
+    static float Damp(float value, float factor);
+    static float StepToward(float value, float step, float limit);
+
+    // ---- Record, in declaration order ---------------------------------------------------------
+    std::uint32_t nextObjectId = 0; // handed to the next object the factory makes
+    std::int32_t effectCursor = 0;
+    std::int32_t effectLimit = 2400;
+    std::int32_t effectCursorB = 0;
+    std::int32_t effectLimitB = 500;
+    std::int32_t enemyBulletCursor = 0;
+    std::int32_t enemyBulletLimit = 600;
+    std::int32_t playerShotCursor = 0; // no operation uses it
+    std::int32_t playerShotLimit = 200;
+    std::int32_t coinCursor = 0;
+    std::int32_t coinLimit = 500;
+    std::int32_t liveObjectCount = 0;
+    // The object a pass works on; the collision code reads it. Never owns.
+    cEnemyObjectBase* current = nullptr;
+    std::vector<std::unique_ptr<cEffect>> effects;
+    std::vector<std::unique_ptr<cEffect>> effectsB; // culled and drawn like effects; nothing spawns here
+    std::vector<std::unique_ptr<cEnemyObjectBase>> objects;
+    std::vector<std::unique_ptr<cMapHitObjectBase>> chips;
+    std::vector<std::unique_ptr<EnemyBullet>> enemyBullets;
+    std::vector<std::unique_ptr<cPlayerBullet>> playerShots;
+    std::vector<std::unique_ptr<cEnemyObjectBase>> spareObjects; // emptied by the stage-select preview
+    std::vector<std::unique_ptr<Coin>> coins;
+};
+
+extern CharacterManager g_CharacterManager;

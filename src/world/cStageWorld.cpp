@@ -1,0 +1,186 @@
+#include "world/cStageWorld.hpp"
+
+#include "actors/Coin.hpp"
+#include "actors/cBinarySlime.hpp"
+#include "actors/cDecoi.hpp"
+#include "actors/cPlayer.hpp"
+#include "app/cBgmManager.hpp"
+#include "brimel/math/SaturatingCast.hpp"
+#include "platform/Log.hpp"
+#include "world/CStageInfo.hpp"
+#include "world/CharacterManager.hpp"
+#include "scenes/cStageCamera.hpp"
+#include "scenes/cStageScene.hpp"
+
+#include <cstdio>
+#include <memory>
+
+cStageWorld g_StageWorld;
+
+namespace {
+
+constexpr int kMaxColumns = cStageWorld::kGridColumns;
+constexpr int kMaxRows = cStageWorld::kGridRows;
+
+// The centre of a cell, in 64 bits: a file may name cells far outside any map.
+float CellCentre(std::int32_t cell) { return static_cast<float>(static_cast<std::int64_t>(cell) * 32 + 16); }
+
+// A body placed at a start cell: position, committed position, return point and trail, its box
+// from its half size, and the rotation target every teleport clears.
+void PlaceBody(cPlayer& body, float px, float py)
+{
+    body.x = px;
+    body.y = py;
+    body.committedX = px;
+    body.committedY = py;
+    body.returnX = px;
+    body.returnY = py;
+    body.trailX.fill(px);
+    body.trailY.fill(py);
+    body.HitBox.top = py - static_cast<float>(body.halfHeight);
+    body.HitBox.left = px - static_cast<float>(body.halfWidth);
+    body.HitBox.right = px + static_cast<float>(body.halfWidth);
+    body.HitBox.bottom = py + static_cast<float>(body.halfHeight);
+    body.rotationTargetX = 0.0f;
+    body.rotationTargetY = 0.0f;
+}
+
+} // namespace
+
+bool cStageWorld::Load()
+{
+    g_CharacterManager.nextObjectId = 0;
+    char path[64];
+    std::snprintf(path, sizeof path, "stage/%d_%d.dsm", g_StageScene.World, g_StageScene.Stage);
+    auto info = std::make_unique<CStageInfo>();
+    if (!info->Load(path))
+        return false;
+    const CMapModel* map = info->FindMap(0);
+    if (!map) {
+        platform::Log::Printf("%s: no map 0; the stage is not loaded", path);
+        return false;
+    }
+    if (map->columns < 1 || map->columns > kMaxColumns || map->rows < 1 || map->rows > kMaxRows) {
+        platform::Log::Printf("%s: map of %d x %d cells refused (1..%d columns, 1..%d rows)", path, map->columns,
+                              map->rows, kMaxColumns, kMaxRows);
+        return false;
+    }
+    columns = map->columns;
+    rows = map->rows;
+    mapWidth = columns * 32;
+    mapHeight = rows * 32;
+    mapWidthF = static_cast<float>(mapWidth);
+    mapHeightF = static_cast<float>(mapHeight);
+    loopTop = scrollTop = 16.0f;
+    loopBottom = scrollBottom = static_cast<float>(mapHeight + 16);
+    loopLeft = scrollLeft = 16.0f;
+    loopRight = scrollRight = static_cast<float>(mapWidth + 16);
+    BuildMapChips(*map);
+    PlaceObjects(*map);
+    return true;
+}
+
+void cStageWorld::Clear()
+{
+    CharacterManager& m = g_CharacterManager;
+    m.current = nullptr;
+    m.chips.clear();
+    m.objects.clear();
+    m.ClearEffects();
+    m.ResetEnemyBullets();
+    m.ResetPlayerBullets();
+    for (const auto& coin : m.coins) {
+        coin->frameCounter = 0;
+        coin->subCounter = 0;
+        coin->param = 0;
+        coin->variant = 0;
+        coin->active = 0;
+    }
+    collisionGrid.fill(kCellEmpty);
+}
+
+void cStageWorld::BuildMapChips(const CMapModel& map)
+{
+    LoadMapChipSheetAndStartBgm(g_StageScene.ImageLoadList, g_StageScene.AssetsReady);
+    int c = 0;
+    int r = 0;
+    for (const CMapChip& chip : map.chips) {
+        if (c == map.columns) {
+            ++r;
+            c = 0;
+            if (r == map.rows)
+                break; // cells past the last row are ignored
+        }
+        g_CharacterManager.CreateMapChip(c, r, chip.chipId);
+        ++c;
+    }
+}
+
+void cStageWorld::PlaceObjects(const CMapModel& map)
+{
+    for (const CObjectChip& o : map.objects) {
+        const float px = CellCentre(o.column);
+        const float py = CellCentre(o.row);
+        if (o.kind == 300) {
+            PlaceBody(cPlayerObj, px, py);
+            PlaceBody(cDecoiObj, px, py);
+            cStageCamera& camera = g_StageCamera;
+            camera.LockFrames = 0;
+            camera.ScrollX = 0.0f;
+            camera.ScrollY = 0.0f;
+            camera.SavedScrollX = 0.0f;
+            camera.SavedScrollY = 0.0f;
+            camera.VelocityX = 0.0f;
+            camera.VelocityY = 0.0f;
+        } else if (o.kind == 301) {
+            cBinarySlimeObj.active = 1;
+            PlaceBody(cBinarySlimeObj, px, py);
+        } else if (o.kind >= 1 && o.kind <= 479) {
+            g_CharacterManager.CreateObject({
+                .kind = o.kind,
+                .param = Brimel::SaturatingFloatToInt(o.param),
+                .placeMark = 1,
+                .speed = o.speed,
+                .angle = Brimel::SaturatingFloatToInt(o.angle),
+                .direction = static_cast<float>(o.direction),
+                .option = static_cast<float>(o.option),
+                .oscArg = 0.0f,
+                .range = static_cast<float>(o.p0),
+                .p1 = static_cast<float>(o.p1),
+                .p2 = static_cast<float>(o.p2),
+                .extra0 = static_cast<float>(o.p4),
+                .extra1 = static_cast<float>(o.p5),
+                .extra2 = static_cast<float>(o.p6),
+                .extra3 = static_cast<float>(o.p7),
+                .extra4 = static_cast<float>(o.p8),
+                .x = px,
+                .y = py,
+            });
+        }
+    }
+}
+
+std::int32_t cStageWorld::GridCell(int column, int row) const
+{
+    if (column < 0 || column >= kGridColumns || row < 0 || row >= kGridRows)
+        return -1;
+    return collisionGrid[static_cast<std::size_t>(column) * kGridRows + static_cast<std::size_t>(row)];
+}
+
+bool cStageWorld::SetGridCell(int column, int row, std::int32_t cellKind)
+{
+    if (column < 0 || column >= kGridColumns || row < 0 || row >= kGridRows)
+        return false;
+    collisionGrid[static_cast<std::size_t>(column) * kGridRows + static_cast<std::size_t>(row)] = cellKind;
+    return true;
+}
+
+void cStageWorld::ResetToProgramStart()
+{
+    collisionGrid.fill(0);
+    loopTop = loopBottom = loopLeft = loopRight = 0.0f;
+    scrollTop = scrollBottom = scrollLeft = scrollRight = 0.0f;
+    spawnCellX = spawnCellY = 0.0f;
+    mapWidthF = mapHeightF = 0.0f;
+    columns = rows = mapWidth = mapHeight = 0;
+}
