@@ -59,7 +59,8 @@ TEST(LogTest, TimeStampsCountFromTheStartOfTheProcess)
     ASSERT_NE(text.find(": stamped\n"), std::string::npos) << text;
     const long long stamp = std::atoll(text.c_str());
     const auto sinceLoad = std::chrono::duration_cast<std::chrono::milliseconds>(before - g_LoadedAt).count();
-    EXPECT_GE(stamp, sinceLoad) << text;
+    // The kernel keeps the start in 10 ms ticks, so the stamp may be a few ms early or late.
+    EXPECT_GE(stamp, sinceLoad - 10) << text;
     EXPECT_LT(stamp, sinceLoad + 10'000) << text;
 }
 
