@@ -195,6 +195,23 @@ void Cell(int sheet, int cell, float x, float y, std::uint16_t priority, std::ui
 
 void PlayPlayer(eSePlayer player) { cSEManager::Player(player).Play(); }
 
+// An appear or hide switch's timer: when it runs out, every block of its kind acts, each with a
+// flash.
+void TickBlockTimer(std::int32_t& timer, std::int32_t blockKind)
+{
+    if (timer <= 0 || --timer != 0)
+        return;
+    CharacterManager& manager = g_CharacterManager;
+    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+        cEnemyObjectBase& o = *manager.objects[i];
+        if (o.kind != blockKind)
+            continue;
+        o.param = 0;
+        manager.CreateEffect(
+            {.x = o.x, .y = o.y, .type = 1, .cell = 5, .alpha = 255, .scale = 1.0f, .scaleStep = 0.2f, .life = 10});
+    }
+}
+
 // The glide of the menu cursors: 0.3 of the distance within 60 px, else 20; at least 1; never
 // past the target.
 float GlideToward(float value, float target)
@@ -427,29 +444,8 @@ void cStageScene::PlayFrame()
         if (coin->active)
             coin->PostUpdate();
 
-    // The appear and hide switches' timers: at 0 their blocks act, each with a flash.
-    const auto tickBlockTimer = [&manager](std::int32_t& timer, std::int32_t blockKind) {
-        if (timer <= 0)
-            return;
-        if (--timer != 0)
-            return;
-        for (std::size_t i = 0; i < manager.objects.size(); ++i) {
-            cEnemyObjectBase& o = *manager.objects[i];
-            if (o.kind != blockKind)
-                continue;
-            o.param = 0;
-            manager.CreateEffect({.x = o.x,
-                                  .y = o.y,
-                                  .type = 1,
-                                  .cell = 5,
-                                  .alpha = 255,
-                                  .scale = 1.0f,
-                                  .scaleStep = 0.2f,
-                                  .life = 10});
-        }
-    };
-    tickBlockTimer(AppearTimer, kAppearBlock);
-    tickBlockTimer(HideTimer, kHiddenBlock);
+    TickBlockTimer(AppearTimer, kAppearBlock);
+    TickBlockTimer(HideTimer, kHiddenBlock);
 
     // The goal test ends every full frame and overrides whatever the frame did to the state:
     // collected moons stay listed (flagged removed), so the count is the stage's whole set.
