@@ -283,6 +283,8 @@ struct ParamList
         std::size_t i = 0;
         int offset = 0;
         ((offsets[i++] = offset, offset += Param<P>::kSlots), ...);
+        (void)i;
+        (void)offset;
         return offsets;
     }
 };
