@@ -89,6 +89,7 @@ protected:
         ADVManager::GetInstance()->Update();
         ADVManager::GetInstance()->Draw();
         FlushDrawQueue();
+        ClearDrawQueue();
     }
     void Frames(int n)
     {

@@ -28,6 +28,9 @@ constexpr std::uint32_t kDress = 0xFF4F86C6u;
 constexpr std::uint32_t kApron = 0xFFF6F0E0u;
 constexpr std::uint32_t kCloak = 0xFF2C3A6Au;
 constexpr std::uint32_t kLantern = 0xFFFFD060u;
+// Whole-picture cells keep 240 empty pixels under the picture (the tables' height).
+constexpr int kOwlCellHeight = 620;
+constexpr int kCloakCellHeight = 880;
 
 void Ellipse(ArtCanvas& c, float cx, float cy, float rx, float ry, std::uint32_t argb)
 {
@@ -163,7 +166,7 @@ void CloakCell(ArtCanvas& sheet, int x, int y, int expression, int number)
     GirlFace(sheet, x + 120, y + 70, expression, number);
 }
 
-// The owl's faces: whole 300 x 380 cells (0 awake, 1 sleepy, 2 pleased, 3 startled, 4 wink).
+// The owl's faces: whole 300 x 620 cells, the owl in the top 380 pixels (0 awake, 1 sleepy, 2 pleased, 3 startled, 4 wink).
 void OwlCell(ArtCanvas& c, int x, int y, int expression)
 {
     const float cx = static_cast<float>(x) + 150.0f;
@@ -246,15 +249,15 @@ bool WriteTalkCharaArt(Generator& g)
     ok = Write(g, "talk/chara/mira/mira_lantern_face.png", FaceSheet(3, 2, 4, 4)) && ok;
 
     // Toto (old_setting.xml): five faces, three cells to a row.
-    ArtCanvas owl(900, 760, kClear);
+    ArtCanvas owl(900, 2 * kOwlCellHeight, kClear);
     for (int k = 0; k < 5; ++k)
-        OwlCell(owl, (k % 3) * 300, (k / 3) * 380, k);
+        OwlCell(owl, (k % 3) * 300, (k / 3) * kOwlCellHeight, k);
     ok = Write(g, "talk/chara/toto/toto.png", owl) && ok;
 
     // Mira's night cloak (both tables): faces 0-3 from the template, 4 and 5 whole pictures.
     ok = Write(g, "talk/chara/mira_cloak/cloak_template.png", GirlTemplate(true, false)) && ok;
     ok = Write(g, "talk/chara/mira_cloak/cloak_face.png", FaceSheet(4, 2, 0, 0)) && ok;
-    ArtCanvas cloakSheet(720, 640, kClear);
+    ArtCanvas cloakSheet(720, kCloakCellHeight, kClear);
     CloakCell(cloakSheet, 0, 0, 4, 4);
     CloakCell(cloakSheet, 360, 0, 5, 5);
     ok = Write(g, "talk/chara/mira_cloak/cloak_lantern.png", cloakSheet) && ok;
