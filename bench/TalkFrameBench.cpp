@@ -1,8 +1,10 @@
-// The busiest frame of the demo talk, with the generated data: two charas speaking one line
-// together (two name plates, two pictures of body and face), the moon piece bobbing on its
-// persistent loop, two sparkles, the window with its buttons and glyph labels, the background
-// and the world's effects. One iteration is one talk frame: input, the talk's update (with the
-// world's pass), its draw, the draw queue flushed; with and without the headless pixel work.
+// The busiest frame of the demo talk, with the generated data (the most draw requests of the
+// whole run): the choice after the owl's longest line: two choice rows over the window, that
+// line (with a larger word in it), both charas, the moon piece bobbing on its persistent loop, a
+// spinning sparkle, the window with its buttons and glyph labels, the background and the world's
+// effects. One iteration is one talk frame: input, the talk's update (with the world's pass),
+// its draw, the draw queue flushed (the headless present is not timed); with and without the
+// headless pixel work.
 #include "app/Application.hpp"
 #include "app/GameFonts.hpp"
 #include "app/GameHooks.hpp"
@@ -17,7 +19,6 @@
 #include "support/TempFolder.hpp"
 #include "talk/ADVManager.hpp"
 #include "talk/DrawFunctionLayer.hpp"
-#include "talk/SentStringDrawObject.hpp"
 #include "talk/zimzimADV.hpp"
 #include "talk/zimzimADVDrawLayer.hpp"
 #include "world/CharacterManager.hpp"
@@ -30,9 +31,8 @@
 namespace {
 
 constexpr int kKeyDecide = 0x2C;
-// The demo's line spoken by both charas is its sixth message.
-constexpr std::size_t kBusiestMessage = 6;
 
+// One talk frame up to the flushed draw queue (the present is the platform's, not timed).
 void RunFrame(platform::headless::HeadlessBackend& backend, std::vector<int> keys)
 {
     backend.HeadlessInputPart().QueueFrame(platform::headless::InputFrame {.keys = std::move(keys)});
@@ -41,7 +41,6 @@ void RunFrame(platform::headless::HeadlessBackend& backend, std::vector<int> key
     ADVManager::GetInstance()->Draw();
     FlushDrawQueue();
     ClearDrawQueue();
-    platform::Graphics().Flip();
 }
 
 void BM_BusiestDemoTalkFrame(benchmark::State& state)
@@ -77,20 +76,22 @@ void BM_BusiestDemoTalkFrame(benchmark::State& state)
 
     auto* talk = static_cast<zimzimADV*>(ADVManager::GetInstance()->Layer());
     ADVManager::GetInstance()->Start("talk/script/demo.lua");
-    // Decide every eighth frame until the busiest line is fully shown.
-    for (int frame = 0; frame < 3000; ++frame) {
-        const auto& message = talk->GameDrawLayer().CurrentMessage();
-        if (talk->Backlog().size() == kBusiestMessage && message
-            && message->RevealCounter() < talk->MessageSetting().AfterMessageWait)
-            break;
+    // Decide every eighth frame until the choice waits (it waits for ever without input).
+    for (int frame = 0; frame < 3000 && talk->InputState() != BasicADVLayer::kStateChoice; ++frame)
+    {
         RunFrame(backend, frame % 8 == 0 ? std::vector<int> {kKeyDecide} : std::vector<int> {});
+        platform::Graphics().Flip();
     }
-    if (talk->Backlog().size() != kBusiestMessage) {
-        state.SkipWithError("the demo did not reach its busiest line");
+    if (talk->InputState() != BasicADVLayer::kStateChoice) {
+        state.SkipWithError("the demo did not reach its choice");
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         RunFrame(backend, {});
+        state.PauseTiming();
+        platform::Graphics().Flip();
+        state.ResumeTiming();
+    }
     state.counters["draw_objects"] = static_cast<double>(talk->Context()->Count());
     state.counters["quads"] = static_cast<double>(backend.HeadlessGraphicsPart().LastFrameQuads().size());
 

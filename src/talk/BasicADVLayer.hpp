@@ -180,7 +180,7 @@ protected:
     void CountStartGuard();
     ADVDrawLayer& DrawLayer() const { return *m_DrawLayer; }
     int MaxPosition() const;
-    // The id whose slot is at index, or null when the slot is not in use.
+    // The slot of a position index (0 to MaxPosition, checked by the caller).
     stCharaSlot& SlotAt(int index) { return m_CharaSlots[static_cast<std::size_t>(index)]; }
     int CheckedPosition(const std::string& id, std::optional<int> position) const;
 
