@@ -17,6 +17,14 @@ void WireGameHooks()
     g_GameHooks.buildObjectPools = [] { g_CharacterManager.BuildPools(); };
     g_GameHooks.deleteEffectPool = [] { g_CharacterManager.DeleteEffectPool(); };
     g_GameHooks.resetGameState = &ResetGameState;
+    // The ending stores the white feed's fields directly rather than through WipeSet.
+    g_GameHooks.startEndingWipe = [] {
+        g_WipeManager.Pattern = WipePaternNum::LeftFeed_white;
+        g_WipeManager.Counter = 0;
+        g_WipeManager.WipeX = 0.0f;
+        g_WipeManager.WipeY = 0.0f;
+        g_WipeManager.Alpha = 255;
+    };
     InstallTalkHooks(g_GameHooks);
 }
 
