@@ -200,17 +200,17 @@ void AnimateParticleCell(cEffect& e)
     }
 }
 
-void ParticleMotion(cEffect& e, bool& ended)
+// Homing or the standard motion, then the slow-down of subtype 8; true when homing arrived.
+bool ParticleMotion(cEffect& e)
 {
-    ended = false;
-    if (e.subtype == 10)
-        ended = Homing(e);
-    else
+    if (e.subtype == 10) {
+        if (Homing(e))
+            return true;
+    } else
         Move(e);
-    if (ended)
-        return;
     if (e.subtype == 8 && e.age >= 30)
         e.speed *= 0.95f;
+    return false;
 }
 
 // Red embers: a random red, little green and blue, then the plain spinning variant.
@@ -225,9 +225,7 @@ void SetEmber(cEffect& e)
 
 void Particle(cEffect& e)
 {
-    bool ended = false;
-    ParticleMotion(e, ended);
-    if (ended)
+    if (ParticleMotion(e))
         return;
     if (e.subtype == 1)
         e.moveAngle += e.extra;
@@ -326,9 +324,7 @@ void Particle(cEffect& e)
 
 void ParticleB(cEffect& e)
 {
-    bool ended = false;
-    ParticleMotion(e, ended);
-    if (ended)
+    if (ParticleMotion(e))
         return;
 
     if (e.age == 1) {
