@@ -24,3 +24,11 @@ cDecoi::cDecoi()
     radius = 12;
     defaultRadius = 12;
 }
+
+void cDecoi::ClampToScreen() {}
+
+void cDecoi::Die(std::int32_t damage, std::int32_t sourceId) {}
+
+void cDecoi::Draw() {}
+
+void UpdateDecoyControl() {}

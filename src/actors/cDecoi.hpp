@@ -1,5 +1,6 @@
-// The decoy body's record: the body record with the decoy's starting values and its two fields
-// of its own. One static object; its drop, recall and control belong with its own code.
+// The decoy body's record: the body record with the decoy's starting values, its two fields of
+// its own, and the three operations it overrides. One static object; its drop, recall and
+// motion step (UpdateDecoyControl) belong with the decoy's own code.
 #pragma once
 
 #include "actors/cPlayer.hpp"
@@ -9,8 +10,16 @@ class cDecoi : public cPlayer
 public:
     cDecoi();
 
+    void ClampToScreen() override; // decoy collision (empty until the collision lands)
+    void Die(std::int32_t damage, std::int32_t sourceId) override; // empty until the damage code lands
+    void Draw() override; // decoy drawing (empty until the drawing lands)
+
     std::int32_t decoyMode = 0; // 0 normal, 4 recall flight, 6 forced slide
     std::uint8_t decoyCarried = 0; // set this frame by a moving block that carries the decoy
 };
 
 extern cDecoi cDecoiObj;
+
+// The decoy's drop, recall and motion step, once per frame outside a hit-stop, active or not
+// (empty until the decoy's control lands).
+void UpdateDecoyControl();

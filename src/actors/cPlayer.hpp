@@ -1,7 +1,8 @@
 // The record of a playable body (the heroine; the decoy and the mirrored body derive from it):
 // every field map objects, the stage and the loader read or write, with the heroine's starting
-// values. The three bodies are static objects; the world never owns or lists them. The bodies'
-// operations (input, physics, collision, damage, drawing) belong with their own code, not here.
+// values, the virtual operations in their fixed slot order, and the small operations that place,
+// reset and bookkeep a body. The three bodies are static objects; the world never owns or lists
+// them. Input, physics, collision, damage and drawing are the bodies' own code elsewhere.
 #pragma once
 
 #include <array>
@@ -30,6 +31,41 @@ public:
     };
 
     virtual ~cPlayer() = default;
+
+    // ---- Virtual operations, in slot order ------------------------------------------------
+    // Places the body at whole-pixel (x, y): position, committed position, return point, every
+    // trail entry, the hit box from the current half size; the pushes stop.
+    virtual void SetPosition(std::int32_t px, std::int32_t py);
+    // Start of a frame, before the screen clamp: default friction, the per-frame contact flags
+    // cleared, the homing distance back to "far".
+    virtual void BeginFrame();
+    virtual void UpdatePhysics(); // body physics (empty until the physics land)
+    // After the camera scroll, outside a hit-stop: the trail step (play only) and the tint fade.
+    virtual void UpdateTrail();
+    virtual void ApplyFriction();      // body physics (empty until the physics land)
+    virtual void CheckDamageSources(); // damage (empty until the damage code lands)
+    virtual void ClampToScreen();      // body collision (empty until the collision lands)
+    virtual void CollideWorld();       // body collision (empty until the collision lands)
+    virtual void CollideObject();      // body collision (empty until the collision lands)
+    // Damage (empty until the damage code lands); sourceId -1 for none.
+    virtual void Die(std::int32_t damage, std::int32_t sourceId);
+    virtual void Draw(); // body drawing (empty until the drawing lands)
+    virtual void Land(); // body physics (empty until the physics land)
+    virtual void SpareSlot() {}
+    // The start-of-stage state; the hit points are kept.
+    virtual void Reset();
+
+    // ---- Non-virtual operations -------------------------------------------------------------
+    // Input channels -> motion (empty until the physics land).
+    void ApplyInput();
+    // Box from the position and half size (a raised top for the mirrored body and the jump, fall
+    // and moon poses); the round-test radius back to its default.
+    void UpdateHitBox();
+    // Full hit points, and the purse of the attempt and of the current slot emptied.
+    void ResetLife();
+    // Changes the animation id the way every operation does: the old id becomes the previous
+    // one, and the frame counter restarts when the id differs.
+    void SetAnimation(std::int32_t id);
 
     std::uint8_t active = 1;
     std::int32_t kind = CharacterKind::Heroine;

@@ -9,3 +9,9 @@ void cPlayerBullet::End()
     alpha = 0;
     active = 0;
 }
+
+void cPlayerBullet::Update() {}
+
+void cPlayerBullet::HitBlocks() {}
+
+void cPlayerBullet::Draw() {}

@@ -1,6 +1,7 @@
 // A pooled player shot: a plain record that the shot code flies and draws and that map objects
 // test to take damage. Lives in CharacterManager's pool for the whole run; "free" is inactive.
-// Only ending a shot is here; its flight, block test and drawing belong with the shots' code.
+// Only ending a shot is here; its flight, block test and drawing belong with the shots' code
+// (their operations are declared here and do nothing until that code lands).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,12 @@ public:
 
     // Ends the shot: speed, spin flag, age, style, alpha and the active flag back to 0.
     void End();
+    // One frame of flight, after the map objects' actions (not during a hit-stop).
+    void Update();
+    // The block test, after the enemy bullets' update.
+    void HitBlocks();
+    // Once per drawn frame while active and near the view.
+    void Draw();
 
     std::int32_t spinFlag = 0; // 0: the flight angle turns by 800 a frame
     std::int32_t age = 0;

@@ -57,6 +57,14 @@ std::string GetSaveFolderPath()
 
 int ApplicationMain()
 {
+    PrepareApplication();
+    const int result = GameMain();
+    ShutdownEngine();
+    return result;
+}
+
+void PrepareApplication()
+{
     g_Language = eLanguage::Japanese;
     const std::vector<int> languages = GetSupportedLanguages();
     if (std::find(languages.begin(), languages.end(), g_Language) == languages.end())
@@ -68,10 +76,6 @@ int ApplicationMain()
     Brimel::SetCodePageSelectors(2, 6);
 
     g_WindowScalePresets.assign(10, 0);
-
-    const int result = GameMain();
-    ShutdownEngine();
-    return result;
 }
 
 bool ConfigureApplication()
@@ -259,12 +263,22 @@ void ReleaseGameResources()
 
 int GameMain()
 {
+    if (!BeginGameMain())
+        return 1;
+    while (StepFrame())
+        RunMainLoopPass();
+    EndGameMain();
+    return 0;
+}
+
+bool BeginGameMain()
+{
     ConfigureApplication();
     if (!InitEngine()) {
         // Without a window the log file is the only trace, and a player who started the game
         // from a shell or a launcher would not know to look there.
         std::fprintf(stderr, "%s: could not start: %s\n", kGameTitle, platform::System().StartError().c_str());
-        return 1;
+        return false;
     }
 
     // Sprite-sheet definitions: img/bg01.bin, img/dot.bin, img/system.bin, img/title.bin.
@@ -278,13 +292,15 @@ int GameMain()
     InitGame();
     platform::System().SetCursorVisible(g_GlobalSaveData.MouseEnabled == 1);
     g_GameRunning = true;
+    return true;
+}
 
-    while (StepFrame())
-        RunMainLoopPass();
-
+void EndGameMain()
+{
     platform::Log::Write("main loop ended; shutting down");
     g_GlobalSaveData.Save();
     RunHook(g_GameHooks.finishTitleLoadList);
+    RunHook(g_GameHooks.finishStageLoadLists);
     // Sprite sheets 0 to 334 are unloaded here.
     for (int slot = 0; slot <= 334; ++slot)
         if (CSpriteSheet* sheet = SpriteSheetAt(slot))
@@ -295,7 +311,6 @@ int GameMain()
     // Fonts 0 to 4 are deleted here.
     for (int slot = 0; slot <= 4; ++slot)
         Brimel::DeleteFont(slot);
-    return 0;
 }
 
 void RunMainLoopPass()

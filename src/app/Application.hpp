@@ -6,8 +6,16 @@
 
 // The whole program: language, GameMain, then the engine's shutdown. Returns GameMain's result.
 int ApplicationMain();
-// Configure, start the engine and game, run the main loop, shut the game down. Always 0.
+// ApplicationMain's first step: the language, the text code pages, the window-scale presets.
+void PrepareApplication();
+// Configure, start the engine and game, run the main loop, shut the game down. 0, or 1 when
+// the platform could not start.
 int GameMain();
+// GameMain's two halves around the main loop, for drivers that step the loop themselves (tests):
+// everything up to the first frame (false when the platform could not start), and the game's
+// shutdown after the last one.
+bool BeginGameMain();
+void EndGameMain();
 
 bool ConfigureApplication();
 // False only when the platform fails to start.

@@ -122,12 +122,15 @@ bool PresentFrame()
             graphics.FillBox(0, bottom, s.windowWidth, static_cast<int>(bottom + g_LetterboxY + 2), g_LetterboxColor);
         }
     }
+    if (!graphics.Flip())
+        return false;
     if (g_GameRunning && !g_FirstFramePresented) {
         g_FirstFramePresented = true;
-        // The log's clock starts with the process, so this line tells the start-up time.
+        // Written once the frame is on screen; the log's clock starts with the process, so this
+        // line tells the start-up time.
         platform::Log::Write("first frame presented");
     }
-    return graphics.Flip();
+    return true;
 }
 
 bool PollBackgroundTask()

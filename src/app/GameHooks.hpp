@@ -25,6 +25,7 @@ struct GameHooks
 
     // Shutdown (GameMain, then ApplicationMain), in calling order.
     std::function<void()> finishTitleLoadList;
+    std::function<void()> finishStageLoadLists; // the stage scene's image and sound lists
     std::function<void()> deleteEffectPool;
     std::function<void()> releaseSceneSounds; // global sound holders outside the sound-effect manager
     std::function<void()> shutdownTalk;

@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -179,7 +180,9 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
     }
 
     const std::size_t pixelBytes = static_cast<std::size_t>((depth + 7) / 8);
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t columns = static_cast<std::size_t>(width);
+    const std::size_t count = columns * static_cast<std::size_t>(height);
+    const int pixelDepth = baseType == 3 ? 8 : depth;
     // The pixels are allocated before they are read, so the header must not claim more than the
     // file holds: a pixel a stored pixel, or at most 128 pixels for each byte of run-length data.
     const std::size_t left = pos < size ? size - pos : 0;
@@ -194,14 +197,23 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
             argb = palette[static_cast<std::size_t>(index)];
             return true;
         }
-        argb = TgaPixel(p, baseType == 3 ? 8 : depth);
+        argb = TgaPixel(p, pixelDepth);
         return true;
     };
 
-    std::vector<std::uint32_t> pixels(count);
+    // Pixels are decoded straight into their place: rows are stored bottom-up unless the
+    // descriptor says top-down, and each row may run right to left.
+    const bool topDown = (descriptor & 0x20) != 0;
+    const bool rightToLeft = (descriptor & 0x10) != 0;
+    Bitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.pixels.resize(count);
     std::size_t done = 0;
+    std::size_t storedRow = 0;
+    std::size_t column = 0;
     while (done < count) {
-        std::size_t run = 1;
+        std::size_t run = count - done;
         bool repeat = false;
         if (rle) {
             if (pos >= size)
@@ -211,37 +223,46 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
             repeat = (header & 0x80) != 0;
             if (run > count - done)
                 return Fail(error, "TGA run goes past the end of the image");
-        } else {
-            run = count;
         }
-        for (std::size_t i = 0; i < run; ++i) {
-            if (!repeat || i == 0) {
-                if (pos > size || size - pos < pixelBytes)
-                    return Fail(error, "TGA pixel data cut short");
-                std::uint32_t argb = 0;
-                if (!decodeOne(data + pos, argb))
-                    return Fail(error, "TGA colour index outside its colour map");
-                pixels[done + i] = argb;
-                pos += pixelBytes;
+        std::uint32_t repeated = 0;
+        if (repeat) {
+            if (pos > size || size - pos < pixelBytes)
+                return Fail(error, "TGA pixel data cut short");
+            if (!decodeOne(data + pos, repeated))
+                return Fail(error, "TGA colour index outside its colour map");
+            pos += pixelBytes;
+        }
+        // A run may go on into the next row.
+        while (run > 0) {
+            const std::size_t n = std::min(run, columns - column);
+            std::uint32_t* row = bitmap.pixels.data() + (topDown ? storedRow : height - 1 - storedRow) * columns;
+            std::uint32_t* dst = rightToLeft ? row + (columns - 1 - column) : row + column;
+            const std::ptrdiff_t step = rightToLeft ? -1 : 1;
+            if (repeat) {
+                for (std::size_t i = 0; i < n; ++i, dst += step)
+                    *dst = repeated;
             } else {
-                pixels[done + i] = pixels[done];
+                const std::size_t available = pos <= size ? (size - pos) / pixelBytes : 0;
+                const std::size_t literal = std::min(n, available);
+                if (baseType != 1 && pixelDepth == 32) {
+                    for (std::size_t i = 0; i < literal; ++i, dst += step, pos += 4)
+                        *dst = TgaPixel(data + pos, 32);
+                } else {
+                    for (std::size_t i = 0; i < literal; ++i, dst += step, pos += pixelBytes) {
+                        if (!decodeOne(data + pos, *dst))
+                            return Fail(error, "TGA colour index outside its colour map");
+                    }
+                }
+                if (literal < n)
+                    return Fail(error, "TGA pixel data cut short");
             }
-        }
-        done += run;
-    }
-
-    // Rows are stored bottom-up unless the descriptor says top-down; columns may run right to left.
-    const bool topDown = (descriptor & 0x20) != 0;
-    const bool rightToLeft = (descriptor & 0x10) != 0;
-    Bitmap bitmap;
-    bitmap.width = width;
-    bitmap.height = height;
-    bitmap.pixels.resize(count);
-    for (int y = 0; y < height; ++y) {
-        const int sy = topDown ? y : height - 1 - y;
-        for (int x = 0; x < width; ++x) {
-            const int sx = rightToLeft ? width - 1 - x : x;
-            bitmap.pixels[static_cast<std::size_t>(y) * width + x] = pixels[static_cast<std::size_t>(sy) * width + sx];
+            done += n;
+            run -= n;
+            column += n;
+            if (column == columns) {
+                column = 0;
+                ++storedRow;
+            }
         }
     }
     out = std::move(bitmap);

@@ -1,5 +1,7 @@
 #include "platform/Log.hpp"
 
+#include "platform/OsServices.hpp"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
@@ -22,7 +24,8 @@ struct State
     // Lines written while a folder is set but the log is not yet switched on (the settings
     // files are read before the engine starts); they go to the file first once it is on.
     std::vector<std::string> pending;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    // Counted from the process's start, so a line's time stamp is the time since launch.
+    std::chrono::steady_clock::time_point start {std::chrono::microseconds(os::ProcessStartMicroseconds())};
 };
 
 State& S()

@@ -1,7 +1,10 @@
 #include "platform/OsServices.hpp"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -54,6 +57,49 @@ std::int64_t MonotonicMicroseconds()
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+namespace {
+
+// The kernel keeps a process's start in clock ticks since boot (field 22 of /proc/self/stat),
+// counted on the boot clock, which unlike the monotonic one goes on during suspend.
+std::int64_t MeasureProcessStart()
+{
+    timespec boot {};
+    const std::int64_t now = MonotonicMicroseconds();
+    if (::clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
+        return now;
+    std::ifstream file("/proc/self/stat");
+    std::string line;
+    std::getline(file, line);
+    // The command name in parentheses may hold spaces and parentheses itself.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos)
+        return now;
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    long long ticks = -1;
+    for (int index = 3; index <= 22 && fields >> field; ++index) {
+        if (index == 22)
+            ticks = std::atoll(field.c_str());
+    }
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    if (ticks < 0 || perSecond <= 0)
+        return now;
+    const std::int64_t tick = 1'000'000 / perSecond;
+    // The start was rounded down to a whole tick; the middle of that tick is the best guess.
+    const std::int64_t started = ticks * 1'000'000 / perSecond + tick / 2;
+    const std::int64_t bootNow = static_cast<std::int64_t>(boot.tv_sec) * 1'000'000 + boot.tv_nsec / 1000;
+    const std::int64_t age = bootNow - started;
+    return age > 0 ? now - age : now;
+}
+
+} // namespace
+
+std::int64_t ProcessStartMicroseconds()
+{
+    static const std::int64_t start = MeasureProcessStart();
+    return start;
 }
 
 } // namespace platform::os

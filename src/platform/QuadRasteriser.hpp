@@ -1,6 +1,7 @@
 // The software rasteriser: one textured quad into an ARGB buffer with the platform's blend modes.
-// Deterministic (fixed-point edges, integer blending), so tests can compare pixels exactly.
-// It draws; it knows nothing of handles, files or windows.
+// Deterministic (fixed-point edges, integer blending), so tests can compare pixels exactly; every
+// kernel (scalar, SSE2, AVX2) writes the same pixels. It draws; it knows nothing of handles,
+// files or windows.
 #pragma once
 
 #include "platform/IGraphics.hpp"
@@ -19,10 +20,25 @@ struct RasterTarget
     bool keepOpaque = true;
 };
 
+// The instruction sets the pixel loops can use. The widest one the machine runs is chosen once;
+// tests and benchmarks may ask for a narrower one.
+enum class RasterKernel
+{
+    Scalar,
+    Sse2,
+    Avx2,
+};
+
+RasterKernel BestRasterKernel();
+bool RasterKernelRuns(RasterKernel kernel);
+
 // The source rectangle (srcX, srcY, srcWidth, srcHeight) is in source's own pixels and must lie
 // inside it. Corners, blend, brightness and filter come from the request.
 void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, int srcY, int srcWidth,
                    int srcHeight, const DrawQuadRequest& request);
+// The same with the given kernel, which must run here (RasterKernelRuns).
+void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, int srcY, int srcWidth,
+                   int srcHeight, const DrawQuadRequest& request, RasterKernel kernel);
 
 // One destination pixel blended with one source texel, exposed for the tests of the blend table.
 std::uint32_t BlendPixel(std::uint32_t dst, std::uint32_t texel, const DrawQuadRequest& request, bool keepOpaque);

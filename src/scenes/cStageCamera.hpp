@@ -1,6 +1,7 @@
 // The stage view's scroll: the top-left of the 480 x 480 view in map pixels, its velocity and
-// the lock counter. One static object. Holds the record only; moving the view is the camera's
-// own operations' business, never the readers'.
+// the lock counter, with the two ways it moves: the stage's grid-held scroll and the hub's
+// follow mode. One static object. It moves the view and the objects that ride with it; it
+// never moves a body.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 class cStageCamera
 {
 public:
+    static constexpr int kGrid = 32; // the stage view rests on the map-chip grid
+
     float SavedScrollX = 0.0f; // kept while the look-around state moves the view
     float SavedScrollY = 0.0f;
     float ScrollX = 0.0f;
@@ -15,6 +18,13 @@ public:
     float VelocityX = 0.0f; // pixels per frame, set by the scroll switches
     float VelocityY = 0.0f;
     std::int32_t LockFrames = 0; // while positive the follow mode does not clamp
+
+    // Once per play frame: moves the view by its velocity (the scroll-bound rectangle and the
+    // scroll-lock objects ride along), then puts it back on the 32-px grid unless a scroll
+    // switch is running.
+    void Scroll();
+    // Once per hub frame: eases the view after the heroine, then holds it inside the hub.
+    void Follow();
 
     // Program-start values.
     void Reset() { *this = cStageCamera {}; }

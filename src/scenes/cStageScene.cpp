@@ -1,7 +1,1190 @@
 #include "scenes/cStageScene.hpp"
 
+#include "actors/cBinarySlime.hpp"
+#include "actors/cDecoi.hpp"
+#include "actors/cPlayer.hpp"
+#include "app/AppGlobals.hpp"
+#include "app/FrameStep.hpp"
+#include "app/GameHooks.hpp"
+#include "app/GlobalSaveData.hpp"
+#include "app/ReplayData.hpp"
+#include "app/SaveData.hpp"
+#include "app/cBgmManager.hpp"
+#include "app/cInputFunc.hpp"
+#include "app/cSEManager.hpp"
+#include "brimel/core/EngineSettings.hpp"
+#include "brimel/input/InputDevices.hpp"
+#include "brimel/sound/CPlayerGroupe.hpp"
+#include "brimel/sound/SoundPlayerFactory.hpp"
+#include "brimel/sprite/DrawQueue.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
+#include "brimel/sprite/SpriteSlotManifest.hpp"
+#include "platform/Log.hpp"
+#include "platform/Platform.hpp"
+#include "scenes/Achievements.hpp"
+#include "scenes/ReplayFiles.hpp"
+#include "scenes/cDataSelectMenu.hpp"
+#include "scenes/cKeyConfigMenu.hpp"
+#include "scenes/cSettingsMenu.hpp"
+#include "scenes/cStageCamera.hpp"
+#include "scenes/cStageSelectScene.hpp"
+#include "scenes/cWipeManager.hpp"
+#include "world/CharacterManager.hpp"
+#include "world/MakeArgb.hpp"
+#include "world/cStageWorld.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 bool cStageScene::AttractDemo = false;
 cStageScene g_StageScene;
+
+namespace {
+
+// ---- Sheets and draw priorities (larger priorities are drawn further back) -------------------
+constexpr int kPlainSheet = 257;   // cell 0: a plain cell stretched into bands and backdrops
+constexpr int kStageHudSheet = 274; // frame, look mark, panel, backgrounds, replay mark
+constexpr int kHudDigitSheet = 327;
+constexpr int kResultDigitSheet = 260;
+constexpr int kMinimapSheet = 270;
+constexpr int kResultSheet = 317;
+constexpr int kPauseSheet = 303;
+constexpr int kPopupSheet = 271;
+constexpr int kMapChipSheet = 8;
+
+constexpr std::uint16_t kBackdropPriority = 0xA70F;
+constexpr std::uint16_t kTileFadePriority = 0x9DAF;
+constexpr std::uint16_t kPanelPriority = 0x8257;
+constexpr std::uint16_t kMinimapAreaPriority = 0x8227;
+constexpr std::uint16_t kMinimapMarkPriority = 0x8225;
+constexpr std::uint16_t kMinimapDotPriority = 0x8224;
+constexpr std::uint16_t kHudDigitPriority = 0x81DA;
+constexpr std::uint16_t kPopupPriority = 0x81E9;
+constexpr std::uint16_t kPausePriority = 0x81F2;
+constexpr std::uint16_t kHudFramePriority = 0x81F3;
+constexpr std::uint16_t kResultDigitPriority = 0x81F3;
+constexpr std::uint16_t kResultPriority = 0x81F4;
+constexpr std::uint16_t kResultBandPriority = 0x81F5;
+
+constexpr std::uint32_t kNeutral = 0xFF404040u; // alpha 255, brightness 64 per channel
+
+// The logical screen, and how far off it a minimap dot (a few pixels wide) may still show.
+constexpr float kScreenWidth = 640.0f;
+constexpr float kScreenHeight = 480.0f;
+constexpr float kDotMargin = 16.0f;
+
+// ---- Kinds the scene looks for -----------------------------------------------------------------
+constexpr std::int32_t kAppearBlock = 129;
+constexpr std::int32_t kHiddenBlock = 130;
+constexpr std::int32_t kSecretMoon = 212;
+constexpr std::int32_t kTutorialBoard = 217;
+constexpr std::int32_t kScenarioEvent = 227;
+
+// ---- Timings --------------------------------------------------------------------------------
+constexpr std::int32_t kInputLockAtEntry = 10;
+constexpr std::int32_t kMissFrames = 40;          // the stage starts again after this many
+constexpr std::int32_t kLeaveFrames = 25;         // the blind wipe has covered the screen by then
+constexpr std::int32_t kRestartWipeFrames = 35;
+constexpr std::int32_t kClearDecideFrames = 6;    // the result ignores decide until after this
+constexpr std::int32_t kClearWipeFrames = 20;
+constexpr std::int32_t kFinalClearFrames = 120;
+constexpr std::int32_t kStateFramesWrap = 9'999'990;
+constexpr std::int32_t kStartWaitLimit = 9'999'999;
+constexpr std::int32_t kDemoIdleFrames = 180;
+constexpr std::int32_t kDemoLastFrame = 2800;
+constexpr std::int32_t kLookStep = 4;
+// Device buttons that end the attract demo: decide, cancel, look, pause.
+constexpr std::uint32_t kDemoEndButtons = (1u << 4) | (1u << 5) | (1u << 8) | (1u << 9);
+
+// What the result's digits can show: five digits of entries, 9999.99 seconds.
+constexpr std::int32_t kMaxShownEntries = 99'999;
+constexpr std::int32_t kMaxShownHundredths = 999'999;
+
+// ---- Tables ---------------------------------------------------------------------------------
+// The HUD background cell of sheet 274 by World mod 3.
+struct HudBackgroundRow
+{
+    std::int32_t remainder;
+    std::int32_t cellUpToWorld9;
+    std::int32_t cellAboveWorld9;
+};
+constexpr std::array<HudBackgroundRow, 3> kHudBackgrounds {{
+    {0, 4, 7},
+    {1, 3, 6},
+    {2, 5, 8},
+}};
+
+// Images the stage queues itself, by file.
+struct CommonImageRow
+{
+    int slot;
+    const char* path;
+    int blendMode;
+};
+constexpr std::array<CommonImageRow, 3> kCommonImages {{
+    {94, "img/system/wipe.png", 1},
+    {22, "img/dot/enemybullet.png", 6},
+    {18, "img/dot/commonenemy.png", 6},
+}};
+
+// The 66 sheets the stage queues from their definitions.
+constexpr std::array<int, 66> kCommonDefinitionSlots {
+    23,  27,  46,  47,  48,  49,  50,  51,  52,  54,  55,  56,  63,  66,  68,  69,  70,
+    71,  72,  73,  74,  75,  76,  77,  78,  80,  81,  82,  84,  86,  87,  88,  89,  90,
+    95,  232, 233, 235, 236, 237, 238, 240, 241, 242, 243, 244, 245, 246, 247, 248, 251,
+    252, 254, 256, 260, 261, 262, 263, 270, 274, 299, 303, 311, 316, 317, 327,
+};
+
+// Sheets the stage draws that the title loads (the heroine, the objects, the plain cell, the
+// effects), the town figure and the pop-up: queued here too when still empty, so that a stage
+// never depends on what another scene happened to load before it.
+constexpr std::array<CommonImageRow, 3> kSharedImages {{
+    {16, "img/dot/chara/chara_orsatier.png", 6},
+    {21, "img/dot/object/object.png", 1},
+    {29, "img/dot/chara/town.png", 6},
+}};
+
+struct SharedDefinitionRow
+{
+    int slot;
+    bool bilinear;
+};
+constexpr std::array<SharedDefinitionRow, 15> kSharedDefinitions {{
+    {271, false},
+    {257, true},
+    {334, false},
+    {57, true},
+    {58, true},
+    {59, true},
+    {60, true},
+    {61, true},
+    {62, true},
+    {64, true},
+    {65, true},
+    {83, true},
+    {85, true},
+    {91, true},
+    {92, true},
+}};
+constexpr int kDefinitionBlendMode = 6;
+
+// ---- Helpers --------------------------------------------------------------------------------
+int CurrentSlot()
+{
+    const int slot = g_SaveData.CurrentSlot;
+    return slot >= 0 && slot < SaveData::kSlotCount ? slot : 0;
+}
+
+// The activation gate of the play frame: 0 runs every frame, 1 only once counted active.
+bool PassesGate(const cEnemyObjectBase& o) { return o.gate == 0 || (o.gate == 1 && o.frameCounter >= 1); }
+
+// The units digit of a counter drawn as one cell (a value past 9 shows its last digit, so a
+// cell outside the digit sheet is never asked for).
+int UnitsDigit(std::int32_t value) { return static_cast<int>(std::abs(static_cast<std::int64_t>(value)) % 10); }
+
+std::uint32_t AlphaNeutral(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x40, 0x40); }
+
+// A cell at its top-left, unturned unless asked.
+void Cell(int sheet, int cell, float x, float y, std::uint16_t priority, std::uint32_t colour = kNeutral,
+          std::int32_t angle = 0, float scaleX = 1.0f, float scaleY = 1.0f)
+{
+    DrawCellBySlot(sheet, cell, x, y, priority, angle, 0, 0.5f, 0.5f, scaleX, scaleY, colour, false);
+}
+
+void PlayPlayer(eSePlayer player) { cSEManager::Player(player).Play(); }
+
+// An appear or hide switch's timer: when it runs out, every block of its kind acts, each with a
+// flash.
+void TickBlockTimer(std::int32_t& timer, std::int32_t blockKind)
+{
+    if (timer <= 0 || --timer != 0)
+        return;
+    CharacterManager& manager = g_CharacterManager;
+    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+        cEnemyObjectBase& o = *manager.objects[i];
+        if (o.kind != blockKind)
+            continue;
+        o.param = 0;
+        manager.CreateEffect(
+            {.x = o.x, .y = o.y, .type = 1, .cell = 5, .alpha = 255, .scale = 1.0f, .scaleStep = 0.2f, .life = 10});
+    }
+}
+
+// The glide of the menu cursors: 0.3 of the distance within 60 px, else 20; at least 1; never
+// past the target.
+float GlideToward(float value, float target)
+{
+    const float d = std::fabs(value - target);
+    if (d == 0.0f)
+        return value;
+    const float step = std::max(d <= 60.0f ? 0.3f * d : 20.0f, 1.0f);
+    if (step >= d)
+        return target;
+    return value < target ? value + step : value - step;
+}
+
+} // namespace
+
+// ==== Frame ======================================================================================
+
+void cStageScene::Update()
+{
+    const cStageCamera& camera = g_StageCamera;
+    ViewLeft = camera.ScrollX;
+    ViewRight = camera.ScrollX + 480.0f;
+    ViewTop = camera.ScrollY;
+    ViewBottom = camera.ScrollY + 480.0f;
+    ViewCenterX = camera.ScrollX + 240.0f;
+
+    // While the first images load only the loading screen runs. A stage re-entered with its
+    // chip sheet queued again keeps running: its one draw at the end shows the backdrop until
+    // the list is in, so a frame is never drawn or presented twice.
+    const bool loaded = ImageLoadList.IsAllLoaded();
+    if (!loaded && !AssetsReady) {
+        Draw();
+        return;
+    }
+    if (loaded && !AssetsReady) {
+        AssetsReady = true;
+        if (SoundPlayer::g_DefaultPlayerGroupe)
+            SoundPlayer::g_DefaultPlayerGroupe->SetVolume(static_cast<float>(g_GlobalSaveData.SeVolume) / 100.0f);
+    }
+
+    cSEManager::LowerCoolDowns();
+    ++g_SaveData.StageTimer[static_cast<std::size_t>(CurrentSlot())];
+
+    StateFrames = StateFrames < kStateFramesWrap ? StateFrames + 1 : 0;
+    if (InputLockFrames > 0)
+        --InputLockFrames;
+
+    if (State == StageSceneState::Play) {
+        g_StageCamera.VelocityX = 0.0f;
+        g_StageCamera.VelocityY = 0.0f;
+        if (ComboTimer > 0)
+            --ComboTimer;
+        else
+            ComboCount = 0;
+        if (AttractDemo
+            && ((Brimel::Input::PlayerMasks[0].pressed & kDemoEndButtons) != 0
+                || cPlayerObj.idleFrames >= kDemoIdleFrames || ReplayData::FrameIndex >= kDemoLastFrame))
+            EndAttractDemo();
+    }
+
+    if (State != LastState)
+        StateFrames = -1;
+    LastState = State;
+    g_SaveData.TickMoneyDisplay();
+
+    switch (State) {
+    case StageSceneState::Play:
+        PlayFrame();
+        break;
+    case StageSceneState::Pause:
+        PauseFrame();
+        break;
+    case StageSceneState::LookAround:
+        LookAroundFrame();
+        break;
+    case StageSceneState::Rotate:
+        Rotate();
+        break;
+    case StageSceneState::Miss:
+        MissFrame();
+        break;
+    case StageSceneState::Goal:
+        GoalFrame();
+        break;
+    case StageSceneState::AreaScroll:
+        AreaScroll();
+        g_CharacterManager.Update();
+        break;
+    case StageSceneState::LeaveToStageSelect:
+        LeaveToStageSelectFrame();
+        break;
+    case StageSceneState::Restart:
+        RestartFrame();
+        break;
+    case StageSceneState::QuitToTitle:
+        QuitToTitleFrame();
+        break;
+    case StageSceneState::SettingsOverlay:
+        g_SettingsMenu.Update();
+        break;
+    case StageSceneState::KeyConfigOverlay:
+        g_KeyConfigMenu.Update();
+        break;
+    case StageSceneState::ScenarioEvent:
+        ScenarioEventFrame();
+        break;
+    case StageSceneState::Ending:
+    case StageSceneState::EndingFade:
+        UpdateEnding();
+        break;
+    case StageSceneState::StartWait:
+        if (static_cast<std::uint32_t>(StateFrames) >= static_cast<std::uint32_t>(StartWaitFrames)
+            && StartWaitFrames < kStartWaitLimit)
+            State = StageSceneState::Play;
+        break;
+    default: // FadeWait and values without work: only the cleanup and the drawing run
+        break;
+    }
+
+    g_CharacterManager.RemoveDeadObjects();
+    Draw();
+
+    if (State == StageSceneState::FadeWait) {
+        ++WipeFrames;
+        if (WipeFrames == 1)
+            g_WipeManager.WipeSet(WipePaternNum::LeftBlind);
+    }
+}
+
+void cStageScene::PlayFrame()
+{
+    cInputFunc& input = g_InputFunc;
+    CharacterManager& manager = g_CharacterManager;
+
+    if (input.HoldLook == 1) {
+        g_StageCamera.SavedScrollX = g_StageCamera.ScrollX;
+        g_StageCamera.SavedScrollY = g_StageCamera.ScrollY;
+        StateFrames = 0;
+        State = StageSceneState::LookAround;
+    }
+    // The frame that follows a change of state (entry, pause, look-around, rotation) only
+    // settles: nothing moves.
+    if (StateFrames == -1 || EndingDone)
+        return;
+    if (HitStopTimer > 0)
+        --HitStopTimer;
+    // Tested after the look button, so pressing both ends the frame in the pause list.
+    if (input.HoldPause == 1) {
+        StateFrames = 0;
+        State = StageSceneState::Pause;
+        ResetPauseMenu();
+        PlayPlayer(eSePlayer::PauseOpen);
+        PauseOverlayMode = 2;
+    }
+    ++PlayFrames;
+
+    const bool mirrored = cBinarySlimeObj.active != 0;
+    if (InputLockFrames <= 0 && cPlayerObj.homing == 0) {
+        cPlayerObj.ApplyInput();
+        if (mirrored)
+            cBinarySlimeObj.ApplyInput();
+    }
+
+    manager.Update();
+
+    // A hit-stop freezes movement, collisions and damage; activation and the camera still run.
+    if (HitStopTimer <= 0) {
+        cPlayerObj.UpdatePhysics();
+        UpdateDecoyControl();
+        if (cBinarySlimeObj.active)
+            cBinarySlimeObj.UpdatePhysics();
+
+        manager.PreMoveObjects();
+        for (const auto& coin : manager.coins)
+            if (coin->active)
+                coin->Action();
+        for (const auto& shot : manager.playerShots)
+            if (shot->active)
+                shot->Update();
+
+        cPlayerObj.BeginFrame();
+        cDecoiObj.BeginFrame();
+        if (cBinarySlimeObj.active)
+            cBinarySlimeObj.BeginFrame();
+        cPlayerObj.ClampToScreen();
+        cDecoiObj.ClampToScreen();
+        if (cBinarySlimeObj.active)
+            cBinarySlimeObj.ClampToScreen();
+
+        // Index loop: an object made during the pass is appended and runs in the same pass.
+        for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+            cEnemyObjectBase& o = *manager.objects[i];
+            if (!o.active || o.removed || o.hp <= 0.0f || !PassesGate(o))
+                continue;
+            manager.current = &o;
+            o.ResetContactFlags();
+            o.Update();
+        }
+        for (const auto& bullet : manager.enemyBullets)
+            if (bullet->active)
+                bullet->Update();
+        for (const auto& shot : manager.playerShots)
+            if (shot->active)
+                shot->HitBlocks();
+
+        cPlayerObj.CheckDamageSources();
+        cDecoiObj.CheckDamageSources();
+        if (cBinarySlimeObj.active)
+            cBinarySlimeObj.CheckDamageSources();
+        manager.UpdateCoins();
+    }
+
+    g_StageCamera.Scroll();
+
+    if (HitStopTimer <= 0) {
+        cPlayerObj.UpdateTrail();
+        cDecoiObj.UpdateTrail();
+        if (cBinarySlimeObj.active)
+            cBinarySlimeObj.UpdateTrail();
+    }
+
+    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+        cEnemyObjectBase& o = *manager.objects[i];
+        if (!o.active || o.removed)
+            continue;
+        manager.current = &o;
+        o.PostUpdate();
+    }
+    for (const auto& coin : manager.coins)
+        if (coin->active)
+            coin->PostUpdate();
+
+    TickBlockTimer(AppearTimer, kAppearBlock);
+    TickBlockTimer(HideTimer, kHiddenBlock);
+
+    // The goal test ends every full frame and overrides whatever the frame did to the state:
+    // collected moons stay listed (flagged removed), so the count is the stage's whole set.
+    MoonCount = static_cast<std::int32_t>(std::count_if(manager.objects.begin(), manager.objects.end(),
+                                                        [](const auto& o) { return o->kind == kSecretMoon; }));
+    if (MoonCount <= MoonsCollected) {
+        // The attract demo writes none of the player's records: reaching the goal ends it.
+        if (AttractDemo)
+            EndAttractDemo();
+        else
+            State = StageSceneState::Goal;
+    }
+}
+
+void cStageScene::LookAroundFrame()
+{
+    cInputFunc& input = g_InputFunc;
+    cStageCamera& camera = g_StageCamera;
+    ++PauseFrames;
+    if (input.HoldDown >= 1)
+        camera.ScrollY += kLookStep;
+    if (input.HoldUp >= 1)
+        camera.ScrollY -= kLookStep;
+    if (input.HoldLeft >= 1)
+        camera.ScrollX -= kLookStep;
+    if (input.HoldRight >= 1)
+        camera.ScrollX += kLookStep;
+    // The lower bound first: on a map smaller than the view the upper one wins.
+    const cStageWorld& world = g_StageWorld;
+    camera.ScrollX = std::min(std::max(camera.ScrollX, world.loopLeft - 16.0f), world.loopRight - 496.0f);
+    camera.ScrollY = std::min(std::max(camera.ScrollY, world.loopTop - 16.0f), world.loopBottom - 496.0f);
+    if ((input.HoldCancel == 1 || input.HoldPause == 1 || input.HoldLook == 1) && PauseFrames >= 2) {
+        camera.ScrollX = camera.SavedScrollX;
+        camera.ScrollY = camera.SavedScrollY;
+        StateFrames = 0;
+        State = StageSceneState::Play;
+        PlayPlayer(eSePlayer::MenuCancel);
+    }
+}
+
+void cStageScene::PauseFrame()
+{
+    ++PauseFrames;
+    if (PauseOverlayMode < 0)
+        PauseOverlayMode = 2;
+    else if (PauseOverlayMode > 2)
+        PauseOverlayMode = 0;
+    if (PauseOverlayMode == 1)
+        g_SettingsMenu.Update();
+    else if (PauseOverlayMode == 2)
+        UpdatePauseMenu();
+}
+
+void cStageScene::MissFrame()
+{
+    ++SequenceFrames;
+    // The stage starts again; the body's lives are not refilled.
+    if (SequenceFrames > kMissFrames)
+        Enter();
+}
+
+void cStageScene::GoalFrame()
+{
+    CharacterManager& manager = g_CharacterManager;
+    manager.Update();
+    cPlayerObj.UpdatePhysics();
+    cPlayerObj.ClampToScreen();
+    manager.UpdateCoins();
+    cPlayerObj.UpdateTrail();
+    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+        cEnemyObjectBase& o = *manager.objects[i];
+        if (!o.active || o.removed)
+            continue;
+        manager.current = &o;
+        o.PostUpdate();
+    }
+    StageClear();
+}
+
+void cStageScene::StageClear()
+{
+    ++SequenceFrames;
+    if (cPlayerObj.animationId == 16 || cPlayerObj.animationId == 17)
+        cPlayerObj.SetAnimation(22);
+
+    SaveData& save = g_SaveData;
+    const auto slot = static_cast<std::size_t>(CurrentSlot());
+    switch (SequencePhase) {
+    case 0:
+        for (const auto& effect : g_CharacterManager.effects)
+            effect->active = 0;
+        SequencePhase = 2;
+        if (g_BgmPlayer)
+            g_BgmPlayer->Stop();
+        cBgmManager::StopAll();
+        PlayPlayer(eSePlayer::StageClear);
+        // The clear table is kept in slot 0's rows whatever slot is in play; the stage select
+        // reads it there too.
+        save.AddClear(0, World, Stage);
+        save.ClearMoney[slot] = static_cast<std::uint32_t>(std::max(0, save.LiveMoney));
+        break;
+    case 2:
+        if (SequenceFrames > kClearDecideFrames && (g_InputFunc.HoldDecide == 1 || g_InputFunc.HoldCancel == 1)) {
+            UnlockAchievement(2);
+            SequenceFrames = 0;
+            SequencePhase = 3;
+            StateFrames = 0;
+            g_WipeManager.WipeSet(WipePaternNum::LeftBlind);
+        }
+        break;
+    case 3:
+        if (SequenceFrames > kClearWipeFrames) {
+            ++Stage;
+            // The world's last stage leads on to the next world's first; done before the save
+            // so save.dat names the stage the player goes on to.
+            if (Stage >= 10) {
+                ++World;
+                Stage = 1;
+            }
+            PauseFrames = 0;
+            StateFrames = 0;
+            State = StageSceneState::LeaveToStageSelect;
+            save.Save();
+        }
+        break;
+    case 5:
+        if (SequenceFrames >= kFinalClearFrames) {
+            save.Floor[slot] = 0;
+            save.Save();
+            g_Ending = EndingState {.EndingCounter = 0, .EndingPhase = 0, .EndingScroll = 1100.0f};
+            cBgmManager::Play(5);
+            g_WipeManager.WipeSet(WipePaternNum::NoneWhite);
+            g_GameScene = eGameScene::Ending;
+            Restart();
+            RaisePopup(kSaveNoticePopup);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void cStageScene::LeaveToStageSelectFrame()
+{
+    if (StateFrames <= kLeaveFrames)
+        return;
+    PauseFrames = 0;
+    AttractDemo = false;
+    g_SaveData.Save();
+    SaveReplay();
+    ReplayData::Recording = 0;
+    ReplayData::Playback = 0;
+    ReplayData::FrameIndex = 0;
+    g_StageWorld.Clear();
+    cPlayerObj.Reset();
+    g_StageWorld.Clear();
+    cPlayerObj.Reset();
+    HitStopTimer = 0;
+    g_WipeManager.FadeIn();
+    WipeFrames = 0;
+    State = StageSceneState::Play;
+    g_StageSelectScene.Enter();
+    g_GameScene = eGameScene::StageSelect;
+    if (Stage >= 10) {
+        ++World;
+        Stage = 1;
+    }
+}
+
+void cStageScene::QuitToTitleFrame()
+{
+    PauseFrames = 0;
+    Popup.shown = false;
+    g_StageWorld.Clear();
+    g_StageCamera.LockFrames = 0;
+    cPlayerObj.ResetLife();
+    g_GameScene = eGameScene::Title;
+    RunHook(g_GameHooks.returnToTitle);
+}
+
+void cStageScene::RestartFrame()
+{
+    ++WipeFrames;
+    if (WipeFrames == 1)
+        g_WipeManager.WipeSet(WipePaternNum::LeftBlind);
+    if (WipeFrames >= kRestartWipeFrames) {
+        Restart();
+        cPlayerObj.ResetLife();
+    }
+}
+
+void cStageScene::ScenarioEventFrame()
+{
+    CharacterManager& manager = g_CharacterManager;
+    manager.Update();
+    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+        cEnemyObjectBase& o = *manager.objects[i];
+        if (o.active && o.kind == kScenarioEvent) {
+            manager.current = &o;
+            o.Update();
+        }
+    }
+}
+
+void cStageScene::EndAttractDemo()
+{
+    ReplayData::FrameIndex = 0;
+    ReplayData::Playback = 0;
+    AttractDemo = false;
+    State = StageSceneState::QuitToTitle;
+    g_WipeManager.WipeSet(WipePaternNum::LeftBlind);
+}
+
+void cStageScene::Restart()
+{
+    cPlayerObj.Reset();
+    cPlayerObj.ResetLife();
+    SaveData& save = g_SaveData;
+    const auto slot = static_cast<std::size_t>(CurrentSlot());
+    save.Floor[slot] = 0;
+    save.StageTimer[slot] = 0;
+    save.Value56[slot] = 0;
+    World = 0;
+    Stage = 0;
+}
+
+void cStageScene::UpdateEnding()
+{
+    std::int32_t& t = EndingTimer;
+    if (t <= 200)
+        ++t;
+    if (t >= 180 && t < 500 && g_InputFunc.HoldDecide == 1)
+        t = 601;
+    else if (t >= 600 && t <= 800)
+        ++t;
+    if (t >= 800 && t <= 1000 && g_InputFunc.HoldDecide == 1) {
+        t = 1000;
+        g_WipeManager.WipeSet(WipePaternNum::LeftBlind);
+    }
+    if (t >= 1000) {
+        t += t < 1200 ? 2 : 1;
+        if (t >= 1200)
+            EndingDone = true;
+    }
+}
+
+void cStageScene::Rotate() {}
+
+void cStageScene::AreaScroll() {}
+
+// ==== Entry and assets ===========================================================================
+
+void cStageScene::Enter()
+{
+    ReplayMarkAlpha = 0;
+    PlayFrames = 0;
+    ComboTimer = 0;
+    AppearTimer = 0;
+    HideTimer = 0;
+    SequenceFrames = 0;
+    SequencePhase = 0;
+    ResultStep = 0;
+    MoonCount = 1;
+    MoonsCollected = 0;
+    StartWaitFrames = 0;
+
+    if (!cBgmManager::layers.empty())
+        cBgmManager::SwitchLayer(0.005f, 0.0f, 0);
+    cBgmManager::RequestedLayer = 0;
+    cBgmManager::SoundTestValue = 0;
+
+    cPlayerObj.Reset();
+    cDecoiObj.Reset();
+    cBinarySlimeObj.Reset();
+    cDecoiObj.active = 0;
+    cBinarySlimeObj.active = 0;
+
+    ResetPauseMenu();
+    cSettingsMenu& settings = g_SettingsMenu;
+    settings.row = 0;
+    settings.page = 0;
+    settings.panelASpeed = 30.0f;
+    settings.panelAX = 10.0f;
+    settings.panelBX = 80.0f;
+    settings.panelBY = 110.0f;
+    settings.screenSizeValue = g_GlobalSaveData.ScreenSizeMode;
+
+    ++EntryCount;
+    ++g_GlobalSaveData.StageEntryCount;
+
+    g_CharacterManager.ResetPlayerBullets();
+    g_StageWorld.Clear();
+    const bool loaded = g_StageWorld.Load();
+
+    cBgmManager::Play(World % 2 != 0 ? 1 : 2);
+
+    g_StageCamera.LockFrames = 0;
+    HitStopTimer = 0;
+    WipeFrames = 0;
+    g_WipeManager.FadeIn();
+    StateFrames = 0;
+
+    State = StageSceneState::Play;
+    cPlayerObj.animationId = 0;
+    cPlayerObj.facing = 0x4000;
+    InputLockFrames = kInputLockAtEntry;
+    g_SaveData.Chars57[static_cast<std::size_t>(CurrentSlot())] = 0;
+
+    if (AttractDemo) {
+        ReplayData::Playback = 1;
+        ReplayData::FrameIndex = 0;
+    }
+
+    // A stage that could not be read has no moons to count and must never count as cleared:
+    // the demo goes back to the title, a player back to the stage select, behind the wipe.
+    if (!loaded) {
+        platform::Log::Printf("stage %d-%d could not be entered; leaving it uncleared", World, Stage);
+        if (AttractDemo) {
+            EndAttractDemo();
+        } else {
+            State = StageSceneState::LeaveToStageSelect;
+            g_WipeManager.WipeSet(WipePaternNum::LeftBlind);
+        }
+    }
+}
+
+void cStageScene::LoadCommonAssets()
+{
+    // Queued once per run: every later stage entry and attract demo finds them loaded, and a
+    // sheet some other scene already holds is left as it is.
+    if (AssetsQueued)
+        return;
+    AssetsReady = false;
+
+    const auto queueImage = [this](const CommonImageRow& row) {
+        CSpriteSheet* sheet = SpriteSheetAt(row.slot);
+        if (!sheet || !sheet->IsEmpty())
+            return;
+        AsyncLoadSpriteSheet(ImageLoadList, row.path, *sheet, false, row.blendMode);
+    };
+    const auto queueDefinition = [this](int slot, bool bilinear) {
+        CSpriteSheet* sheet = SpriteSheetAt(slot);
+        if (!sheet || !sheet->IsEmpty())
+            return;
+        const SpriteSheetDef* def = SpriteSheetDefForSlot(slot);
+        if (!def || !AsyncLoadSpriteSheetFromDef(ImageLoadList, *def, *sheet, bilinear, kDefinitionBlendMode))
+            platform::Log::Printf("sprite sheet %d: no definition to load it from", slot);
+    };
+
+    for (const CommonImageRow& row : kCommonImages)
+        queueImage(row);
+    for (const int slot : kCommonDefinitionSlots)
+        queueDefinition(slot, false);
+    for (const CommonImageRow& row : kSharedImages)
+        queueImage(row);
+    for (const SharedDefinitionRow& row : kSharedDefinitions)
+        queueDefinition(row.slot, row.bilinear);
+
+    cSEManager::QueueStageCommonSet(SoundLoadList);
+    // The pause, settings and cancel sounds are players of the title's set; a slot that already
+    // holds its player is skipped, so after the title this adds nothing.
+    cSEManager::QueueTitleSet(SoundLoadList);
+    AssetsQueued = true;
+}
+
+// ==== Pause menu =================================================================================
+
+void cStageScene::ResetPauseMenu()
+{
+    PauseOverlayMode = 0;
+    PauseFrames = 0;
+    PauseCursor = 0;
+    PauseCursorY = 0.0f;
+}
+
+void cStageScene::UpdatePauseMenu()
+{
+    constexpr std::int32_t kRows = 5;
+    cInputFunc& input = g_InputFunc;
+    if (input.HoldDown == 1) {
+        PauseCursor = PauseCursor >= kRows - 1 ? 0 : PauseCursor + 1;
+        PlayPlayer(eSePlayer::ListFocus);
+    }
+    if (input.HoldUp == 1) {
+        PauseCursor = PauseCursor <= 0 ? kRows - 1 : PauseCursor - 1;
+        PlayPlayer(eSePlayer::ListFocus);
+    }
+    if (input.HoldDecide == 1) {
+        switch (PauseCursor) {
+        case 0: // retry at once
+            Enter();
+            break;
+        case 1: // stage select, behind the wipe
+            State = StageSceneState::LeaveToStageSelect;
+            StateFrames = 0;
+            g_WipeManager.WipeSet(WipePaternNum::LeftBlind);
+            break;
+        case 2: // title, behind the wipe
+            State = StageSceneState::QuitToTitle;
+            StateFrames = 0;
+            g_WipeManager.WipeSet(WipePaternNum::LeftBlind);
+            break;
+        case 3: // settings over the stage
+            PauseOverlayMode = 1;
+            PauseFrames = 0;
+            PlayPlayer(eSePlayer::MenuOpen);
+            break;
+        default: // resume
+            PlayPlayer(eSePlayer::MenuCancel);
+            State = StageSceneState::Play;
+            break;
+        }
+    } else if (input.HoldCancel == 1) {
+        PlayPlayer(eSePlayer::MenuCancel);
+        State = StageSceneState::Play;
+        PauseOverlayMode = 0;
+    }
+}
+
+void cStageScene::DrawPauseMenu()
+{
+    Cell(kPauseSheet, 0, 30.0f, 80.0f, kPausePriority);
+    const float target = 111.0f + 55.0f * static_cast<float>(PauseCursor);
+    PauseCursorY = GlideToward(PauseCursorY, target);
+    Cell(kPauseSheet, 1, 46.0f, PauseCursorY, kPausePriority);
+}
+
+// ==== Drawing ====================================================================================
+
+void cStageScene::Draw()
+{
+    if (g_EngineSettings.backgroundColor != 0xFF000000u) {
+        g_EngineSettings.backgroundColor = 0xFF000000u;
+        platform::System().SetBackgroundColor(0xFF000000u);
+    }
+    platform::Graphics().ClearScreen();
+    ClearDrawQueue();
+
+    if (!ImageLoadList.IsAllLoaded()) {
+        Cell(kPlainSheet, 0, 0.0f, 0.0f, kBackdropPriority, 0xFF000000u, 0, 1920.0f, 1080.0f);
+    } else if (g_GameScene == eGameScene::Stage) {
+        if (State != StageSceneState::QuitToTitle)
+            DrawWorld();
+        DrawHud();
+        cPlayerObj.Draw();
+        if (cDecoiObj.active)
+            cDecoiObj.Draw();
+        if (cBinarySlimeObj.active)
+            cBinarySlimeObj.Draw();
+        DrawSidePanel();
+        DrawMinimap();
+        Cell(kStageHudSheet, 0, 0.0f, 0.0f, kHudFramePriority, kNeutral, StageAngle);
+
+        if (State == StageSceneState::Pause) {
+            if (PauseOverlayMode == 1)
+                g_SettingsMenu.Draw();
+            else if (PauseOverlayMode == 2)
+                DrawPauseMenu();
+            else if (PauseOverlayMode == 7 || (PauseOverlayMode >= 17 && PauseOverlayMode <= 20))
+                g_DataSelectMenu.Draw();
+        }
+        if ((State == StageSceneState::Goal || State == StageSceneState::LeaveToStageSelect) && SequencePhase == 2)
+            DrawResult();
+        if (State == StageSceneState::LookAround) {
+            LookMarkAlpha += 2;
+            if (LookMarkAlpha >= 220)
+                LookMarkAlpha = 30;
+            Cell(kStageHudSheet, 1, 165.0f, 234.0f, kHudFramePriority, AlphaNeutral(LookMarkAlpha), StageAngle);
+        }
+        if (State == StageSceneState::Ending)
+            DrawResult();
+    }
+
+    g_WipeManager.Draw();
+    FlushDrawQueue();
+    PresentFrame();
+}
+
+void cStageScene::DrawWorld()
+{
+    CharacterManager& manager = g_CharacterManager;
+    const float sx = g_StageCamera.ScrollX;
+    const float sy = g_StageCamera.ScrollY;
+    const bool lookAround = State == StageSceneState::LookAround;
+
+    // Looking around shows the whole map, also what the world pass left off screen or inactive.
+    for (const auto& chip : manager.chips)
+        if (lookAround || chip->onScreen)
+            chip->Draw();
+
+    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+        cEnemyObjectBase& o = *manager.objects[i];
+        if (lookAround) {
+            if (o.removed)
+                continue;
+            manager.current = &o;
+            o.Draw();
+            if (o.kind != kTutorialBoard)
+                ++o.subCounter;
+            continue;
+        }
+        if (!o.active || o.removed || !PassesGate(o))
+            continue;
+        manager.current = &o;
+        if (o.holdTimer <= 0)
+            ++o.subCounter;
+        const bool inView = o.x >= sx - 60.0f - o.halfSizeX && o.x < sx + 480.0f + 60.0f + o.halfSizeX
+            && o.y >= sy - 60.0f - o.halfSizeY && o.y < sy + 480.0f + 60.0f + o.halfSizeY;
+        const bool alwaysDrawnKind = o.kind == 208 || o.kind == 416 || o.kind == 424 || o.kind == 441;
+        if (inView || alwaysDrawnKind || o.alwaysDrawn >= 1)
+            o.Draw();
+    }
+
+    const auto nearView = [sx, sy](float x, float y, float radius) {
+        return x >= sx - 60.0f - radius && x < sx + 480.0f + 60.0f + radius && y >= sy - 60.0f - radius
+            && y < sy + 480.0f + 60.0f + radius;
+    };
+    for (const auto& bullet : manager.enemyBullets) {
+        if (!bullet->active)
+            continue;
+        ++bullet->subCounter;
+        if (nearView(bullet->x, bullet->y, bullet->radius))
+            bullet->Draw();
+    }
+    for (const auto& shot : manager.playerShots)
+        if (shot->active && nearView(shot->x, shot->y, shot->radius))
+            shot->Draw();
+    for (const auto& coin : manager.coins) {
+        if (!coin->active)
+            continue;
+        ++coin->subCounter;
+        coin->Draw();
+    }
+    manager.UpdateAndDrawEffects();
+}
+
+void cStageScene::DrawHud()
+{
+    const HudBackgroundRow& background = kHudBackgrounds[static_cast<std::size_t>(((World % 3) + 3) % 3)];
+    Cell(kStageHudSheet, World > 9 ? background.cellAboveWorld9 : background.cellUpToWorld9, 0.0f, 0.0f,
+         kBackdropPriority, kNeutral, StageAngle);
+    Cell(kStageHudSheet, 2, 480.0f, 0.0f, kPanelPriority);
+
+    if (!(State == StageSceneState::Pause && PauseOverlayMode == 1)) {
+        if (World >= 10)
+            Cell(kHudDigitSheet, UnitsDigit(World / 10), 560.0f, 43.0f, kHudDigitPriority);
+        Cell(kHudDigitSheet, UnitsDigit(World), 575.0f, 43.0f, kHudDigitPriority);
+        Cell(kHudDigitSheet, UnitsDigit(Stage), 616.0f, 43.0f, kHudDigitPriority);
+        Cell(kHudDigitSheet, UnitsDigit(MoonsCollected), 522.0f, 137.0f, kHudDigitPriority);
+        Cell(kHudDigitSheet, UnitsDigit(MoonCount), 580.0f, 137.0f, kHudDigitPriority);
+    }
+
+    DrawTileFade();
+
+    if (AttractDemo) {
+        ReplayMarkAlpha += (ReplayData::FrameIndex % 200) < 100 ? 2 : -2;
+        ReplayMarkAlpha = std::clamp(ReplayMarkAlpha, 0, 255);
+        Cell(kStageHudSheet, 9, 135.0f, 154.0f, kHudFramePriority, AlphaNeutral(ReplayMarkAlpha));
+    }
+}
+
+void cStageScene::DrawTileFade()
+{
+    ++TileFadeTimer;
+    const std::int32_t t = TileFadeTimer;
+    if (t >= 510) {
+        TileFadeTimer = 0;
+    } else if (t >= 200 && t <= 260) {
+        for (int i = 0; i < kTileFadeColumns; ++i)
+            if (t >= 200 + 2 * i)
+                for (std::int32_t& alpha : TileFadeAlpha[static_cast<std::size_t>(i)])
+                    if (alpha <= 70)
+                        alpha += 10;
+    } else if (t >= 300 && t <= 500) {
+        for (int i = 0; i < kTileFadeColumns; ++i)
+            if (t >= 300 + 2 * i)
+                for (std::int32_t& alpha : TileFadeAlpha[static_cast<std::size_t>(i)])
+                    alpha = std::max(0, alpha - 5);
+    }
+
+    const float sx = g_StageCamera.ScrollX;
+    const float sy = g_StageCamera.ScrollY;
+    const int firstColumn = static_cast<int>(std::trunc(sx / 32.0f));
+    const int firstRow = static_cast<int>(std::trunc(sy / 32.0f));
+    const int offsetX = static_cast<int>(std::trunc(sx));
+    const int offsetY = static_cast<int>(std::trunc(sy));
+    for (int i = 0; i < kTileFadeColumns; ++i)
+        for (int j = 0; j < kTileFadeRows; ++j) {
+            const float x = static_cast<float>((i + firstColumn) * 32 - offsetX - 32);
+            const float y = static_cast<float>((firstRow + j) * 32 - offsetY - 32);
+            const std::int32_t alpha = TileFadeAlpha[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+            DrawRectBySlot(kMapChipSheet, 0.0f, 32.0f, 32.0f, 32.0f, x, y, 32.0f, 32.0f, kTileFadePriority, 0, 0.5f,
+                           0.5f, MakeArgb(alpha, 0xFF, 0xFF, 0xFF), 0);
+        }
+}
+
+void cStageScene::DrawMinimap()
+{
+    MinimapAlpha = MinimapAlpha >= 110 ? 120 : MinimapAlpha + 10;
+
+    const cStageWorld& world = g_StageWorld;
+    constexpr float kScale = 3.0f / 32.0f;
+    const float ox = 530.0f - g_StageCamera.ScrollX * kScale;
+    const float oy = 350.0f - g_StageCamera.ScrollY * kScale;
+    MinimapSpanX = static_cast<float>(world.mapWidth - 512) * 1.5f / 32.0f;
+    MinimapSpanY = static_cast<float>(world.mapHeight - 512) * 1.5f / 32.0f;
+    if (ox - MinimapSpanX < 500.0f)
+        MinimapShiftX = MinimapSpanX;
+    if (oy - MinimapSpanY < 300.0f)
+        MinimapShiftY = MinimapSpanY;
+    const float baseX = ox - MinimapSpanX + MinimapShiftX;
+    const float baseY = oy - MinimapSpanY + MinimapShiftY;
+    const auto pointX = [baseX](float x) { return x * kScale + baseX; };
+    const auto pointY = [baseY](float y) { return y * kScale + baseY; };
+
+    const std::uint32_t markColour = AlphaNeutral(MinimapAlpha);
+    Cell(kMinimapSheet, 6, 531.0f - MinimapSpanX + MinimapShiftX, 351.0f - MinimapSpanY + MinimapShiftY,
+         kMinimapMarkPriority, markColour, StageAngle);
+    if (State != StageSceneState::Rotate)
+        Cell(kMinimapSheet, 0, pointX(world.loopLeft), pointY(world.loopTop) + 3.0f, kMinimapAreaPriority,
+             0x14404040u, StageAngle, static_cast<float>(world.mapWidth) / 32.0f,
+             static_cast<float>(world.mapHeight) / 32.0f);
+
+    // A large map's minimap runs far past the screen; the dots there would only be clipped, and
+    // on the largest maps they are most of the frame's quads, so they are not queued.
+    for (const auto& chip : g_CharacterManager.chips) {
+        if (!chip->solid)
+            continue;
+        const float px = pointX(chip->x);
+        const float py = pointY(chip->y);
+        if (px >= kScreenWidth || py >= kScreenHeight || px <= -kDotMargin || py <= -kDotMargin)
+            continue;
+        Cell(kMinimapSheet, 0, px, py, kMinimapMarkPriority, markColour);
+    }
+
+    constexpr std::uint32_t kDotColour = 0x96404040u;
+    for (const auto& object : g_CharacterManager.objects) {
+        const cEnemyObjectBase& o = *object;
+        if (!o.wellInView || o.removed)
+            continue;
+        const float px = pointX(o.x);
+        const float py = pointY(o.y);
+        if (o.kind == 80 || o.kind == 137 || o.kind == 139) {
+            Cell(kMinimapSheet, 1, px, py, kMinimapDotPriority, kDotColour);
+            continue;
+        }
+        if (o.kind == kSecretMoon) {
+            Cell(kMinimapSheet, 1, px, py, kMinimapDotPriority, MakeArgb(150, 100, 100, 35));
+            continue;
+        }
+        const int cell = (o.charging || o.kind == 149) ? 4 : (o.blockKind != 0 ? 2 : 5);
+        // Wide blocks stretch their dot by their width in tiles, kept centred on the object.
+        float fx = 1.0f;
+        float fy = 1.0f;
+        if (o.kind == 21)
+            fx = o.direction;
+        else if (o.kind == 114 || o.kind == 124)
+            fx = static_cast<float>(o.param);
+        else if (o.kind == 88 || o.kind == 145)
+            fx = fy = static_cast<float>(o.param);
+        const auto shift = [](float f) {
+            if (f >= 3.0f)
+                return 3.0f * std::trunc(f / 2.0f);
+            return f == 2.0f ? 1.5f : 0.0f;
+        };
+        Cell(kMinimapSheet, cell, px - shift(fx), py - shift(fy), kMinimapDotPriority, kDotColour, 0, fx, fy);
+    }
+    Cell(kMinimapSheet, 3, pointX(cPlayerObj.x), pointY(cPlayerObj.y), kMinimapDotPriority, kDotColour);
+}
+
+void cStageScene::DrawResult()
+{
+    ++ResultStep;
+    Cell(kPlainSheet, 0, 0.0f, 90.0f, kResultBandPriority, 0xB4000000u, 0, 480.0f, 200.0f);
+    Cell(kResultSheet, 0, 30.0f, 130.0f, kResultPriority);
+    for (int k = 0; k < 12; ++k)
+        if (ResultStep >= 2 * k) {
+            Cell(kResultSheet, 1, static_cast<float>(40 * k + 10), 90.0f, kResultPriority);
+            Cell(kResultSheet, 1, static_cast<float>(450 - 40 * k), 290.0f, kResultPriority);
+        }
+
+    // The entry count, without leading zeros.
+    const std::string entries = std::to_string(std::clamp(EntryCount, 0, kMaxShownEntries));
+    for (std::size_t p = 0; p < entries.size(); ++p)
+        Cell(kResultDigitSheet, entries[p] - '0', 240.0f + 18.0f * static_cast<float>(p), 216.0f, kResultDigitPriority);
+
+    // The play time in hundredths of a second: each whole-second digit from its place value on,
+    // the mark, then the two decimals at fixed steps after it (the tens left out below 0.10 s).
+    const float hundredths = static_cast<float>(PlayFrames) / 60.0f * 100.0f;
+    const std::int32_t h = std::clamp(static_cast<std::int32_t>(std::min(hundredths, 2.0e9f)), 0, kMaxShownHundredths);
+    float x = 240.0f;
+    constexpr float y = 252.0f;
+    constexpr std::array<std::int32_t, 4> kPlaces {100'000, 10'000, 1'000, 100};
+    for (const std::int32_t place : kPlaces)
+        if (h >= place) {
+            Cell(kResultDigitSheet, (h / place) % 10, x, y, kResultDigitPriority);
+            x += place == 100 ? 10.0f : 18.0f;
+        }
+    Cell(kResultDigitSheet, 10, x, y, kResultDigitPriority);
+    x += 18.0f;
+    if (h >= 10)
+        Cell(kResultDigitSheet, (h / 10) % 10, x, y, kResultDigitPriority);
+    x += 18.0f;
+    Cell(kResultDigitSheet, h % 10, x, y, kResultDigitPriority);
+}
+
+void cStageScene::RaisePopup(std::int32_t popupIndex)
+{
+    Popup = StagePopup {.shown = true, .x = 1800.0f, .y = 1080.0f, .speed = 16.0f, .index = popupIndex, .frames = 0,
+                        .alpha = 10};
+}
+
+void cStageScene::DrawSidePanel()
+{
+    StagePopup& p = Popup;
+    if (!p.shown
+        || !(State == StageSceneState::Play || State == StageSceneState::Miss || State == StageSceneState::Goal))
+        return;
+    ++p.frames;
+    p.x = 1260.0f;
+    if (p.frames <= 100) {
+        p.alpha = std::min(255, p.alpha + 10);
+        p.y = std::max(950.0f, p.y - 5.0f);
+    }
+    const std::uint32_t colour = AlphaNeutral(p.alpha);
+    Cell(kPopupSheet, 0, p.x, p.y, kPopupPriority, colour);
+    if (p.index < kSaveNoticePopup)
+        Cell(kPopupSheet, 2, p.x + 130.0f, p.y + 30.0f, kPopupPriority, colour);
+    else if (p.index == kSaveNoticePopup)
+        Cell(kPopupSheet, 1, p.x + 90.0f, p.y + 50.0f, kPopupPriority, colour);
+    if (p.frames >= 340) {
+        p.y = std::min(1080.0f, p.y + 5.0f);
+        p.alpha -= 5;
+        if (p.alpha <= 0)
+            p.shown = false;
+    }
+}
+
+// ==== Record =====================================================================================
 
 void cStageScene::ResetRecord()
 {
@@ -9,4 +1192,10 @@ void cStageScene::ResetRecord()
     SoundLoadList.entries.clear();
     *this = cStageScene {};
     AttractDemo = false;
+}
+
+void cStageScene::FinishLoadLists()
+{
+    ImageLoadList.FinishWithin(2000);
+    SoundLoadList.FinishWithin(2000);
 }

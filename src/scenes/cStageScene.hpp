@@ -1,10 +1,13 @@
-// The in-stage scene's record: its state, the stage in play, the view, the counters that map
-// objects and bodies read and write, and its load lists. One static object. This file holds the
-// fields and their construction values; the scene's operations run the state machine.
+// The in-stage scene: one static object that enters a stage, runs the per-frame state machine
+// (play, pause, look-around, miss, goal, leaving), orders every object pass of a play frame,
+// counts the moon pieces, runs the clear sequence and result, draws the stage, its HUD, minimap,
+// pause menu and pop-up, and hands over to the stage select or the title. It drives the bodies,
+// the world and the wipe by calling them; it owns no objects.
 #pragma once
 
 #include "brimel/resource/AsyncLoadResourceList.hpp"
 
+#include <array>
 #include <cstdint>
 
 // The scene's state value (cStageScene::State). Scoped by name but compared as a plain int, as
@@ -33,9 +36,59 @@ struct StageSceneState
     };
 };
 
+// The save and achievement pop-up (given in 1920 x 1080 numbers and drawn as they stand).
+struct StagePopup
+{
+    bool shown = false;
+    float x = 0.0f;
+    float y = 0.0f;
+    float speed = 0.0f;
+    std::int32_t index = 0; // 0..99 an achievement, 100 the save notice
+    std::int32_t frames = 0;
+    std::int32_t alpha = 0;
+};
+
 class cStageScene
 {
 public:
+    static constexpr int kTileFadeColumns = 20;
+    static constexpr int kTileFadeRows = 20;
+    static constexpr std::int32_t kSaveNoticePopup = 100;
+
+    // ---- Frame and states ---------------------------------------------------------------------
+    // Once per frame while the top-level scene is Stage.
+    void Update();
+    // Enters or re-enters the stage World, Stage.
+    void Enter();
+    // Queues every sheet and sound-effect player the stage draws or plays, once per run.
+    void LoadCommonAssets();
+    // Back to no stage: the heroine reset and refilled, the attempt's per-slot records cleared.
+    void Restart();
+    // One Goal frame of the clear sequence.
+    void StageClear();
+    // The ending states' timer.
+    void UpdateEnding();
+    // The stage rotation and the area scroll (empty until the rotation lands).
+    void Rotate();
+    void AreaScroll();
+
+    // ---- Pause menu ---------------------------------------------------------------------------
+    void ResetPauseMenu();
+    void UpdatePauseMenu();
+    void DrawPauseMenu();
+
+    // ---- Drawing ------------------------------------------------------------------------------
+    // The whole frame: clear, queue, flush, present.
+    void Draw();
+    void DrawHud();
+    void DrawTileFade();
+    void DrawMinimap();
+    void DrawResult();
+    void DrawSidePanel();
+    // Shows the pop-up for an achievement (0..99) or the save notice (kSaveNoticePopup).
+    void RaisePopup(std::int32_t popupIndex);
+
+    // ---- Record, in declaration order ---------------------------------------------------------
     // The title's attract demo runs this stage from a replay.
     static bool AttractDemo;
 
@@ -55,6 +108,8 @@ public:
     std::int32_t Stage = 0;
     bool AssetsQueued = false;
     std::int32_t MoonCount = 0;
+    std::int32_t PauseCursor = 0; // pause-list row 0..4
+    float PauseCursorY = 0.0f;    // the drawn cursor's y, gliding toward its row
     std::int32_t PauseFrames = 0;
     std::int32_t PauseOverlayMode = 0; // 0 none, 1 settings overlay, 2 pause list
     std::int32_t AppearTimer = 0;
@@ -68,8 +123,21 @@ public:
     std::int32_t HitStopTimer = 0; // while positive bodies and objects do not move
     bool EndingDone = false;
     std::int32_t WipeFrames = 0;
-    std::int32_t StateFrames = 0;
-    bool AssetsReady = false; // the stage's images have finished loading
+    std::int32_t StateFrames = 0; // frames in the current state; -1 on the first after a change
+    bool AssetsReady = false;     // the stage's images have finished loading
+
+    // Drawing.
+    std::int32_t StageAngle = 0; // turns the HUD frame, the look mark and the minimap
+    std::int32_t LookMarkAlpha = 0;
+    std::int32_t TileFadeTimer = 0;
+    std::array<std::array<std::int32_t, kTileFadeRows>, kTileFadeColumns> TileFadeAlpha {}; // [column][row]
+    std::int32_t MinimapAlpha = 0;
+    float MinimapSpanX = 0.0f;
+    float MinimapSpanY = 0.0f;
+    float MinimapShiftX = 0.0f;
+    float MinimapShiftY = 0.0f;
+    std::int32_t ResultStep = 0; // frames since the result appeared
+    StagePopup Popup;
 
     Brimel::Resource::AsyncLoadResourceList ImageLoadList;
     Brimel::Resource::AsyncLoadResourceList SoundLoadList;
@@ -77,6 +145,23 @@ public:
     // Program-start values. The load lists are emptied without releasing what they hold: the
     // image cache and the sound players are reset with the engine.
     void ResetRecord();
+    // Shutdown: waits for what the load lists still load and gives it back, before the engine
+    // releases the sheets and mounts.
+    void FinishLoadLists();
+
+private:
+    void PlayFrame();
+    void LookAroundFrame();
+    void PauseFrame();
+    void MissFrame();
+    void GoalFrame();
+    void LeaveToStageSelectFrame();
+    void QuitToTitleFrame();
+    void RestartFrame();
+    void ScenarioEventFrame();
+    // The attract demo's end: playback off, back to the title behind the blind wipe.
+    void EndAttractDemo();
+    void DrawWorld();
 };
 
 extern cStageScene g_StageScene;

@@ -4,10 +4,12 @@
 #include "actors/cDecoi.hpp"
 #include "actors/cPlayer.hpp"
 #include "app/GameHooks.hpp"
+#include "app/SaveData.hpp"
 #include "talk/TalkHooks.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/ObjectFactory.hpp"
 #include "scenes/cStageCamera.hpp"
+#include "scenes/cSettingsMenu.hpp"
 #include "scenes/cStageScene.hpp"
 #include "scenes/cWipeManager.hpp"
 #include "world/cStageWorld.hpp"
@@ -17,6 +19,9 @@ void WireGameHooks()
     g_GameHooks.buildObjectPools = [] { g_CharacterManager.BuildPools(); };
     g_GameHooks.deleteEffectPool = [] { g_CharacterManager.DeleteEffectPool(); };
     g_GameHooks.resetGameState = &ResetGameState;
+    g_GameHooks.resetPlayer = [] { cPlayerObj.Reset(); };
+    g_GameHooks.updateStage = [] { g_StageScene.Update(); };
+    g_GameHooks.finishStageLoadLists = [] { g_StageScene.FinishLoadLists(); };
     // The ending stores the white feed's fields directly rather than through WipeSet.
     g_GameHooks.startEndingWipe = [] {
         g_WipeManager.Pattern = WipePaternNum::LeftFeed_white;
@@ -26,6 +31,19 @@ void WireGameHooks()
         g_WipeManager.Alpha = 255;
     };
     InstallTalkHooks(g_GameHooks);
+
+    SaveData::Links.setStageSceneStage = [](int world, int stage) {
+        g_StageScene.World = world;
+        g_StageScene.Stage = stage;
+    };
+    SaveData::Links.getStageSceneStage = [](int& world, int& stage) {
+        world = g_StageScene.World;
+        stage = g_StageScene.Stage;
+    };
+    SaveData::Links.resetPlayer = [] {
+        cPlayerObj.ResetLife();
+        cPlayerObj.Reset();
+    };
 }
 
 void ResetGameState()
@@ -37,6 +55,7 @@ void ResetGameState()
     g_StageScene.ResetRecord();
     g_StageCamera.Reset();
     g_WipeManager.Reset();
+    g_SettingsMenu.Reset();
     cPlayerObj = cPlayer {};
     cDecoiObj = cDecoi {};
     cBinarySlimeObj = cBinarySlime {};

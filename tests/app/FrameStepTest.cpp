@@ -2,6 +2,8 @@
 #include "app/FrameStep.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/core/ScreenTransform.hpp"
+#include "platform/Log.hpp"
+#include "support/TempFolder.hpp"
 
 #include "AppFixture.hpp"
 
@@ -103,6 +105,32 @@ TEST_F(FrameStepTest, WithVerticalSyncNothingIsPacedBeforeTheFirstPresentedFrame
     EXPECT_TRUE(g_FirstFramePresented);
     ASSERT_TRUE(StepFrame());
     EXPECT_NE(g_FrameTiming.PacingReference, 0);
+}
+
+TEST_F(FrameStepTest, FirstFrameCountsOnceItIsReallyPresented)
+{
+    testsupport::TempFolder folder;
+    platform::Log::SetFolder(folder.Path());
+    platform::Log::Enable(true);
+    g_GameRunning = true;
+    Graphics().SetFailFlip(true);
+    EXPECT_FALSE(PresentFrame());
+    EXPECT_FALSE(g_FirstFramePresented);
+    platform::Log::Close();
+    EXPECT_EQ(folder.Read("Log.txt").find("first frame presented"), std::string::npos);
+
+    Graphics().SetFailFlip(false);
+    ASSERT_TRUE(PresentFrame());
+    EXPECT_TRUE(g_FirstFramePresented);
+    EXPECT_EQ(Graphics().FlipCount(), 1);
+    ASSERT_TRUE(PresentFrame());
+    platform::Log::Close();
+    platform::Log::Enable(false);
+    platform::Log::SetFolder("");
+    const std::string text = folder.Read("Log.txt");
+    const auto first = text.find("first frame presented");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("first frame presented", first + 1), std::string::npos) << "written once";
 }
 
 TEST_F(FrameStepTest, PresentBeforeTheGameRunsDoesNotStartPacing)

@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+// Taken while the program loads, before any test touches the log.
+const auto g_LoadedAt = std::chrono::steady_clock::now();
 
 TEST(LogTest, LinesBeforeTheLogIsSwitchedOnReachTheFileFirst)
 {
@@ -33,6 +39,29 @@ TEST(LogTest, LinesBeforeTheLogIsSwitchedOnReachTheFileFirst)
     platform::Log::Enable(false);
     platform::Log::SetFolder("");
     EXPECT_EQ(folder.Read("Log.txt").find("unreadable"), std::string::npos);
+}
+
+TEST(LogTest, TimeStampsCountFromTheStartOfTheProcess)
+{
+    // A log first used some time into the run still stamps the time since launch, so a line
+    // such as "first frame presented" tells the whole start-up time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    testsupport::TempFolder folder;
+    platform::Log::SetFolder(folder.Path());
+    platform::Log::Enable(true);
+    const auto before = std::chrono::steady_clock::now();
+    platform::Log::Write("stamped");
+    platform::Log::Close();
+    platform::Log::Enable(false);
+    platform::Log::SetFolder("");
+
+    const std::string text = folder.Read("Log.txt");
+    ASSERT_NE(text.find(": stamped\n"), std::string::npos) << text;
+    const long long stamp = std::atoll(text.c_str());
+    const auto sinceLoad = std::chrono::duration_cast<std::chrono::milliseconds>(before - g_LoadedAt).count();
+    // The kernel keeps the start in 10 ms ticks, so the stamp may be a few ms early or late.
+    EXPECT_GE(stamp, sinceLoad - 10) << text;
+    EXPECT_LT(stamp, sinceLoad + 10'000) << text;
 }
 
 TEST(LogTest, FailedWriteFallsBackToStandardErrorOnceSayingSo)

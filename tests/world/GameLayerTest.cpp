@@ -5,8 +5,11 @@
 #include "actors/cBinarySlime.hpp"
 #include "actors/cDecoi.hpp"
 #include "actors/cPlayer.hpp"
-#include "world/ObjectFactory.hpp"
+#include "app/AppGlobals.hpp"
+#include "app/SaveData.hpp"
+#include "scenes/cSettingsMenu.hpp"
 #include "scenes/cStageCamera.hpp"
+#include "world/ObjectFactory.hpp"
 
 namespace {
 
@@ -31,6 +34,44 @@ TEST_F(GameLayerTest, WiringFillsThePoolAndResetHooks)
     EXPECT_EQ(g_CharacterManager.enemyBullets.size(), 601u);
 }
 
+TEST_F(GameLayerTest, WiringRunsTheStageResetsTheHeroineAndLinksTheSave)
+{
+    g_GameHooks = GameHooks {};
+    SaveData::Links = {};
+    WireGameHooks();
+    ASSERT_TRUE(g_GameHooks.updateStage);
+    ASSERT_TRUE(g_GameHooks.resetPlayer);
+    ASSERT_TRUE(g_GameHooks.finishStageLoadLists);
+
+    // The main loop's stage pass is the stage scene's frame.
+    g_GameScene = eGameScene::Stage;
+    g_StageScene.StateFrames = 5;
+    g_GameHooks.updateStage();
+    EXPECT_EQ(g_StageScene.StateFrames, 6);
+
+    cPlayerObj.vx = 4.0f;
+    cPlayerObj.hp = 0;
+    g_GameHooks.resetPlayer();
+    EXPECT_EQ(cPlayerObj.vx, 0.0f);
+    EXPECT_EQ(cPlayerObj.hp, 0); // a reset, not a refill
+
+    // Loading hands the stage its slot's numbers; saving outside the title stores the stage's;
+    // a new slot refills and resets the heroine.
+    SaveData::Links.setStageSceneStage(3, 7);
+    EXPECT_EQ(g_StageScene.World, 3);
+    EXPECT_EQ(g_StageScene.Stage, 7);
+    int world = 0;
+    int stage = 0;
+    SaveData::Links.getStageSceneStage(world, stage);
+    EXPECT_EQ(world, 3);
+    EXPECT_EQ(stage, 7);
+    cPlayerObj.vy = 2.0f;
+    g_SaveData.NewSlot();
+    EXPECT_EQ(cPlayerObj.hp, 1);
+    EXPECT_EQ(cPlayerObj.vy, 0.0f);
+    SaveData::Links = {};
+}
+
 TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
 {
     WriteStage(1, 1, worldtest::CompileTestStage("9_1.stage"));
@@ -48,6 +89,10 @@ TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
     cDecoiObj.active = 1;
     cBinarySlimeObj.x = 1;
     SetObjectCreator(ObjectClass::Kaidan, nullptr);
+    g_StageScene.PauseCursor = 3;
+    g_StageScene.TileFadeAlpha[4][5] = 70;
+    g_StageScene.RaisePopup(100);
+    g_SettingsMenu.row = 2;
     g_StageScene.ImageLoadList.FinishWithin(2000);
 
     ResetApplicationState();
@@ -81,6 +126,10 @@ TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
     EXPECT_EQ(cBinarySlimeObj.active, 1);
     EXPECT_EQ(cBinarySlimeObj.kind, CharacterKind::MirroredBody);
     EXPECT_NE(CurrentObjectCreator(ObjectClass::Kaidan), nullptr);
+    EXPECT_EQ(g_StageScene.PauseCursor, 0);
+    EXPECT_EQ(g_StageScene.TileFadeAlpha[4][5], 0);
+    EXPECT_FALSE(g_StageScene.Popup.shown);
+    EXPECT_EQ(g_SettingsMenu.row, 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "datagen/ArtCanvas.hpp"
 #include "datagen/EffectArt.hpp"
 #include "datagen/Generator.hpp"
+#include "datagen/StageHudArt.hpp"
 
 #include "brimel/font/FontFiles.hpp"
 #include "brimel/sprite/SpriteSlotManifest.hpp"
@@ -248,6 +249,11 @@ bool WriteArt(Generator& g)
             int columns = 1;
             std::string picture;
             SpriteSheetDef def = RecordOf(row, columns, picture);
+            if (IsStageHudSheet(row.slot)) {
+                ok = WriteStageHudSheet(g, row.slot, picture, def) && ok;
+                records[static_cast<std::size_t>(row.record)] = std::move(def);
+                continue;
+            }
             const int rows = (row.cells + columns - 1) / columns;
             ArtCanvas canvas(columns * row.cellWidth, rows * row.cellHeight);
             for (int i = 0; i < row.cells; ++i)

@@ -8,7 +8,20 @@ namespace platform::sdl {
 
 SdlAudio::SdlAudio() = default;
 
-SdlAudio::~SdlAudio() { CloseDevice(); }
+SdlAudio::~SdlAudio()
+{
+    CloseDevice();
+    // Also after a failed open, which leaves the subsystem up.
+    QuitSubsystem();
+}
+
+void SdlAudio::QuitSubsystem()
+{
+    if (m_SubsystemStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_SubsystemStarted = false;
+    }
+}
 
 void SdlAudio::Callback(void* user, std::uint8_t* stream, int length)
 {
@@ -35,9 +48,9 @@ bool SdlAudio::OpenOutput(int& rate)
     // No changes allowed: SDL converts to whatever the device really wants.
     m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (m_Device == 0) {
+        // The subsystem stays up until the backend goes: stopping it waits for SDL's device-watch
+        // thread, which sleeps in steps of a tenth of a second, and would hold up the start.
         Log::Printf("no sound device: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m_SubsystemStarted = false;
         return false;
     }
     rate = have.freq;
@@ -53,10 +66,7 @@ void SdlAudio::CloseOutput()
         SDL_CloseAudioDevice(m_Device);
         m_Device = 0;
     }
-    if (m_SubsystemStarted) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m_SubsystemStarted = false;
-    }
+    QuitSubsystem();
 }
 
 } // namespace platform::sdl

@@ -19,6 +19,7 @@ protected:
     void CloseOutput() override;
 
 private:
+    void QuitSubsystem();
     static void Callback(void* user, std::uint8_t* stream, int length);
 
     std::uint32_t m_Device = 0;

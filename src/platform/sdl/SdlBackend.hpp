@@ -20,9 +20,11 @@ public:
     IInput& Input() override { return m_Input; }
 
 private:
+    // Declared first so that it goes last, after the window: stopping SDL audio can wait on
+    // SDL's device-watch thread, and the window should not stay up meanwhile.
+    SdlAudio m_Audio;
     SdlSystem m_System;
     SdlGraphics m_Graphics;
-    SdlAudio m_Audio;
     SdlInput m_Input;
 };
 

@@ -13,13 +13,10 @@ bool SdlSystem::Start(const WindowSettings& settings)
 {
     m_Settings = settings;
     m_StartError.clear();
-    if (!m_VideoInitialised) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            m_StartError = std::string("SDL video could not start: ") + SDL_GetError();
-            Log::Write(m_StartError);
-            return false;
-        }
-        m_VideoInitialised = true;
+    if (!StartVideo()) {
+        m_StartError = std::string("SDL video could not start: ") + SDL_GetError();
+        Log::Write(m_StartError);
+        return false;
     }
     // The subtract blend mode needs a renderer that accepts custom blend operations; of the
     // SDL renderers only opengles2 does, so it is asked for first.
@@ -45,6 +42,16 @@ bool SdlSystem::Start(const WindowSettings& settings)
     }
     m_Closed = false;
     m_Active = true;
+    return true;
+}
+
+bool SdlSystem::StartVideo() const
+{
+    if (!m_VideoInitialised) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return false;
+        m_VideoInitialised = true;
+    }
     return true;
 }
 
@@ -161,14 +168,10 @@ void SdlSystem::SetVSync(bool on)
 ScreenSize SdlSystem::DesktopSize() const
 {
     SDL_DisplayMode mode {};
-    if (!m_VideoInitialised) {
-        // Asked before the window exists: start video just long enough to read the display.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return {640, 480};
-        const int ok = SDL_GetDesktopDisplayMode(0, &mode);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return ok == 0 ? ScreenSize {mode.w, mode.h} : ScreenSize {640, 480};
-    }
+    // Asked before the window exists, video starts here and stays up for the window: starting
+    // it twice would connect to the display twice, a good part of the start-up time.
+    if (!StartVideo())
+        return {640, 480};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
         return {640, 480};
     return {mode.w, mode.h};

@@ -53,6 +53,8 @@ public:
     void SetEventListener(std::function<void(const SDL_Event&)> listener) { m_EventListener = std::move(listener); }
 
 private:
+    // Starts SDL video once; DesktopSize may ask before the window exists.
+    bool StartVideo() const;
     bool CreateRenderer();
     void ApplyWindowMode();
 
@@ -62,7 +64,7 @@ private:
     SDL_Renderer* m_Renderer = nullptr;
     bool m_Active = true;
     bool m_Closed = false;
-    bool m_VideoInitialised = false;
+    mutable bool m_VideoInitialised = false; // SDL video is up (shut in End)
     std::function<void(const SDL_Event&)> m_EventListener;
 };
 

@@ -1,0 +1,3 @@
+#include "scenes/Achievements.hpp"
+
+void UnlockAchievement(int index) {}

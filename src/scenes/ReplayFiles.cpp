@@ -1,0 +1,3 @@
+#include "scenes/ReplayFiles.hpp"
+
+void SaveReplay() {}

@@ -1,0 +1,5 @@
+#include "scenes/cDataSelectMenu.hpp"
+
+cDataSelectMenu g_DataSelectMenu;
+
+void cDataSelectMenu::Draw() {}

@@ -1,0 +1,7 @@
+#include "scenes/cKeyConfigMenu.hpp"
+
+cKeyConfigMenu g_KeyConfigMenu;
+
+void cKeyConfigMenu::Update() {}
+
+void cKeyConfigMenu::Draw() {}

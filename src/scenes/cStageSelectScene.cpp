@@ -1,0 +1,5 @@
+#include "scenes/cStageSelectScene.hpp"
+
+cStageSelectScene g_StageSelectScene;
+
+void cStageSelectScene::Enter() {}

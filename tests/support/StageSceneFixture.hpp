@@ -1,0 +1,211 @@
+// Opens a given stage in the whole game, as the stage select will once it exists: the real
+// start-up on the headless backend with the generated data set (data.bin beside the test binary,
+// plus the test's own stage files in data2/), then World, Stage, LoadCommonAssets, the top-level
+// scene := Stage and cStageScene::Enter, then real StepFrame / RunMainLoopPass passes. Input goes
+// in through the replay channels (directions, decide, cancel, decoy, jump) and the keyboard (look
+// and pause, bound to keys here as a key map would). The real shutdown runs at the end.
+// Header-only: any test binary that links the game layer can use it. Tests skip when the data
+// set has not been generated.
+#pragma once
+
+#include "app/AppGlobals.hpp"
+#include "app/Application.hpp"
+#include "app/FrameStep.hpp"
+#include "app/GameHooks.hpp"
+#include "app/ReplayData.hpp"
+#include "brimel/input/InputDevices.hpp"
+#include "brimel/input/KeyCode.hpp"
+#include "common/PngWriter.hpp"
+#include "common/StageCompiler.hpp"
+#include "common/StageFileWriter.hpp"
+#include "platform/OsServices.hpp"
+#include "scenes/cStageScene.hpp"
+#include "support/HeadlessFixture.hpp"
+#include "world/GameLayer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+// Keys the fixture binds to the look and pause buttons (the key-binding file is not read here).
+inline constexpr int kLookKey = Brimel::Input::KeyD;
+inline constexpr int kPauseKey = Brimel::Input::KeyS;
+
+// Replay channels of the input channels (cInputFunc::Channel).
+enum ReplayChannel : int
+{
+    ChannelUp = 0,
+    ChannelDown = 1,
+    ChannelLeft = 2,
+    ChannelRight = 3,
+    ChannelDecide = 4,
+    ChannelCancel = 5,
+    ChannelDecoy = 6,
+    ChannelJump = 7,
+};
+
+// A stage source compiled with the data tools' stage compiler; fails the test on an error.
+inline toolkit::StageDocument CompileStageSource(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    toolkit::StageDocument stage;
+    std::string error;
+    EXPECT_TRUE(in.good() || in.eof()) << "cannot read " << path;
+    EXPECT_TRUE(toolkit::CompileStageSource(text.str(), std::filesystem::path(path).filename().string(), stage, error))
+        << error;
+    return stage;
+}
+
+// Where tests leave their pictures: screenshots/ beside the test binary.
+inline std::string ScreenshotFile(const std::string& name)
+{
+    const std::string folder = platform::os::ExecutableFolder() + "/screenshots";
+    std::filesystem::create_directories(folder);
+    return folder + "/" + name;
+}
+
+class StageSceneFixture : public HeadlessFixture
+{
+protected:
+    static std::string DataBin() { return platform::os::ExecutableFolder() + "/data.bin"; }
+
+    void SetUp() override
+    {
+        HeadlessFixture::SetUp();
+        if (!std::filesystem::exists(DataBin()))
+            GTEST_SKIP() << "no generated data.bin beside the test binary";
+        std::filesystem::create_symlink(DataBin(), Folder() / "data.bin");
+        System().SetDesktopSize(800, 600); // a 640 x 480 window: one pixel a unit
+        g_GameHooks = GameHooks {};
+        WireGameHooks();
+        ResetApplicationState();
+    }
+
+    void TearDown() override
+    {
+        StopGame();
+        ResetApplicationState();
+        g_GameHooks = GameHooks {};
+        HeadlessFixture::TearDown();
+    }
+
+    // A stage file the game finds as stage/W_S.dsm (the data2 folder is searched before data.bin).
+    void WriteStage(int world, int stage, const toolkit::StageDocument& doc)
+    {
+        ASSERT_TRUE(Folder().Write("data2/stage/" + std::to_string(world) + "_" + std::to_string(stage) + ".dsm",
+                                   toolkit::EncodeStageFile(doc)));
+    }
+
+    // The game's start-up up to its first frame; the look and pause buttons get their keys.
+    bool StartGame()
+    {
+        PrepareApplication();
+        m_Started = BeginGameMain();
+        Brimel::Input::KeyboardKeyMap[0][8] = kLookKey;
+        Brimel::Input::KeyboardKeyMap[0][9] = kPauseKey;
+        // Most frames only need their state; pictures switch the rasteriser on for one frame.
+        Graphics().SetRasterise(false);
+        return m_Started;
+    }
+
+    // The game's shutdown (also run by the teardown when the test has not).
+    void StopGame()
+    {
+        if (!m_Started)
+            return;
+        EndGameMain();
+        ShutdownEngine();
+        m_Started = false;
+    }
+
+    // What the stage select will do to play a stage.
+    void OpenStage(int world, int stage)
+    {
+        g_StageScene.World = world;
+        g_StageScene.Stage = stage;
+        g_StageScene.LoadCommonAssets();
+        g_GameScene = eGameScene::Stage;
+        g_StageScene.Enter();
+    }
+
+    // One main-loop pass on the virtual clock, with `keys` down.
+    bool Frame(const std::set<int>& keys = {})
+    {
+        System().AdvanceMicroseconds(16'667);
+        for (const int key : m_KeysDown)
+            if (!keys.contains(key))
+                Backend().HeadlessInputPart().SetKey(key, false);
+        for (const int key : keys)
+            Backend().HeadlessInputPart().SetKey(key, true);
+        m_KeysDown = keys;
+        if (!StepFrame())
+            return false;
+        RunMainLoopPass();
+        ++m_Frames;
+        return true;
+    }
+
+    void Frames(int count, const std::set<int>& keys = {})
+    {
+        for (int i = 0; i < count; ++i)
+            Frame(keys);
+    }
+
+    // Frames until the stage's images are in (they load in the background), at most `limit`.
+    bool FramesUntilReady(int limit = 3000)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded())
+                return true;
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    // Replay input: channel `channel` reads value, value + 1, ... (a held button's counter) for
+    // `frames` frames from the next frame on. Playback is switched on for the whole run.
+    void HoldChannel(int channel, int frames, int firstValue = 1, int fromNextFrame = 0)
+    {
+        ReplayData::Playback = 1;
+        for (int i = 0; i < frames; ++i) {
+            const int index = ReplayData::FrameIndex + fromNextFrame + i;
+            if (index >= 0 && index < ReplayData::kFrameCount)
+                ReplayData::Channels[static_cast<std::size_t>(channel)][static_cast<std::size_t>(index)] =
+                    firstValue + i;
+        }
+    }
+
+    // Runs one frame with the rasteriser on and writes the presented frame to screenshots/.
+    platform::Bitmap PictureFrame(const std::string& name, const std::set<int>& keys = {})
+    {
+        Graphics().SetRasterise(true);
+        Frame(keys);
+        Graphics().SetRasterise(false);
+        platform::Bitmap picture;
+        picture.width = Graphics().Width();
+        picture.height = Graphics().Height();
+        picture.pixels = Graphics().FrontPixels();
+        EXPECT_TRUE(toolkit::WritePngFile(ScreenshotFile(name), picture)) << name;
+        return picture;
+    }
+
+    int FramesRun() const { return m_Frames; }
+
+private:
+    bool m_Started = false;
+    int m_Frames = 0;
+    std::set<int> m_KeysDown;
+};
+
+} // namespace testsupport
