@@ -73,17 +73,9 @@ void zimzimADV::RegisterGameScriptApi(lua_State* L)
         .method("setDefaultMode", &zimzimADV::setDefaultMode);
     SetGlobalObject<zimzimADV>(L, "g_MarnWispADVObject", this);
 
-    LuaClass<WipePaternNum>(L, "WipePaternNum")
-        .constant("None", WipePaternNum::None)
-        .constant("NoneWhite", WipePaternNum::NoneWhite)
-        .constant("Normal", WipePaternNum::Normal)
-        .constant("LeftSide", WipePaternNum::LeftSide)
-        .constant("Check", WipePaternNum::Check)
-        .constant("LeftFeed", WipePaternNum::LeftFeed)
-        .constant("LeftBlind", WipePaternNum::LeftBlind)
-        .constant("LeftFeed_white", WipePaternNum::LeftFeed_white)
-        .constant("LeftBlind_White", WipePaternNum::LeftBlind_White)
-        .constant("Blank", WipePaternNum::Blank);
+    LuaClass<WipePaternNum> patterns(L, "WipePaternNum");
+    for (const WipePatternName& row : kWipePatternNames)
+        patterns.constant(row.name, row.value);
     LuaClass<cWipeManager>(L, "cWipeManager").method("WipeSet", &cWipeManager::WipeSet);
     SetGlobalObject(L, "cWipeManagerObj", &g_WipeManager);
 
