@@ -22,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 (*channels)[k][f] = static_cast<std::int32_t>(k * 100000 + f);
         return channels;
     }();
-    auto channels = std::make_unique<ReplayChannels>(*marked);
+    // Reused across runs: a fresh 345 KB block per run would cost more than the run itself.
+    static const std::unique_ptr<ReplayChannels> channels = std::make_unique<ReplayChannels>();
+    static const std::unique_ptr<ReplayChannels> again = std::make_unique<ReplayChannels>();
+    *channels = *marked;
     std::string error;
     if (!DecodeReplay(bytes, input.size(), *channels, error)) {
         if (error.empty() || *channels != *marked)
@@ -30,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string encoded = EncodeReplay(*channels);
-    auto again = std::make_unique<ReplayChannels>();
     if (!DecodeReplay(reinterpret_cast<const std::uint8_t*>(encoded.data()), encoded.size(), *again, error)
         || *again != *channels)
         __builtin_trap();
