@@ -5,6 +5,7 @@
 
 #include "app/GlobalSaveData.hpp"
 #include "platform/Log.hpp"
+#include "platform/SafeFileWriter.hpp"
 #include "platform/headless/HeadlessAudio.hpp"
 #include "scenes/Achievements.hpp"
 
@@ -167,6 +168,17 @@ TEST_F(AchievementsTest, AchievementFileOnlyWhileEnabled)
         RecordAchievementUnlock(id);
     EXPECT_EQ(Hex(Folder().Read("save/Achievement.bin")),
               "DC 00 10 01 05 24 25 26 27 28 29 2A 2B 2C 2D 2E 2F 30 31");
+
+    // A failed write says so and keeps the previous file; the id stays in the set for the next.
+    platform::SafeFileWriter::InjectFailure(platform::SafeFileWriter::eFailurePoint::Rename);
+    UnlockAchievement(20);
+    EXPECT_EQ(Folder().Read("save/Achievement.bin").size(), 19u);
+    platform::SafeFileWriter::InjectFailure(platform::SafeFileWriter::eFailurePoint::HalfWay);
+    EXPECT_FALSE(SaveAchievementFile());
+    platform::SafeFileWriter::InjectFailure(platform::SafeFileWriter::eFailurePoint::None);
+    EXPECT_EQ(Folder().Read("save/Achievement.bin").size(), 19u);
+    EXPECT_TRUE(SaveAchievementFile());
+    EXPECT_EQ(Folder().Read("save/Achievement.bin").size(), 20u);
 }
 
 // ---- In the whole game ------------------------------------------------------------------------
