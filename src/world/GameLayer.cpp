@@ -8,6 +8,7 @@
 #include "talk/TalkHooks.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/ObjectFactory.hpp"
+#include "scenes/Achievements.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cSettingsMenu.hpp"
 #include "scenes/cStageScene.hpp"
@@ -22,6 +23,7 @@ void WireGameHooks()
     g_GameHooks.resetPlayer = [] { cPlayerObj.Reset(); };
     g_GameHooks.updateStage = [] { g_StageScene.Update(); };
     g_GameHooks.finishStageLoadLists = [] { g_StageScene.FinishLoadLists(); };
+    g_GameHooks.saveAchievementFile = [] { SaveAchievementFile(); };
     // The ending stores the white feed's fields directly rather than through WipeSet.
     g_GameHooks.startEndingWipe = [] {
         g_WipeManager.Pattern = WipePaternNum::LeftFeed_white;
@@ -60,4 +62,5 @@ void ResetGameState()
     cDecoiObj = cDecoi {};
     cBinarySlimeObj = cBinarySlime {};
     ResetObjectCreators();
+    ResetAchievements();
 }

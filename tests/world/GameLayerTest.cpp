@@ -7,6 +7,7 @@
 #include "actors/cPlayer.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/SaveData.hpp"
+#include "scenes/Achievements.hpp"
 #include "scenes/cSettingsMenu.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/ObjectFactory.hpp"
@@ -24,6 +25,7 @@ TEST_F(GameLayerTest, WiringFillsThePoolAndResetHooks)
     EXPECT_TRUE(g_GameHooks.buildObjectPools);
     EXPECT_TRUE(g_GameHooks.deleteEffectPool);
     EXPECT_TRUE(g_GameHooks.resetGameState);
+    EXPECT_TRUE(g_GameHooks.saveAchievementFile);
     EXPECT_FALSE(g_GameHooks.updateTitle); // other layers' hooks are left alone
 
     g_CharacterManager.ResetToProgramStart();
@@ -94,8 +96,13 @@ TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
     g_StageScene.RaisePopup(100);
     g_SettingsMenu.row = 2;
     g_StageScene.ImageLoadList.FinishWithin(2000);
+    g_UnlockedAchievementIds.insert(4);
+    AchievementFileEnabled = 1;
 
     ResetApplicationState();
+
+    EXPECT_TRUE(g_UnlockedAchievementIds.empty());
+    EXPECT_EQ(AchievementFileEnabled, 0);
 
     const CharacterManager& m = g_CharacterManager;
     EXPECT_TRUE(m.objects.empty());
