@@ -242,7 +242,8 @@ void cPlayer::UpdatePhysics()
                 if (forcedFrames == 0 && launchFlag == 0)
                     vx = (vx >= -friction && vx <= friction) ? 0.0f : (vx > 0.0f ? vx - friction : vx + friction);
                 if (onSlipperyFloor) {
-                    // Takes hold from the next frame's friction on.
+                    // The friction of ice for what brakes the body after this step; this
+                    // frame's ground friction has already run with the plain one.
                     friction = slipperyFriction;
                     if (animationId < 3)
                         SetAnimation(kAnimSlipStop + (animationId & 1));
