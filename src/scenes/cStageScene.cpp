@@ -39,6 +39,7 @@
 #include <string>
 
 bool cStageScene::AttractDemo = false;
+cStageScene::RotationDistances cStageScene::RotateDistances;
 cStageScene g_StageScene;
 
 namespace {
@@ -692,10 +693,6 @@ void cStageScene::UpdateEnding()
     }
 }
 
-void cStageScene::Rotate() {}
-
-void cStageScene::AreaScroll() {}
-
 // ==== Entry and assets ===========================================================================
 
 void cStageScene::Enter()
@@ -1192,6 +1189,7 @@ void cStageScene::ResetRecord()
     SoundLoadList.entries.clear();
     *this = cStageScene {};
     AttractDemo = false;
+    RotateDistances = {};
 }
 
 void cStageScene::FinishLoadLists()
