@@ -159,6 +159,7 @@ void cStageScene::Rotate()
     }
 
     const std::int32_t b = RotateClockwise == 1 ? -kStepAngle : kStepAngle;
+    // The steps left name the whole turn on the first step, which is when the targets are set.
     const Turn turn {.cx = camera.ScrollX + kHalfView,
                      .cy = camera.ScrollY + kHalfView,
                      .b = b,
@@ -209,8 +210,9 @@ void cStageScene::Rotate()
     const float cx = turn.cx;
     const float cy = turn.cy;
     const RotationDistances& d = RotateDistances;
-    const bool sizeSwaps = turn.quarter == 1 || turn.quarter == 3;
-    switch (turn.quarter) {
+    const int quarter = QuarterOf(StageAngle);
+    const bool sizeSwaps = quarter == 1 || quarter == 3;
+    switch (quarter) {
     case 1:
         world.loopTop = cy - d.left;
         world.loopBottom = cy - d.right;
