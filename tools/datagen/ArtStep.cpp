@@ -4,6 +4,7 @@
 // their number, so a screenshot shows which cell of which slot is drawn where.
 #include "datagen/ArtCanvas.hpp"
 #include "datagen/Generator.hpp"
+#include "datagen/MenuArt.hpp"
 #include "datagen/StageHudArt.hpp"
 
 #include "brimel/font/FontFiles.hpp"
@@ -289,6 +290,11 @@ bool WriteArt(Generator& g)
             SpriteSheetDef def = RecordOf(row, columns, picture);
             if (IsStageHudSheet(row.slot)) {
                 ok = WriteStageHudSheet(g, row.slot, picture, def) && ok;
+                records[static_cast<std::size_t>(row.record)] = std::move(def);
+                continue;
+            }
+            if (IsMenuSheet(row.slot)) {
+                ok = WriteMenuSheet(g, row.slot, picture, def) && ok;
                 records[static_cast<std::size_t>(row.record)] = std::move(def);
                 continue;
             }
