@@ -209,7 +209,7 @@ void PaintKeyConfig(ArtCanvas& c, TextSetter& text, const CellBox& b, int cell)
         for (std::size_t k = 0; k < kSteps.size(); ++k) {
             const int y = b.y + 70 + 35 * static_cast<int>(k);
             if (k % 2 == 0)
-                c.Fill(b.x + 262, y - 2, b.w - 262 - 8, 34, 0x28FFFFFFu);
+                c.Fill(b.x + 262, y - 2, b.w - 262 - 8, 34, 0xF0282E4Au); // the panel lightened, as opaque as it
             text.RightAligned(c, b.x + 318, y + 7, kSteps[k], 16, kGold, kShadow);
         }
         break;
@@ -244,7 +244,7 @@ void PaintKeyConfig(ArtCanvas& c, TextSetter& text, const CellBox& b, int cell)
 void PaintQuestion(ArtCanvas& c, TextSetter& text, const CellBox& b, int cell)
 {
     const auto question = [&](const char* line1, const char* line2, const char* yes, const char* no) {
-        Panel(c, b, 0xF0181830u, kGold, 3);
+        Panel(c, b, 0xFF181830u, kGold, 3);
         text.Centred(c, b.x, b.y + 40, b.w, line1, 22, kInk, kShadow);
         text.Centred(c, b.x, b.y + 76, b.w, line2, 16, kDimInk, kShadow);
         text.Centred(c, b.x + 40, b.y + 172, 120, yes, 20, kInk, kShadow);
