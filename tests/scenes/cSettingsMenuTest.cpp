@@ -288,6 +288,17 @@ TEST_F(cSettingsMenuTest, ClosingReturnsToEachHost)
     Step({&cInputFunc::HoldCancel});
     EXPECT_TRUE(ClosedToPauseList());
 
+    // State 12 runs the key configuration alone; its close in a stage hands back to the settings
+    // screen's flag and leaves the state to the stage.
+    g_StageScene.State = StageSceneState::KeyConfigOverlay;
+    g_SettingsMenu.keyConfigOpen = true;
+    g_KeyConfigMenu.ResetMenuAnimation();
+    Step({&cInputFunc::HoldDown});
+    EXPECT_EQ(g_KeyConfigMenu.row, 1);
+    Step({&cInputFunc::HoldCancel});
+    EXPECT_FALSE(g_SettingsMenu.keyConfigOpen);
+    EXPECT_EQ(g_StageScene.State, StageSceneState::KeyConfigOverlay);
+
     // A title that never handed its fields over is left alone.
     g_MenuHost = MenuHost {};
     g_GameScene = eGameScene::Title;
