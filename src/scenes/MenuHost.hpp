@@ -24,8 +24,8 @@ struct MenuHost
 
     // The title's and the stage select's way back: state (or sub-menu) := value, frame counter
     // := 0; nothing when that host never handed its fields over.
-    void ReturnToTitle(std::int32_t state) const { Write(titleState, titleFrameCounter, state); }
-    void ReturnToStageSelect(std::int32_t subMenu) const
+    void WriteTitleState(std::int32_t state) const { Write(titleState, titleFrameCounter, state); }
+    void WriteStageSelectSubMenu(std::int32_t subMenu) const
     {
         Write(stageSelectSubMenu, stageSelectFrameCounter, subMenu);
     }

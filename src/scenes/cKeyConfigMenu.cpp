@@ -228,7 +228,7 @@ void cKeyConfigMenu::Close()
             g_SettingsMenu.keyConfigOpen = false;
         break;
     case eGameScene::StageSelect:
-        g_MenuHost.ReturnToStageSelect(MenuHost::kStageSelectPauseList);
+        g_MenuHost.WriteStageSelectSubMenu(MenuHost::kStageSelectPauseList);
         break;
     case eGameScene::Stage:
         g_SettingsMenu.keyConfigOpen = false;

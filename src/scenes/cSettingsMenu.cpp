@@ -147,10 +147,10 @@ void cSettingsMenu::Close()
 
     switch (g_GameScene) {
     case eGameScene::Title:
-        g_MenuHost.ReturnToTitle(MenuHost::kTitleMenu);
+        g_MenuHost.WriteTitleState(MenuHost::kTitleMenu);
         break;
     case eGameScene::StageSelect:
-        g_MenuHost.ReturnToStageSelect(MenuHost::kStageSelectPauseList);
+        g_MenuHost.WriteStageSelectSubMenu(MenuHost::kStageSelectPauseList);
         break;
     case eGameScene::Stage:
         g_StageScene.State = StageSceneState::Pause;
