@@ -8,6 +8,7 @@
 #include "app/AppGlobals.hpp"
 #include "app/SaveFile.hpp"
 #include "brimel/input/InputDevices.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 
 #include <cstdint>
@@ -63,6 +64,13 @@ void CheckInRange()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzsupport::QuietLog();
+    // Loading the key map makes the talk manager, which asks the platform for its pictures (there
+    // are none here; it goes on without them), as a game started without its data would.
+    static const bool platformUp = [] {
+        return platform::headless::InstallHeadless().HeadlessSystemPart().Start(platform::WindowSettings {});
+    }();
+    if (!platformUp)
+        __builtin_trap();
     static const std::string folder = MakeSaveFolder();
     static const bool cleanUpAtExit = [] {
         std::atexit([] { std::filesystem::remove_all(folder); });
