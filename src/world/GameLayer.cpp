@@ -8,6 +8,7 @@
 #include "talk/TalkHooks.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/ObjectFactory.hpp"
+#include "scenes/Achievements.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/MenuHost.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
@@ -27,6 +28,7 @@ void WireGameHooks()
     g_GameHooks.updateSettings = [] { g_SettingsMenu.Update(); };
     g_GameHooks.updateKeyConfig = [] { g_KeyConfigMenu.Update(); };
     g_GameHooks.finishStageLoadLists = [] { g_StageScene.FinishLoadLists(); };
+    g_GameHooks.saveAchievementFile = [] { SaveAchievementFile(); };
     // The ending stores the white feed's fields directly rather than through WipeSet.
     g_GameHooks.startEndingWipe = [] {
         g_WipeManager.Pattern = WipePaternNum::LeftFeed_white;
@@ -67,4 +69,5 @@ void ResetGameState()
     cDecoiObj = cDecoi {};
     cBinarySlimeObj = cBinarySlime {};
     ResetObjectCreators();
+    ResetAchievements();
 }

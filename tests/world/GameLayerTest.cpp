@@ -9,6 +9,7 @@
 #include "app/SaveData.hpp"
 #include "app/cInputFunc.hpp"
 #include "brimel/input/InputDevices.hpp"
+#include "scenes/Achievements.hpp"
 #include "scenes/MenuHost.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
@@ -29,6 +30,7 @@ TEST_F(GameLayerTest, WiringFillsThePoolAndResetHooks)
     EXPECT_TRUE(g_GameHooks.buildObjectPools);
     EXPECT_TRUE(g_GameHooks.deleteEffectPool);
     EXPECT_TRUE(g_GameHooks.resetGameState);
+    EXPECT_TRUE(g_GameHooks.saveAchievementFile);
     EXPECT_FALSE(g_GameHooks.updateTitle); // other layers' hooks are left alone
 
     g_CharacterManager.ResetToProgramStart();
@@ -130,8 +132,13 @@ TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
     std::int32_t titleState = 0;
     g_MenuHost.titleState = &titleState;
     g_StageScene.ImageLoadList.FinishWithin(2000);
+    g_UnlockedAchievementIds.insert(4);
+    AchievementFileEnabled = 1;
 
     ResetApplicationState();
+
+    EXPECT_TRUE(g_UnlockedAchievementIds.empty());
+    EXPECT_EQ(AchievementFileEnabled, 0);
 
     const CharacterManager& m = g_CharacterManager;
     EXPECT_TRUE(m.objects.empty());
