@@ -29,6 +29,9 @@ struct SpriteCellSize
 // scale 4 (1280 wide), a sparkle.
 inline constexpr std::array<SpriteCellSize, 3> kBlankCloudSparkleCells {{{1, 1}, {320, 80}, {64, 64}}};
 
+// Sheet 246: cell 0 the 32-px scroll-lock block, the others statues on a 64-px pitch.
+inline constexpr std::array<SpriteCellSize, 4> kLockBlockStatueCells {{{32, 32}, {64, 64}, {64, 64}, {64, 64}}};
+
 struct SpriteSlotRow
 {
     int slot;
@@ -97,7 +100,7 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {243, SpriteDefFile::Dot, 44, 8, 32, 32, SpriteArtStyle::Sprite, "object 243"},
     {244, SpriteDefFile::Dot, 45, 8, 48, 48, SpriteArtStyle::Sprite, "turrets"},
     {245, SpriteDefFile::Dot, 46, 4, 48, 48, SpriteArtStyle::Sprite, "rabbit"},
-    {246, SpriteDefFile::Dot, 47, 4, 64, 64, SpriteArtStyle::Sprite, "statues"},
+    {246, SpriteDefFile::Dot, 47, 4, 64, 64, SpriteArtStyle::Sprite, "scroll-lock block, statues", kLockBlockStatueCells.data()},
     {247, SpriteDefFile::Dot, 48, 8, 32, 32, SpriteArtStyle::Sprite, "object 247"},
     {248, SpriteDefFile::Dot, 49, 2, 32, 32, SpriteArtStyle::Sprite, "moon piece"},
     {251, SpriteDefFile::Dot, 50, 8, 32, 32, SpriteArtStyle::Sprite, "object 251"},
