@@ -106,6 +106,7 @@ public:
     float ViewCenterX = 0.0f;
     std::int32_t World = 0; // the stage in play, world and stage number (1-based)
     std::int32_t Stage = 0;
+    std::int32_t OpenWorldLimit = 1; // the highest world the stage select's cursor reaches
     bool AssetsQueued = false;
     std::int32_t MoonCount = 0;
     std::int32_t PauseCursor = 0; // pause-list row 0..4
@@ -125,6 +126,7 @@ public:
     std::int32_t WipeFrames = 0;
     std::int32_t StateFrames = 0; // frames in the current state; -1 on the first after a change
     bool AssetsReady = false;     // the stage's images have finished loading
+    bool CheckpointReached = false; // a checkpoint was taken; cleared by the demo start and the board
 
     // Drawing.
     std::int32_t StageAngle = 0; // turns the HUD frame, the look mark and the minimap

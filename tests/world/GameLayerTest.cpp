@@ -31,7 +31,9 @@ TEST_F(GameLayerTest, WiringFillsThePoolAndResetHooks)
     EXPECT_TRUE(g_GameHooks.deleteEffectPool);
     EXPECT_TRUE(g_GameHooks.resetGameState);
     EXPECT_TRUE(g_GameHooks.saveAchievementFile);
-    EXPECT_FALSE(g_GameHooks.updateTitle); // other layers' hooks are left alone
+    for (const auto* hook : {&g_GameHooks.loadTitleAssets, &g_GameHooks.updateTitle, &g_GameHooks.updateStageSelect,
+                             &g_GameHooks.returnToTitle, &g_GameHooks.finishTitleLoadList})
+        EXPECT_TRUE(*hook);
 
     g_CharacterManager.ResetToProgramStart();
     g_GameHooks.buildObjectPools();

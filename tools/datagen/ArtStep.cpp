@@ -7,6 +7,7 @@
 #include "datagen/Generator.hpp"
 #include "datagen/MenuArt.hpp"
 #include "datagen/StageHudArt.hpp"
+#include "datagen/TitleArt.hpp"
 
 #include "brimel/font/FontFiles.hpp"
 #include "brimel/sprite/SpriteSlotManifest.hpp"
@@ -257,6 +258,11 @@ bool WriteArt(Generator& g)
             }
             if (IsMenuSheet(row.slot)) {
                 ok = WriteMenuSheet(g, row.slot, picture, def) && ok;
+                records[static_cast<std::size_t>(row.record)] = std::move(def);
+                continue;
+            }
+            if (IsTitleSheet(row.slot)) {
+                ok = WriteTitleSheet(g, row.slot, picture, def) && ok;
                 records[static_cast<std::size_t>(row.record)] = std::move(def);
                 continue;
             }
