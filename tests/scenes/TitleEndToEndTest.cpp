@@ -31,7 +31,8 @@ protected:
         Frame();
     }
 
-    // Frames until `done` holds, at most `limit`; false when it never did.
+    // Frames until `done` holds, at most `limit`; false when it never did. Frames that only wait
+    // for pictures loading in the background give the loading thread time.
     template <typename Done>
     bool FramesUntil(Done done, int limit)
     {
@@ -39,6 +40,9 @@ protected:
             if (done())
                 return true;
             Frame();
+            if ((g_GameScene == eGameScene::Stage || g_GameScene == eGameScene::StageSelect)
+                && !g_StageScene.ImageLoadList.IsAllLoaded())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
     }
@@ -73,7 +77,7 @@ TEST_F(TitleEndToEndTest, StartUpDemoStartBoardStageResultBoardTitle)
     EXPECT_EQ(ReplayData::Playback, 1);
     // The demo's stage is cleared on its first full frame: the demo ends as a demo does, back to
     // the title, and nothing is saved.
-    ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::Title; }, 600));
+    ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::Title; }, 3000));
     EXPECT_FALSE(cStageScene::AttractDemo);
     EXPECT_EQ(ReplayData::Playback, 0);
     EXPECT_EQ(g_TitleScene.State, TitleState::Menu);

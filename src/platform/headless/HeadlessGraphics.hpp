@@ -58,6 +58,9 @@ public:
     const std::vector<DrawQuadRequest>& Quads() const { return m_Quads; }
     const std::vector<DrawQuadRequest>& LastFrameQuads() const { return m_LastFrameQuads; }
     // Long runs that only check state can skip the pixel work; the requests are still recorded.
+    // While it is off the back buffer is neither cleared nor copied to the front at the flip
+    // (clearing and copying 640 x 480 pixels was half the cost of a small stage's frame), so the
+    // pixels then belong to no frame.
     void SetRasterise(bool on) { m_Rasterise = on; }
     // Writes the back buffer as a PNG file; false when it cannot be written.
     bool WriteScreenshot(const std::string& path) const;
