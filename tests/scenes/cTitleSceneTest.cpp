@@ -138,6 +138,41 @@ TEST_F(TitleTest, AttractDemoEntersItsStageAfterFiftyFrames)
     EXPECT_TRUE(g_StageScene.AssetsQueued);
 }
 
+// However long the stage's pictures take to load (the first stage of a run waits for them), the
+// replay starts on the stage's first frame in play, so a demo plays the same way every time.
+TEST_F(TitleTest, DemoReplayStartsOnTheStagesFirstFrameInPlay)
+{
+    StartToTitle();
+    g_TitleScene.IdleCounter = 599;
+    g_TitleScene.AttractDemoIndex = 1; // 2-1
+    MenuAfterTheSettings();
+    Frames(2);
+    ASSERT_EQ(g_TitleScene.State, TitleState::AttractDemo);
+    auto loader = std::make_shared<HeldLoader>();
+    g_StageScene.ImageLoadList.Add(Brimel::Resource::AsyncLoadResourceEntry(loader, nullptr, nullptr));
+    for (int i = 0; i < 60 && g_GameScene != eGameScene::Stage; ++i)
+        Frame();
+    ASSERT_EQ(g_GameScene, eGameScene::Stage);
+    ASSERT_FALSE(g_StageScene.AssetsReady);
+    for (int f = 0; f < 20; ++f) {
+        Frame();
+        EXPECT_EQ(ReplayData::Playback, 1);
+        EXPECT_EQ(ReplayData::FrameIndex, 0) << "loading frame " << f;
+        EXPECT_EQ(g_StageScene.PlayFrames, 0);
+    }
+    loader->status = 0;
+    for (int i = 0; i < 3000 && !g_StageScene.ImageLoadList.IsAllLoaded(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frame();
+    EXPECT_TRUE(g_StageScene.AssetsReady);
+    EXPECT_EQ(ReplayData::FrameIndex, 1);
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(g_InputFunc.Channel(c), ReplayData::Channels[static_cast<std::size_t>(c)][0]) << c;
+    Frames(5);
+    EXPECT_EQ(ReplayData::FrameIndex, 6);
+    EXPECT_TRUE(cStageScene::AttractDemo);
+}
+
 // On the frame the idle time runs out the demo starts and the menu step ends with it (an up
 // press is not taken); a decide the menu acts on in that frame wins, and the demo waits.
 TEST_F(TitleTest, TheSixHundredthIdleFrame)
