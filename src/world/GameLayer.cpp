@@ -22,6 +22,14 @@ void WireGameHooks()
     g_GameHooks.resetPlayer = [] { cPlayerObj.Reset(); };
     g_GameHooks.updateStage = [] { g_StageScene.Update(); };
     g_GameHooks.finishStageLoadLists = [] { g_StageScene.FinishLoadLists(); };
+    // The ending stores the white feed's fields directly rather than through WipeSet.
+    g_GameHooks.startEndingWipe = [] {
+        g_WipeManager.Pattern = WipePaternNum::LeftFeed_white;
+        g_WipeManager.Counter = 0;
+        g_WipeManager.WipeX = 0.0f;
+        g_WipeManager.WipeY = 0.0f;
+        g_WipeManager.Alpha = 255;
+    };
     InstallTalkHooks(g_GameHooks);
 
     SaveData::Links.setStageSceneStage = [](int world, int stage) {

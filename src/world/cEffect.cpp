@@ -1,7 +1,1703 @@
 #include "world/cEffect.hpp"
 
+#include "actors/cDecoi.hpp"
+#include "actors/cPlayer.hpp"
+#include "brimel/math/Angle.hpp"
+#include "brimel/math/Random.hpp"
+#include "brimel/math/SaturatingCast.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
+#include "scenes/cStageCamera.hpp"
+#include "scenes/cStageScene.hpp"
+#include "world/CharacterManager.hpp"
+#include "world/MakeArgb.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Brimel::Cos16;
+using Brimel::RandFloat;
+using Brimel::RandInt;
+using Brimel::RandNext;
+using Brimel::Sin16;
+
+// Draw priorities (larger further back).
+constexpr std::uint16_t kPriorityWorld = 38767;   // most effects, among the map objects
+constexpr std::uint16_t kPriorityOverlay = 33257; // effects that follow the view
+constexpr std::uint16_t kPriorityScreen = 33267;  // title and wipe effects
+constexpr std::uint16_t kPriorityFlame = 39817;
+constexpr std::uint16_t kPriorityDamageNumber = 38769;
+
+constexpr std::int32_t kGrey = 64; // neutral colour modulation of the effect sheets
+
+int Trunc(float value) { return Brimel::SaturatingFloatToInt(value); }
+
+// Angles wrap as 32-bit values; never rely on signed overflow.
+std::int32_t WrapAdd(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+// An int field plus a float, as an int += float statement computes it: the sum in float, then
+// truncated (saturated instead of undefined for sums beyond the int range).
+void AddFloat(std::int32_t& field, float delta) { field = Trunc(static_cast<float>(field) + delta); }
+
+// RandNext scaled to 0..1 in single precision, as RandFloat forms its fraction.
+float UnitDraw() { return static_cast<float>(RandNext() % 100000001u) / 100000000.0f; }
+
+// (RandNext / 2) mod m, as several kinds pick a colour or an angle.
+std::int32_t HalfDrawMod(std::uint32_t m) { return static_cast<std::int32_t>((RandNext() >> 1) % m); }
+
+bool InPlay() { return g_StageScene.State == StageSceneState::Play; }
+bool NoHitStop() { return g_StageScene.HitStopTimer <= 0; }
+
+float ScrollX() { return g_StageCamera.ScrollX; }
+float ScrollY() { return g_StageCamera.ScrollY; }
+
+void SetColour(cEffect& e, std::int32_t r, std::int32_t g, std::int32_t b)
+{
+    e.red = r;
+    e.green = g;
+    e.blue = b;
+}
+
+std::uint32_t RecordColour(const cEffect& e) { return MakeArgb(e.alpha, e.red, e.green, e.blue); }
+std::uint32_t Grey(const cEffect& e) { return MakeArgb(e.alpha, kGrey, kGrey, kGrey); }
+int MoveAngleOf(const cEffect& e) { return Trunc(e.moveAngle); }
+
+// The standard motion along moveAngle (the float angle truncated).
+void Move(cEffect& e)
+{
+    const int a = MoveAngleOf(e);
+    e.x += e.speed * Cos16(a);
+    e.y += e.speed * Sin16(a);
+}
+
+void GrowScale(cEffect& e)
+{
+    if (InPlay())
+        e.scale += e.scaleStep;
+}
+
+void GrowScaleNoHitStop(cEffect& e)
+{
+    if (InPlay() && NoHitStop())
+        e.scale += e.scaleStep;
+}
+
+// Fade A (drop 5) and fade B (drop 10): a set step always wins; without one the effect fades
+// over its last 20 frames, or from frame 20 when it has no lifetime of its own.
+void Fade(cEffect& e, std::int32_t dropWithoutLife)
+{
+    if (e.alphaStep != 0)
+        e.AddAlpha(e.alphaStep);
+    else if (e.life == 0) {
+        if (e.age > 20)
+            e.AddAlpha(-dropWithoutLife);
+    } else if (e.age > e.life - 20)
+        e.AddAlpha(-10);
+}
+void FadeA(cEffect& e) { Fade(e, 5); }
+void FadeB(cEffect& e) { Fade(e, 10); }
+
+// End "N": deactivated in the call in which age reaches n, before drawing.
+bool EndAt(cEffect& e, std::int32_t n)
+{
+    if (e.age < n)
+        return false;
+    e.Deactivate();
+    return true;
+}
+// End "N/L": n without a lifetime, else the lifetime.
+bool EndAtOrLife(cEffect& e, std::int32_t n) { return EndAt(e, e.life == 0 ? n : e.life); }
+// End "> N": deactivated once age exceeds n; the caller still draws in that call.
+void EndAfter(cEffect& e, std::int32_t n)
+{
+    if (e.age > n)
+        e.Deactivate();
+}
+
+// One cell draw; the position is the cell's centre unless centred is false.
+struct CellDraw
+{
+    int slot = 0;
+    int cell = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::uint16_t priority = kPriorityWorld;
+    std::int32_t angle = 0;
+    int flip = 0;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    std::uint32_t colour = 0;
+    bool centred = true;
+};
+
+void Draw(const CellDraw& d)
+{
+    DrawCellBySlot(d.slot, d.cell, d.x, d.y, d.priority, d.angle, d.flip, 0.0f, 0.0f, d.scaleX, d.scaleY, d.colour,
+                   d.centred);
+}
+
+// The common draw: a cell at the camera position, scale on both axes.
+void DrawAtCamera(const cEffect& e, int slot, int cell, std::uint32_t colour, std::int32_t angle,
+                  std::uint16_t priority = kPriorityWorld)
+{
+    Draw({.slot = slot,
+          .cell = cell,
+          .x = e.x - ScrollX(),
+          .y = e.y - ScrollY(),
+          .priority = priority,
+          .angle = angle,
+          .scaleX = e.scale,
+          .scaleY = e.scale,
+          .colour = colour});
+}
+
+// ---- The particles (kinds 1 and 4) ------------------------------------------------------------
+
+// Flies at the heroine's last committed position, the vertical step first; true when it arrived
+// (strictly within 10 px on both axes) and was ended.
+bool Homing(cEffect& e)
+{
+    e.speed = std::min(10.0f, e.speed + 1.5f);
+    const float px = cPlayerObj.committedX;
+    const float py = cPlayerObj.committedY;
+    int a = Brimel::Atan2Float(px - e.x, py - e.y);
+    e.y += e.speed * Sin16(a);
+    a = Brimel::Atan2Float(px - e.x, py - e.y);
+    e.x += e.speed * Cos16(a);
+    if (std::fabs(px - e.x) < 10.0f && std::fabs(py - e.y) < 10.0f) {
+        e.Deactivate();
+        return true;
+    }
+    return false;
+}
+
+// Shared by kinds 1 and 4: the spin and frame steps of the three animated cell variants.
+void AnimateParticleCell(cEffect& e)
+{
+    switch (Trunc(e.param)) {
+    case 0:
+        e.drawAngle = WrapAdd(e.drawAngle, -700);
+        if (e.age % 10 == 0 && e.cell < 4)
+            ++e.cell;
+        break;
+    case 1:
+        if (e.age % 8 == 0 && e.cell < 8)
+            ++e.cell;
+        break;
+    case 2:
+        e.drawAngle = WrapAdd(e.drawAngle, -700);
+        if (e.age % 10 == 0 && e.cell < 12)
+            ++e.cell;
+        break;
+    default:
+        break;
+    }
+}
+
+// Homing or the standard motion, then the slow-down of subtype 8; true when homing arrived.
+bool ParticleMotion(cEffect& e)
+{
+    if (e.subtype == 10) {
+        if (Homing(e))
+            return true;
+    } else
+        Move(e);
+    if (e.subtype == 8 && e.age >= 30)
+        e.speed *= 0.95f;
+    return false;
+}
+
+// Red embers: a random red, little green and blue, then the plain spinning variant.
+void SetEmber(cEffect& e)
+{
+    e.red = RandInt(80, 200);
+    e.green = 20;
+    e.blue = 20;
+    e.param = 0.0f;
+    e.cell = 0;
+}
+
+void Particle(cEffect& e)
+{
+    if (ParticleMotion(e))
+        return;
+    if (e.subtype == 1)
+        e.moveAngle += e.extra;
+
+    if (e.age == 1) {
+        if (e.subtype == 1)
+            e.extra = static_cast<float>(RandInt(-10, 10));
+        const int p = Trunc(e.param);
+        if (p == 0 || p == 2) {
+            if (e.subtype == 0)
+                SetColour(e, 215, 215, 0);
+            else if (e.subtype == 1)
+                SetColour(e, 30, 30, 222);
+            e.drawAngle = RandInt(0, 0x10000);
+        } else
+            e.drawAngle = MoveAngleOf(e);
+        switch (p) {
+        case 1: e.cell = 5; break;
+        case 2: e.cell = 9; break;
+        case 3: e.cell = 13; break;
+        case 4:
+            e.cell = 14;
+            e.drawAngle = MoveAngleOf(e);
+            break;
+        case 5: e.cell = 5; break;
+        case 6:
+            e.cell = 6;
+            e.moveAngle += 400.0f;
+            e.drawAngle = WrapAdd(MoveAngleOf(e), 0x4000);
+            SetColour(e, kGrey, kGrey, kGrey);
+            break;
+        case 7: SetEmber(e); break;
+        case 8: e.cell = 17; break;
+        case 9: e.cell = 18; break;
+        case 10: e.extra = RandFloat(0.7f, 1.0f); break;
+        case 11: e.extra = RandFloat(0.5f, 0.7f); break;
+        case 12:
+            e.red = 50;
+            e.green = 94;
+            e.blue = RandInt(120, 200);
+            e.param = 0.0f;
+            break;
+        default: break;
+        }
+    }
+
+    AnimateParticleCell(e);
+    const int p = Trunc(e.param);
+    const bool streak = p == 10 || p == 11; // stretched sparks that hold still, then fade
+    if (!streak || e.age <= 40)
+        e.AddAlpha(e.alphaStep);
+    GrowScaleNoHitStop(e);
+    e.scale = std::max(0.0f, e.scale);
+    if (e.subtype == 5)
+        e.drawAngle = WrapAdd(e.drawAngle, (60 - e.age) * 50);
+    if (e.life == 0 && EndAt(e, 30))
+        return;
+
+    const bool onScreen = e.subtype == 9;
+    if (onScreen)
+        e.keep = 1;
+    int cell = e.cell;
+    float scaleX = e.scale;
+    if (p == 6) {
+        e.drawAngle = WrapAdd(e.drawAngle, e.age * 400);
+        if (onScreen && e.age >= 7)
+            e.speed *= 0.95f;
+        else if (!onScreen && e.age >= 4)
+            e.speed *= 0.9f;
+        if (onScreen)
+            scaleX = e.extra;
+    }
+    if (streak && !onScreen) {
+        e.keep = 1;
+        if (e.age >= 40)
+            e.AddAlpha(-3);
+        cell = p == 10 ? 19 : 20;
+        scaleX = e.extra;
+    }
+    Draw({.slot = 61,
+          .cell = cell,
+          .x = onScreen ? e.x : e.x - ScrollX(),
+          .y = onScreen ? e.y : e.y - ScrollY(),
+          .priority = onScreen ? kPriorityOverlay : kPriorityWorld,
+          .angle = e.drawAngle,
+          .scaleX = scaleX,
+          .scaleY = e.scale,
+          .colour = RecordColour(e)});
+
+    // Long-lived particles fade over their last 30 frames.
+    if (e.life >= 60 && e.age > e.life - 30)
+        e.AddAlpha(-8);
+    if (e.life > 0)
+        EndAfter(e, e.life);
+}
+
+void ParticleB(cEffect& e)
+{
+    if (ParticleMotion(e))
+        return;
+
+    if (e.age == 1) {
+        const int p = Trunc(e.param);
+        e.drawAngle = (p == 0 || p == 2) ? RandInt(0, 0x10000) : MoveAngleOf(e);
+        if (e.subtype == 1)
+            SetColour(e, 0, 0, 0);
+        else {
+            e.red = RandInt(15, 96);
+            e.green = RandInt(15, 96);
+            e.blue = RandInt(15, 96);
+        }
+        switch (p) {
+        case 1: e.cell = 5; break;
+        case 2: e.cell = 9; break;
+        case 3: e.cell = 13; break;
+        case 4:
+            e.cell = 14;
+            e.drawAngle = MoveAngleOf(e);
+            break;
+        case 5:
+            e.cell = 15;
+            e.scale = RandFloat(0.1f, 1.0f);
+            e.drawAngle = MoveAngleOf(e);
+            break;
+        case 6:
+            e.cell = 16;
+            e.scale = RandFloat(0.7f, 1.5f);
+            e.moveAngle += static_cast<float>(RandInt(-40, 40));
+            e.drawAngle = WrapAdd(MoveAngleOf(e), 0x4000);
+            e.extra = RandFloat(1.0f, 2.0f);
+            SetColour(e, kGrey, kGrey, kGrey);
+            break;
+        case 7: SetEmber(e); break;
+        default: break;
+        }
+    }
+
+    AnimateParticleCell(e);
+    e.AddAlpha(e.alphaStep);
+    GrowScale(e);
+    if (e.life == 0 && EndAt(e, 30))
+        return;
+
+    const bool onScreen = e.subtype == 9;
+    if (onScreen)
+        e.keep = 1;
+    const int p = Trunc(e.param);
+    Draw({.slot = 62,
+          .cell = e.cell,
+          .x = onScreen ? e.x : e.x - ScrollX(),
+          .y = onScreen ? e.y : e.y - ScrollY(),
+          .priority = onScreen ? kPriorityOverlay : kPriorityWorld,
+          .angle = e.drawAngle,
+          .scaleX = p == 6 ? e.extra : e.scale,
+          .scaleY = p == 5 ? 1.0f : e.scale,
+          .colour = RecordColour(e)});
+    if (e.life > 0)
+        EndAfter(e, e.life);
+}
+
+// ---- Kinds 2 to 10 ------------------------------------------------------------------------------
+
+void Spark(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1) {
+        if (e.subtype == 10)
+            SetColour(e, 64, 64, 250);
+        else if (e.subtype == 2) {
+            e.red = RandInt(40, 64);
+            e.green = RandInt(40, 64);
+            e.blue = RandInt(40, 64);
+            e.keep = 1;
+        } else if (e.subtype == 20)
+            SetColour(e, 50, 22, 50);
+    }
+    if (e.subtype == 2 && e.age < 40)
+        e.AddAlpha(3);
+    GrowScaleNoHitStop(e);
+    if (e.alphaStep != 0)
+        e.AddAlpha(e.alphaStep);
+    else if (e.age > e.life - 25)
+        e.AddAlpha(-5);
+    if (EndAtOrLife(e, 40))
+        return;
+    const int angle = WrapAdd(MoveAngleOf(e), 0x4000);
+    const int slot = e.subtype == 20 ? 65 : 64;
+    if (e.subtype == 2)
+        Draw({.slot = slot,
+              .cell = e.cell,
+              .x = e.x,
+              .y = e.y,
+              .priority = kPriorityOverlay,
+              .angle = angle,
+              .scaleX = e.scale,
+              .scaleY = e.scale,
+              .colour = RecordColour(e)});
+    else
+        DrawAtCamera(e, slot, e.cell, RecordColour(e), angle, e.subtype == 10 ? kPriorityOverlay : kPriorityWorld);
+}
+
+// Kinds 3 and 28: tumbling chips. Kind 3 may follow the view (subtype 1); kind 28 is greyer
+// and grows also during a hit-stop.
+void Tumbler(cEffect& e, bool greyish)
+{
+    Move(e);
+    if (e.age == 1) {
+        if (greyish) {
+            e.red = RandInt(20, 128);
+            e.green = RandInt(20, 128);
+            e.blue = RandInt(20, 128);
+        } else {
+            e.red = HalfDrawMod(109) + 20;
+            e.green = HalfDrawMod(109) + 20;
+            e.blue = HalfDrawMod(109) + 20;
+        }
+        e.drawAngle = MoveAngleOf(e);
+        if (e.cell == 100) {
+            e.cell = 3;
+            e.red = RandInt(20, 70);
+            e.green = RandInt(20, 70);
+            e.blue = RandInt(20, 70);
+        }
+    }
+    if (greyish)
+        GrowScale(e);
+    else
+        GrowScaleNoHitStop(e);
+    FadeB(e);
+    if (e.cell != 5)
+        AddFloat(e.drawAngle, e.speed * 50.0f);
+    if (e.age >= e.life - 20)
+        e.speed *= 0.75f;
+    if (EndAtOrLife(e, 40))
+        return;
+    const int slot = greyish ? 55 : 54;
+    if (!greyish && e.subtype == 1) {
+        e.keep = 1;
+        Draw({.slot = slot,
+              .cell = e.cell,
+              .x = e.x,
+              .y = e.y,
+              .priority = 33227,
+              .angle = e.drawAngle,
+              .scaleX = e.scale,
+              .scaleY = e.scale,
+              .colour = RecordColour(e)});
+    } else
+        DrawAtCamera(e, slot, e.cell, RecordColour(e), e.drawAngle);
+}
+
+void Twinkle(cEffect& e)
+{
+    if (e.age == 1) {
+        SetColour(e, kGrey, kGrey, kGrey);
+        e.cell = static_cast<std::uint16_t>(RandInt(0, 3));
+    }
+    e.moveAngle += 400.0f;
+    if (e.alphaStep != 0)
+        e.AddAlpha(e.alphaStep);
+    else if (e.life == 0)
+        e.AddAlpha(e.age < 10 ? 4 : -4);
+    else if (e.age >= e.life - 20)
+        e.AddAlpha(-4);
+    else if (e.age <= 20)
+        e.AddAlpha(2);
+    if (EndAtOrLife(e, 20))
+        return;
+    DrawAtCamera(e, 60, e.cell, RecordColour(e), MoveAngleOf(e));
+}
+
+void Puff(cEffect& e)
+{
+    Move(e);
+    if (g_StageScene.State == StageSceneState::Play || g_StageScene.State == StageSceneState::Pause)
+        e.scale += e.scaleStep;
+    FadeA(e);
+    if (EndAtOrLife(e, 40))
+        return;
+    if (e.subtype == 10) {
+        e.keep = 1;
+        Draw({.slot = 57,
+              .cell = e.cell,
+              .x = e.x,
+              .y = e.y,
+              .priority = kPriorityOverlay,
+              .angle = MoveAngleOf(e),
+              .scaleX = e.scale,
+              .scaleY = e.scale,
+              .colour = Grey(e)});
+    } else
+        DrawAtCamera(e, 57, e.cell, Grey(e), MoveAngleOf(e));
+}
+
+// Moves like a puff but is drawn on the heroine.
+void PuffOnHeroine(cEffect& e)
+{
+    Move(e);
+    GrowScale(e);
+    FadeB(e);
+    if (EndAtOrLife(e, 40))
+        return;
+    Draw({.slot = 57,
+          .cell = e.cell,
+          .x = cPlayerObj.committedX - ScrollX(),
+          .y = cPlayerObj.committedY - ScrollY(),
+          .angle = WrapAdd(MoveAngleOf(e), 0x4000),
+          .scaleX = e.scale,
+          .scaleY = e.scale,
+          .colour = Grey(e)});
+}
+
+void Flame(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1 && e.subtype == 0)
+        SetColour(e, 255, 50, 10);
+    GrowScale(e);
+    FadeA(e);
+    if (EndAtOrLife(e, 40))
+        return;
+    DrawAtCamera(e, 90, e.cell, RecordColour(e), MoveAngleOf(e), kPriorityFlame);
+}
+
+// A flame jet: advances by its own stretch rate and stretches along its direction.
+void FlameJet(cEffect& e)
+{
+    const int a = MoveAngleOf(e);
+    e.x += e.scaleStep * 50.0f * Cos16(a);
+    e.y += e.scaleStep * 50.0f * Sin16(a);
+    if (e.age == 1) {
+        if (e.subtype == 0)
+            SetColour(e, 255, 50, 10);
+        e.param = e.scale;
+    }
+    e.param += e.scaleStep;
+    FadeA(e);
+    if (EndAtOrLife(e, 40))
+        return;
+    Draw({.slot = 90,
+          .cell = 1,
+          .x = e.x - ScrollX(),
+          .y = e.y - ScrollY(),
+          .priority = kPriorityFlame,
+          .angle = a,
+          .scaleX = e.param,
+          .scaleY = e.scale,
+          .colour = RecordColour(e)});
+}
+
+void Swirl(cEffect& e)
+{
+    e.keep = 1;
+    Move(e);
+    if (e.age == 1) {
+        SetColour(e, kGrey, kGrey, kGrey);
+        e.drawAngle = MoveAngleOf(e);
+    }
+    AddFloat(e.drawAngle, e.param);
+    if (e.subtype != 0 && e.subtype != 1)
+        e.drawAngle = WrapAdd(e.drawAngle, 800);
+    GrowScale(e);
+    if (e.age < e.life - 10)
+        e.AddAlpha(e.alphaStep);
+    else if (e.life == 0) {
+        if (e.age > 10)
+            e.AddAlpha(-10);
+    } else if (e.age > e.life - 10)
+        e.AddAlpha(-20);
+    if (e.age >= 20 && e.alpha == 0) {
+        e.Deactivate();
+        return;
+    }
+    const float squash = e.subtype == 1 ? 0.9f : e.subtype == 0 ? 0.4f : 1.0f;
+    Draw({.slot = 56,
+          .cell = e.cell,
+          .x = e.x - ScrollX(),
+          .y = e.y - ScrollY(),
+          .angle = e.drawAngle,
+          .scaleX = e.scale,
+          .scaleY = e.scale * squash,
+          .colour = Grey(e)});
+}
+
+// ---- The flip-book family ---------------------------------------------------------------------
+
+enum class FlipAdvance : int
+{
+    EvenAgeUpTo3, // +1 on even age, at most cell 3
+    EveryThird,   // +1 when age > 1 and a multiple of 3
+    EvenAge,      // +1 on even age
+    None,
+};
+
+enum class FlipColour : int
+{
+    SubtypeRecord, // the first frame sets the record's colour by subtype
+    Subtype250,    // alpha 250 with the subtype's colour, every frame
+    Fixed,
+};
+
+struct FlipBookRow
+{
+    int kind;
+    int slot;
+    FlipAdvance advance;
+    FlipColour colourRule;
+    std::uint32_t colour;
+    int end;
+};
+
+inline constexpr std::array<FlipBookRow, 10> kFlipBooks {{
+    {11, 88, FlipAdvance::EvenAgeUpTo3, FlipColour::SubtypeRecord, 0, 8},
+    {12, 89, FlipAdvance::EveryThird, FlipColour::SubtypeRecord, 0, 9},
+    {13, 86, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFA404040u, 12},
+    {14, 87, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFA404040u, 9},
+    {15, 82, FlipAdvance::EvenAge, FlipColour::Subtype250, 0, 12},
+    {16, 85, FlipAdvance::EvenAge, FlipColour::Fixed, 0xFA404040u, 12},
+    {17, 80, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFA40FF50u, 15},
+    {18, 84, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFA404040u, 27},
+    {19, 83, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFF404040u, 12},
+    {21, 81, FlipAdvance::None, FlipColour::Fixed, 0xFA404040u, 30},
+}};
+
+const FlipBookRow* FindFlipBook(int kind)
+{
+    for (const FlipBookRow& row : kFlipBooks)
+        if (row.kind == kind)
+            return &row;
+    return nullptr;
+}
+
+// Orange by default; the subtypes that the flip-book kinds know turn it blue, amber, yellow or
+// green.
+void FlipBookSubtypeColour(int kind, int subtype, std::int32_t& r, std::int32_t& g, std::int32_t& b)
+{
+    r = 255, g = 104, b = 64;
+    if (subtype == 11)
+        r = 64, g = 104, b = 255;
+    else if (kind == 11 && subtype == 12)
+        r = 255, g = 134, b = 64;
+    else if (kind == 12 && subtype == 15)
+        r = 232, g = 232, b = 64;
+    else if (kind == 15 && subtype == 13)
+        r = 64, g = 255, b = 130;
+}
+
+void FlipBook(cEffect& e, const FlipBookRow& row)
+{
+    Move(e);
+    GrowScale(e);
+    if (e.age == 1 && row.colourRule == FlipColour::SubtypeRecord)
+        FlipBookSubtypeColour(row.kind, e.subtype, e.red, e.green, e.blue);
+    const bool even = e.age % 2 == 0;
+    switch (row.advance) {
+    case FlipAdvance::EvenAgeUpTo3:
+        if (even && e.cell < 3)
+            ++e.cell;
+        break;
+    case FlipAdvance::EveryThird:
+        if (e.age > 1 && e.age % 3 == 0)
+            ++e.cell;
+        break;
+    case FlipAdvance::EvenAge:
+        if (even)
+            ++e.cell;
+        break;
+    case FlipAdvance::None:
+        break;
+    }
+    if (EndAt(e, row.end))
+        return;
+    std::uint32_t colour = row.colour;
+    if (row.colourRule == FlipColour::SubtypeRecord)
+        colour = RecordColour(e);
+    else if (row.colourRule == FlipColour::Subtype250) {
+        std::int32_t r = 0, g = 0, b = 0;
+        FlipBookSubtypeColour(row.kind, e.subtype, r, g, b);
+        colour = MakeArgb(250, r, g, b);
+    }
+    DrawAtCamera(e, row.slot, e.cell, colour, MoveAngleOf(e));
+}
+
+// ---- Kinds 20 to 59 ---------------------------------------------------------------------------
+
+void SmokeRing(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1) {
+        e.alpha = 240;
+        e.scale = 0.3f;
+    }
+    e.AddAlpha(-10);
+    e.scale += 0.03f;
+    if (EndAt(e, 30))
+        return;
+    DrawAtCamera(e, 59, 0, Grey(e), 0);
+}
+
+// Shrinks to nothing and grows back while it spins, 10 px above its place.
+void Implode(cEffect& e)
+{
+    if (e.age == 1) {
+        e.alpha = 160;
+        e.scale = 0.5f;
+        e.aux = 0.0f;
+    }
+    if (e.aux == 0.0f) {
+        e.scale -= 0.1f;
+        if (e.scale <= 0.0f)
+            e.aux = 1.0f;
+    } else
+        e.scale += 0.1f;
+    e.AddAlpha(-2);
+    e.drawAngle = WrapAdd(e.drawAngle, -3000);
+    if (EndAt(e, 30))
+        return;
+    Draw({.slot = 57,
+          .cell = 3,
+          .x = e.x - ScrollX(),
+          .y = e.y - 10.0f - ScrollY(),
+          .angle = e.drawAngle,
+          .scaleX = e.scale,
+          .scaleY = e.scale,
+          .colour = Grey(e)});
+}
+
+void Debris(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1) {
+        e.drawAngle = RandInt(0, 0x10000);
+        e.scale = RandFloat(0.3f, 1.0f);
+    }
+    e.velY += 0.15f;
+    e.y += e.velY;
+    e.drawAngle = WrapAdd(e.drawAngle, 1800);
+    if (EndAt(e, 60))
+        return;
+    Draw({.slot = 237,
+          .cell = Trunc(e.param),
+          .x = e.x - ScrollX(),
+          .y = e.y - ScrollY(),
+          .priority = 39767,
+          .angle = e.drawAngle,
+          .scaleX = e.scale,
+          .scaleY = e.scale,
+          .colour = 0xFF404040u});
+}
+
+void Burst(cEffect& e)
+{
+    Move(e);
+    GrowScale(e);
+    if (e.age > 1 && e.age % 5 == 0)
+        ++e.cell;
+    if (e.subtype != 0 && e.subtype != 1)
+        return; // no sheet and no end of its own
+    // Ends before its draw, and still draws in that call.
+    EndAfter(e, e.subtype == 0 ? 19 : 14);
+    DrawAtCamera(e, e.subtype == 0 ? 51 : 52, e.cell, MakeArgb(250, 64, 64, 64), MoveAngleOf(e));
+}
+
+// Kinds 25 and 26: sprinkle particles or sparks just below the heroine.
+void HeroineEmitter(cEffect& e, int spawnKind, int period, int end)
+{
+    Move(e);
+    if (e.age % period == 0) {
+        const float dx = RandFloat(-30.0f, 30.0f);
+        const float scale = RandFloat(0.5f, 1.0f);
+        g_CharacterManager.CreateEffect({.x = cPlayerObj.committedX + dx,
+                                         .y = cPlayerObj.committedY + 30.0f,
+                                         .type = spawnKind,
+                                         .speed = 6.0f,
+                                         .angle = 0xC000,
+                                         .cell = 0,
+                                         .alpha = 200,
+                                         .alphaStep = -2.0f,
+                                         .scale = scale,
+                                         .scaleStep = 0.0f,
+                                         .life = 50,
+                                         .subtype = spawnKind == 2 ? 20 : 0});
+    }
+    EndAt(e, end);
+}
+
+// A tall picture strip of the common-enemy sheet, stepped by the pass's frame counter.
+void EnemyStrip(cEffect& e)
+{
+    Move(e);
+    if (e.tick % 6 == 0)
+        ++e.cell;
+    if (e.tick >= 29) {
+        e.Deactivate();
+        return;
+    }
+    const float left = static_cast<float>(Trunc(e.x - 40.0f - ScrollX()));
+    const float top = static_cast<float>(Trunc(e.y - 82.0f - ScrollY()));
+    DrawRectBySlot(18, static_cast<float>(e.cell) * 40.0f + 1410.0f, 0.0f, 40.0f, 82.0f, left, top, 80.0f, 164.0f,
+                   39737, 0, 0.0f, 0.0f, MakeArgb(255, e.red, e.green, e.blue), 0);
+}
+
+void Glow(cEffect& e)
+{
+    if (e.age == 1)
+        e.alpha = 100;
+    if (e.age >= 120)
+        e.AddAlpha(-1);
+    if (e.alpha < 1) {
+        e.Deactivate();
+        return;
+    }
+    DrawAtCamera(e, 92, 0, Grey(e), MoveAngleOf(e), 40266);
+}
+
+// Kinds 30, 31 and 32: shards that fall (30, 31) or float (32) and end at the age in param.
+void Shard(cEffect& e, int kind)
+{
+    Move(e);
+    if (e.age == 1) {
+        e.alpha = 170;
+        if (kind == 30) {
+            e.cell = static_cast<std::uint16_t>(RandInt(0, 4));
+            e.scale = RandFloat(0.15f, 0.6f);
+        } else {
+            e.cell = static_cast<std::uint16_t>(HalfDrawMod(5));
+            e.scale = UnitDraw() * 0.45f + 0.15f;
+        }
+    }
+    if (kind != 32) {
+        e.velY += 0.25f;
+        e.y += e.velY;
+    }
+    if (static_cast<float>(e.age) >= e.param - 10.0f)
+        e.AddAlpha(-10);
+    if (static_cast<float>(e.age) >= e.param) {
+        e.Deactivate();
+        return;
+    }
+    Draw({.slot = 47,
+          .cell = e.cell,
+          .x = e.x - ScrollX(),
+          .y = e.y - ScrollY(),
+          .angle = MoveAngleOf(e),
+          .scaleX = e.scale,
+          .scaleY = kind == 31 ? e.scale / 2.0f : e.scale,
+          .colour = Grey(e)});
+}
+
+void Dust(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1) {
+        e.alpha = 220;
+        e.drawAngle = HalfDrawMod(2001) - 1000;
+        const std::int32_t level = RandInt(64, 106);
+        SetColour(e, level, level, level);
+        if (e.param == 1.0f)
+            e.cell = 5;
+        else if (e.param == 2.0f)
+            e.cell = 9;
+    }
+    if (e.param == 0.0f && e.age % 6 == 0 && ++e.cell > 4)
+        e.cell = 0;
+    else if (e.param == 1.0f && e.age % 5 == 0 && ++e.cell > 3)
+        e.cell = 0;
+    e.AddAlpha(e.alphaStep != 0 ? e.alphaStep : -6);
+    if (e.scaleStep != 0.0f && InPlay())
+        e.scale = std::max(0.0f, e.scale + e.scaleStep);
+    if (e.age > e.life - 10)
+        e.AddAlpha(-20);
+    if (e.life == 0 && EndAt(e, 120))
+        return;
+    DrawAtCamera(e, e.param == 0.0f ? 72 : 73, e.cell, RecordColour(e), e.drawAngle);
+    if (e.life > 0)
+        EndAfter(e, e.life);
+}
+
+void Crackle(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1) {
+        e.alpha = 255;
+        e.scale = UnitDraw() * 0.6f + 0.3f;
+    }
+    if (e.age % 7 == 0)
+        ++e.cell;
+    if (EndAt(e, 27))
+        return;
+    DrawAtCamera(e, 51, e.cell, 0xFF404040u, WrapAdd(MoveAngleOf(e), 0x4000));
+}
+
+// Sliding streaks with separate x and y scales (y in aux).
+void Streak(cEffect& e)
+{
+    if (e.age == 1) {
+        if (e.cell == 0) {
+            e.cell = 21;
+            e.scale = RandFloat(0.3f, 3.0f);
+            e.aux = RandFloat(0.2f, 0.8f);
+            const std::int32_t level = RandInt(64, 90);
+            SetColour(e, level, level, level);
+        } else if (e.cell == 1) {
+            e.cell = 15;
+            e.scale = RandFloat(0.3f, 0.9f);
+            e.aux = RandFloat(0.5f, 1.5f);
+            e.red = RandInt(32, 64);
+            e.green = RandInt(32, 64);
+            e.blue = RandInt(32, 64);
+        }
+    }
+    Move(e);
+    if (e.age >= 11)
+        e.speed *= 0.85f;
+    if (e.age > e.life - 10)
+        e.AddAlpha(-18);
+    Draw({.slot = 61,
+          .cell = e.cell,
+          .x = e.x - ScrollX(),
+          .y = e.y - ScrollY(),
+          .angle = MoveAngleOf(e),
+          .scaleX = e.scale,
+          .scaleY = e.aux,
+          .colour = RecordColour(e)});
+    EndAfter(e, e.life);
+}
+
+// A spinning ring that widens. Its fade is its own, not clamped: it ends at alpha 50.
+void Spin(cEffect& e)
+{
+    e.moveAngle += 2500.0f;
+    if (e.age == 1) {
+        e.scale = 0.5f;
+        e.alpha = 200;
+    }
+    e.scale += 0.05f;
+    e.alpha -= 5;
+    if (EndAt(e, 30))
+        return;
+    DrawAtCamera(e, 57, 5, Grey(e), MoveAngleOf(e));
+}
+
+void Flash(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1) {
+        e.scale = 1.0f;
+        e.alpha = 255;
+    }
+    if (e.age >= 10)
+        e.AddAlpha(-15);
+    if (EndAt(e, 20))
+        return;
+    DrawAtCamera(e, 77, 0, Grey(e), MoveAngleOf(e));
+}
+
+// Turning marks; a stage rotation removes them at once.
+void Turner(cEffect& e)
+{
+    if (g_StageScene.State == StageSceneState::Rotate) {
+        e.Deactivate();
+        return;
+    }
+    if (e.age == 1) {
+        e.scale = 1.0f;
+        e.alpha = 50;
+    }
+    if (e.age <= 10)
+        e.AddAlpha(20);
+    if (e.cell == 1)
+        e.moveAngle -= 500.0f;
+    else if (e.cell == 2 || e.cell == 3)
+        e.moveAngle += 500.0f;
+    const bool long_ = e.cell == 3;
+    if (e.age >= (long_ ? 50 : 30))
+        e.AddAlpha(-15);
+    if (EndAt(e, long_ ? 60 : 40))
+        return;
+    DrawAtCamera(e, 77, e.cell, Grey(e), MoveAngleOf(e));
+}
+
+// Dark clouds drifting far around the view; they keep themselves and end only far away.
+void DarkCloud(cEffect& e)
+{
+    e.keep = 1;
+    Move(e);
+    if (e.age == 1) {
+        e.alpha = 30;
+        e.scale = RandFloat(0.5f, 3.0f);
+        e.aux = 0.0f;
+        e.cell = static_cast<std::uint16_t>(Trunc(UnitDraw() * 3.0f));
+    }
+    const float sx = ScrollX();
+    const float sy = ScrollY();
+    constexpr float view = CharacterManager::kViewSize;
+    if (e.x <= sx - 1200.0f || e.x > sx + view + 1200.0f || e.y <= sy - 1000.0f || e.y > sy + view + 1000.0f) {
+        e.Deactivate();
+        return;
+    }
+    DrawAtCamera(e, 91, e.cell, MakeArgb(e.alpha, 0, 0, 0), 0);
+}
+
+void Mote(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1) {
+        e.alpha = 0;
+        e.red = HalfDrawMod(49) + 32;
+        e.green = HalfDrawMod(49) + 32;
+        e.blue = HalfDrawMod(49) + 32;
+        e.scale = UnitDraw() * 0.4f + 0.1f;
+    }
+    GrowScale(e);
+    if (e.age % 3 == 0)
+        e.AddAlpha(e.age <= 180 ? 1 : -1);
+    if (e.age >= 40 && e.alpha == 0) {
+        e.Deactivate();
+        return;
+    }
+    DrawAtCamera(e, 95, 1, RecordColour(e), MoveAngleOf(e));
+}
+
+// A pulse that grows to twice its size and starts again at 0.7, fading out by frame 20.
+void Pulse(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1) {
+        if (e.moveAngle == -1.0f)
+            e.moveAngle = static_cast<float>(RandInt(0, 0x10000));
+        e.alpha = 240;
+        e.scale = 0.2f;
+        if (e.life == 0)
+            e.life = 25;
+    }
+    if (e.scale <= 2.0f)
+        e.scale += 0.2f;
+    else
+        e.scale = 0.7f;
+    if (EndAt(e, e.life))
+        return;
+    DrawAtCamera(e, 50, 0, MakeArgb(std::max(0, 240 - 12 * e.age), kGrey, kGrey, kGrey), MoveAngleOf(e));
+}
+
+void Ember(cEffect& e)
+{
+    if (e.age == 1)
+        e.drawAngle = HalfDrawMod(65537);
+    e.scale = std::max(0.0f, e.scale - 0.05f);
+    if (EndAt(e, 40))
+        return;
+    DrawAtCamera(e, 62, e.cell, MakeArgb(e.alpha, 220, 126, 46), e.drawAngle);
+}
+
+void Vanish(cEffect& e)
+{
+    if (e.age == 1)
+        e.scale = 2.0f;
+    e.scale = std::max(0.0f, e.scale - 0.1f);
+    e.drawAngle = WrapAdd(e.drawAngle, -700);
+    if (e.scale <= 0.0f) {
+        e.Deactivate();
+        return;
+    }
+    DrawAtCamera(e, 27, 29, 0xC8404040u, e.drawAngle, 40267);
+}
+
+// ---- Kinds 70 to 73: rings of sheet 58 --------------------------------------------------------
+
+void RingStart(cEffect& e)
+{
+    SetColour(e, kGrey, kGrey, kGrey);
+    e.alpha = 240;
+}
+
+void ShockRing(cEffect& e)
+{
+    if (e.age == 1) {
+        RingStart(e);
+        e.scale = 0.1f;
+        e.scaleStep = 0.12f;
+    }
+    e.AddAlpha(e.alphaStep);
+    if (e.age >= 8)
+        e.scaleStep *= 0.8f;
+    if (e.age <= 14)
+        e.scale += e.scaleStep;
+    if (e.age >= 14)
+        e.AddAlpha(-20);
+    DrawAtCamera(e, 58, 4, RecordColour(e), MoveAngleOf(e));
+    EndAfter(e, 21);
+}
+
+void NarrowRing(cEffect& e)
+{
+    if (e.age == 1)
+        RingStart(e);
+    if (e.age >= 13)
+        e.AddAlpha(-50);
+    if (e.age <= 9)
+        e.scale += e.scaleStep;
+    Draw({.slot = 58,
+          .cell = 4,
+          .x = e.x - ScrollX(),
+          .y = e.y - ScrollY(),
+          .angle = MoveAngleOf(e),
+          .scaleX = 0.3f * e.scale,
+          .scaleY = e.scale,
+          .colour = RecordColour(e)});
+    EndAfter(e, 14);
+}
+
+void WideRing(cEffect& e)
+{
+    if (e.age == 1) {
+        RingStart(e);
+        e.scale = 0.1f;
+    }
+    if (e.age >= 20)
+        e.AddAlpha(-20);
+    e.scale = std::min(3.0f, e.scale + 0.2f);
+    if (EndAt(e, 30))
+        return;
+    DrawAtCamera(e, 58, 4, RecordColour(e), MoveAngleOf(e));
+}
+
+// A ring on the decoy, shown only while the decoy is out.
+void DecoyRing(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1) {
+        RingStart(e);
+        e.scale = 0.05f;
+    }
+    const bool decoyOut = cDecoiObj.active != 0;
+    if (decoyOut) {
+        if (e.age >= 15)
+            e.AddAlpha(-40);
+        e.scale = std::min(0.7f, e.scale + 0.07f);
+    }
+    if (EndAt(e, 20) || !decoyOut)
+        return;
+    Draw({.slot = 58,
+          .cell = 4,
+          .x = cDecoiObj.committedX - ScrollX(),
+          .y = cDecoiObj.committedY - ScrollY(),
+          .angle = MoveAngleOf(e),
+          .scaleX = e.scale,
+          .scaleY = e.scale,
+          .colour = RecordColour(e)});
+}
+
+// ---- Kinds 101 to 140 ---------------------------------------------------------------------------
+
+void Sparkle(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1) {
+        e.alpha = RandInt(120, 240);
+        e.scale = RandFloat(0.3f, 1.0f);
+        e.cell = 0;
+    }
+    if (e.age % 10 == 0)
+        ++e.cell;
+    e.AddAlpha(-7);
+    if (EndAt(e, 40))
+        return;
+    DrawAtCamera(e, 63, e.cell, MakeArgb(e.alpha, 0x4A, 0x4A, 0x18), MoveAngleOf(e));
+}
+
+void BlueFlame(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1) {
+        e.alpha = 200;
+        e.scale = 1.0f;
+        e.cell = 1;
+    }
+    if (e.age >= 3 && e.age % 4 == 0)
+        ++e.cell;
+    if (EndAt(e, 16))
+        return;
+    DrawAtCamera(e, 53, e.cell, MakeArgb(e.alpha, 0x68, 0x68, 0xA8), MoveAngleOf(e));
+}
+
+// Makes pairs of spark emitters on opposite sides of a turning spoke.
+void SpokeEmitter(cEffect& e)
+{
+    Move(e);
+    if (e.age % 4 == 0) {
+        e.moveAngle += 2000.0f;
+        const int a = MoveAngleOf(e);
+        for (const int side : {a, WrapAdd(a, 0x8000)})
+            g_CharacterManager.CreateEffect({.x = e.x + 30.0f * Cos16(side),
+                                             .y = e.y + 30.0f * Sin16(side),
+                                             .type = 26,
+                                             .alpha = 255,
+                                             .scale = 1.0f});
+    }
+    EndAt(e, 60);
+}
+
+// Kinds 105 and 107: stretching bubbles; kind 105 also rides along with the heroine.
+void Bubble(cEffect& e, bool withHeroine)
+{
+    Move(e);
+    if (withHeroine) {
+        e.x += cPlayerObj.vx;
+        e.y += cPlayerObj.vy;
+    }
+    if (e.age == 1) {
+        e.alpha = HalfDrawMod(withHeroine ? 121 : 71) + 80;
+        e.cell = 1;
+    }
+    if (e.age >= 21)
+        e.AddAlpha(-5);
+    if (withHeroine ? EndAt(e, 40) : EndAtOrLife(e, 40))
+        return;
+    const float stretch = static_cast<float>(e.age / 6 + (withHeroine ? 1 : 2));
+    Draw({.slot = 64,
+          .cell = 1,
+          .x = e.x - ScrollX(),
+          .y = e.y - ScrollY(),
+          .angle = WrapAdd(MoveAngleOf(e), 0x4000),
+          .scaleX = e.scale,
+          .scaleY = stretch * e.scale,
+          .colour = MakeArgb(e.alpha, 0x2D, 0x2D, 0x5A)});
+}
+
+// Kinds 106 and 108: the bomb sheet's explosion frames.
+void Explosion(cEffect& e, bool quick)
+{
+    Move(e);
+    if (e.age == 1) {
+        if (quick) {
+            e.alpha = 255;
+            e.scale = e.param != 0.0f ? e.param : 1.0f;
+        } else
+            e.alpha = 120;
+        e.cell = 0;
+    }
+    if (e.age >= 3 && e.age % (quick ? 4 : 6) == 0)
+        ++e.cell;
+    DrawAtCamera(e, 68, e.cell, Grey(e), MoveAngleOf(e));
+    EndAfter(e, quick ? 15 : 23);
+}
+
+void Splash(cEffect& e)
+{
+    if (e.age == 1) {
+        e.alpha = 120;
+        e.scale = 0.6f;
+    }
+    e.scale += 0.05f;
+    e.AddAlpha(-7);
+    Draw({.slot = 56,
+          .cell = 1,
+          .x = e.x - ScrollX(),
+          .y = e.y - ScrollY(),
+          .scaleX = 0.4f * e.scale,
+          .scaleY = e.scale,
+          .colour = Grey(e)});
+    EndAfter(e, 14);
+}
+
+// The warning tint over the whole view: stronger the fewer hit points the heroine has left.
+void DangerTint(cEffect& e)
+{
+    e.keep = 1;
+    Move(e);
+    if (e.age == 1) {
+        const std::int32_t refilled = cPlayerObj.refilledHp;
+        const std::int32_t hp = cPlayerObj.hp;
+        e.aux = 0.0f;
+        if (refilled / 2 < hp) {
+            e.alpha = 70;
+            e.aux = 1.0f; // the mild case rises for a shorter time
+        } else if (refilled / 3 < hp)
+            e.alpha = 90;
+        else
+            e.alpha = 130;
+    }
+    e.AddAlpha(e.age < (e.aux != 0.0f ? 11 : 21) ? 4 : -9);
+    Draw({.slot = 66,
+          .cell = Trunc(e.param),
+          .angle = MoveAngleOf(e),
+          .scaleX = 6.0f,
+          .scaleY = 6.0f,
+          .colour = Grey(e),
+          .centred = false});
+    EndAfter(e, 119);
+}
+
+void Chip(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1) {
+        // Drawn in a fixed colour; the draws still happen, so later effects see the same numbers.
+        e.red = HalfDrawMod(125) + 32;
+        e.green = HalfDrawMod(125) + 32;
+        e.blue = HalfDrawMod(125) + 32;
+    }
+    GrowScale(e);
+    if (e.alphaStep != 0)
+        e.AddAlpha(e.alphaStep);
+    else if (e.age > 20)
+        e.AddAlpha(-5);
+    if (EndAtOrLife(e, 40))
+        return;
+    DrawAtCamera(e, 69, e.cell, MakeArgb(e.alpha, 0x80, 0x80, 0x80), MoveAngleOf(e));
+}
+
+void Smoke(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1) {
+        e.alpha = 200;
+        e.scale = 1.0f;
+        e.cell = 1;
+    }
+    if (e.age >= 3 && e.age % 8 == 0 && ++e.cell > 3)
+        e.cell = 0;
+    DrawAtCamera(e, 70, e.cell, Grey(e), MoveAngleOf(e));
+    EndAfter(e, 15);
+}
+
+void DustPuff(cEffect& e)
+{
+    Move(e);
+    if (e.age == 1) {
+        e.alpha = 240;
+        e.scale = 0.2f;
+    }
+    e.scale += 0.12f;
+    Draw({.slot = 50,
+          .cell = 1,
+          .x = e.x - ScrollX(),
+          .y = e.y - ScrollY(),
+          .scaleX = e.scale,
+          .scaleY = 2.0f * e.scale,
+          .colour = MakeArgb(e.alpha, 0x40, 0x32, 0x1E)});
+    EndAfter(e, 10);
+}
+
+// Rising motes: their own x and y speeds, no angle motion.
+void RisingMote(cEffect& e)
+{
+    if (e.age == 1) {
+        e.red = HalfDrawMod(191) + 60;
+        e.green = HalfDrawMod(191) + 60;
+        e.blue = HalfDrawMod(191) + 60;
+        e.speed = UnitDraw() * 0.3f - 0.5f; // x velocity
+        e.velY = UnitDraw() - 2.0f;
+        e.alpha = 10;
+        e.scale = UnitDraw() * 0.4f + 0.1f;
+    }
+    if (e.velY < 2.5f)
+        e.velY += 0.001f;
+    e.x += e.speed;
+    e.y += e.velY;
+    e.AddAlpha(e.age <= 40 ? 3 : -3);
+    if (EndAtOrLife(e, 80))
+        return;
+    DrawAtCamera(e, 64, 2, RecordColour(e), WrapAdd(MoveAngleOf(e), 0x4000));
+}
+
+// Kinds 133 and 134: animated strips of the heroine's sheet, stepped by the pass's counter.
+void HeroineStrip(cEffect& e, bool large)
+{
+    if (!large)
+        Move(e);
+    if (e.age == 1)
+        e.alpha = 255;
+    if (e.cell >= (large ? 23 : 20)) {
+        e.Deactivate();
+        return;
+    }
+    const float sx = ScrollX();
+    const float sy = ScrollY();
+    if (large)
+        DrawRectBySlot(16, static_cast<float>(e.tick / 8 * 80 + 720), 2400.0f, 80.0f, 80.0f, e.x - sx - 40.0f,
+                       e.y - sy - 40.0f, 80.0f, 80.0f, 39777, e.drawAngle, 0.0f, 0.0f, 0xFF404040u, 0);
+    else
+        DrawRectBySlot(16, static_cast<float>(e.tick / 7 * 40 + 720), 80.0f, 40.0f, 80.0f, e.x - sx - 20.0f,
+                       e.y - sy - 40.0f, 40.0f, 80.0f, kPriorityWorld, e.drawAngle, 0.0f, 0.0f, 0xFF404040u, 0);
+}
+
+void HeroineFlash(cEffect& e)
+{
+    if (e.age == 1)
+        e.alpha = 255;
+    if (EndAt(e, 4))
+        return;
+    DrawRectBySlot(16, 480.0f, 2840.0f, 160.0f, 120.0f, e.x - ScrollX(), e.y - ScrollY(), 160.0f, 120.0f, 39772, 0,
+                   0.0f, 0.0f, MakeArgb(e.alpha, 255, 255, 255), e.aux != 0.0f ? 1 : 0);
+}
+
+void ScreenTint(cEffect& e)
+{
+    if (e.cell == 5 || e.cell == 3)
+        e.AddAlpha(e.age < 15 ? 10 : -15);
+    else if (e.cell == 4)
+        e.AddAlpha(-10);
+    if (e.alpha <= 0) {
+        e.Deactivate();
+        return;
+    }
+    Draw({.slot = 66,
+          .cell = e.cell,
+          .angle = MoveAngleOf(e),
+          .scaleX = 4.0f,
+          .scaleY = 4.0f,
+          .colour = Grey(e),
+          .centred = false});
+}
+
+// ---- Kinds 160 to 203 ---------------------------------------------------------------------------
+
+void BalloonFlip(cEffect& e)
+{
+    if (EndAt(e, 40))
+        return;
+    Draw({.slot = 75,
+          .cell = 0,
+          .x = e.x - ScrollX(),
+          .y = e.y - ScrollY() - 20.0f,
+          .priority = 40268,
+          .angle = MoveAngleOf(e),
+          .flip = 2,
+          .colour = MakeArgb(255, e.red, e.green, e.blue),
+          .centred = false});
+}
+
+// Sinks slowly, brightening and then fading, far behind everything.
+void SinkingShadow(cEffect& e)
+{
+    e.y += 2.0f;
+    if (e.age == 1)
+        e.alpha = 20;
+    e.AddAlpha(e.age <= 30 ? 2 : -4);
+    // Ends before its draw, and still draws in that call.
+    EndAfter(e, 89);
+    Draw({.slot = 77,
+          .cell = 1,
+          .x = e.x - ScrollX(),
+          .y = e.y - ScrollY(),
+          .priority = 42367,
+          .colour = MakeArgb(e.alpha, 70, 50, 45),
+          .centred = false});
+}
+
+// The tile wipe's squares: screen squares that fade in by themselves.
+void WipeSquare(cEffect& e)
+{
+    e.keep = 1;
+    Move(e);
+    e.AddAlpha(20);
+    if (EndAt(e, 2000))
+        return;
+    DrawRectBySlot(12, 0.0f, 0.0f, 60.0f, 60.0f, e.x, e.y, 60.0f, 60.0f, 32762, 0, 0.0f, 0.0f,
+                   MakeArgb(e.alpha, 255, 255, 255), 0);
+}
+
+// Kinds 200 and 203: screen-space sparkles of the title and the wipes.
+void ScreenSparkle(cEffect& e, int slot, bool pale)
+{
+    if (!pale && e.age == 1)
+        e.keep = 1;
+    Move(e);
+    GrowScale(e);
+    FadeA(e);
+    if (EndAtOrLife(e, 40))
+        return;
+    Draw({.slot = slot,
+          .cell = e.cell,
+          .x = e.x,
+          .y = e.y,
+          .priority = kPriorityScreen,
+          .angle = MoveAngleOf(e),
+          .scaleX = e.scale,
+          .scaleY = e.scale,
+          .colour = pale ? MakeArgb(e.alpha, 0xC8, 0xC8, 0xC8) : Grey(e)});
+}
+
+// The bouncing damage number: the digits of speed x 10, on a sheet chosen by the angle.
+void DamageNumber(cEffect& e)
+{
+    if (e.age == 1) {
+        e.velY = RandFloat(-7.0f, -4.0f);
+        e.scale = 0.2f;
+        e.param = RandFloat(-1.5f, 1.5f);
+        e.alpha = 255;
+    }
+    e.scale += 0.1f;
+    e.velY += 0.25f;
+    if (e.velY >= 6.0f)
+        e.velY = -5.0f; // the bounce
+    e.y += e.velY;
+    e.x += e.param;
+    if (e.age >= 75)
+        e.AddAlpha(-18);
+    if (EndAt(e, 90))
+        return;
+
+    // Six digits at most: the draw budget of one effect is seven cells with the suffix.
+    const std::int32_t value = std::clamp(Trunc(e.speed * 10.0f), 0, 999'999);
+    float pitch = value < 100 ? 18.0f : value < 1000 ? 27.0f : 36.0f;
+    float cap = value < 100 ? 1.0f : value < 1000 ? 1.4f : 1.8f;
+    int slot = 260;
+    switch (MoveAngleOf(e)) {
+    case 1:
+    case 4: slot = 262; break;
+    case 2: slot = 261; break;
+    case 3:
+        slot = 263;
+        pitch *= 1.5f;
+        cap *= 1.5f;
+        break;
+    default: break;
+    }
+    const float scale = std::min(e.scale, cap);
+    std::array<int, 6> digits {};
+    int count = 0;
+    for (std::int32_t v = value; count == 0 || v > 0; v /= 10)
+        digits[static_cast<std::size_t>(count++)] = v % 10;
+    const float left = e.x - ScrollX();
+    const float top = e.y - ScrollY();
+    const std::uint32_t colour = Grey(e);
+    for (int i = 0; i < count; ++i)
+        Draw({.slot = slot,
+              .cell = digits[static_cast<std::size_t>(count - 1 - i)],
+              .x = left + pitch * static_cast<float>(i),
+              .y = top,
+              .priority = kPriorityDamageNumber,
+              .scaleX = scale,
+              .scaleY = scale,
+              .colour = colour,
+              .centred = false});
+    if (slot != 260 && e.subtype >= 1 && e.subtype <= 3)
+        Draw({.slot = slot,
+              .cell = 10 + e.subtype,
+              .x = left + pitch * static_cast<float>(count),
+              .y = top + 10.0f,
+              .priority = kPriorityDamageNumber,
+              .scaleX = scale,
+              .scaleY = scale,
+              .colour = colour,
+              .centred = false});
+}
+
+// Kind 300: a dark red wash on the camera; its height comes from aux.
+void FadeKind(cEffect& e)
+{
+    if (e.age == 1)
+        e.alpha = 70;
+    if (e.age >= 90)
+        e.AddAlpha(-5);
+    if (e.alpha <= 0) {
+        e.Deactivate();
+        return;
+    }
+    Draw({.slot = 257,
+          .cell = 0,
+          .x = e.x - ScrollX(),
+          .y = e.y - ScrollY(),
+          .priority = 40267,
+          .angle = MoveAngleOf(e),
+          .scaleX = e.speed,
+          .scaleY = e.aux,
+          .colour = MakeArgb(e.alpha, 0x50, 0x20, 0x20)});
+}
+
+using KindRule = void (*)(cEffect&);
+
+// The rule of every kind that has one; null for the kinds without (they stay inert).
+KindRule RuleOf(std::int32_t type)
+{
+    switch (type) {
+    case 1: return &Particle;
+    case 2: return &Spark;
+    case 3: return [](cEffect& e) { Tumbler(e, false); };
+    case 4: return &ParticleB;
+    case 5: return &Twinkle;
+    case 6: return &Puff;
+    case 7: return &PuffOnHeroine;
+    case 8: return &Flame;
+    case 9: return &FlameJet;
+    case 10: return &Swirl;
+    case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 21:
+        return [](cEffect& e) { FlipBook(e, *FindFlipBook(e.type)); };
+    case 20: return &SmokeRing;
+    case 22: return &Implode;
+    case 23: return &Debris;
+    case 24: return &Burst;
+    case 25: return [](cEffect& e) { HeroineEmitter(e, 1, 2, 60); };
+    case 26: return [](cEffect& e) { HeroineEmitter(e, 2, 8, 180); };
+    case 27: return &EnemyStrip;
+    case 28: return [](cEffect& e) { Tumbler(e, true); };
+    case 29: return &Glow;
+    case 30: case 31: case 32: return [](cEffect& e) { Shard(e, e.type); };
+    case 33: return &Dust;
+    case 34: return &Crackle;
+    case 35: return &Streak;
+    case 38: return &Spin;
+    case 39: return &Flash;
+    case 40: return &Turner;
+    case 50: return &DarkCloud;
+    case 52: return &Mote;
+    case 56: return &Pulse;
+    case 58: return &Ember;
+    case 59: return &Vanish;
+    case 70: return &ShockRing;
+    case 71: return &NarrowRing;
+    case 72: return &WideRing;
+    case 73: return &DecoyRing;
+    case 101: return &Sparkle;
+    case 102: return &BlueFlame;
+    case 104: return &SpokeEmitter;
+    case 105: return [](cEffect& e) { Bubble(e, true); };
+    case 106: return [](cEffect& e) { Explosion(e, true); };
+    case 107: return [](cEffect& e) { Bubble(e, false); };
+    case 108: return [](cEffect& e) { Explosion(e, false); };
+    case 109: return &Splash;
+    case 110: return &DangerTint;
+    case 127: return &Chip;
+    case 128: return &Smoke;
+    case 129: return &DustPuff;
+    case 130: return &RisingMote;
+    case 133: return [](cEffect& e) { HeroineStrip(e, false); };
+    case 134: return [](cEffect& e) { HeroineStrip(e, true); };
+    case 135: return &HeroineFlash;
+    case 140: return &ScreenTint;
+    case 160: return &BalloonFlip;
+    case 166: return &SinkingShadow;
+    case 199: return &WipeSquare;
+    case 200: return [](cEffect& e) { ScreenSparkle(e, 257, true); };
+    case 201: return &DamageNumber;
+    case 203: return [](cEffect& e) { ScreenSparkle(e, 74, false); };
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+void cEffect::AddAlpha(std::int32_t delta)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(alpha) + delta;
+    alpha = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, 255));
+}
+
+void cEffect::Deactivate()
+{
+    active = 0;
+    keep = 0;
+    type = 0;
+}
+
 void cEffect::UpdateAndDraw()
 {
-    // Extension point: filled by the visual-effects work (the kinds, their motion, fades, draws
-    // and ends). Until then an effect keeps its started state and draws nothing.
+    if (age < std::numeric_limits<std::int32_t>::max())
+        ++age;
+    if (type == 300) {
+        FadeKind(*this);
+        return;
+    }
+    // Kinds outside the table, and numbers inside it without a rule, do nothing: the record
+    // stays active until the world pass culls it, the ring reuses it or the effects are cleared.
+    const KindRule rule = RuleOf(type);
+    if (!rule)
+        return;
+    if (age == 1) {
+        velY = 0.0f; // not creation arguments
+        extra = 0.0f;
+    }
+    rule(*this);
 }

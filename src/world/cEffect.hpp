@@ -9,9 +9,14 @@
 class cEffect
 {
 public:
-    // One frame of the effect (move, fade, draw, end); called only while active. The kinds'
-    // behaviour is filled by the effects work; until then an effect stays as it was started.
+    // One frame of the effect: moves it, changes its colour, alpha and scale, queues its
+    // sprite and ends it, by its kind. Called only while active. Random draws happen in a fixed
+    // order (some of them while drawing), so replays see the same effects.
     void UpdateAndDraw();
+    // alpha += delta, kept within 0..255.
+    void AddAlpha(std::int32_t delta);
+    // Frees the slot for the ring: inactive, not kept, no kind.
+    void Deactivate();
 
     std::string name; // never read
     std::int32_t type = 0; // effect kind; 0 none

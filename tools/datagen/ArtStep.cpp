@@ -3,6 +3,7 @@
 // slot gets a picture of the size its draws need. Cells differ in colour and shape and carry
 // their number, so a screenshot shows which cell of which slot is drawn where.
 #include "datagen/ArtCanvas.hpp"
+#include "datagen/EffectArt.hpp"
 #include "datagen/Generator.hpp"
 #include "datagen/StageHudArt.hpp"
 
@@ -69,26 +70,6 @@ void PaintBalloonCell(ArtCanvas& c, int x, int y, int w, int h, int cell)
     }
 }
 
-// Slot 95: soft white discs fading to transparent at the edge. Tinted dark they are shadows,
-// tinted light and added they are glows.
-void PaintGlowCell(ArtCanvas& c, int x, int y, int w, int h, int cell)
-{
-    const float cx = static_cast<float>(w) / 2.0f;
-    const float cy = static_cast<float>(h) / 2.0f;
-    const float r = std::min(cx, cy);
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            const float dx = static_cast<float>(i) + 0.5f - cx;
-            const float dy = static_cast<float>(j) + 0.5f - cy;
-            const float d = std::sqrt(dx * dx + dy * dy) / r;
-            if (d >= 1.0f)
-                continue;
-            // Cell 0 is densest at its centre; cell 1 is a ring.
-            const float k = cell == 0 ? 1.0f - d * d : std::max(0.0f, 1.0f - std::fabs(d - 0.7f) * 4.0f);
-            c.Set(x + i, y + j, WithAlpha(0xFFFFFFFFu, static_cast<std::uint32_t>(k * 255.0f)));
-        }
-}
-
 // The map-chip sheet: 32 cells a row, chip id = row x 32 + column. Chip 32 is the plain tile
 // most walls are built of; chips 288 to 319 are thin platforms (a plank along the cell's top,
 // the rest clear); every other chip is a solid tile of its own colour with its id written on
@@ -122,6 +103,8 @@ void PaintMapChips(ArtCanvas& c)
 // One cell of a definition picture.
 void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& row, int cell)
 {
+    if (PaintEffectCell(c, x, y, w, h, row.slot, cell, row.cells))
+        return;
     const std::uint32_t colour = DistinctColour(row.slot * 7 + cell);
     const std::string label = std::to_string(cell);
     const int scale = std::max(1, std::min(w, h) / 16);
@@ -136,14 +119,6 @@ void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& ro
     }
     if (row.slot == 75) {
         PaintBalloonCell(c, x, y, w, h, cell);
-        return;
-    }
-    if (row.slot == 95) {
-        PaintGlowCell(c, x, y, w, h, cell);
-        return;
-    }
-    if (row.slot == 257 && cell == 0) {
-        c.Fill(x, y, w, h, 0xFFFFFFFFu); // a plain white cell, tinted and stretched by its users
         return;
     }
     switch (row.style) {
@@ -201,8 +176,10 @@ SpriteSheetDef RecordOf(const SpriteSlotRow& row, int& columns, std::string& pic
         SpriteCell cell;
         cell.sourceX = static_cast<std::uint16_t>((i % columns) * row.cellWidth);
         cell.sourceY = static_cast<std::uint16_t>((i / columns) * row.cellHeight);
-        cell.width = cell.fullWidth = static_cast<std::uint16_t>(row.cellWidth);
-        cell.height = cell.fullHeight = static_cast<std::uint16_t>(row.cellHeight);
+        const int w = row.cellSizes ? row.cellSizes[i].width : row.cellWidth;
+        const int h = row.cellSizes ? row.cellSizes[i].height : row.cellHeight;
+        cell.width = cell.fullWidth = static_cast<std::uint16_t>(w);
+        cell.height = cell.fullHeight = static_cast<std::uint16_t>(h);
         def.cells.push_back(cell);
     }
     return def;
@@ -240,29 +217,14 @@ void PaintHeroine(ArtCanvas& c)
     }
 }
 
-// The wipe picture: black at the top left, white from (400, 300), the three panels below.
-void PaintWipe(ArtCanvas& c)
-{
-    c.Fill(0, 0, 400, 300, 0xFF000000u);
-    c.Fill(400, 0, 400, 300, 0xFF202020u);
-    c.Fill(0, 300, 400, 300, 0xFF808080u);
-    c.Fill(400, 300, 400, 300, 0xFFFFFFFFu);
-    for (int i = 0; i < 8; ++i) {
-        c.Fill(0, 600 + i * 38, 400, 19, 0xFF1A2A5Au);
-        c.Fill(0, 619 + i * 38, 400, 19, 0xFF23397Au);
-        c.Fill(400 + i * 50, 600, 25, 300, 0xFF4A1F5Au);
-        c.Fill(425 + i * 50, 600, 25, 300, 0xFF6A2F7Au);
-    }
-}
-
 // Image-file slots without a drawing of their own: a grid of numbered shapes on a transparent
-// ground.
-void PaintGrid(ArtCanvas& c, const SpriteImageRow& row)
+// ground, over the picture's top-left width x height.
+void PaintGrid(ArtCanvas& c, const SpriteImageRow& row, int width, int height)
 {
     SpriteSlotRow pseudo {row.slot, SpriteDefFile::Dot, 0, 0, row.grid, row.grid, SpriteArtStyle::Sprite, row.what};
-    const int columns = row.width / row.grid;
-    for (int y = 0; y + row.grid <= row.height; y += row.grid)
-        for (int x = 0; x + row.grid <= row.width; x += row.grid)
+    const int columns = width / row.grid;
+    for (int y = 0; y + row.grid <= height; y += row.grid)
+        for (int x = 0; x + row.grid <= width; x += row.grid)
             PaintCell(c, x, y, row.grid, row.grid, pseudo, (y / row.grid) * columns + x / row.grid);
 }
 
@@ -295,8 +257,9 @@ bool WriteArt(Generator& g)
             const int rows = (row.cells + columns - 1) / columns;
             ArtCanvas canvas(columns * row.cellWidth, rows * row.cellHeight);
             for (int i = 0; i < row.cells; ++i)
-                PaintCell(canvas, (i % columns) * row.cellWidth, (i / columns) * row.cellHeight, row.cellWidth,
-                          row.cellHeight, row, i);
+                PaintCell(canvas, (i % columns) * row.cellWidth, (i / columns) * row.cellHeight,
+                          row.cellSizes ? row.cellSizes[i].width : row.cellWidth,
+                          row.cellSizes ? row.cellSizes[i].height : row.cellHeight, row, i);
             ok = WritePicture(g, picture, canvas) && ok;
             records[static_cast<std::size_t>(row.record)] = std::move(def);
         }
@@ -314,9 +277,13 @@ bool WriteArt(Generator& g)
         written.push_back(path);
         ArtCanvas canvas(row.width, row.height);
         if (path == "img/system/wipe.png") {
-            PaintWipe(canvas);
+            PaintWipePicture(canvas);
         } else if (path == "img/dot/chara/chara_orsatier.png") {
             PaintHeroine(canvas);
+            PaintHeroineEffectStrips(canvas);
+        } else if (path == "img/dot/commonenemy.png") {
+            PaintGrid(canvas, row, 512, 512);
+            PaintEnemyEffectStrip(canvas);
         } else if (path == "img/system/loading.png") {
             canvas.Fill(0, 0, row.width, row.height, 0xFF10204Au);
             for (int i = 0; i < 8; ++i)
@@ -324,7 +291,7 @@ bool WriteArt(Generator& g)
         } else if (path == "img/dot/mapchip/00.png") {
             PaintMapChips(canvas);
         } else {
-            PaintGrid(canvas, row);
+            PaintGrid(canvas, row, row.width, row.height);
         }
         ok = WritePicture(g, path, canvas) && ok;
     }

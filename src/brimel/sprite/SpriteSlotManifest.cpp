@@ -5,6 +5,9 @@ const SpriteSlotRow* FindSpriteSlotRow(int slot)
     for (const SpriteSlotRow& row : kSpriteSlotManifest)
         if (row.slot == slot)
             return &row;
+    for (const SpriteSharedSlotRow& shared : kSpriteSharedSlots)
+        if (shared.slot == slot)
+            return FindSpriteSlotRow(shared.ownerSlot);
     return nullptr;
 }
 

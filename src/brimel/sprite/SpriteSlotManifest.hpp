@@ -18,6 +18,17 @@ enum class SpriteArtStyle : int
     Frame = 2,
 };
 
+// The size of one cell, for the rows whose cells differ in size.
+struct SpriteCellSize
+{
+    int width;
+    int height;
+};
+
+// Sheet 257: a white pixel that its users stretch over the screen, a cloud band that tiles at
+// scale 4 (1280 wide), a sparkle.
+inline constexpr std::array<SpriteCellSize, 3> kBlankCloudSparkleCells {{{1, 1}, {320, 80}, {64, 64}}};
+
 struct SpriteSlotRow
 {
     int slot;
@@ -28,49 +39,52 @@ struct SpriteSlotRow
     int cellHeight;
     SpriteArtStyle style;
     const char* what;
+    // Per-cell sizes (cells entries) where they differ; cellWidth x cellHeight is then the
+    // grid pitch the generator lays them out on. Null: every cell is cellWidth x cellHeight.
+    const SpriteCellSize* cellSizes = nullptr;
 };
 
 // One row per definition record, 90 in all, in file order.
 inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     // img/bg01.bin
     {274, SpriteDefFile::Bg01, 0, 10, 480, 480, SpriteArtStyle::Frame, "stage frame, panel, backgrounds"},
-    {257, SpriteDefFile::Bg01, 1, 3, 64, 64, SpriteArtStyle::Opaque, "blank, cloud, sparkle"},
+    {257, SpriteDefFile::Bg01, 1, 3, 320, 80, SpriteArtStyle::Opaque, "blank, cloud, sparkle", kBlankCloudSparkleCells.data()},
     // img/dot.bin
     {23, SpriteDefFile::Dot, 0, 8, 32, 32, SpriteArtStyle::Sprite, "shot sparks"},
     {27, SpriteDefFile::Dot, 1, 50, 24, 24, SpriteArtStyle::Sprite, "bullets"},
     {46, SpriteDefFile::Dot, 2, 8, 32, 32, SpriteArtStyle::Sprite, "effect 46"},
-    {47, SpriteDefFile::Dot, 3, 4, 32, 32, SpriteArtStyle::Sprite, "shards"},
+    {47, SpriteDefFile::Dot, 3, 5, 32, 32, SpriteArtStyle::Sprite, "shards"},
     {48, SpriteDefFile::Dot, 4, 6, 48, 48, SpriteArtStyle::Sprite, "rings"},
     {49, SpriteDefFile::Dot, 5, 2, 32, 32, SpriteArtStyle::Sprite, "orb"},
     {50, SpriteDefFile::Dot, 6, 2, 32, 32, SpriteArtStyle::Sprite, "pulse"},
-    {51, SpriteDefFile::Dot, 7, 4, 32, 32, SpriteArtStyle::Sprite, "effect 51"},
-    {52, SpriteDefFile::Dot, 8, 4, 32, 32, SpriteArtStyle::Sprite, "effect 52"},
-    {54, SpriteDefFile::Dot, 9, 4, 32, 32, SpriteArtStyle::Sprite, "spinners"},
-    {55, SpriteDefFile::Dot, 10, 4, 32, 32, SpriteArtStyle::Sprite, "effect 55"},
-    {56, SpriteDefFile::Dot, 11, 4, 32, 32, SpriteArtStyle::Sprite, "effect 56"},
+    {51, SpriteDefFile::Dot, 7, 5, 32, 32, SpriteArtStyle::Sprite, "bursts"},
+    {52, SpriteDefFile::Dot, 8, 4, 32, 32, SpriteArtStyle::Sprite, "small bursts"},
+    {54, SpriteDefFile::Dot, 9, 8, 32, 32, SpriteArtStyle::Sprite, "spinners"},
+    {55, SpriteDefFile::Dot, 10, 4, 32, 32, SpriteArtStyle::Sprite, "grey chips"},
+    {56, SpriteDefFile::Dot, 11, 4, 32, 32, SpriteArtStyle::Sprite, "swirls and splash"},
     {63, SpriteDefFile::Dot, 12, 8, 32, 32, SpriteArtStyle::Sprite, "coins and moons"},
-    {66, SpriteDefFile::Dot, 13, 8, 32, 32, SpriteArtStyle::Sprite, "effect 66"},
-    {68, SpriteDefFile::Dot, 14, 4, 32, 32, SpriteArtStyle::Sprite, "bomb"},
+    {66, SpriteDefFile::Dot, 13, 8, 120, 120, SpriteArtStyle::Opaque, "full-view tints"},
+    {68, SpriteDefFile::Dot, 14, 5, 32, 32, SpriteArtStyle::Sprite, "bomb"},
     {69, SpriteDefFile::Dot, 15, 4, 32, 32, SpriteArtStyle::Sprite, "effect 69"},
     {70, SpriteDefFile::Dot, 16, 4, 32, 32, SpriteArtStyle::Sprite, "effect 70"},
     {71, SpriteDefFile::Dot, 17, 4, 32, 32, SpriteArtStyle::Sprite, "blast"},
-    {72, SpriteDefFile::Dot, 18, 4, 32, 32, SpriteArtStyle::Sprite, "effect 72"},
-    {73, SpriteDefFile::Dot, 19, 4, 32, 32, SpriteArtStyle::Sprite, "effect 73"},
+    {72, SpriteDefFile::Dot, 18, 5, 32, 32, SpriteArtStyle::Sprite, "dust"},
+    {73, SpriteDefFile::Dot, 19, 10, 32, 32, SpriteArtStyle::Sprite, "dust B"},
     {74, SpriteDefFile::Dot, 20, 16, 32, 32, SpriteArtStyle::Sprite, "screen sparkles"},
     {75, SpriteDefFile::Dot, 21, 16, 48, 32, SpriteArtStyle::Sprite, "balloons"},
     {76, SpriteDefFile::Dot, 22, 4, 32, 32, SpriteArtStyle::Sprite, "effect 76"},
     {77, SpriteDefFile::Dot, 23, 4, 32, 32, SpriteArtStyle::Sprite, "effect 77"},
     {78, SpriteDefFile::Dot, 24, 2, 32, 32, SpriteArtStyle::Sprite, "spinning star"},
-    {80, SpriteDefFile::Dot, 25, 4, 32, 32, SpriteArtStyle::Sprite, "effect 80"},
+    {80, SpriteDefFile::Dot, 25, 5, 32, 32, SpriteArtStyle::Sprite, "flip-book 17 and 19"},
     {81, SpriteDefFile::Dot, 26, 4, 32, 32, SpriteArtStyle::Sprite, "effect 81"},
-    {82, SpriteDefFile::Dot, 27, 4, 32, 32, SpriteArtStyle::Sprite, "effect 82"},
-    {84, SpriteDefFile::Dot, 28, 4, 32, 32, SpriteArtStyle::Sprite, "effect 84"},
+    {82, SpriteDefFile::Dot, 27, 6, 32, 32, SpriteArtStyle::Sprite, "flip-book 15 and 16"},
+    {84, SpriteDefFile::Dot, 28, 9, 32, 32, SpriteArtStyle::Sprite, "flip-book 18"},
     {86, SpriteDefFile::Dot, 29, 4, 32, 32, SpriteArtStyle::Sprite, "effect 86"},
     {87, SpriteDefFile::Dot, 30, 4, 32, 32, SpriteArtStyle::Sprite, "effect 87"},
     {88, SpriteDefFile::Dot, 31, 4, 32, 32, SpriteArtStyle::Sprite, "effect 88"},
     {89, SpriteDefFile::Dot, 32, 4, 32, 32, SpriteArtStyle::Sprite, "effect 89"},
     {90, SpriteDefFile::Dot, 33, 4, 32, 32, SpriteArtStyle::Sprite, "effect 90"},
-    {95, SpriteDefFile::Dot, 34, 2, 32, 32, SpriteArtStyle::Sprite, "glow and shadow"},
+    {95, SpriteDefFile::Dot, 34, 4, 32, 32, SpriteArtStyle::Sprite, "glow and shadow"},
     {232, SpriteDefFile::Dot, 35, 8, 32, 32, SpriteArtStyle::Sprite, "object 232"},
     {233, SpriteDefFile::Dot, 36, 8, 32, 32, SpriteArtStyle::Sprite, "object 233"},
     {235, SpriteDefFile::Dot, 37, 8, 32, 32, SpriteArtStyle::Sprite, "object 235"},
@@ -93,7 +107,7 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {64, SpriteDefFile::Dot, 54, 8, 32, 32, SpriteArtStyle::Sprite, "effect 64"},
     {65, SpriteDefFile::Dot, 55, 8, 32, 32, SpriteArtStyle::Sprite, "effect 65"},
     {60, SpriteDefFile::Dot, 56, 8, 32, 32, SpriteArtStyle::Sprite, "effect 60"},
-    {61, SpriteDefFile::Dot, 57, 20, 16, 16, SpriteArtStyle::Sprite, "particles"},
+    {61, SpriteDefFile::Dot, 57, 22, 16, 16, SpriteArtStyle::Sprite, "particles"},
     {62, SpriteDefFile::Dot, 58, 20, 16, 16, SpriteArtStyle::Sprite, "particles B"},
     {57, SpriteDefFile::Dot, 59, 8, 32, 32, SpriteArtStyle::Sprite, "effect 57"},
     {58, SpriteDefFile::Dot, 60, 8, 32, 32, SpriteArtStyle::Sprite, "effect 58"},
@@ -128,6 +142,23 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {323, SpriteDefFile::Title, 1, 8, 640, 240, SpriteArtStyle::Frame, "stage-select board"},
 }};
 
+// Slots that draw from another slot's record: the same use, so the same cells. They keep the
+// definition files at their fixed record counts.
+struct SpriteSharedSlotRow
+{
+    int slot;
+    int ownerSlot;
+    const char* what;
+};
+
+inline constexpr std::array<SpriteSharedSlotRow, 5> kSpriteSharedSlots {{
+    {59, 58, "smoke ring, on the rings' record"},
+    {83, 80, "flip-book 19, on flip-book 17's record"},
+    {85, 82, "flip-book 16, on flip-book 15's record"},
+    {91, 95, "dark clouds, on the glows' record"},
+    {92, 95, "background glow, on the glows' record"},
+}};
+
 // Slots filled from one image file rather than a definition.
 struct SpriteImageRow
 {
@@ -144,14 +175,14 @@ inline constexpr std::array<SpriteImageRow, 9> kSpriteImageManifest {{
     {12, "img/system/wipe.png", 800, 900, 50, "wipe panels"},
     {94, "img/system/wipe.png", 800, 900, 50, "wipe panels (stage)"},
     {8, "img/dot/mapchip/00.png", 1024, 1024, 32, "map chips"},
-    {16, "img/dot/chara/chara_orsatier.png", 1024, 768, 32, "heroine"},
-    {18, "img/dot/commonenemy.png", 512, 512, 32, "common enemies"},
+    {16, "img/dot/chara/chara_orsatier.png", 1520, 2960, 32, "heroine, her effect strips"},
+    {18, "img/dot/commonenemy.png", 1664, 512, 32, "common enemies, an effect strip"},
     {21, "img/dot/object/object.png", 1024, 768, 32, "objects"},
     {22, "img/dot/enemybullet.png", 768, 512, 32, "enemy bullets"},
     {29, "img/dot/chara/town.png", 128, 64, 32, "town figure"},
 }};
 
-// The manifest row of a definition slot, or null.
+// The manifest row of a definition slot (for a shared slot, its owner's row), or null.
 const SpriteSlotRow* FindSpriteSlotRow(int slot);
 // The definition that fills slot, or null when the slot is not filled from a definition.
 SpriteSheetDef* SpriteSheetDefForSlot(int slot);

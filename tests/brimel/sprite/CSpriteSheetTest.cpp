@@ -141,6 +141,15 @@ TEST(SpriteSlotManifestTest, EverySlotAndRecordIsFilledOnce)
     }
     for (const SpriteImageRow& row : kSpriteImageManifest)
         slots.push_back(row.slot);
+    // Shared slots add no record: they find their owner's.
+    for (const SpriteSharedSlotRow& shared : kSpriteSharedSlots) {
+        slots.push_back(shared.slot);
+        const SpriteSlotRow* owner = FindSpriteSlotRow(shared.ownerSlot);
+        ASSERT_NE(owner, nullptr) << shared.slot;
+        EXPECT_EQ(owner->slot, shared.ownerSlot);
+        EXPECT_EQ(FindSpriteSlotRow(shared.slot), owner);
+        EXPECT_EQ(SpriteSheetDefForSlot(shared.slot), SpriteSheetDefForSlot(shared.ownerSlot));
+    }
     for (std::size_t i = 0; i < kSpriteDefFiles.size(); ++i)
         EXPECT_EQ(perFile[i], kSpriteDefFiles[i].count) << kSpriteDefFiles[i].path;
     std::sort(slots.begin(), slots.end());

@@ -41,11 +41,18 @@ TEST_F(GeneratedArtTest, EverySlotOfTheManifestLoadsFromTheGeneratedData)
         LoadSpriteSheet(def->imageFiles[0], SpriteSheetTable[1], false);
         int w = 0, h = 0;
         ASSERT_TRUE(GetSpriteCellSize(1, w, h, 0)) << def->imageFiles[0];
-        for (const SpriteCell& c : def->cells) {
+        for (std::size_t i = 0; i < def->cells.size(); ++i) {
+            const SpriteCell& c = def->cells[i];
             EXPECT_LE(c.sourceX + c.width, w) << "slot " << row.slot;
             EXPECT_LE(c.sourceY + c.height, h) << "slot " << row.slot;
+            if (row.cellSizes) {
+                EXPECT_EQ(c.fullWidth, row.cellSizes[i].width) << "slot " << row.slot << " cell " << i;
+                EXPECT_EQ(c.fullHeight, row.cellSizes[i].height) << "slot " << row.slot << " cell " << i;
+            }
         }
     }
+    for (const SpriteSharedSlotRow& shared : kSpriteSharedSlots)
+        EXPECT_FALSE(SpriteSheetDefForSlot(shared.slot)->cells.empty()) << shared.slot;
     for (const SpriteImageRow& row : kSpriteImageManifest) {
         LoadSpriteSheet(row.path, SpriteSheetTable[1], false);
         int w = 0, h = 0;
