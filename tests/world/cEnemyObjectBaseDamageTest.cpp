@@ -1,7 +1,8 @@
 // The map-object base's damage: the shot shapes, the player-shot hit (its memory of recent
 // shots, knock-back, guard, sparks and sounds), enemy bullets that only tag, the damage itself
 // (defence, shake, the killing blow), and the four defeats with their rewards, bursts, drops and
-// return. Shots are pool records started by setting the fields the hit test reads.
+// return, and the sparks of a shot hitting an object. Shots are pool records started by setting
+// the fields the hit test reads.
 #include "MapObjectFixture.hpp"
 
 #include "app/SaveData.hpp"
@@ -448,6 +449,37 @@ TEST_F(cEnemyObjectBaseDamageTest, TakeDamageDrawsItsSparksInOrder)
     EXPECT_EQ(effects[12]->speed, 3.0f);
     EXPECT_EQ(effects[12]->x, 183.0f);
     EXPECT_EQ(Brimel::RandNext(), draw()); // nothing drawn beyond
+}
+
+TEST_F(cEnemyObjectBaseDamageTest, AShotsHitSparksDrawSpreadThenSpeedForEachEffect)
+{
+    cPlayerBullet& shot = Shot(0, 50, 70, 90);
+    shot.flightAngle = 0x7000;
+    Brimel::SeedRandom(21);
+    std::mt19937 g(21);
+    const std::int32_t from = g_CharacterManager.effectCursor;
+    SpawnHitSparks(shot);
+    const std::vector<const cEffect*> effects = EffectsFrom(from);
+    ASSERT_EQ(effects.size(), 14u);
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const cEffect& e = *effects[i];
+        const int d = static_cast<int>((g() / 2) % 8001u) - 4000;
+        const float u = static_cast<float>(g() % 100000001u) / 100000000.0f;
+        const bool first = i % 2 == 0;
+        EXPECT_EQ(e.type, first ? 1 : 2) << i;
+        EXPECT_FLOAT_EQ(e.speed, first ? 12.0f + 6.0f * u : 8.0f + 5.0f * u) << i;
+        EXPECT_EQ(e.moveAngle, static_cast<float>(0x7000 + d)) << i;
+        EXPECT_EQ(e.x, 50.0f);
+        EXPECT_EQ(e.y, 72.0f);
+        EXPECT_EQ(e.cell, first ? 4 : 0);
+        EXPECT_EQ(e.alpha, first ? 255 : 250);
+        EXPECT_EQ(e.alphaStep, first ? 0 : -5);
+        EXPECT_FLOAT_EQ(e.scale, first ? 1.0f : 0.4f);
+    }
+    EXPECT_EQ(Brimel::RandNext(), static_cast<std::uint32_t>(g()));
+    // The shot flies on.
+    EXPECT_EQ(shot.active, 1);
+    EXPECT_EQ(shot.pierceCount, 5);
 }
 
 TEST_F(cEnemyObjectBaseDamageTest, ADefeatPaysTheComboAndTheCoinsOnItsFirstCall)
