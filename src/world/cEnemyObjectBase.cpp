@@ -1184,7 +1184,12 @@ void cEnemyObjectBase::SeparateOverlaps()
         // own turn. The later of several overlapping objects decides the push.
         if (o.id == id || !pushable || !o.pushable || o.mass < mass || o.removed)
             continue;
-        if (CharacterManager::Distance(x, y, o.x, o.y) > radius + o.radius)
+        // Most objects are far apart sideways; the margin keeps this quick test from ever
+        // rejecting a pair that the rounded distance would let touch.
+        const float reach = radius + o.radius;
+        if (std::fabs(x - o.x) > reach * 1.0001f + 0.001f)
+            continue;
+        if (CharacterManager::Distance(x, y, o.x, o.y) > reach)
             continue;
         // Away from o, give or take 1000 units.
         const std::int32_t away = WrapAdd(Brimel::Atan2Float(o.x - x, o.y - y), RandBelow(2001) + 31768);
@@ -1395,13 +1400,22 @@ void cEnemyObjectBase::CollideWorld()
         manager.current = manager.objects[i].get();
         CollideObject();
     }
+    // Nearly every chip is nowhere near the object. Once a test has refreshed the box, the test of
+    // a chip the box does not overlap would only clear landedThisTest and refresh the box to the
+    // same values, so such chips skip the call (a stage holds thousands of chips).
+    bool boxFresh = false;
     for (std::size_t i = 0; i < manager.chips.size(); ++i) {
         const cMapHitObjectBase& c = *manager.chips[i];
         if (c.kind != 2 && c.kind != 5)
             continue;
+        if (boxFresh && !(c.right > boxLeft && boxRight > c.left && c.bottom > boxTop && boxBottom > c.top)) {
+            landedThisTest = 0;
+            continue;
+        }
         CollideRect(c.top, c.bottom, c.left, c.right, c.kind, static_cast<std::uint8_t>(c.markA),
                     static_cast<std::uint8_t>(c.markB), 0.0f);
         UpdateHitBox();
+        boxFresh = true;
     }
 
     const cStageScene& view = g_StageScene;
