@@ -76,6 +76,12 @@ void Effect(float x, float y, int type, float speed, int angle, int cell, int al
 float AlongX(float x, float distance, int a) { return x + distance * Brimel::Cos16(a); }
 float AlongY(float y, float distance, int a) { return y + distance * Brimel::Sin16(a); }
 
+// axis - a in 32-bit wrapping arithmetic (a stage file may give any heading).
+std::int32_t MirrorAngle(std::int32_t axis, std::int32_t a)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(axis) - static_cast<std::uint32_t>(a));
+}
+
 // An angle brought into one turn, 0..0xFFFF.
 std::int32_t NormaliseTurn(std::int32_t a)
 {
@@ -788,21 +794,21 @@ void cEnemyObjectBase::MoveBounceInView()
         const cStageScene& view = g_StageScene;
         if (view.ViewTop > boxTop && vertical < 0.0f) {
             nextY = y;
-            angle = angle == 0 ? 0 : 0x10000 - angle;
+            angle = angle == 0 ? 0 : MirrorAngle(0x10000, angle);
         }
         if (boxBottom > view.ViewBottom && speed * Brimel::Sin16(angle) > 0.0f) {
             nextY = y;
-            angle = 0x10000 - angle;
+            angle = MirrorAngle(0x10000, angle);
         }
         if (view.ViewLeft >= boxLeft && speed * Brimel::Cos16(angle) < 0.0f) {
             nextX = x;
             if (angle > 0)
-                angle = 0x8000 - angle;
+                angle = MirrorAngle(0x8000, angle);
         }
         if (boxRight >= view.ViewRight && speed * Brimel::Cos16(angle) > 0.0f) {
             nextX = x;
             // Heading 0 turns to -0x8000, which the end-of-frame pass brings to 0x8000.
-            angle = angle > 0 ? 0x8000 - angle : -0x8000;
+            angle = angle > 0 ? MirrorAngle(0x8000, angle) : -0x8000;
         }
     }
     UpdateHitBox();
@@ -1237,7 +1243,7 @@ void cEnemyObjectBase::HitByPlayerBullets()
         shot.pierceCount -= 1;
         hitThisFrame = 1;
 
-        const int sparkCount = std::clamp((power + 6) / 2, 1, 15);
+        const int sparkCount = static_cast<int>(std::clamp<std::int64_t>((std::int64_t {power} + 6) / 2, 1, 15));
         SprayShotSparks(*this, shot, sparkCount);
         SpawnHitSparks(shot);
 

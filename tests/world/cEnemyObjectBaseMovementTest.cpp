@@ -102,6 +102,7 @@ TEST_F(cEnemyObjectBaseMovementTest, BounceInViewMirrorsTheHeadingAtEachEdge)
         {"inside", 240, 240, 0x2000, 0x2000, false, false, 1},
         {"right edge, no bounce", 470, 240, 0, 0, false, false, 0},
         {"negative heading is normalised", 240, 240, -0x4000, 0xC000, false, false, 1},
+        {"more than a turn below 0: one turn added", 240, 10, -0x14000, 0x14000, false, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
