@@ -153,7 +153,7 @@ void CrawlAgainst(cEnemyObjectBase& o, float top, float bottom, float left, floa
     const bool wallRight = touchesY && std::fabs(left - committedRight) <= 5.0f;
     const bool wallLeft = touchesY && std::fabs(right - committedLeft) <= 5.0f;
 
-    switch ((static_cast<std::uint32_t>(o.angle) + 0x2000u) >> 14 & 3u) {
+    switch (((static_cast<std::uint32_t>(o.angle) + 0x2000u) >> 14) & 3u) {
     case 0: // right
         if (overlapsY && o.boxRight > left && o.boxRight < right) {
             o.crawlBlocked = 1;
