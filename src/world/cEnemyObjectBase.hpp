@@ -3,9 +3,6 @@
 // placement, movement, world collision, damage, defeat, end-of-frame bookkeeping, facing and the
 // drawing helpers. Objects are made by the factory or taken from the pools and owned by
 // CharacterManager; this class never owns others, and it moves only the bodies it carries.
-//
-// The operation marked "extension point" keeps the default the bodies' collision work gives it;
-// until that work lands it answers "far".
 #pragma once
 
 #include <array>
@@ -88,7 +85,8 @@ public:
     virtual void SpareHook5(int) {}
     virtual void DrawShadow(float scale);
     virtual void SetFacingSprite(int group);
-    virtual float DistanceToCharacter(int which); // extension point: 999 (far)
+    // Distance to a body (0 heroine, 1 decoy, 2 mirrored body); 999 when far out of view.
+    virtual float DistanceToCharacter(int which);
     // 9999 while the heroine flies home.
     virtual float HorizontalDistanceToPlayer();
     virtual float VerticalDistanceToPlayer();
