@@ -10,8 +10,11 @@ class cDecoi : public cPlayer
 public:
     cDecoi();
 
-    void ClampToScreen() override; // decoy collision (empty until the collision lands)
-    void Die(std::int32_t damage, std::int32_t sourceId) override; // empty until the damage code lands
+    // While out and not flying back: the world collision, then the view's edges; lost 5 px past
+    // a side or under a crushing top, gone silently 80 px below the view.
+    void ClampToScreen() override;
+    // Any hit: the hurt sparks, and the decoy is gone (no hit points, no hit-stop).
+    void Die(std::int32_t damage, std::int32_t sourceId) override;
     void Draw() override; // decoy drawing (empty until the drawing lands)
 
     std::int32_t decoyMode = 0; // 0 normal, 4 recall flight, 6 forced slide

@@ -1,8 +1,9 @@
 // The record of a playable body (the heroine; the decoy and the mirrored body derive from it):
 // every field map objects, the stage and the loader read or write, with the heroine's starting
-// values, the virtual operations in their fixed slot order, and the small operations that place,
-// reset and bookkeep a body. The three bodies are static objects; the world never owns or lists
-// them. Input, physics, collision, damage and drawing are the bodies' own code elsewhere.
+// values, the virtual operations in their fixed slot order, the small operations that place,
+// reset and bookkeep a body, and its control, physics, collision and damage. The three bodies are
+// static objects; the world never owns or lists them. Drawing and the decoy's own control step
+// are the bodies' code elsewhere.
 #pragma once
 
 #include <array>
@@ -39,24 +40,33 @@ public:
     // Start of a frame, before the screen clamp: default friction, the per-frame contact flags
     // cleared, the homing distance back to "far".
     virtual void BeginFrame();
-    virtual void UpdatePhysics(); // body physics (empty until the physics land)
+    // Speed, gravity, friction, pushes, knock-back, the homing flight and the forced slide;
+    // not during a hit-stop.
+    virtual void UpdatePhysics();
     // After the camera scroll, outside a hit-stop: the trail step (play only) and the tint fade.
     virtual void UpdateTrail();
-    virtual void ApplyFriction();      // body physics (empty until the physics land)
-    virtual void CheckDamageSources(); // damage (empty until the damage code lands)
-    virtual void ClampToScreen();      // body collision (empty until the collision lands)
-    virtual void CollideWorld();       // body collision (empty until the collision lands)
-    virtual void CollideObject();      // body collision (empty until the collision lands)
-    // Damage (empty until the damage code lands); sourceId -1 for none.
+    // Both speeds toward 0 by the current friction (for the gimmicks that brake a body).
+    virtual void ApplyFriction();
+    // The enemy bullets against an active body.
+    virtual void CheckDamageSources();
+    // The push decay, the world collision, then the view's edges hold the body in or crush it.
+    virtual void ClampToScreen();
+    // Every map object, then every on-screen solid or platform chip, against the body.
+    virtual void CollideWorld();
+    // CharacterManager's current object against the body: solid push-out and contact harm.
+    virtual void CollideObject();
+    // Hurt: the burst, hit points, the hurt pose; the heroine at 0 hit points starts the miss.
+    // Only in the play state. sourceId -1 for none; nothing reads it.
     virtual void Die(std::int32_t damage, std::int32_t sourceId);
     virtual void Draw(); // body drawing (empty until the drawing lands)
-    virtual void Land(); // body physics (empty until the physics land)
+    // Standing on a block: the landing squash, dust and sound from a fall.
+    virtual void Land();
     virtual void SpareSlot() {}
     // The start-of-stage state; the hit points are kept.
     virtual void Reset();
 
     // ---- Non-virtual operations -------------------------------------------------------------
-    // Input channels -> motion (empty until the physics land).
+    // Input channels -> run, jump, facing and the pose, for the heroine and the mirrored body.
     void ApplyInput();
     // Box from the position and half size (a raised top for the mirrored body and the jump, fall
     // and moon poses); the round-test radius back to its default.
@@ -66,6 +76,9 @@ public:
     // Changes the animation id the way every operation does: the old id becomes the previous
     // one, and the frame counter restarts when the id differs.
     void SetAnimation(std::int32_t id);
+    // 0 or 1: which of a pose's two animations (right or left) the body takes. The mirrored
+    // body's stand, jump, fall and landing poses take the opposite of the heroine's.
+    std::int32_t PoseParity() const;
 
     std::uint8_t active = 1;
     std::int32_t kind = CharacterKind::Heroine;
@@ -150,7 +163,38 @@ public:
     std::int32_t tintG = 64;
     std::int32_t tintB = 64;
     float measuredDistance = 9999.0f;
+
+protected:
+    // The screen clamp's first steps, shared with the decoy's: the external push wears off.
+    void DecayPushes();
+    // The hurt sparks of a hit: twelve pairs in a ring at the committed position.
+    void SpawnHurtRing() const;
+
+private:
+    // The run and brake of the left and right channels, on the ground and in the air.
+    void RunInput();
+    // Movement mode 6: 8 px a frame along the slide direction until the forced frames run out.
+    void ForcedSlide();
 };
 
 // The heroine.
 extern cPlayer cPlayerObj;
+
+// A rectangle a body is pushed out of (a map chip or a solid map object).
+struct SolidRect
+{
+    float top = 0.0f;
+    float bottom = 0.0f;
+    float left = 0.0f;
+    float right = 0.0f;
+    std::int32_t kind = 0; // 2 block, 5 platform (stood on only), 7 slippery; others do nothing
+    std::uint8_t harmful = 0;
+    float velocity = 0.0f; // its vertical speed this frame
+};
+
+// One push-out of the body from the rectangle: embedding, harm, the slippery mark, landing, the
+// ceiling and the walls, with the blocks around it deciding which sides count.
+void ResolveSolidRect(cPlayer& body, const SolidRect& rect);
+
+// The hit burst at (x, y): a flash and 36 sparks, each spark drawing its angle, then its speed.
+void SpawnBurstParticles(float x, float y);

@@ -17,6 +17,7 @@ std::vector<std::u16string> g_AchievementTexts(50);
 std::vector<std::u16string> g_AchievementSubTexts(50);
 std::vector<std::u16string> g_ItemTexts[3] = {std::vector<std::u16string>(200), std::vector<std::u16string>(200),
                                               std::vector<std::u16string>(200)};
+int AchievementFileEnabled = 0;
 
 const std::u16string g_PunctuationSetOne = u"\u3002\uFF1F\uFF01\u266A\u2026";
 const std::u16string g_PunctuationSetTwo = u"\u3001\u3002\uFF1F\uFF01\u266A\u2026";
@@ -39,4 +40,5 @@ void ResetAppGlobals()
     g_AchievementSubTexts.assign(50, {});
     for (auto& table : g_ItemTexts)
         table.assign(200, {});
+    AchievementFileEnabled = 0;
 }

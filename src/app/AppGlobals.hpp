@@ -48,6 +48,9 @@ extern std::vector<std::u16string> g_AchievementTitles;    // 50, "？？？" un
 extern std::vector<std::u16string> g_AchievementTexts;     // 50
 extern std::vector<std::u16string> g_AchievementSubTexts;  // 50
 extern std::vector<std::u16string> g_ItemTexts[3];         // 200 each
+// Whether unlocks are also written to Achievement.bin: the engine start switches it off and
+// nothing in the game switches it on (tests do).
+extern int AchievementFileEnabled;
 
 // Punctuation the talk text layout treats specially.
 extern const std::u16string g_PunctuationSetOne; // 。？！♪…

@@ -227,6 +227,7 @@ bool InitEngine()
     ReserveDrawQueue(1000);
 
     Brimel::CreateFontSlots();
+    AchievementFileEnabled = 0;
 
     Brimel::Input::InitInput();
 

@@ -72,6 +72,7 @@ public:
     int FrameTick = 0;    // frames since the last play-time second
     int PlaySeconds = 0;  // play seconds of this run, capped at 3,599,999
     int LiveMoney = 0;    // money held in the current attempt, 0..999,999
+    std::u16string LastDamageText; // who last hurt a body: the harmful object's or the shooter's name
 
     // Stored, in file order; the outer dimension of a per-slot table is the slot.
     std::array<int, 3> World {};                               // 1

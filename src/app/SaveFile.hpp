@@ -80,6 +80,15 @@ public:
     // is false, since the game will not find them there.
     static bool Write(const std::string& path, std::string_view bytes);
 
+    // Keeps a file that another reader of the save folder refused (the key map) aside as a
+    // damaged save is: logged, copied (or moved) to path + ".broken-<time>", once per content per
+    // run; one that can be neither is not replaced by Write in this run. bytes are what was read
+    // of it (may be empty).
+    static void KeepBrokenAside(const std::string& path, const std::string& bytes, const std::string& reason)
+    {
+        KeepAside(path, bytes, eSaveLoadResult::Broken, reason);
+    }
+
     // True when something (of any type) has that name; nothing is opened.
     static bool Exists(const std::string& path);
 

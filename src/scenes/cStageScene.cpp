@@ -138,8 +138,9 @@ constexpr std::array<int, 66> kCommonDefinitionSlots {
 };
 
 // Sheets the stage draws that the title loads (the heroine, the objects, the plain cell, the
-// effects), the town figure and the pop-up: queued here too when still empty, so that a stage
-// never depends on what another scene happened to load before it.
+// effects, the settings and key-configuration panels with the restore question), the town
+// figure and the pop-up: queued here too when still empty, so that a stage never depends on what
+// another scene happened to load before it.
 constexpr std::array<CommonImageRow, 3> kSharedImages {{
     {16, "img/dot/chara/chara_orsatier.png", 6},
     {21, "img/dot/object/object.png", 1},
@@ -151,7 +152,7 @@ struct SharedDefinitionRow
     int slot;
     bool bilinear;
 };
-constexpr std::array<SharedDefinitionRow, 15> kSharedDefinitions {{
+constexpr std::array<SharedDefinitionRow, 18> kSharedDefinitions {{
     {271, false},
     {257, true},
     {334, false},
@@ -167,6 +168,9 @@ constexpr std::array<SharedDefinitionRow, 15> kSharedDefinitions {{
     {85, true},
     {91, true},
     {92, true},
+    {265, false},
+    {275, false},
+    {302, false},
 }};
 constexpr int kDefinitionBlendMode = 6;
 
@@ -849,7 +853,7 @@ void cStageScene::UpdatePauseMenu()
             g_WipeManager.WipeSet(WipePaternNum::LeftBlind);
             break;
         case 3: // settings over the stage
-            PauseOverlayMode = 1;
+            g_SettingsMenu.OpenFromStage();
             PauseFrames = 0;
             PlayPlayer(eSePlayer::MenuOpen);
             break;

@@ -5,6 +5,7 @@
 #include "brimel/input/InputDevices.hpp"
 #include "talk/ApplyTextOption.hpp"
 #include "talk/stMessageSetting.hpp"
+#include "talk/zimzimADV.hpp"
 
 #include <cstdlib>
 
@@ -86,9 +87,14 @@ void ADVManager::Init()
     m_FontLayer->SetFont(kTalkFontSize, 0);
     m_InputLayer = std::make_shared<InputFunctionLayer>();
     m_InputLayer->SetRepeat(Button(eADVButton::FastForward), 5, 5);
+    m_Layer.reset();
+    auto layer = std::make_unique<zimzimADV>(m_ImageLayer, m_FontLayer, m_InputLayer);
+    zimzimADV& talk = *layer;
+    m_Layer = std::move(layer);
     ApplyInputBindings();
-    if (m_Layer)
-        FillMessageSetting(m_Layer->MessageSetting());
+    FillMessageSetting(talk.MessageSetting());
+    // Builds the Lua state, which runs talk/script/lib.lua and talk/script/regData.lua.
+    talk.InitSlotsAndScript();
 }
 
 void ADVManager::FillMessageSetting(stMessageSetting& s)

@@ -1,6 +1,6 @@
 // The talk layer as the talk manager reaches it: step, draw, reset, start a script, the end of
-// the script, its message settings and its caches. The game's talk layer implements it; until
-// that layer is built the manager holds none, and tests put their own.
+// the script, its message settings and its caches. The game's talk layer (zimzimADV) implements
+// it; tests put their own.
 #pragma once
 
 #include <string>

@@ -7,7 +7,6 @@
 
 void InstallTalkHooks(GameHooks& hooks)
 {
-    hooks.loadKeyConfig = &ApplyKeyBindingsToTalk;
     hooks.shutdownTalk = &ShutdownTalk;
 }
 

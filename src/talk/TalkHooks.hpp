@@ -4,12 +4,12 @@
 
 struct GameHooks;
 
-// Sets the key-binding step of start-up and the talk shutdown (the game layer's reset calls
-// ResetTalkSystem).
+// Sets the talk shutdown (the game layer's reset calls ResetTalkSystem; the key-binding load at
+// start-up, which makes the talk manager, belongs to the key configuration).
 void InstallTalkHooks(GameHooks& hooks);
 
-// The game start's key-binding step: player 0's current bindings go to the talk manager, which
-// is made then.
+// Player 0's current bindings go to the talk manager (made on the first call, by the key-binding
+// load at start-up); run after every change of the bindings or the button layout.
 void ApplyKeyBindingsToTalk();
 // The main loop's exit: the talk manager lets go of its talk layer.
 void ShutdownTalk();

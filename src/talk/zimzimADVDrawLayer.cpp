@@ -86,6 +86,10 @@ constexpr GlyphLabelRow kBacklogLabel {"\u2461", {1560, 10}, "\u24B7", {1560, 10
 const CADVPoint kWindowFramePlace(167, 758);
 const CADVRect kWindowFrameSource(0, 0, 1552, 279);
 
+// The window frames of the scripts' two layouts (by mode: default, ending).
+const CADVPoint kLayoutFramePlace[2] = {CADVPoint(0, 445), CADVPoint(0, 355)};
+const CADVRect kLayoutFrameSource[2] = {CADVRect(0, 800, 1280, 261), CADVRect(0, 1444, 1280, 261)};
+
 // Name plates by the count of plates already shown (a third speaker takes the second place).
 constexpr std::array<PlaceRow, 2> kNamePlatePlaces {{{501, 747}, {134, 813}}};
 // Chara pictures by position; all stand on y 977.
@@ -224,6 +228,50 @@ void zimzimADVDrawLayer::ShowWindow()
         m_Context->Put(kDepthWindow, m_WindowFrame);
     }
     m_NamePlateCount = 0;
+}
+
+void zimzimADVDrawLayer::SetWindowLayout(int mode, int fadeFrames)
+{
+    m_WindowMode = mode;
+    for (int depth = 0; depth <= kDepthBackground; ++depth)
+        m_Context->RemoveDepth(depth);
+    ShowWindowLayers();
+    for (auto& picture : m_CharaPictures)
+        Discard(picture);
+    for (int position = 0; position < kPositionCount; ++position)
+        RemoveNamePlate(position);
+    if (m_Message) {
+        std::shared_ptr<IDrawObject> old = m_Message;
+        m_Message.reset();
+        Discard(old);
+    }
+    Discard(m_WindowFrame);
+    ClearChoices();
+    m_BacklogCursor = 0;
+    m_BacklogViewStart = 0;
+    m_NamePlateCount = 0;
+    const bool ending = mode == 1;
+    if (!ending) {
+        for (auto& button : m_Buttons)
+            Discard(button);
+        for (auto& label : m_GlyphLabels)
+            Discard(label);
+    }
+    const int layout = ending ? 1 : 0;
+    m_WindowFrame = CreateImageDrawObject(kLayoutFramePlace[layout], m_Images[kSystemImage], kLayoutFrameSource[layout],
+                                          kWhite);
+    m_MessageX = kMessageX;
+    m_MessageY = kMessageY;
+    if (fadeFrames > 0) {
+        DrawEffect fadeIn;
+        fadeIn.alpha(0, 0, -255, 0);
+        fadeIn.alpha(0, static_cast<std::uint32_t>(fadeFrames), 255, 0);
+        m_WindowFrame->AddDrawEffect(fadeIn);
+    }
+    if (ending)
+        m_Context->Put(kDepthWindow, m_WindowFrame);
+    else
+        ShowWindow();
 }
 
 void zimzimADVDrawLayer::SetAutoIndicator(bool on)

@@ -52,6 +52,12 @@ public:
     int GetRevealFramesLeft() const override;
     std::shared_ptr<IDrawObject> GetPositionDrawObject(int position) override;
 
+    // The scripts' window layouts: mode 1 (ending) or 0 (default). Clears depths 0 to 12, lets go
+    // of the charas, name plates, message, window frame and choice rows (in the default layout
+    // also of the button pictures and their glyph labels) and builds that layout's window frame,
+    // faded in over fadeFrames when that is above 0.
+    void SetWindowLayout(int mode, int fadeFrames);
+
     // 0 default, 1 ending layout; other values switch the window and message operations off.
     int WindowMode() const { return m_WindowMode; }
     void SetWindowMode(int mode) { m_WindowMode = mode; }

@@ -8,7 +8,10 @@
 #include "talk/TalkHooks.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/ObjectFactory.hpp"
+#include "scenes/Achievements.hpp"
 #include "scenes/cStageCamera.hpp"
+#include "scenes/MenuHost.hpp"
+#include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
 #include "scenes/cStageScene.hpp"
 #include "scenes/cWipeManager.hpp"
@@ -21,7 +24,11 @@ void WireGameHooks()
     g_GameHooks.resetGameState = &ResetGameState;
     g_GameHooks.resetPlayer = [] { cPlayerObj.Reset(); };
     g_GameHooks.updateStage = [] { g_StageScene.Update(); };
+    g_GameHooks.loadKeyConfig = [] { g_KeyConfigMenu.LoadKeyConfig(); };
+    g_GameHooks.updateSettings = [] { g_SettingsMenu.Update(); };
+    g_GameHooks.updateKeyConfig = [] { g_KeyConfigMenu.Update(); };
     g_GameHooks.finishStageLoadLists = [] { g_StageScene.FinishLoadLists(); };
+    g_GameHooks.saveAchievementFile = [] { SaveAchievementFile(); };
     // The ending stores the white feed's fields directly rather than through WipeSet.
     g_GameHooks.startEndingWipe = [] {
         g_WipeManager.Pattern = WipePaternNum::LeftFeed_white;
@@ -56,8 +63,11 @@ void ResetGameState()
     g_StageCamera.Reset();
     g_WipeManager.Reset();
     g_SettingsMenu.Reset();
+    g_KeyConfigMenu.Init();
+    g_MenuHost = MenuHost {};
     cPlayerObj = cPlayer {};
     cDecoiObj = cDecoi {};
     cBinarySlimeObj = cBinarySlime {};
     ResetObjectCreators();
+    ResetAchievements();
 }

@@ -1,5 +1,7 @@
 #include "world/cEnemyObjectBase.hpp"
 
+#include "actors/cBinarySlime.hpp"
+#include "actors/cDecoi.hpp"
 #include "actors/cPlayer.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/SaturatingCast.hpp"
@@ -358,10 +360,38 @@ void cEnemyObjectBase::SetFacingSprite(int group)
         variant = 12 + variant % 4;
 }
 
-float cEnemyObjectBase::DistanceToCharacter(int)
+float cEnemyObjectBase::DistanceToCharacter(int which)
 {
-    // Extension point: filled with the bodies' collision work. Until then every body is far.
-    return 999.0f;
+    // "Far": an object more than 120 px outside the view, a body it cannot see.
+    constexpr float kFar = 999.0f;
+    constexpr float kBand = 120.0f;
+    const float sx = g_StageCamera.ScrollX;
+    const float sy = g_StageCamera.ScrollY;
+    if (!(x + halfSizeX > sx - kBand && x - halfSizeX < sx + 480.0f + kBand && y + halfSizeY > sy - kBand
+          && y - halfSizeY < sy + 480.0f + kBand))
+        return kFar;
+    // Each body is measured where it stood at the end of the last frame, at its hit centre.
+    const auto to = [this](const cPlayer& body) {
+        const float dx = x - body.committedX;
+        const float dy = y - (body.committedY + static_cast<float>(body.hitCentreOffsetY));
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    switch (which) {
+    case 0:
+        return to(cPlayerObj);
+    case 1: {
+        const cDecoi& decoy = cDecoiObj;
+        // Not out, flying back, or never placed.
+        if (!decoy.active || decoy.decoyMode == 4 || (decoy.committedX == 0.0f && decoy.committedY == 0.0f))
+            return kFar;
+        return to(decoy);
+    }
+    case 2:
+        // The mirrored body is measured too, so round harm reaches it as it reaches the others.
+        return to(cBinarySlimeObj);
+    default:
+        return kFar;
+    }
 }
 
 float cEnemyObjectBase::HorizontalDistanceToPlayer()

@@ -86,7 +86,8 @@ public:
     virtual void SpareHook5(int) {}
     virtual void DrawShadow(float scale);
     virtual void SetFacingSprite(int group);
-    virtual float DistanceToCharacter(int which); // extension point: 999 (far)
+    // Distance to a body (0 heroine, 1 decoy, 2 mirrored body); 999 when far out of view.
+    virtual float DistanceToCharacter(int which);
     virtual float HorizontalDistanceToPlayer();   // extension point: 9999 (far)
     virtual float VerticalDistanceToPlayer();     // extension point: 9999 (far)
     virtual bool IsAlignedWithPlayer(int side);   // extension point: false

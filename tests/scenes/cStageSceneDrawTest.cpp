@@ -162,8 +162,14 @@ TEST_F(cStageSceneDrawTest, MinimapMarks)
                             [&](const DrawCommand& c) { return c.cell == cell && c.x == x && c.y == y; });
     };
     EXPECT_NE(find(6, 532.5f, 352.5f), marks.end());
-    // The heroine at (80, 400): 3/32 of it from the origin (531.5, 351.5).
-    EXPECT_NE(find(3, 539.0f, 389.0f), marks.end());
+    // The heroine, placed at (80, 400) and falling since: 3/32 of her position from the origin
+    // (531.5, 351.5).
+    EXPECT_EQ(cPlayerObj.x, 80.0f);
+    const auto heroine = std::find_if(marks.begin(), marks.end(), [](const DrawCommand& c) { return c.cell == 3; });
+    ASSERT_NE(heroine, marks.end());
+    EXPECT_EQ(heroine->x, 539.0f);
+    EXPECT_NEAR(heroine->y, cPlayerObj.y * 3.0f / 32.0f + 351.5f, 1e-3f);
+    EXPECT_GT(cPlayerObj.y, 400.0f);
     // The moons in their own tint; the four-tile block stretched and moved back by 3 x 2.
     const auto moon = std::find_if(marks.begin(), marks.end(), [](const DrawCommand& c) { return c.colour == 0x96646423u; });
     EXPECT_NE(moon, marks.end());

@@ -445,6 +445,8 @@ TEST_F(cStageSceneTest, EntryResetsTheStageAndArmsTheInputLock)
     EXPECT_EQ(g_WipeManager.Pattern, WipePaternNum::None);
 
     // The lock holds input back for ten frames (the heroine's input step is skipped meanwhile).
+    // The entry queued the chip sheet again; frames count only once it is in.
+    WaitForImages();
     Steps(9);
     EXPECT_EQ(s.InputLockFrames, 1);
     Step();

@@ -35,7 +35,7 @@
 
 namespace testsupport {
 
-// Keys the fixture binds to the look and pause buttons (the key-binding file is not read here).
+// Keys the fixture binds to the look and pause buttons, over what the key map gave at start-up.
 inline constexpr int kLookKey = Brimel::Input::KeyD;
 inline constexpr int kPauseKey = Brimel::Input::KeyS;
 

@@ -7,8 +7,14 @@
 #include "actors/cPlayer.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/SaveData.hpp"
+#include "app/cInputFunc.hpp"
+#include "brimel/input/InputDevices.hpp"
+#include "scenes/Achievements.hpp"
+#include "scenes/MenuHost.hpp"
+#include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
 #include "scenes/cStageCamera.hpp"
+#include "talk/ADVManager.hpp"
 #include "world/ObjectFactory.hpp"
 
 namespace {
@@ -24,6 +30,7 @@ TEST_F(GameLayerTest, WiringFillsThePoolAndResetHooks)
     EXPECT_TRUE(g_GameHooks.buildObjectPools);
     EXPECT_TRUE(g_GameHooks.deleteEffectPool);
     EXPECT_TRUE(g_GameHooks.resetGameState);
+    EXPECT_TRUE(g_GameHooks.saveAchievementFile);
     EXPECT_FALSE(g_GameHooks.updateTitle); // other layers' hooks are left alone
 
     g_CharacterManager.ResetToProgramStart();
@@ -72,6 +79,33 @@ TEST_F(GameLayerTest, WiringRunsTheStageResetsTheHeroineAndLinksTheSave)
     SaveData::Links = {};
 }
 
+TEST_F(GameLayerTest, WiringLoadsTheKeyMapAndRunsTheSettingsScenes)
+{
+    g_GameHooks = GameHooks {};
+    WireGameHooks();
+    ASSERT_TRUE(g_GameHooks.loadKeyConfig);
+    ASSERT_TRUE(g_GameHooks.updateSettings);
+    ASSERT_TRUE(g_GameHooks.updateKeyConfig);
+
+    // Start-up's key-map step reads KeyMap.json from the save folder and makes the talk manager.
+    ASSERT_TRUE(Folder().Write("save/KeyMap.json", R"({"Player0":{"13_KEY_UP":17}})"));
+    g_SaveFolder = Folder() / "save/";
+    Brimel::Input::KeyboardKeyMap[0][0] = 0;
+    ASSERT_EQ(g_ADVManager, nullptr);
+    g_GameHooks.loadKeyConfig();
+    EXPECT_EQ(Brimel::Input::KeyboardKeyMap[0][0], 17);
+    EXPECT_NE(g_ADVManager, nullptr);
+
+    // The main loop's scenes 1 and 2 are the two screens' updates.
+    g_SettingsMenu.Open();
+    g_InputFunc.HoldDown = 1;
+    g_GameHooks.updateSettings();
+    EXPECT_EQ(g_SettingsMenu.row, 1);
+    g_KeyConfigMenu.ResetMenuAnimation();
+    g_GameHooks.updateKeyConfig();
+    EXPECT_EQ(g_KeyConfigMenu.row, 1);
+}
+
 TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
 {
     WriteStage(1, 1, worldtest::CompileTestStage("9_1.stage"));
@@ -93,9 +127,18 @@ TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
     g_StageScene.TileFadeAlpha[4][5] = 70;
     g_StageScene.RaisePopup(100);
     g_SettingsMenu.row = 2;
+    g_KeyConfigMenu.running = true;
+    g_KeyConfigMenu.config.SetKey(0, "13_KEY_UP", 17.0);
+    std::int32_t titleState = 0;
+    g_MenuHost.titleState = &titleState;
     g_StageScene.ImageLoadList.FinishWithin(2000);
+    g_UnlockedAchievementIds.insert(4);
+    AchievementFileEnabled = 1;
 
     ResetApplicationState();
+
+    EXPECT_TRUE(g_UnlockedAchievementIds.empty());
+    EXPECT_EQ(AchievementFileEnabled, 0);
 
     const CharacterManager& m = g_CharacterManager;
     EXPECT_TRUE(m.objects.empty());
@@ -130,6 +173,9 @@ TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
     EXPECT_EQ(g_StageScene.TileFadeAlpha[4][5], 0);
     EXPECT_FALSE(g_StageScene.Popup.shown);
     EXPECT_EQ(g_SettingsMenu.row, 0);
+    EXPECT_FALSE(g_KeyConfigMenu.running);
+    EXPECT_EQ(g_KeyConfigMenu.config.GetKey(0, "13_KEY_UP"), 0.0);
+    EXPECT_EQ(g_MenuHost.titleState, nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "datagen/ArtCanvas.hpp"
 #include "datagen/EffectArt.hpp"
 #include "datagen/Generator.hpp"
+#include "datagen/MenuArt.hpp"
 #include "datagen/StageHudArt.hpp"
 
 #include "brimel/font/FontFiles.hpp"
@@ -258,6 +259,11 @@ bool WriteArt(Generator& g)
             SpriteSheetDef def = RecordOf(row, columns, picture);
             if (IsStageHudSheet(row.slot)) {
                 ok = WriteStageHudSheet(g, row.slot, picture, def) && ok;
+                records[static_cast<std::size_t>(row.record)] = std::move(def);
+                continue;
+            }
+            if (IsMenuSheet(row.slot)) {
+                ok = WriteMenuSheet(g, row.slot, picture, def) && ok;
                 records[static_cast<std::size_t>(row.record)] = std::move(def);
                 continue;
             }

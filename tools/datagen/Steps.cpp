@@ -13,6 +13,8 @@ bool WriteFonts(Generator& g);
 bool WriteArt(Generator& g);
 bool WriteButtonGlyphSheets(Generator& g);
 bool WriteTalkArt(Generator& g);
+bool WriteTalkScripts(Generator& g);
+bool WriteTalkCharaArt(Generator& g);
 bool WriteSounds(Generator& g);
 bool WriteStages(Generator& g);
 bool WritePackedArchive(Generator& g);
@@ -28,6 +30,8 @@ constexpr std::array kSteps {
     // above give slots 324 and 325, so it runs after every image step.
     Step {"button glyph sheets", &WriteButtonGlyphSheets},
     Step {"talk pictures", &WriteTalkArt},
+    Step {"talk scripts and picture tables", &WriteTalkScripts},
+    Step {"talk chara pictures", &WriteTalkCharaArt},
     Step {"pack data.bin", &WritePackedArchive}, // keep last: packs what the steps above wrote
 };
 } // namespace

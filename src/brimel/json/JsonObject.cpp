@@ -121,8 +121,9 @@ bool JsonObject::Parse(const std::string& text, picojson::value& out, std::strin
             error = "unexpected text after the document";
         }
     } catch (const std::exception& e) {
-        // A number too large for a double (picojson refuses infinities by throwing).
-        error = e.what();
+        // A number too large for a double: picojson refuses infinities by throwing, with an empty
+        // message, which must not read as success.
+        error = std::string("a number out of range") + (*e.what() ? std::string(": ") + e.what() : std::string());
     }
     return error.empty();
 }
@@ -158,22 +159,27 @@ bool JsonObject::Deserialize(const std::string& text)
     return true;
 }
 
-int JsonObject::Load()
+JsonObject::eLoadResult JsonObject::LoadFile(std::string* text)
 {
-    std::string text;
+    std::string bytes;
     std::string reason;
-    switch (platform::RegularFileReader::Read(GetPath(), kMaxFileBytes, text, reason)) {
+    switch (platform::RegularFileReader::Read(GetPath(), kMaxFileBytes, bytes, reason)) {
     case platform::RegularFileReader::eResult::Missing:
-        return 1;
+        return eLoadResult::Missing;
     case platform::RegularFileReader::eResult::Refused:
         platform::Log::Printf("%s: %s; not read", GetPath().c_str(), reason.c_str());
-        return 1;
+        if (text)
+            *text = std::move(bytes);
+        return eLoadResult::Refused;
     case platform::RegularFileReader::eResult::Ok:
         break;
     }
-    if (text.empty())
-        return 1;
-    return Deserialize(text) ? 0 : 1;
+    if (bytes.empty())
+        return eLoadResult::Empty;
+    const bool parsed = Deserialize(bytes);
+    if (text)
+        *text = std::move(bytes);
+    return parsed ? eLoadResult::Loaded : eLoadResult::NotJson;
 }
 
 int JsonObject::Save()
@@ -187,7 +193,8 @@ int JsonObject::Save()
         platform::Log::Printf("%s: could not be serialised (%s)", GetPath().c_str(), e.what());
         return 1;
     }
-    if (!platform::SafeFileWriter::Write(GetPath(), text))
+    const bool written = m_Writer ? m_Writer(GetPath(), text) : platform::SafeFileWriter::Write(GetPath(), text);
+    if (!written)
         return 1;
     m_Dirty = 0;
     return 0;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Json {
 
@@ -28,12 +29,30 @@ public:
     // JSON or its root is not an object.
     virtual bool Deserialize(const std::string& text);
 
+    // What a load found. Only Loaded changes the document.
+    enum class eLoadResult
+    {
+        Loaded,
+        Missing,
+        Empty,
+        Refused, // not a regular file, too large or unreadable
+        NotJson, // read, but not JSON or not an object
+    };
+
     // 0 when a non-empty file was read and parsed; 1 when it is missing, empty, unreadable or
     // not a JSON object (the document is then unchanged).
-    int Load();
+    int Load() { return LoadFile(nullptr) == eLoadResult::Loaded ? 0 : 1; }
+    // Load with the reason; the file's bytes go to text (when given) whenever they were read, so
+    // an owner can keep a file it could not use.
+    eLoadResult LoadFile(std::string* text);
     // 0 when the document was written; 1 when it is not dirty or could not be written (the old
     // file is then left as it was).
     int Save();
+
+    // How Save replaces the file: platform::SafeFileWriter::Write unless an owner with its own
+    // rules for its files (files it keeps aside) hands another writer. True when written.
+    using FileWriter = bool (*)(const std::string& path, std::string_view bytes);
+    void SetWriter(FileWriter writer) { m_Writer = writer; }
 
     // The folder the file lives in (UTF-8; the save folder), and the file's name in it.
     void SetFolder(const std::string& utf8Folder) { m_Folder = utf8Folder; }
@@ -56,6 +75,7 @@ protected:
     std::uint8_t m_Dirty = 0;
     std::u16string m_FileName;
     std::string m_Folder;
+    FileWriter m_Writer = nullptr;
     picojson::value m_Document {picojson::object {}};
 };
 

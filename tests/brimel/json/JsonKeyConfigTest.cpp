@@ -147,6 +147,8 @@ TEST_F(JsonKeyConfigTest, UnusableFilesLeaveTheDocumentUnchanged)
         {"root is an array", "[1,2,3]"},
         {"root is a number", "42"},
         {"trailing garbage", R"({"Player0":{"00_PADNO":3}} x)"},
+        {"a number beyond a double", R"({"Player0":{"00_PADNO":1e999}})"},
+        {"a negative number beyond a double", R"({"Player0":{"00_PADNO":-1e400}})"},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);

@@ -1,0 +1,106 @@
+// Fuzzes the talk charas' picture tables: the input, split at its first NUL into a setting.xml
+// and an old_setting.xml, is served from memory and registered as a chara of a talk layer whose
+// image and font layers only record; then the chara is placed and its picture built for a range
+// of faces, mirrored and not, at every position. Nothing may crash, read out of bounds or
+// throw past the layer.
+#include "brimel/file/MemoryFileRegistry.hpp"
+#include "talk/DrawFunctionLayer.hpp"
+#include "talk/IDrawPhysicalLayer.hpp"
+#include "talk/IFontPhysicalLayer.hpp"
+#include "talk/InputFunctionLayer.hpp"
+#include "talk/zimzimADV.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+class NoImages final : public IDrawPhysicalLayer
+{
+public:
+    CSpriteSheet* CreateScreenImage(int, int) override { return nullptr; }
+    CSpriteSheet* LoadImage(const std::u16string&) override { return nullptr; }
+    void FreeImage(CSpriteSheet*) override {}
+    void DrawImage(const CSpriteSheet*, const CADVRect&, int, const CADVRect&, std::uint32_t, bool) override {}
+    void DrawImageAt(const CSpriteSheet*, float, float, int, const CADVRect&, std::uint32_t, bool) override {}
+    void DrawImageRotated(const CSpriteSheet*, const CADVRect&, int, const CADVRect&, std::uint32_t, double,
+                          bool) override
+    {
+    }
+    void DrawImageRotatedAt(const CSpriteSheet*, float, float, int, const CADVRect&, std::uint32_t, double,
+                            bool) override
+    {
+    }
+};
+
+class FixedFonts final : public IFontPhysicalLayer
+{
+public:
+    void BeginObject() override {}
+    void EndObject() override {}
+    void FinishObject() override {}
+    bool DrawChar(std::string_view text, float, float, int, std::uint32_t) override { return !text.empty(); }
+    bool MeasureChar(std::string_view text, int& advance, int& height) override
+    {
+        advance = 18;
+        height = 36;
+        return !text.empty();
+    }
+    bool SetFont(std::uint16_t, std::uint16_t) override { return true; }
+    bool SetColor(std::uint32_t) override { return true; }
+    std::uint16_t GetSize() const override { return 36; }
+    std::uint16_t GetFlags() const override { return 0; }
+    std::uint32_t GetColor() const override { return 0xFFFFFFFFu; }
+};
+
+const char kEmptyScript[] = "\xEF\xBB\xBF-- empty\n";
+
+zimzimADV& Talk()
+{
+    static zimzimADV* talk = [] {
+        std::freopen("/dev/null", "w", stdout);
+        Brimel::File::RegisterMemoryFile("talk/script/lib.lua", kEmptyScript, sizeof kEmptyScript - 1);
+        Brimel::File::RegisterMemoryFile("talk/script/regData.lua", kEmptyScript, sizeof kEmptyScript - 1);
+        auto* layer = new zimzimADV(std::make_shared<NoImages>(), std::make_shared<FixedFonts>(),
+                                    std::make_shared<InputFunctionLayer>());
+        layer->InitSlotsAndScript();
+        return layer;
+    }();
+    return *talk;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    zimzimADV& talk = Talk();
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = input.find('\0');
+    const std::string setting = input.substr(0, split);
+    const std::string old = split == std::string::npos ? std::string() : input.substr(split + 1);
+    Brimel::File::RegisterMemoryFile("fuzz/setting.xml", setting.data(), setting.size());
+    Brimel::File::RegisterMemoryFile("fuzz/old_setting.xml", old.data(), old.size());
+
+    talk.LoadCharaSetting(nullptr, "f", "fuzz", "F");
+    if (talk.CharaTable().count("f")) {
+        for (int position = 0; position < 4; ++position) {
+            try {
+                talk.active("f", position, 0);
+            } catch (const std::runtime_error&) {
+                std::abort(); // a registered chara at a valid position is always placed
+            }
+            for (int face = -2; face < 40; ++face) {
+                talk.BuildCharaDrawObject(position, CADVPoint(500, 977), false, face);
+                talk.BuildCharaDrawObject(position, CADVPoint(500, 977), true, face);
+            }
+        }
+    }
+    talk.Reset();
+    talk.ClearCharaTable();
+    talk.ClearDrawObjects();
+    Brimel::File::UnregisterMemoryFile("fuzz/setting.xml");
+    Brimel::File::UnregisterMemoryFile("fuzz/old_setting.xml");
+    return 0;
+}

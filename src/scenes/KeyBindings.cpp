@@ -1,0 +1,143 @@
+#include "scenes/KeyBindings.hpp"
+
+#include "brimel/input/InputDevices.hpp"
+#include "brimel/input/KeyCode.hpp"
+#include "brimel/json/JsonKeyConfig.hpp"
+#include "brimel/math/SaturatingCast.hpp"
+#include "talk/TalkHooks.hpp"
+
+#include <algorithm>
+
+namespace {
+
+namespace In = Brimel::Input;
+
+constexpr std::size_t kPlayer = kConfiguredPlayer;
+constexpr int kMaxKeyCode = 255;
+
+// Player 1's default pad buttons by logical button (255: none).
+constexpr std::array<int, In::kLogicalButtonCount> kDefaultPadButtons {
+    255, 255, 255, 255, 1, 0, 1, 2, 8, 4, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+};
+
+// Player 1's default keys by logical button (0: none).
+constexpr std::array<int, In::kLogicalButtonCount> kDefaultKeys {
+    In::KeyUp, In::KeyDown, In::KeyLeft, In::KeyRight, In::KeyZ, In::KeyX, In::KeyX, In::KeyZ, In::KeyC, In::KeyV,
+    In::KeyD,  In::KeyS,    In::Key1,    In::Key2,     In::KeyEscape, 0, 0, 0, 0, 0,
+};
+
+struct KeyName
+{
+    int code;
+    std::string_view name;
+};
+
+// DirectInput key names without their prefix.
+constexpr std::array<KeyName, 106> kKeyNames {{
+    {1, "ESCAPE"},    {2, "1"},          {3, "2"},          {4, "3"},          {5, "4"},
+    {6, "5"},         {7, "6"},          {8, "7"},          {9, "8"},          {10, "9"},
+    {11, "0"},        {12, "MINUS"},     {14, "BACK"},      {15, "TAB"},       {16, "Q"},
+    {17, "W"},        {18, "E"},         {19, "R"},         {20, "T"},         {21, "Y"},
+    {22, "U"},        {23, "I"},         {24, "O"},         {25, "P"},         {26, "["},
+    {27, "]"},        {28, "RETURN"},    {29, "LCONTROL"},  {30, "A"},         {31, "S"},
+    {32, "D"},        {33, "F"},         {34, "G"},         {35, "H"},         {36, "J"},
+    {37, "K"},        {38, "L"},         {39, ";"},         {42, "LSHIFT"},    {43, "\\"},
+    {44, "Z"},        {45, "X"},         {46, "C"},         {47, "V"},         {48, "B"},
+    {49, "N"},        {50, "M"},         {51, ","},         {52, "."},         {53, "/"},
+    {54, "RSHIFT"},   {55, "MULTIPLY"},  {56, "LALT"},      {57, "SPACE"},     {58, "CAPSLOCK"},
+    {59, "F1"},       {60, "F2"},        {61, "F3"},        {62, "F4"},        {63, "F5"},
+    {64, "F6"},       {65, "F7"},        {66, "F8"},        {67, "F9"},        {68, "F10"},
+    {69, "NUMLOCK"},  {70, "SCROLL"},    {71, "NUMPAD7"},   {72, "NUMPAD8"},   {73, "NUMPAD9"},
+    {74, "SUBTRACT"}, {75, "NUMPAD4"},   {76, "NUMPAD5"},   {77, "NUMPAD6"},   {78, "ADD"},
+    {79, "NUMPAD1"},  {80, "NUMPAD2"},   {81, "NUMPAD3"},   {82, "NUMPAD0"},   {83, "DECIMAL"},
+    {87, "F11"},      {88, "F12"},       {112, "KANA"},     {121, "CONVERT"},  {125, "\\"},
+    {144, "^"},       {145, "@"},        {146, ":"},        {148, "KANJI"},    {157, "RCONTROL"},
+    {181, "DIVIDE"},  {184, "RALT"},     {197, "PAUSE"},    {199, "HOME"},     {200, "UP"},
+    {201, "PageUp"},  {203, "LEFT"},     {205, "RIGHT"},    {207, "END"},      {208, "DOWN"},
+    {209, "PageDown"}, {210, "INSERT"},  {211, "DELETE"},   {219, "LWIN"},     {220, "RWIN"},
+    {221, "APPS"},
+}};
+
+// Steps 11 to 15 name the buttons after 9, with the triggers crossed over.
+constexpr std::array<int, 5> kLateStepSlots {11, 10, 12, 13, 14};
+
+} // namespace
+
+void SetDefaultKeyConfig()
+{
+    In::PlayerPadIndex.fill(-1);
+    In::PlayerPadIndex[kPlayer] = 0;
+    In::KeyboardEnabled.fill(false);
+    In::KeyboardEnabled[kPlayer] = true;
+    In::PadButtonMap[kPlayer] = kDefaultPadButtons;
+    In::KeyboardKeyMap[kPlayer] = kDefaultKeys;
+    ApplyKeyBindingsToTalk();
+}
+
+void ApplyKeyMapDocument(const Json::JsonKeyConfig& document, int padCount)
+{
+    const auto read = [&document](const KeyMapEntry& entry) {
+        return Brimel::SaturatingFloatToInt(document.GetKey(kConfiguredPlayer, entry.name));
+    };
+    for (const KeyMapEntry& entry : kKeyMapEntries) {
+        const int value = read(entry);
+        const auto slot = static_cast<std::size_t>(entry.slot);
+        switch (entry.field) {
+        case eKeyMapField::PadIndex:
+            // A negative pad is none; so is one that is not connected.
+            if (value < 0 || value >= padCount)
+                In::PlayerPadIndex[kPlayer] = -1;
+            else if (value < In::kMaxPads)
+                In::PlayerPadIndex[kPlayer] = static_cast<std::int8_t>(value);
+            break;
+        case eKeyMapField::KeyboardFlag:
+            break; // written for the player to read; the keyboard is always on after a load
+        case eKeyMapField::PadSlot:
+            if (value == In::kNoPadButton || (value >= 0 && value < In::kVirtualPadButtonCount))
+                In::PadButtonMap[kPlayer][slot] = value;
+            break;
+        case eKeyMapField::KeySlot:
+            if (value >= 0 && value <= kMaxKeyCode)
+                In::KeyboardKeyMap[kPlayer][slot] = value;
+            break;
+        }
+    }
+}
+
+void StoreKeyMapDocument(Json::JsonKeyConfig& document)
+{
+    for (const KeyMapEntry& entry : kKeyMapEntries) {
+        const auto slot = static_cast<std::size_t>(entry.slot);
+        int value = 0;
+        switch (entry.field) {
+        case eKeyMapField::PadIndex:
+            value = In::PlayerPadIndex[kPlayer];
+            break;
+        case eKeyMapField::KeyboardFlag:
+            value = In::KeyboardEnabled[kPlayer] ? 1 : 0;
+            break;
+        case eKeyMapField::PadSlot:
+            value = In::PadButtonMap[kPlayer][slot];
+            break;
+        case eKeyMapField::KeySlot:
+            value = In::KeyboardKeyMap[kPlayer][slot];
+            break;
+        }
+        document.SetKey(kConfiguredPlayer, entry.name, static_cast<double>(value));
+    }
+}
+
+int KeyConfigStepToSlot(int step)
+{
+    if (step >= 0 && step <= 9)
+        return step;
+    if (step >= 11 && step <= 15)
+        return kLateStepSlots[static_cast<std::size_t>(step - 11)];
+    return kNoKeyConfigSlot;
+}
+
+std::string_view KeyCodeToName(int keyCode)
+{
+    const auto it = std::find_if(kKeyNames.begin(), kKeyNames.end(), [keyCode](const KeyName& k) { return k.code == keyCode; });
+    return it == kKeyNames.end() ? std::string_view {"unknown"} : it->name;
+}

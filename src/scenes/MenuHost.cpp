@@ -1,0 +1,3 @@
+#include "scenes/MenuHost.hpp"
+
+MenuHost g_MenuHost;

@@ -1,0 +1,291 @@
+// KeyMap.json: what loading takes from it (a table of file texts and connected pads), the exact
+// text a save writes and the one restoring the defaults writes, a write that fails, and a file
+// that cannot be parsed kept aside before the next save replaces it. Plus the step-to-slot and
+// key-name tables.
+#include "StageSceneTestFixture.hpp"
+
+#include "brimel/input/InputDevices.hpp"
+#include "platform/Log.hpp"
+#include "platform/SafeFileWriter.hpp"
+#include "platform/headless/HeadlessInput.hpp"
+#include "scenes/KeyBindings.hpp"
+#include "scenes/cKeyConfigMenu.hpp"
+#include "talk/ADVManager.hpp"
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+namespace In = Brimel::Input;
+
+// The key map a save of the default bindings writes.
+const char* const kDefaultFile = "{\n"
+                                 "\"Player0\":{\n"
+                                 "\"00_PADNO\":0,\n"
+                                 "\"01_KEYBOARDFLAG\":1,\n"
+                                 "\"02_DECIDE\":1,\n"
+                                 "\"03_CANCEL\":0,\n"
+                                 "\"04_ATTACK\":2,\n"
+                                 "\"05_DASH\":1,\n"
+                                 "\"06_ATTACK\":8,\n"
+                                 "\"07_MENU\":4,\n"
+                                 "\"08_L_TRIGGER\":255,\n"
+                                 "\"09_R_TRIGGER\":255,\n"
+                                 "\"10_SHORTCUT01\":255,\n"
+                                 "\"11_SHORTCUT02\":255,\n"
+                                 "\"12_PAUSE\":255,\n"
+                                 "\"13_KEY_UP\":200,\n"
+                                 "\"14_KEY_DOWN\":208,\n"
+                                 "\"15_KEY_RIGHT\":205,\n"
+                                 "\"16_KEY_LEFT\":203,\n"
+                                 "\"17_KEY_DECIDE\":44,\n"
+                                 "\"18_KEY_CANCEL\":45,\n"
+                                 "\"19_KEY_ATTACK\":44,\n"
+                                 "\"20_KEY_DASH\":45,\n"
+                                 "\"21_KEY_ATTACK\":46,\n"
+                                 "\"22_KEY_MENU\":47,\n"
+                                 "\"23_KEY_L_TRIGGER\":31,\n"
+                                 "\"24_KEY_R_TRIGGER\":32,\n"
+                                 "\"25_KEY_SHORTCUT01\":2,\n"
+                                 "\"26_KEY_SHORTCUT02\":3,\n"
+                                 "\"27_KEY_PAUSE\":1\n"
+                                 "}\n"
+                                 "}";
+
+class KeyConfigFileTest : public scenetest::StageSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        StageSceneTest::SetUp();
+        g_KeyConfigMenu.Init();
+    }
+
+    void ConnectPads(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(Backend().HeadlessInputPart().ConnectPad({.name = "Pad " + std::to_string(i)}));
+        In::InitInput();
+        ASSERT_EQ(In::GetPadCount(), count);
+    }
+
+    bool WriteKeyMap(const std::string& text) const { return Folder().Write("save/KeyMap.json", text); }
+    std::string KeyMap() const { return Folder().Read("save/KeyMap.json"); }
+    // The files kept aside beside the key map.
+    std::vector<std::string> BrokenCopies() const
+    {
+        std::vector<std::string> out;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder() / "save"))
+            if (entry.path().filename().string().starts_with("KeyMap.json.broken-"))
+                out.push_back(entry.path().string());
+        return out;
+    }
+};
+
+// A player-1 object with the given members, e.g. Player0({"\"00_PADNO\":1"}).
+std::string Player0(const std::string& members) { return "{\"Player0\":{" + members + "}}"; }
+
+TEST_F(KeyConfigFileTest, LoadTakesInRangeNumbersAndKeepsDefaultsOtherwise)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        int pads;
+        int padIndex;            // PlayerPadIndex[0] after the load
+        int decidePad;           // PadButtonMap[0][4]
+        int decideKey;           // KeyboardKeyMap[0][4]
+        std::optional<int> upKey; // KeyboardKeyMap[0][0], when the case says
+    };
+    // Every key of the file but the one a case is about, with the default values (a missing key
+    // would read as 0).
+    const auto all = [](const std::string& replacedKey, const std::string& value) {
+        std::string text = kDefaultFile;
+        const std::string needle = "\"" + replacedKey + "\":";
+        const auto at = text.find(needle);
+        const auto end = text.find_first_of(",\n", at + needle.size());
+        return text.replace(at + needle.size(), end - at - needle.size(), value);
+    };
+    const std::vector<Case> cases {
+        {"pad -1: no pad", all("00_PADNO", "-1"), 2, -1, 1, 44, 200},
+        {"pad -200 does not wrap into a pad", all("00_PADNO", "-200"), 2, -1, 1, 44, 200},
+        {"pad 3 with two pads: no pad", all("00_PADNO", "3"), 2, -1, 1, 44, 200},
+        {"pad 1 with two pads", all("00_PADNO", "1"), 2, 1, 1, 44, 200},
+        {"pad 0 without pads: no pad", all("00_PADNO", "0"), 0, -1, 1, 44, 200},
+        {"pad 1.9 truncates to 1", all("00_PADNO", "1.9"), 2, 1, 1, 44, 200},
+        {"key -5 keeps the default", all("17_KEY_DECIDE", "-5"), 1, 0, 1, 44, 200},
+        {"key 256 keeps the default", all("17_KEY_DECIDE", "256"), 1, 0, 1, 44, 200},
+        {"key 5.7 truncates to 5", all("17_KEY_DECIDE", "5.7"), 1, 0, 1, 5, 200},
+        {"key 0 is no key", all("17_KEY_DECIDE", "0"), 1, 0, 1, 0, 200},
+        {"key 255", all("17_KEY_DECIDE", "255"), 1, 0, 1, 255, 200},
+        {"huge key keeps the default", all("17_KEY_DECIDE", "1e300"), 1, 0, 1, 44, 200},
+        {"pad button 19", all("02_DECIDE", "19"), 1, 0, 19, 44, 200},
+        {"pad button 20 keeps the default", all("02_DECIDE", "20"), 1, 0, 1, 44, 200},
+        {"pad button 255 is none", all("02_DECIDE", "255"), 1, 0, 255, 44, 200},
+        {"pad button -1 keeps the default", all("02_DECIDE", "-1"), 1, 0, 1, 44, 200},
+        {"pad button -0.5 truncates to 0", all("02_DECIDE", "-0.5"), 1, 0, 0, 44, 200},
+        {"1e999 is not JSON: all defaults", all("17_KEY_DECIDE", "1e999"), 1, 0, 1, 44, 200},
+        {"a text where a number belongs reads as 0", all("17_KEY_DECIDE", "\"Z\""), 1, 0, 1, 0, 200},
+        {"an object where a number belongs reads as 0", all("02_DECIDE", "{}"), 1, 0, 0, 44, 200},
+        {"missing keys read as 0", Player0("\"13_KEY_UP\":17"), 1, 0, 0, 0, 17},
+        {"player not an object: every key reads 0", "{\"Player0\":[1,2]}", 1, 0, 0, 0, 0},
+        {"unparsable text: all defaults", "{\"Player0\":{\"13_KEY_UP\":17,", 1, 0, 1, 44, 200},
+        {"a JSON array: all defaults", "[1,2,3]", 1, 0, 1, 44, 200},
+        {"an empty file: all defaults", "", 1, 0, 1, 44, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Backend().HeadlessInputPart() = platform::headless::HeadlessInput {};
+        In::ResetInput();
+        ConnectPads(c.pads);
+        ASSERT_TRUE(WriteKeyMap(c.text));
+        g_KeyConfigMenu.LoadKeyConfig();
+        EXPECT_EQ(In::PlayerPadIndex[0], c.padIndex);
+        EXPECT_EQ(In::PadButtonMap[0][4], c.decidePad);
+        EXPECT_EQ(In::KeyboardKeyMap[0][4], c.decideKey);
+        if (c.upKey) {
+            EXPECT_EQ(In::KeyboardKeyMap[0][0], *c.upKey);
+        }
+        EXPECT_TRUE(In::KeyboardEnabled[0]); // "01_KEYBOARDFLAG" is written, never read
+        // Players 2 to 4 keep no pad and no keyboard whatever the file says.
+        for (int p = 1; p < In::kPlayerCount; ++p) {
+            EXPECT_EQ(In::PlayerPadIndex[static_cast<std::size_t>(p)], -1);
+            EXPECT_FALSE(In::KeyboardEnabled[static_cast<std::size_t>(p)]);
+        }
+        // The talk manager was made and took the bindings.
+        EXPECT_NE(g_ADVManager, nullptr);
+    }
+}
+
+TEST_F(KeyConfigFileTest, DefaultsCoverEveryBindingAndPlayer)
+{
+    In::KeyboardKeyMap[0].fill(99);
+    In::PadButtonMap[0].fill(7);
+    In::PlayerPadIndex = {3, 2, 1, 0};
+    In::KeyboardEnabled = {false, true, true, true};
+    SetDefaultKeyConfig();
+    EXPECT_EQ(In::PlayerPadIndex, (std::array<std::int8_t, 4> {0, -1, -1, -1}));
+    EXPECT_EQ(In::KeyboardEnabled, (std::array<bool, 4> {true, false, false, false}));
+    EXPECT_EQ(In::PadButtonMap[0], (std::array<int, 20> {255, 255, 255, 255, 1, 0, 1, 2, 8, 4, 255, 255, 255, 255, 255,
+                                                         255, 255, 255, 255, 255}));
+    EXPECT_EQ(In::KeyboardKeyMap[0],
+              (std::array<int, 20> {200, 208, 203, 205, 44, 45, 45, 44, 46, 47, 32, 31, 2, 3, 1, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(KeyConfigFileTest, SaveWritesTheGoldenTextAndALoadReadsItBack)
+{
+    // No file: the defaults, and a save writes exactly the default file.
+    ConnectPads(2);
+    g_KeyConfigMenu.LoadKeyConfig();
+    ASSERT_TRUE(g_KeyConfigMenu.SaveKeyConfig());
+    EXPECT_EQ(KeyMap(), kDefaultFile);
+
+    // Changed bindings survive a save and a load; the file lists them by key name.
+    In::PlayerPadIndex[0] = 1;
+    In::PadButtonMap[0][14] = 11;
+    In::KeyboardKeyMap[0][10] = 0x39;
+    ASSERT_TRUE(g_KeyConfigMenu.SaveKeyConfig());
+    std::string expected = kDefaultFile;
+    expected.replace(expected.find("\"00_PADNO\":0"), 12, "\"00_PADNO\":1");
+    expected.replace(expected.find("\"12_PAUSE\":255"), 14, "\"12_PAUSE\":11");
+    expected.replace(expected.find("\"24_KEY_R_TRIGGER\":32"), 21, "\"24_KEY_R_TRIGGER\":57");
+    EXPECT_EQ(KeyMap(), expected);
+    SetDefaultKeyConfig();
+    g_KeyConfigMenu.LoadKeyConfig();
+    EXPECT_EQ(In::PlayerPadIndex[0], 1);
+    EXPECT_EQ(In::PadButtonMap[0][14], 11);
+    EXPECT_EQ(In::KeyboardKeyMap[0][10], 0x39);
+
+    // A player's pad of none is written as -1, which loads back as none.
+    In::PlayerPadIndex[0] = -1;
+    ASSERT_TRUE(g_KeyConfigMenu.SaveKeyConfig());
+    EXPECT_NE(KeyMap().find("\"00_PADNO\":-1,"), std::string::npos);
+
+    // Members the game does not know stay in the file.
+    ASSERT_TRUE(WriteKeyMap("{\"Player0\":{\"13_KEY_UP\":17},\"Player1\":{\"X\":2}}"));
+    g_KeyConfigMenu.LoadKeyConfig();
+    ASSERT_TRUE(g_KeyConfigMenu.SaveKeyConfig());
+    EXPECT_NE(KeyMap().find("\"Player1\":{\n\"X\":2\n}"), std::string::npos);
+    EXPECT_NE(KeyMap().find("\"13_KEY_UP\":17,"), std::string::npos);
+}
+
+TEST_F(KeyConfigFileTest, AFailedWriteLeavesTheOldFileAndSaysSo)
+{
+    platform::Log::SetFolder(Folder() / "save");
+    platform::Log::Enable(true);
+    ASSERT_TRUE(WriteKeyMap(Player0("\"13_KEY_UP\":17")));
+    g_KeyConfigMenu.LoadKeyConfig();
+    In::KeyboardKeyMap[0][0] = 18;
+    for (const auto point : {platform::SafeFileWriter::eFailurePoint::Open, platform::SafeFileWriter::eFailurePoint::HalfWay,
+                             platform::SafeFileWriter::eFailurePoint::Rename}) {
+        platform::SafeFileWriter::InjectFailure(point);
+        EXPECT_FALSE(g_KeyConfigMenu.SaveKeyConfig());
+        EXPECT_EQ(KeyMap(), Player0("\"13_KEY_UP\":17"));
+    }
+    platform::SafeFileWriter::InjectFailure(platform::SafeFileWriter::eFailurePoint::None);
+    platform::Log::Close();
+    platform::Log::Enable(false);
+    platform::Log::SetFolder("");
+    EXPECT_NE(Folder().Read("save/Log.txt").find("KeyMap.json: the key bindings were not saved"), std::string::npos);
+    EXPECT_TRUE(g_KeyConfigMenu.SaveKeyConfig());
+    EXPECT_NE(KeyMap().find("\"13_KEY_UP\":18,"), std::string::npos);
+}
+
+TEST_F(KeyConfigFileTest, AnUnparsableFileIsKeptAsideBeforeTheNextSave)
+{
+    const std::string handEdited = "{\"Player0\":{\"13_KEY_UP\":17,,}}";
+    ASSERT_TRUE(WriteKeyMap(handEdited));
+    g_KeyConfigMenu.LoadKeyConfig();
+    EXPECT_EQ(In::KeyboardKeyMap[0][0], 200); // the defaults run
+    const std::vector<std::string> copies = BrokenCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Folder().Read("save/" + std::filesystem::path(copies[0]).filename().string()), handEdited);
+    EXPECT_EQ(KeyMap(), handEdited); // still in place until a save
+
+    // Loading the same file again (an abandoned sequence) keeps no second copy.
+    g_KeyConfigMenu.LoadKeyConfig();
+    EXPECT_EQ(BrokenCopies().size(), 1u);
+
+    ASSERT_TRUE(g_KeyConfigMenu.SaveKeyConfig());
+    EXPECT_EQ(KeyMap(), kDefaultFile);
+    EXPECT_EQ(BrokenCopies().size(), 1u);
+}
+
+TEST_F(KeyConfigFileTest, AKeyMapThatCannotBeKeptAsideIsNotReplaced)
+{
+    // A folder in the file's place can be neither copied nor moved once moving is refused too.
+    std::filesystem::create_directories(Folder() / "save/KeyMap.json");
+    platform::SafeFileWriter::InjectFailure(platform::SafeFileWriter::eFailurePoint::MoveAside);
+    g_KeyConfigMenu.LoadKeyConfig();
+    EXPECT_FALSE(g_KeyConfigMenu.SaveKeyConfig());
+    EXPECT_TRUE(std::filesystem::is_directory(Folder() / "save/KeyMap.json"));
+}
+
+TEST_F(KeyConfigFileTest, StepsNameTheirSlots)
+{
+    const std::vector<std::pair<int, int>> steps {{-1, 20}, {0, 0},   {4, 4},   {9, 9},   {10, 20},
+                                                  {11, 11}, {12, 10}, {13, 12}, {15, 14}, {16, 20}};
+    for (const auto& [step, slot] : steps)
+        EXPECT_EQ(KeyConfigStepToSlot(step), slot) << step;
+}
+
+TEST_F(KeyConfigFileTest, KeyNames)
+{
+    const std::vector<std::pair<int, std::string_view>> names {
+        {1, "ESCAPE"},    {2, "1"},        {11, "0"},         {12, "MINUS"},   {13, "unknown"},  {14, "BACK"},
+        {16, "Q"},        {25, "P"},       {26, "["},         {27, "]"},       {28, "RETURN"},   {30, "A"},
+        {38, "L"},        {39, ";"},       {40, "unknown"},   {43, "\\"},      {125, "\\"},      {44, "Z"},
+        {50, "M"},        {51, ","},       {53, "/"},         {55, "MULTIPLY"}, {57, "SPACE"},   {59, "F1"},
+        {68, "F10"},      {71, "NUMPAD7"}, {74, "SUBTRACT"},  {78, "ADD"},     {82, "NUMPAD0"},  {83, "DECIMAL"},
+        {87, "F11"},      {88, "F12"},     {112, "KANA"},     {121, "CONVERT"}, {144, "^"},      {145, "@"},
+        {146, ":"},       {148, "KANJI"},  {157, "RCONTROL"}, {181, "DIVIDE"}, {184, "RALT"},    {197, "PAUSE"},
+        {199, "HOME"},    {200, "UP"},     {201, "PageUp"},   {203, "LEFT"},   {205, "RIGHT"},   {207, "END"},
+        {208, "DOWN"},    {209, "PageDown"}, {210, "INSERT"}, {211, "DELETE"}, {219, "LWIN"},    {220, "RWIN"},
+        {221, "APPS"},    {0, "unknown"},  {255, "unknown"},  {-1, "unknown"}, {256, "unknown"},
+    };
+    for (const auto& [code, name] : names)
+        EXPECT_EQ(KeyCodeToName(code), name) << code;
+}
+
+} // namespace
