@@ -4,8 +4,8 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
-#include <map>
 
 namespace toolkit {
 
@@ -28,16 +28,24 @@ std::string EncodePalettePng(const platform::Bitmap& bitmap)
     const std::size_t count = static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height);
     if (bitmap.width <= 0 || bitmap.height <= 0 || bitmap.pixels.size() != count)
         return {};
-    // Colours in ascending order, so the same picture always gives the same file.
-    std::map<std::uint32_t, std::uint8_t> index;
+    // Colours in ascending order, so the same picture always gives the same file. Art comes in
+    // runs of one colour, so a pixel is first compared with the one before it.
+    std::vector<std::uint32_t> colours;
+    std::uint32_t previous = ~bitmap.pixels[0];
     for (const std::uint32_t argb : bitmap.pixels) {
-        if (index.emplace(argb, 0).second && index.size() > 256)
+        if (argb == previous)
+            continue;
+        previous = argb;
+        const auto at = std::lower_bound(colours.begin(), colours.end(), argb);
+        if (at != colours.end() && *at == argb)
+            continue;
+        if (colours.size() == 256)
             return EncodePng(bitmap);
+        colours.insert(at, argb);
     }
     bool opaque = true;
     std::vector<std::uint8_t> colourMap; // BGRA bytes, as the pixels lie in memory
-    for (auto& [argb, entry] : index) {
-        entry = static_cast<std::uint8_t>(colourMap.size() / 4);
+    for (const std::uint32_t argb : colours) {
         colourMap.push_back(static_cast<std::uint8_t>(argb));
         colourMap.push_back(static_cast<std::uint8_t>(argb >> 8));
         colourMap.push_back(static_cast<std::uint8_t>(argb >> 16));
@@ -45,8 +53,15 @@ std::string EncodePalettePng(const platform::Bitmap& bitmap)
         opaque = opaque && (argb >> 24) == 0xFF;
     }
     std::vector<std::uint8_t> indices(count);
-    for (std::size_t i = 0; i < count; ++i)
-        indices[i] = index.find(bitmap.pixels[i])->second;
+    std::uint8_t entry = 0;
+    previous = colours[0];
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bitmap.pixels[i] != previous) {
+            previous = bitmap.pixels[i];
+            entry = static_cast<std::uint8_t>(std::lower_bound(colours.begin(), colours.end(), previous) - colours.begin());
+        }
+        indices[i] = entry;
+    }
 
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -60,7 +75,7 @@ std::string EncodePalettePng(const platform::Bitmap& bitmap)
         for (std::size_t i = 0; i < colourMap.size() / 4; ++i)
             std::memmove(&colourMap[i * 3], &colourMap[i * 4], 3);
     }
-    image.colormap_entries = static_cast<png_uint_32>(index.size());
+    image.colormap_entries = static_cast<png_uint_32>(colours.size());
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, indices.data(), bitmap.width, colourMap.data()))
         return EncodePng(bitmap);
