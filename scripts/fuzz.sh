@@ -58,7 +58,7 @@ run_one() {
   esac
   if "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$target-" "${dict[@]}" "${extra[@]}" "$corpus" >"$build/logs/$target.log" 2>&1; then
-    echo "fuzz: $target: $(grep -m1 -oE 'stat::number_of_executed_units: *[0-9]+' "$build/logs/$target.log" | grep -oE '[0-9]+$') runs, nothing found"
+    echo "fuzz: $target: $(grep -a -m1 -oE 'stat::number_of_executed_units: *[0-9]+' "$build/logs/$target.log" | grep -oE '[0-9]+$') runs, nothing found"
   else
     echo "fuzz: $target FAILED (log: $build/logs/$target.log)"
     tail -n 40 "$build/logs/$target.log"

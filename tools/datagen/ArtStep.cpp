@@ -15,6 +15,7 @@
 #include "common/SpriteDefWriter.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -27,6 +28,10 @@ bool WriteArt(Generator& g);
 namespace {
 
 constexpr int kMaxPictureWidth = 2048;
+
+// Pictures the game start loads at once (sprite sheets 0 and 12): written with a palette, the
+// same pixels decode in less than half the time.
+constexpr std::array<const char*, 2> kStartUpPictures {"img/system/loading.png", "img/system/wipe.png"};
 
 const char* FolderOf(SpriteDefFile file)
 {
@@ -232,7 +237,9 @@ void PaintGrid(ArtCanvas& c, const SpriteImageRow& row, int width, int height)
 
 bool WritePicture(const Generator& g, const std::string& relative, const ArtCanvas& canvas)
 {
-    if (toolkit::WritePngFile(g.StagingFolder() + "/" + relative, canvas.Bitmap()))
+    const std::string path = g.StagingFolder() + "/" + relative;
+    const bool startUp = std::find(kStartUpPictures.begin(), kStartUpPictures.end(), relative) != kStartUpPictures.end();
+    if (startUp ? toolkit::WritePalettePngFile(path, canvas.Bitmap()) : toolkit::WritePngFile(path, canvas.Bitmap()))
         return true;
     std::fprintf(stderr, "datagen: cannot write %s\n", relative.c_str());
     return false;
