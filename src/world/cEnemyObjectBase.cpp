@@ -590,7 +590,12 @@ void cEnemyObjectBase::Action() { UpdateHitBox(); }
 
 void cEnemyObjectBase::PostUpdate()
 {
-    if (holdTimer <= 0) {
+    // A hold freezes the object for that many frames (a shot's hit, the start of a defeat).
+    // Nothing else counts it down, so it runs out here; otherwise a held object would never
+    // move, fade or, behind gate 1, act again.
+    if (holdTimer > 0) {
+        --holdTimer;
+    } else {
         if (invincibleTimer > 0) {
             --invincibleTimer;
             if (alwaysDrawn >= 1 && invincibleTimer > 0)
