@@ -1,7 +1,7 @@
 // A pooled player shot: a plain record that the shot code flies and draws and that map objects
 // test to take damage. Lives in CharacterManager's pool for the whole run; "free" is inactive.
-// Only ending a shot is here; its flight, block test and drawing belong with the shots' code
-// (their operations are declared here and do nothing until that code lands).
+// Only ending a shot and the sparks of a shot hitting an object are here; its flight, block test
+// and drawing belong with the shots' code (declared here, they do nothing until that code lands).
 #pragma once
 
 #include <cstdint>
@@ -61,3 +61,6 @@ public:
     float boxBottom = 0.0f;
     std::int32_t drawCounter = 0;
 };
+
+// The sparks of a shot hitting a map object, at the shot; the shot flies on.
+void SpawnHitSparks(const cPlayerBullet& shot);

@@ -30,10 +30,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kPlaySecondsCap = 3'599'999;
+
+// The pictures of sprite sheets 0 and 12, which the game start loads at once.
+constexpr const char* kLoadingPicture = "img/system/loading.png";
+constexpr const char* kWipePicture = "img/system/wipe.png";
+
+// Everything the game start loads at once, in the order it asks for it.
+std::vector<std::string> StartUpPictures()
+{
+    std::vector<std::string> paths {kLoadingPicture, kWipePicture};
+    for (std::string& page : GameFontFirstPages())
+        paths.push_back(std::move(page));
+    return paths;
+}
 
 // Adds one second to a play-time counter unless it reached the cap.
 template <typename T>
@@ -204,6 +219,9 @@ bool InitEngine()
     // room for 1000 draw commands, the 10 font slots, the achievement-file switch and the input
     // devices are set up here, in that order, by their modules.
     Brimel::File::InitFileSystem();
+    // Decoding the pictures that the game start loads at once is most of the game's own part of
+    // the start-up: it runs on other threads while the engine and the game set up.
+    platform::Graphics().DecodeImagesAhead(StartUpPictures());
     if (SpriteSheetTable.empty())
         SetSpriteSheetCount(90);
     ReserveDrawQueue(1000);
@@ -236,12 +254,14 @@ void InitGame()
     // Sprite sheet 0 (loading picture) and 12 (wipe) load at once here, asynchronous loading is
     // switched off, and font slot 0 gets font_30 with the button glyphs.
     if (CSpriteSheet* loading = SpriteSheetAt(0))
-        LoadSpriteSheet("img/system/loading.png", *loading, false);
+        LoadSpriteSheet(kLoadingPicture, *loading, false);
     if (CSpriteSheet* wipe = SpriteSheetAt(12))
-        LoadSpriteSheet("img/system/wipe.png", *wipe, false);
+        LoadSpriteSheet(kWipePicture, *wipe, false);
     if (platform::GetUseASyncLoadFlag())
         platform::SetUseASyncLoadFlag(false);
     LoadGameFonts();
+    // A picture decoded ahead that no load took (a font file that failed) is not kept.
+    platform::Graphics().DecodeImagesAhead({});
     RegisterButtonGlyphs();
     RunHook(g_GameHooks.resetPlayer);
     g_GameScene = eGameScene::Title;
@@ -390,8 +410,9 @@ void ShutdownEngine()
     Brimel::DeleteAllFonts();
     ClearDrawQueue();
     ReleaseSpriteSheetTable();
-    // Background decodes still read through the engine's streams: let them end before the
-    // mounts go away.
+    // Background decodes and decodes ahead still read through the engine's streams: let them
+    // end before the mounts go away.
+    platform::Graphics().DecodeImagesAhead({});
     platform::WaitForLoadingThread();
     Brimel::File::ReleaseMounts();
     system.End();
@@ -419,6 +440,9 @@ void ResetApplicationState()
     Brimel::Resource::ResetAsyncLoaderList();
     platform::SetUseASyncLoadFlag(false);
     Brimel::ResetFontTable();
+    // Decodes ahead read through the file system reset here.
+    if (platform::IsInstalled())
+        platform::Graphics().DecodeImagesAhead({});
     Brimel::File::ResetFileSystem();
     Brimel::ResetTextEncodings();
     Brimel::ResetRandom();

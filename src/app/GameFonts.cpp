@@ -2,6 +2,7 @@
 
 #include "app/GlobalSaveData.hpp"
 #include "brimel/font/ButtonGlyphs.hpp"
+#include "brimel/font/CBaseFontSheet.hpp"
 #include "brimel/font/FontFiles.hpp"
 #include "brimel/font/FontTable.hpp"
 #include "platform/Log.hpp"
@@ -13,6 +14,14 @@ void LoadGameFonts()
         if (!Brimel::LoadFontIntoSlot(row.slot, row.path, Brimel::kFontPageExtension))
             platform::Log::Printf("font slot %d stays empty (%s)", row.slot, row.path);
     }
+}
+
+std::vector<std::string> GameFontFirstPages()
+{
+    std::vector<std::string> pages;
+    for (const Brimel::FontFileRow& row : Brimel::kFontFiles)
+        pages.push_back(Brimel::CBaseFontSheet::PagePath(row.path, 0, Brimel::kFontPageExtension));
+    return pages;
 }
 
 void RegisterButtonGlyphs()

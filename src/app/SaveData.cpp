@@ -61,9 +61,15 @@ eSaveLoadResult SaveData::Decode(const unsigned char* data, std::size_t size, st
 
 eSaveLoadResult SaveData::Load()
 {
-    // Converting into a copy keeps the record whole when the file fails half-way through.
-    auto loaded = std::make_unique<SaveData>(*this);
-    const eSaveLoadResult result = SaveFile::Load(g_SaveFolder + kFileName, *loaded);
+    const std::string path = g_SaveFolder + kFileName;
+    // Converting into a copy keeps the record whole when the file fails half-way through. The
+    // copy (a megabyte) is not made for nothing on a first run, which has no file to convert.
+    eSaveLoadResult result = eSaveLoadResult::Missing;
+    std::unique_ptr<SaveData> loaded;
+    if (SaveFile::Exists(path)) {
+        loaded = std::make_unique<SaveData>(*this);
+        result = SaveFile::Load(path, *loaded);
+    }
     if (result == eSaveLoadResult::Missing) {
         NewSlot();
         return result;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -65,6 +66,11 @@ public:
     // Loads a PNG or TGA file read through platform::Streams(). With the asynchronous-load flag
     // on, returns at once with a handle that is still loading; else loads now. -1 on failure.
     virtual int LoadImage(const std::string& path) = 0;
+    // Pictures that loads at once will soon ask for: read and decoded on other threads in the
+    // meantime; such a load then only checks that the file still holds the bytes that were
+    // decoded. Makes no handle and changes no load's result, only its time. A new list replaces
+    // the old one and drops what that decoded and no load took (an empty list drops all).
+    virtual void DecodeImagesAhead(const std::vector<std::string>& paths) = 0;
     // Deletes an image (also one still loading); derived images of it stay valid until deleted
     // themselves. False for a handle that is not an image.
     virtual bool DeleteImage(int handle) = 0;

@@ -3,6 +3,8 @@
 #include "platform/Log.hpp"
 #include "platform/Streams.hpp"
 
+#include <system_error>
+
 namespace platform {
 namespace {
 // Far above any picture of the game; a larger file is refused rather than read.
@@ -16,6 +18,8 @@ ImageBank::ImageBank()
 
 ImageBank::~ImageBank()
 {
+    // Decodes ahead end with their records.
+    m_Ahead.clear();
     // A decode still queued reads through the stream table, which may lead back into the
     // platform this bank belongs to: let it end first.
     WaitForLoadingThread();
@@ -51,7 +55,18 @@ int ImageBank::Load(const std::string& path, bool async)
         });
         return handle;
     }
-    Decoded decoded = ReadAndDecode(handle, path);
+    Decoded decoded;
+    decoded.handle = handle;
+    std::vector<std::uint8_t> bytes;
+    // A decode ahead of this picture serves this load or no one.
+    auto ahead = m_Ahead.extract(path);
+    if (!ReadWholeStream(path, bytes, kMaxImageFileBytes)) {
+        decoded.error = "cannot be read";
+    } else if (!ahead.empty() && UseAhead(ahead.mapped(), bytes, decoded)) {
+        ++m_DecodedAheadTaken;
+    } else {
+        decoded.ok = DecodeImage(bytes.data(), bytes.size(), decoded.bitmap, &decoded.error);
+    }
     Accept(decoded);
     if (image.state != 0) {
         m_Images.erase(handle);
@@ -59,6 +74,48 @@ int ImageBank::Load(const std::string& path, bool async)
         return -1;
     }
     return handle;
+}
+
+ImageBank::Ahead ImageBank::ReadAndDecodeAhead(const std::string& path)
+{
+    Ahead ahead;
+    ahead.read = ReadWholeStream(path, ahead.bytes, kMaxImageFileBytes);
+    if (ahead.read)
+        ahead.decoded.ok = DecodeImage(ahead.bytes.data(), ahead.bytes.size(), ahead.decoded.bitmap, &ahead.decoded.error);
+    return ahead;
+}
+
+bool ImageBank::UseAhead(std::future<Ahead>& future, const std::vector<std::uint8_t>& bytes, Decoded& decoded)
+{
+    Ahead ahead = future.get();
+    // A decode is a function of the bytes alone: the same bytes give the same picture, or the
+    // same refusal. A file that changed in between is decoded anew.
+    if (!ahead.read || ahead.bytes != bytes)
+        return false;
+    decoded.ok = ahead.decoded.ok;
+    decoded.bitmap = std::move(ahead.decoded.bitmap);
+    decoded.error = std::move(ahead.decoded.error);
+    return true;
+}
+
+void ImageBank::DecodeAhead(const std::vector<std::string>& paths)
+{
+    m_Ahead.clear();
+    for (const std::string& path : paths) {
+        if (m_Ahead.count(path) != 0)
+            continue;
+        try {
+            m_Ahead.emplace(path, std::async(std::launch::async, &ReadAndDecodeAhead, path));
+        } catch (const std::system_error&) {
+            return; // no thread to be had: the loads decode the rest themselves
+        }
+    }
+}
+
+void ImageBank::WaitForDecodesAhead()
+{
+    for (auto& [path, ahead] : m_Ahead)
+        ahead.wait();
 }
 
 void ImageBank::Accept(Decoded& decoded)

@@ -1,7 +1,7 @@
 // The image handles of a graphics backend: loading (at once or on the loading thread), derived
 // images, screen images and their pixels. Both backends keep their images here and differ only
 // in how they draw them. Main thread only, except the decode jobs it hands to the loading thread,
-// which touch nothing but their own inbox.
+// which touch nothing but their own inbox, and the decodes ahead, which hand back their result.
 #pragma once
 
 #include "platform/AsyncLoad.hpp"
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,6 +62,19 @@ public:
     // Takes the finished background decodes in (main thread). Called by every query.
     void Pump();
 
+    // Pictures that loads at once will soon ask for: each is read and decoded on a thread of its
+    // own meanwhile, and such a load takes those pixels when the file still holds the bytes that
+    // were decoded. No handle is made and a load's result is that of a plain load; only the
+    // time differs. A new list replaces the old one, and whatever the old one decoded that no
+    // load took is dropped (an empty list drops everything, waiting for decodes under way: the
+    // decodes read through the stream table, so the engine drops them before its file system
+    // goes). Meant for a handful of pictures at a time.
+    void DecodeAhead(const std::vector<std::string>& paths);
+    // Loads that took pixels decoded ahead, since the bank was made.
+    int DecodedAheadTaken() const { return m_DecodedAheadTaken; }
+    // Tests: blocks until every decode ahead has read and decoded its picture.
+    void WaitForDecodesAhead();
+
     // Called on the main thread when a surface gets its pixels (the SDL backend uploads them).
     std::function<void(Surface&)> onSurfaceReady;
 
@@ -91,12 +105,27 @@ private:
         std::vector<Decoded> results;
     };
 
+    // One picture decoded ahead, on a thread of its own: the bytes it read and their decode.
+    struct Ahead
+    {
+        bool read = false;
+        std::vector<std::uint8_t> bytes;
+        Decoded decoded;
+    };
+
     static Decoded ReadAndDecode(int handle, const std::string& path);
+    static Ahead ReadAndDecodeAhead(const std::string& path);
+    // Waits for the decode ahead and moves its picture into decoded when it decoded exactly
+    // these bytes; false otherwise.
+    static bool UseAhead(std::future<Ahead>& future, const std::vector<std::uint8_t>& bytes, Decoded& decoded);
     void Accept(Decoded& decoded);
     Image* Find(int handle);
 
     std::unordered_map<int, Image> m_Images;
     std::shared_ptr<Inbox> m_Inbox;
+    // Waiting for a future is how its decode is awaited, also when the record is dropped.
+    std::unordered_map<std::string, std::future<Ahead>> m_Ahead;
+    int m_DecodedAheadTaken = 0;
 };
 
 } // namespace platform

@@ -2,4 +2,6 @@
 
 cDataSelectMenu g_DataSelectMenu;
 
+void cDataSelectMenu::Update() {}
+
 void cDataSelectMenu::Draw() {}

@@ -248,6 +248,11 @@ void cStageScene::Update()
     // the list is in, so a frame is never drawn or presented twice.
     const bool loaded = ImageLoadList.IsAllLoaded();
     if (!loaded && !AssetsReady) {
+        // A replay runs from the stage's first frame in play: the frames it would lose while the
+        // first stage of a run waits for its pictures (a wait the background loader decides)
+        // are held back, so the same replay plays the same way however long the wait.
+        if (ReplayData::Playback)
+            ReplayData::FrameIndex = 0;
         Draw();
         return;
     }

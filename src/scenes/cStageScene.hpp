@@ -124,6 +124,7 @@ public:
     float ViewCenterX = 0.0f;
     std::int32_t World = 0; // the stage in play, world and stage number (1-based)
     std::int32_t Stage = 0;
+    std::int32_t OpenWorldLimit = 1; // the highest world the stage select's cursor reaches
     bool AssetsQueued = false;
     std::int32_t MoonCount = 0;
     std::int32_t PauseCursor = 0; // pause-list row 0..4
@@ -143,6 +144,7 @@ public:
     std::int32_t WipeFrames = 0;
     std::int32_t StateFrames = 0; // frames in the current state; -1 on the first after a change
     bool AssetsReady = false;     // the stage's images have finished loading
+    bool CheckpointReached = false; // a checkpoint was taken; cleared by the demo start and the board
 
     // Rotation.
     std::int32_t RotateSteps = 0;     // turning frames left; 64 make a quarter turn

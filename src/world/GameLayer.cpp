@@ -11,9 +11,12 @@
 #include "scenes/Achievements.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/MenuHost.hpp"
+#include "scenes/cDataSelectMenu.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
 #include "scenes/cStageScene.hpp"
+#include "scenes/cStageSelectScene.hpp"
+#include "scenes/cTitleScene.hpp"
 #include "scenes/cWipeManager.hpp"
 #include "world/cStageWorld.hpp"
 
@@ -24,6 +27,14 @@ void WireGameHooks()
     g_GameHooks.resetGameState = &ResetGameState;
     g_GameHooks.resetPlayer = [] { cPlayerObj.Reset(); };
     g_GameHooks.updateStage = [] { g_StageScene.Update(); };
+    g_GameHooks.loadTitleAssets = [] {
+        LoadTitleAssets();
+        g_TitleScene.ReturnToTitle();
+    };
+    g_GameHooks.updateTitle = [] { g_TitleScene.Update(); };
+    g_GameHooks.updateStageSelect = [] { g_StageSelectScene.Update(); };
+    g_GameHooks.returnToTitle = [] { g_TitleScene.ReturnToTitle(); };
+    g_GameHooks.finishTitleLoadList = [] { g_TitleScene.FinishLoadLists(); };
     g_GameHooks.loadKeyConfig = [] { g_KeyConfigMenu.LoadKeyConfig(); };
     g_GameHooks.updateSettings = [] { g_SettingsMenu.Update(); };
     g_GameHooks.updateKeyConfig = [] { g_KeyConfigMenu.Update(); };
@@ -60,6 +71,9 @@ void ResetGameState()
     g_CharacterManager.ResetToProgramStart();
     g_StageWorld.ResetToProgramStart();
     g_StageScene.ResetRecord();
+    g_TitleScene.Init();
+    g_StageSelectScene.Reset();
+    g_DataSelectMenu.Reset();
     g_StageCamera.Reset();
     g_WipeManager.Reset();
     g_SettingsMenu.Reset();

@@ -1,10 +1,8 @@
 // The base of every map object (enemies, gimmicks, collectibles, bullets, markers): the common
 // record, the 68 virtual operations in their fixed slot order, and the base behaviours of
-// placement, end-of-frame bookkeeping, facing and the drawing helpers. Objects are made by the
-// factory or taken from the pools and owned by CharacterManager; this class never owns others.
-//
-// Operations marked "extension point" keep the default their movement, collision or damage
-// work gives them; until that work lands they do nothing (or answer "far"/false).
+// placement, movement, world collision, damage, defeat, end-of-frame bookkeeping, facing and the
+// drawing helpers. Objects are made by the factory or taken from the pools and owned by
+// CharacterManager; this class never owns others, and it moves only the bodies it carries.
 #pragma once
 
 #include <array>
@@ -48,59 +46,63 @@ public:
     virtual void PostUpdate();
     virtual void MoveBySpeed();
     virtual void MoveWithGravity();
-    virtual void OscillateX(float acceleration); // extension point
-    virtual void OscillateY(float acceleration); // extension point
+    virtual void OscillateX(float acceleration);
+    virtual void OscillateY(float acceleration);
     virtual void MoveAlongAngle();
     virtual void MoveSlant();
-    virtual void MoveBounceInView();        // extension point
-    virtual void HomeOnPlayer(int turnStep); // extension point
+    virtual void MoveBounceInView();
+    virtual void HomeOnPlayer(int turnStep);
     virtual void MoveAndTurn(int turnStep);
     virtual void MoveByVelocity();
     virtual void RefreshHitBox();
-    virtual void Defeat();           // extension point
-    virtual void DefeatAndRespawn(); // extension point
-    virtual void DefeatFalling();    // extension point
-    virtual void DefeatWithDrops();  // extension point
-    virtual void SeekKind12();       // extension point
-    virtual void CrawlOnChips();     // extension point
-    virtual void CrawlOnObject();    // extension point
+    virtual void Defeat();
+    virtual void DefeatAndRespawn();
+    virtual void DefeatFalling();
+    virtual void DefeatWithDrops();
+    virtual void SeekKind12();
+    virtual void CrawlOnChips();
+    // The crawl tests against `current` (a solid object), as CrawlOnChips runs them on chips.
+    virtual void CrawlOnObject();
     virtual void MoveOnGround();
     virtual void DriftWithScroll();
-    virtual void MoveToPoint(float x, float y, float step); // extension point
-    virtual void RandomWalk();                                // extension point
-    virtual void ChargeAndReturn(int frames, float dashSpeed); // extension point
-    virtual void Charge(int frames, float dashSpeed);          // extension point
-    virtual void CastAtPlayer();                                // extension point
+    virtual void MoveToPoint(float x, float y, float step);
+    virtual void RandomWalk();
+    virtual void ChargeAndReturn(int frames, float dashSpeed);
+    virtual void Charge(int frames, float dashSpeed);
+    virtual void CastAtPlayer();
     virtual void SetColor(int red, int green, int blue);
     virtual void SpareHook4(int) {}
     // Collision update after the actions: shots, world collision, push-apart.
     virtual void Update();
     // Clears the per-frame contact flags before Update.
     virtual void ResetContactFlags();
-    virtual void SeparateOverlaps();   // extension point
-    virtual void HitByPlayerBullets(); // extension point
-    virtual void HitByEnemyBullets();  // extension point
+    virtual void SeparateOverlaps();
+    virtual void HitByPlayerBullets();
+    virtual void HitByEnemyBullets();
     // Called by Update right after HitByPlayerBullets; empty in the base.
     virtual void AfterShotTest() {}
-    virtual bool IsEdgeAhead(); // extension point: false
+    virtual bool IsEdgeAhead();
     virtual void SpareHook5(int) {}
     virtual void DrawShadow(float scale);
     virtual void SetFacingSprite(int group);
     // Distance to a body (0 heroine, 1 decoy, 2 mirrored body); 999 when far out of view.
     virtual float DistanceToCharacter(int which);
-    virtual float HorizontalDistanceToPlayer();   // extension point: 9999 (far)
-    virtual float VerticalDistanceToPlayer();     // extension point: 9999 (far)
-    virtual bool IsAlignedWithPlayer(int side);   // extension point: false
+    // 9999 while the heroine flies home.
+    virtual float HorizontalDistanceToPlayer();
+    virtual float VerticalDistanceToPlayer();
+    virtual bool IsAlignedWithPlayer(int side);
     virtual bool IsRightOfPlayer();
     virtual bool IsBelowPlayer();
     virtual int AngleToPlayer(int unused);
-    virtual void CollideWorld();  // extension point
-    virtual void CollideObject(); // extension point
+    // Solid objects (through `current`, which it moves), chips and the view sides.
+    virtual void CollideWorld();
+    // This object against `current`: a touch, then `current` as a block.
+    virtual void CollideObject();
     virtual void LandAt(float landY);
     virtual void SpareHook6() {}
     // Box from the requested position and the half size.
     virtual void UpdateHitBox();
-    virtual void TakeDamage(float amount, bool ignoreDefence); // extension point
+    virtual void TakeDamage(float amount, bool ignoreDefence);
     virtual void SpareHook7() {}
     // Every visible class overrides it.
     virtual void Draw() {}
@@ -115,12 +117,16 @@ public:
 
     // ---- Non-virtual operations -------------------------------------------------------------
     void SetFacingFromAngle(int a);
-    bool SearchPlayerInCone(); // extension point: false
-    void CarryPlayer();        // extension point
-    void CarryDecoy();         // extension point
-    // One block rectangle against the object (extension point).
+    bool SearchPlayerInCone();
+    // A moving block (this object) takes the body standing on it along.
+    void CarryPlayer();
+    void CarryDecoy();
+    // One block rectangle against the object: landing, ceiling, sides, embedding.
     void CollideRect(float top, float bottom, float left, float right, int blockKind, std::uint8_t blockMarkA,
                      std::uint8_t blockMarkB, float blockVerticalSpeed);
+    // Whether a shot or bullet circle at (sx, sy) touches the object's shape (circle, turned box
+    // or box, by the shape flags).
+    bool ShapeHit(float sx, float sy, float sr) const;
     // out = name, plus "+" and nameRank when nameRank is positive.
     void AppendPlusCount(std::u16string& out) const;
 
@@ -190,7 +196,10 @@ public:
     std::int32_t pauseFrames = 0;
     std::int32_t p1Copy = 0;
     std::int32_t p2 = 0;
-    std::array<std::int32_t, 3> reserved9 {};
+    // Per-call flags of the crawl: blocked ahead, supported in sense 0, supported in sense 1.
+    std::int32_t crawlBlocked = 0;
+    std::int32_t crawlSupported0 = 0;
+    std::int32_t crawlSupported1 = 0;
     std::int32_t auxCounter = 0;
     float extra0 = 0.0f;
     float extra1 = 0.0f;

@@ -3,6 +3,11 @@
 #include "app/GlobalSaveData.hpp"
 #include "app/SaveData.hpp"
 #include "brimel/core/EngineSettings.hpp"
+#include "brimel/font/FontTable.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
+#include "platform/ImageDecoder.hpp"
+#include "platform/OsServices.hpp"
+#include "platform/Streams.hpp"
 
 #include "AppFixture.hpp"
 
@@ -113,6 +118,42 @@ TEST_F(ApplicationTest, EngineStartHandsTheWindowSettingsToThePlatform)
     // A second start does nothing.
     ASSERT_TRUE(InitEngine());
     EXPECT_EQ(System().StartCount(), 1);
+}
+
+TEST_F(ApplicationTest, GameStartTakesThePicturesItLoadsAtOnceDecodedAheadWithTheSamePixels)
+{
+    const std::string dataBin = platform::os::ExecutableFolder() + "/data.bin";
+    if (!std::filesystem::exists(dataBin))
+        GTEST_SKIP() << "no generated data.bin beside the test binary";
+    std::filesystem::create_symlink(dataBin, Folder() / "data.bin");
+    PrepareApplication();
+    ASSERT_TRUE(BeginGameMain());
+
+    struct Loaded
+    {
+        std::string path;
+        int handle;
+    };
+    const std::vector<Loaded> loaded {
+        {"img/system/loading.png", SpriteSheetAt(0)->imageHandles.at(0)},
+        {"img/system/wipe.png", SpriteSheetAt(12)->imageHandles.at(0)},
+        {"font_30_00.tga", Brimel::GetFont(0)->Page(0).imageHandles.at(0)},
+        {"font_36_00.tga", Brimel::GetFont(1)->Page(0).imageHandles.at(0)},
+        {"font_36_en_00.tga", Brimel::GetFont(6)->Page(0).imageHandles.at(0)},
+    };
+    EXPECT_EQ(Graphics().Images().DecodedAheadTaken(), static_cast<int>(loaded.size()));
+    for (const Loaded& l : loaded) {
+        // What a plain load would show: the file as the mounts give it, decoded here.
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(platform::ReadWholeStream(l.path, bytes)) << l.path;
+        platform::Bitmap plain;
+        ASSERT_TRUE(platform::DecodeImage(bytes.data(), bytes.size(), plain)) << l.path;
+        const platform::Bitmap shown = Graphics().ImagePixels(l.handle);
+        EXPECT_EQ(shown.width, plain.width) << l.path;
+        EXPECT_EQ(shown.height, plain.height) << l.path;
+        EXPECT_TRUE(shown.pixels == plain.pixels) << l.path;
+    }
+    EndGameMain();
 }
 
 TEST_F(ApplicationTest, PlatformThatFailsToStartEndsTheProgramWithAnError)

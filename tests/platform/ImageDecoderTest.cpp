@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace {
 
 platform::Bitmap Sample(int w, int h)
@@ -37,6 +39,43 @@ TEST(ImageDecoderTest, PngAndTgaRoundTripEveryPixelWithAlpha)
     platform::Bitmap decoded;
     ASSERT_TRUE(platform::DecodeImage(png.data(), png.size(), decoded));
     EXPECT_EQ(decoded.pixels, original.pixels);
+}
+
+TEST(ImageDecoderTest, PalettePngsGiveBackEveryPixel)
+{
+    struct Case
+    {
+        const char* what;
+        int colours;
+        bool alpha;
+        std::uint8_t colourType; // of the header: 3 palette, 6 RGBA
+    };
+    const Case cases[] = {
+        {"few opaque colours", 9, false, 3},
+        {"see-through, transparent ones in several colours", 40, true, 3},
+        {"256 colours", 256, true, 3},
+        {"257 colours", 257, true, 6},
+    };
+    for (const Case& c : cases) {
+        platform::Bitmap original;
+        original.width = 37;
+        original.height = 23;
+        for (int i = 0; i < original.width * original.height; ++i) {
+            const auto k = static_cast<std::uint32_t>((i * 7) % c.colours);
+            // With alpha, every fourth colour is fully transparent, each keeping its own colour.
+            const std::uint32_t alpha = !c.alpha ? 0xFF : k % 4 == 0 ? 0 : (k * 53) & 0xFF;
+            original.pixels.push_back(alpha << 24 | ((k * 2654435761u) & 0xFFFFFF));
+        }
+        const auto png = Bytes(toolkit::EncodePalettePng(original));
+        ASSERT_GT(png.size(), 33u) << c.what;
+        EXPECT_EQ(png[25], c.colourType) << c.what;
+        const bool transparencyChunk = std::search(png.begin(), png.end(), "tRNS", "tRNS" + 4) != png.end();
+        EXPECT_EQ(transparencyChunk, c.alpha && c.colourType == 3) << c.what;
+        platform::Bitmap decoded;
+        ASSERT_TRUE(platform::DecodeImage(png.data(), png.size(), decoded)) << c.what;
+        EXPECT_EQ(decoded.width, original.width) << c.what;
+        EXPECT_EQ(decoded.pixels, original.pixels) << c.what;
+    }
 }
 
 TEST(ImageDecoderTest, TopDownTgaKeepsRowOrder)

@@ -14,6 +14,7 @@
 #include "platform/sdl/SdlBackend.hpp"
 #include "platform/sdl/SdlGraphics.hpp"
 #include "scenes/cStageCamera.hpp"
+#include "scenes/cTitleScene.hpp"
 #include "scenes/cWipeManager.hpp"
 #include "world/CharacterManager.hpp"
 
@@ -269,7 +270,9 @@ TEST_F(StageSceneEndToEndTest, ClearTimeline)
     EXPECT_EQ(handOverStateFrames[0], 26);
     EXPECT_EQ(g_GameScene, eGameScene::StageSelect);
     EXPECT_EQ(g_StageScene.State, StageSceneState::Play);
-    EXPECT_TRUE(g_CharacterManager.objects.empty());
+    // The stage's objects are gone; what is left is the stage select's preview room (stage/0_0).
+    for (const auto& object : g_CharacterManager.objects)
+        EXPECT_TRUE(object->kind == 212 || object->kind == 12 || object->kind == 207) << object->kind;
 }
 
 TEST_F(StageSceneEndToEndTest, ReEntryAndDemosAddNoSheetsOrPlayers)
@@ -281,7 +284,8 @@ TEST_F(StageSceneEndToEndTest, ReEntryAndDemosAddNoSheetsOrPlayers)
     const std::size_t images = g_StageScene.ImageLoadList.Size();
     const std::size_t sounds = g_StageScene.SoundLoadList.Size();
     const int liveImages = Graphics().ImageCount();
-    EXPECT_GT(sounds, 40u);
+    // The title's list created the players the two sets share.
+    EXPECT_GT(sounds + g_TitleScene.SoundLoadList.Size(), 70u);
     // What a second stage, a retry and an attract demo would queue again.
     for (int round = 0; round < 3; ++round) {
         g_StageScene.LoadCommonAssets();

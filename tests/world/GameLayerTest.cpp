@@ -13,7 +13,10 @@
 #include "scenes/MenuHost.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
+#include "scenes/cDataSelectMenu.hpp"
 #include "scenes/cStageCamera.hpp"
+#include "scenes/cStageSelectScene.hpp"
+#include "scenes/cTitleScene.hpp"
 #include "talk/ADVManager.hpp"
 #include "world/ObjectFactory.hpp"
 
@@ -31,7 +34,9 @@ TEST_F(GameLayerTest, WiringFillsThePoolAndResetHooks)
     EXPECT_TRUE(g_GameHooks.deleteEffectPool);
     EXPECT_TRUE(g_GameHooks.resetGameState);
     EXPECT_TRUE(g_GameHooks.saveAchievementFile);
-    EXPECT_FALSE(g_GameHooks.updateTitle); // other layers' hooks are left alone
+    for (const auto* hook : {&g_GameHooks.loadTitleAssets, &g_GameHooks.updateTitle, &g_GameHooks.updateStageSelect,
+                             &g_GameHooks.returnToTitle, &g_GameHooks.finishTitleLoadList})
+        EXPECT_TRUE(*hook);
 
     g_CharacterManager.ResetToProgramStart();
     g_GameHooks.buildObjectPools();
@@ -139,6 +144,15 @@ TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
     g_StageScene.ImageLoadList.FinishWithin(2000);
     g_UnlockedAchievementIds.insert(4);
     AchievementFileEnabled = 1;
+    g_TitleScene.State = TitleState::AttractDemo;
+    g_TitleScene.AttractDemoIndex = 3;
+    g_TitleScene.SoundsCreated = true;
+    g_TitleScene.AssetsReady = true;
+    g_StageSelectScene.Decided = true;
+    g_StageSelectScene.BoardY = -540.0f;
+    g_StageScene.OpenWorldLimit = 7;
+    g_StageScene.CheckpointReached = true;
+    g_DataSelectMenu.rowValues[0] = 2;
 
     ResetApplicationState();
 
@@ -186,6 +200,15 @@ TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
     EXPECT_FALSE(g_KeyConfigMenu.running);
     EXPECT_EQ(g_KeyConfigMenu.config.GetKey(0, "13_KEY_UP"), 0.0);
     EXPECT_EQ(g_MenuHost.titleState, nullptr);
+    EXPECT_EQ(g_TitleScene.State, TitleState::Menu);
+    EXPECT_EQ(g_TitleScene.AttractDemoIndex, 0);
+    EXPECT_FALSE(g_TitleScene.SoundsCreated);
+    EXPECT_FALSE(g_TitleScene.AssetsReady);
+    EXPECT_FALSE(g_StageSelectScene.Decided);
+    EXPECT_EQ(g_StageSelectScene.BoardY, 0.0f);
+    EXPECT_EQ(g_StageScene.OpenWorldLimit, 1);
+    EXPECT_FALSE(g_StageScene.CheckpointReached);
+    EXPECT_EQ(g_DataSelectMenu.rowValues[0], 0);
 }
 
 } // namespace

@@ -134,8 +134,25 @@ TEST_F(cEnemyObjectBaseTest, PostUpdateWithAHoldSkipsTimersAndPositionButStillSt
     EXPECT_EQ(o.invincibleTimer, 5);
     EXPECT_EQ(o.red, 200);
     EXPECT_EQ(o.height, 0.0f);
-    EXPECT_EQ(o.holdTimer, 3); // the hold itself is counted elsewhere
+    EXPECT_EQ(o.holdTimer, 2);
     EXPECT_EQ(o.calls, std::vector<int>({0}));
+}
+
+TEST_F(cEnemyObjectBaseTest, HoldRunsOutAfterItsFrames)
+{
+    cEnemyObjectBase o;
+    o.SetPosition(10, 10);
+    o.holdTimer = 3;
+    o.invincibleTimer = 5;
+    o.nextX = 30;
+    for (int frame = 0; frame < 3; ++frame) {
+        o.PostUpdate();
+        EXPECT_EQ(o.x, 10.0f) << "held frame " << frame;
+    }
+    EXPECT_EQ(o.holdTimer, 0);
+    o.PostUpdate();
+    EXPECT_EQ(o.x, 30.0f);
+    EXPECT_EQ(o.invincibleTimer, 4);
 }
 
 TEST_F(cEnemyObjectBaseTest, PostUpdatePicksTheDefeatByGateAndStyle)

@@ -8,6 +8,7 @@
 #include "datagen/Generator.hpp"
 #include "datagen/MenuArt.hpp"
 #include "datagen/StageHudArt.hpp"
+#include "datagen/TitleArt.hpp"
 #include "datagen/ViewGimmickArt.hpp"
 
 #include "brimel/font/FontFiles.hpp"
@@ -16,6 +17,7 @@
 #include "common/SpriteDefWriter.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -28,6 +30,10 @@ bool WriteArt(Generator& g);
 namespace {
 
 constexpr int kMaxPictureWidth = 2048;
+
+// Pictures the game start loads at once (sprite sheets 0 and 12): written with a palette, the
+// same pixels decode in less than half the time.
+constexpr std::array<const char*, 2> kStartUpPictures {"img/system/loading.png", "img/system/wipe.png"};
 
 const char* FolderOf(SpriteDefFile file)
 {
@@ -203,7 +209,9 @@ void PaintGrid(ArtCanvas& c, const SpriteImageRow& row, int width, int height)
 
 bool WritePicture(const Generator& g, const std::string& relative, const ArtCanvas& canvas)
 {
-    if (toolkit::WritePngFile(g.StagingFolder() + "/" + relative, canvas.Bitmap()))
+    const std::string path = g.StagingFolder() + "/" + relative;
+    const bool startUp = std::find(kStartUpPictures.begin(), kStartUpPictures.end(), relative) != kStartUpPictures.end();
+    if (startUp ? toolkit::WritePalettePngFile(path, canvas.Bitmap()) : toolkit::WritePngFile(path, canvas.Bitmap()))
         return true;
     std::fprintf(stderr, "datagen: cannot write %s\n", relative.c_str());
     return false;
@@ -229,6 +237,11 @@ bool WriteArt(Generator& g)
             }
             if (IsMenuSheet(row.slot)) {
                 ok = WriteMenuSheet(g, row.slot, picture, def) && ok;
+                records[static_cast<std::size_t>(row.record)] = std::move(def);
+                continue;
+            }
+            if (IsTitleSheet(row.slot)) {
+                ok = WriteTitleSheet(g, row.slot, picture, def) && ok;
                 records[static_cast<std::size_t>(row.record)] = std::move(def);
                 continue;
             }

@@ -10,6 +10,7 @@
 #include "datagen/Generator.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -115,6 +116,47 @@ std::vector<std::int16_t> SynthesiseMusic(const std::string& name, double second
     return out;
 }
 
+// The menus' sounds, each tuned by hand: a few soft bell notes in turn (or, with glide, one tone
+// sliding from the first pitch to the second). Every other effect is made by SynthesiseEffect.
+struct MenuSoundRow
+{
+    const char* file;
+    std::array<double, 4> notes; // Hz
+    int noteCount;
+    double noteSeconds;
+    bool glide;
+};
+constexpr std::array<MenuSoundRow, 7> kMenuSounds {{
+    {"SE/titlefocus.wav", {1318.5, 0, 0, 0}, 1, 0.07, false},
+    {"SE/titledecide.wav", {1046.5, 1568.0, 0, 0}, 2, 0.09, false},
+    {"SE/menucancel.wav", {784.0, 523.3, 0, 0}, 2, 0.08, false},
+    {"SE/menufocus.wav", {1174.7, 0, 0, 0}, 1, 0.05, false},
+    {"SE/menuopen.wav", {1046.5, 1318.5, 1568.0, 0}, 3, 0.05, false},
+    {"SE/stagestart.wav", {523.3, 659.3, 784.0, 1046.5}, 4, 0.07, false},
+    {"SE/loop.wav", {420.0, 1260.0, 0, 0}, 1, 0.26, true},
+}};
+
+std::vector<std::int16_t> SynthesiseMenuSound(const MenuSoundRow& row)
+{
+    const int noteFrames = static_cast<int>(row.noteSeconds * kRate);
+    const int tail = kRate / 8; // the last note rings out
+    const int frames = noteFrames * row.noteCount + tail;
+    std::vector<std::int16_t> out(static_cast<std::size_t>(frames));
+    double phase = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        const int note = std::min(i / noteFrames, row.noteCount - 1);
+        const double t = static_cast<double>(i - note * noteFrames) / kRate;
+        double freq = row.notes[static_cast<std::size_t>(note)];
+        if (row.glide)
+            freq = row.notes[0] + (row.notes[1] - row.notes[0]) * std::min(1.0, static_cast<double>(i) / noteFrames);
+        phase += freq / kRate;
+        const double envelope = std::min(1.0, t / 0.004) * std::exp(-(row.glide ? 6.0 : 14.0) * t);
+        const double bell = std::sin(2.0 * kPi * phase) + 0.25 * std::sin(4.0 * kPi * phase) + 0.08 * std::sin(6.0 * kPi * phase);
+        out[static_cast<std::size_t>(i)] = ToSample(0.45 * bell * envelope);
+    }
+    return out;
+}
+
 struct MusicExtras
 {
     const char* file;
@@ -134,8 +176,13 @@ bool WriteSounds(Generator& g)
     for (const char* file : kSePlayerFiles)
         if (*file)
             effects.insert(file);
-    for (const std::string& file : effects)
-        ok = toolkit::WriteWavFile(root + file, SynthesiseEffect(file), 1, kRate) && ok;
+    for (const std::string& file : effects) {
+        const auto menu = std::find_if(kMenuSounds.begin(), kMenuSounds.end(),
+                                       [&file](const MenuSoundRow& row) { return file == row.file; });
+        const std::vector<std::int16_t> samples = menu != kMenuSounds.end() ? SynthesiseMenuSound(*menu)
+                                                                           : SynthesiseEffect(file);
+        ok = toolkit::WriteWavFile(root + file, samples, 1, kRate) && ok;
+    }
 
     // Loop points given three ways: comments with start and length, a start alone, and a side
     // file that wins over the comments of the same track. The boss track is long enough for the

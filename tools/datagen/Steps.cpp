@@ -17,6 +17,7 @@ bool WriteTalkScripts(Generator& g);
 bool WriteTalkCharaArt(Generator& g);
 bool WriteSounds(Generator& g);
 bool WriteStages(Generator& g);
+bool WriteReplays(Generator& g);
 bool WritePackedArchive(Generator& g);
 
 namespace {
@@ -25,6 +26,7 @@ constexpr std::array kSteps {
     Step {"fonts", &WriteFonts},
     Step {"sounds", &WriteSounds},
     Step {"stages", &WriteStages},
+    Step {"attract-demo replays", &WriteReplays},
     Step {"sprite art and definitions", &WriteArt},
     // Paints the key and pad pictures into the cells that the sprite-sheet definitions written
     // above give slots 324 and 325, so it runs after every image step.

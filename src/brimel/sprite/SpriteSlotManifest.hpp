@@ -31,6 +31,9 @@ inline constexpr std::array<SpriteCellSize, 3> kBlankCloudSparkleCells {{{1, 1},
 
 // Sheet 246: cell 0 the 32-px scroll-lock block, the others statues on a 64-px pitch.
 inline constexpr std::array<SpriteCellSize, 4> kLockBlockStatueCells {{{32, 32}, {64, 64}, {64, 64}, {64, 64}}};
+// Sheet 323: the board for worlds 1-9, the cursor, the open mark, the cleared mark, the board for
+// worlds 10-19.
+inline constexpr std::array<SpriteCellSize, 5> kStageSelectBoardCells {{{640, 540}, {58, 58}, {30, 30}, {34, 34}, {640, 540}}};
 
 struct SpriteSlotRow
 {
@@ -124,7 +127,7 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {334, SpriteDefFile::System, 2, 8, 64, 64, SpriteArtStyle::Sprite, "system 334"},
     {265, SpriteDefFile::System, 3, 13, 200, 60, SpriteArtStyle::Frame, "settings panels"},
     {275, SpriteDefFile::System, 4, 12, 200, 60, SpriteArtStyle::Frame, "key-config panels"},
-    {332, SpriteDefFile::System, 5, 2, 280, 48, SpriteArtStyle::Frame, "title cursor"},
+    {332, SpriteDefFile::System, 5, 1, 280, 48, SpriteArtStyle::Frame, "title menu cursor"},
     {324, SpriteDefFile::System, 6, 62, 32, 32, SpriteArtStyle::Sprite, "key glyphs"},
     {325, SpriteDefFile::System, 7, 14, 32, 32, SpriteArtStyle::Sprite, "pad glyphs"},
     {302, SpriteDefFile::System, 8, 9, 320, 160, SpriteArtStyle::Frame, "restore question"},
@@ -141,8 +144,8 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {271, SpriteDefFile::System, 19, 3, 320, 80, SpriteArtStyle::Frame, "pop-up"},
     {264, SpriteDefFile::System, 20, 4, 320, 64, SpriteArtStyle::Frame, "slot-screen top"},
     // img/title.bin
-    {331, SpriteDefFile::Title, 0, 1, 640, 240, SpriteArtStyle::Frame, "logo"},
-    {323, SpriteDefFile::Title, 1, 8, 640, 240, SpriteArtStyle::Frame, "stage-select board"},
+    {331, SpriteDefFile::Title, 0, 1, 640, 480, SpriteArtStyle::Opaque, "title picture with the menu labels"},
+    {323, SpriteDefFile::Title, 1, 5, 640, 540, SpriteArtStyle::Opaque, "stage-select board, cursor, marks", kStageSelectBoardCells.data()},
 }};
 
 // Slots that draw from another slot's record: the same use, so the same cells. They keep the

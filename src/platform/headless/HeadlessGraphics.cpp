@@ -26,7 +26,8 @@ void HeadlessGraphics::ClearScreen()
 {
     Fit();
     ++m_ClearCount;
-    std::fill(m_Pixels.begin(), m_Pixels.end(), m_System.Settings().backgroundColor | 0xFF000000u);
+    if (m_Rasterise)
+        std::fill(m_Pixels.begin(), m_Pixels.end(), m_System.Settings().backgroundColor | 0xFF000000u);
 }
 
 bool HeadlessGraphics::Flip()
@@ -35,7 +36,8 @@ bool HeadlessGraphics::Flip()
     if (m_FailFlip)
         return false;
     ++m_FlipCount;
-    m_Front = m_Pixels;
+    if (m_Rasterise)
+        m_Front = m_Pixels;
     m_LastFrameQuads.swap(m_Quads);
     m_Quads.clear();
     return true;

@@ -25,6 +25,7 @@ public:
     void FillBox(int x1, int y1, int x2, int y2, std::uint32_t argb) override;
 
     int LoadImage(const std::string& path) override;
+    void DecodeImagesAhead(const std::vector<std::string>& paths) override { m_Images.DecodeAhead(paths); }
     bool DeleteImage(int handle) override;
     bool GetImageSize(int handle, int& width, int& height) override;
     int DeriveImage(int x, int y, int width, int height, int source) override;
@@ -58,6 +59,9 @@ public:
     const std::vector<DrawQuadRequest>& Quads() const { return m_Quads; }
     const std::vector<DrawQuadRequest>& LastFrameQuads() const { return m_LastFrameQuads; }
     // Long runs that only check state can skip the pixel work; the requests are still recorded.
+    // While it is off the back buffer is neither cleared nor copied to the front at the flip
+    // (clearing and copying 640 x 480 pixels was half the cost of a small stage's frame), so the
+    // pixels then belong to no frame.
     void SetRasterise(bool on) { m_Rasterise = on; }
     // Writes the back buffer as a PNG file; false when it cannot be written.
     bool WriteScreenshot(const std::string& path) const;

@@ -26,6 +26,7 @@ public:
     void FillBox(int x1, int y1, int x2, int y2, std::uint32_t argb) override;
 
     int LoadImage(const std::string& path) override;
+    void DecodeImagesAhead(const std::vector<std::string>& paths) override { m_Images.DecodeAhead(paths); }
     bool DeleteImage(int handle) override;
     bool GetImageSize(int handle, int& width, int& height) override;
     int DeriveImage(int x, int y, int width, int height, int source) override;

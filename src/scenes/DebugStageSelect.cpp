@@ -1,0 +1,5 @@
+#include "scenes/DebugStageSelect.hpp"
+
+void UpdateDebugStageSelect() {}
+
+void DrawDebugStageSelect() {}

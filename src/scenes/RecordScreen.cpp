@@ -1,0 +1,5 @@
+#include "scenes/RecordScreen.hpp"
+
+void UpdateRecordScreen() {}
+
+void DrawRecordScreen() {}

@@ -1,0 +1,5 @@
+#include "scenes/cExtraMenu.hpp"
+
+cExtraMenu g_ExtraMenu;
+
+void cExtraMenu::Update() {}

@@ -1,0 +1,150 @@
+// Pictures decoded ahead: a load at once that takes one gives exactly what a plain load gives
+// (pixels, refusals, handles), a file changed in between is decoded anew, the decodes need no
+// loading thread, and a new list drops the old.
+#include "common/PngWriter.hpp"
+#include "common/TgaWriter.hpp"
+#include "platform/AsyncLoad.hpp"
+#include "platform/ImageDecoder.hpp"
+#include "support/HeadlessFixture.hpp"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+platform::Bitmap Picture(int width, int height, std::uint32_t seed)
+{
+    platform::Bitmap b;
+    b.width = width;
+    b.height = height;
+    for (int i = 0; i < width * height; ++i)
+        b.pixels.push_back((static_cast<std::uint32_t>(i) * 2654435761u) ^ seed);
+    return b;
+}
+
+class ImageBankTest : public testsupport::HeadlessFixture
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessFixture::SetUp();
+        platform::SetUseASyncLoadFlag(false);
+        ASSERT_TRUE(toolkit::WritePngFile(Folder() / "pic.png", Picture(40, 30, 1)));
+        const platform::Bitmap tga = Picture(33, 17, 2);
+        ASSERT_TRUE(Folder().Write("page.tga", toolkit::EncodeTga(tga.width, tga.height, tga.pixels, true)));
+        ASSERT_TRUE(Folder().Write("broken.png", "\x89PNG\r\n\x1a\n-not-a-png"));
+    }
+
+    void TearDown() override
+    {
+        platform::HoldLoadingThread(false);
+        platform::WaitForLoadingThread();
+        HeadlessFixture::TearDown();
+    }
+
+    std::string PathOf(const std::string& name) const { return Folder() / name; }
+    platform::ImageBank& Bank() { return Graphics().Images(); }
+};
+
+TEST_F(ImageBankTest, LoadsTakingDecodedPicturesGiveWhatPlainLoadsGive)
+{
+    auto& g = Graphics();
+    const std::vector<std::string> names {"pic.png", "page.tga", "broken.png", "missing.png"};
+
+    // Plain loads first: their handles and pixels are the reference.
+    std::vector<int> plainHandles;
+    std::vector<platform::Bitmap> plainPixels;
+    for (const std::string& name : names) {
+        plainHandles.push_back(g.LoadImage(PathOf(name)));
+        plainPixels.push_back(plainHandles.back() > 0 ? g.ImagePixels(plainHandles.back()) : platform::Bitmap {});
+    }
+    EXPECT_GT(plainHandles[0], 0);
+    EXPECT_GT(plainHandles[1], 0);
+    EXPECT_EQ(plainHandles[2], -1);
+    EXPECT_EQ(plainHandles[3], -1);
+    for (const int handle : plainHandles)
+        if (handle > 0)
+            g.DeleteImage(handle);
+
+    std::vector<std::string> paths;
+    for (const std::string& name : names)
+        paths.push_back(PathOf(name));
+    g.DecodeImagesAhead(paths);
+    EXPECT_EQ(g.ImageCount(), 0) << "decoding ahead makes no handle";
+
+    // The handle counter only moves for loads, so the next load gets the next number.
+    const int before = g.LoadImage(PathOf("pic.png"));
+    ASSERT_GT(before, 0);
+    g.DeleteImage(before);
+    EXPECT_EQ(Bank().DecodedAheadTaken(), 1);
+    g.DecodeImagesAhead(paths);
+    int expected = before + 1;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int handle = g.LoadImage(paths[i]);
+        if (plainHandles[i] == -1) {
+            EXPECT_EQ(handle, -1) << names[i];
+            continue;
+        }
+        EXPECT_EQ(handle, expected++) << names[i];
+        const platform::Bitmap pixels = g.ImagePixels(handle);
+        EXPECT_EQ(pixels.width, plainPixels[i].width) << names[i];
+        EXPECT_EQ(pixels.pixels, plainPixels[i].pixels) << names[i];
+    }
+    // The broken file's refusal came from its decode ahead too; the missing one's load stopped
+    // at its own read.
+    EXPECT_EQ(Bank().DecodedAheadTaken(), 4);
+    EXPECT_EQ(g.ImageCount(), 2);
+}
+
+TEST_F(ImageBankTest, FileChangedAfterItsDecodeIsDecodedAnew)
+{
+    auto& g = Graphics();
+    g.DecodeImagesAhead({PathOf("pic.png")});
+    Bank().WaitForDecodesAhead();
+    const platform::Bitmap changed = Picture(40, 30, 7);
+    ASSERT_TRUE(toolkit::WritePngFile(Folder() / "pic.png", changed));
+
+    const int handle = g.LoadImage(PathOf("pic.png"));
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(g.ImagePixels(handle).pixels, changed.pixels);
+    EXPECT_EQ(Bank().DecodedAheadTaken(), 0);
+}
+
+TEST_F(ImageBankTest, DecodesAheadNeedNoLoadingThreadAndALoadWaitsForItsOwn)
+{
+    auto& g = Graphics();
+    platform::HoldLoadingThread(true);
+    g.DecodeImagesAhead({PathOf("pic.png"), PathOf("page.tga")});
+    EXPECT_EQ(platform::PendingLoadingJobs(), 0);
+
+    // Asked for at once, each load waits for its decode, whatever the loading thread does.
+    const int pic = g.LoadImage(PathOf("pic.png"));
+    const int page = g.LoadImage(PathOf("page.tga"));
+    ASSERT_GT(pic, 0);
+    ASSERT_GT(page, 0);
+    EXPECT_EQ(platform::CheckHandleASyncLoad(pic), 0);
+    EXPECT_EQ(g.ImagePixels(pic).pixels, Picture(40, 30, 1).pixels);
+    EXPECT_EQ(g.ImagePixels(page).pixels, Picture(33, 17, 2).pixels);
+    EXPECT_EQ(Bank().DecodedAheadTaken(), 2);
+}
+
+TEST_F(ImageBankTest, NewListDropsWhatNoLoadTookAndBackgroundLoadsIgnoreIt)
+{
+    auto& g = Graphics();
+    g.DecodeImagesAhead({PathOf("pic.png"), PathOf("page.tga")});
+
+    // A background load decodes on its own and leaves the decoded picture for a load at once.
+    platform::SetUseASyncLoadFlag(true);
+    const int background = g.LoadImage(PathOf("page.tga"));
+    platform::WaitForLoadingThread();
+    platform::SetUseASyncLoadFlag(false);
+    EXPECT_EQ(platform::CheckHandleASyncLoad(background), 0);
+    EXPECT_EQ(Bank().DecodedAheadTaken(), 0);
+
+    g.DecodeImagesAhead({});
+    EXPECT_GT(g.LoadImage(PathOf("pic.png")), 0);
+    EXPECT_GT(g.LoadImage(PathOf("page.tga")), 0);
+    EXPECT_EQ(Bank().DecodedAheadTaken(), 0);
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+// Fixture of the title's and the stage select's tests: the whole game started on the headless
+// backend with the generated data (as the stage-scene fixture does), run to its first title
+// frame with the pictures in. Single frames of a scene are driven either through the main loop
+// (Frame, with keys) or by calling the scene's Update with the input channels set by the test
+// (the devices are not read then, so a counter stays what the test wrote).
+#pragma once
+
+#include "support/StageSceneFixture.hpp"
+
+#include "app/AppGlobals.hpp"
+#include "app/cInputFunc.hpp"
+#include "app/ReplayData.hpp"
+#include "brimel/sprite/DrawQueue.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
+#include "scenes/cStageScene.hpp"
+#include "scenes/cStageSelectScene.hpp"
+#include "scenes/cTitleScene.hpp"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace scenetest {
+
+class TitleTest : public testsupport::StageSceneFixture
+{
+protected:
+    // Start-up up to the first title frame whose pictures are in.
+    void StartToTitle()
+    {
+        ASSERT_TRUE(StartGame());
+        for (int i = 0; i < 3000 && !g_TitleScene.AssetsReady; ++i) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(g_TitleScene.AssetsReady);
+    }
+
+    // Every input channel back to 0.
+    static void ReleaseAll() { g_InputFunc = cInputFunc {}; }
+
+    // One title frame with the channels as the test set them.
+    static void TitleFrame() { g_TitleScene.Update(); }
+    static void TitleFrames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            TitleFrame();
+    }
+    static void StageSelectFrame() { g_StageSelectScene.Update(); }
+
+    // The draw commands of the last frame that drew from `slot`.
+    static std::vector<DrawCommand> CommandsOf(int slot)
+    {
+        std::vector<DrawCommand> out;
+        const CSpriteSheet* sheet = SpriteSheetAt(slot);
+        for (const DrawCommand& c : DrawQueue)
+            if (c.sheet == sheet)
+                out.push_back(c);
+        return out;
+    }
+};
+
+} // namespace scenetest
