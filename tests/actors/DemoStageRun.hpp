@@ -14,6 +14,7 @@
 #include "actors/cPlayer.hpp"
 #include "app/ReplayData.hpp"
 #include "app/cSEManager.hpp"
+#include "common/ReplayScript.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/ObjectFactory.hpp"
@@ -29,76 +30,35 @@
 namespace demostage {
 
 // ---- The recorded input --------------------------------------------------------------------
-// A script's lines: "<frames> <buttons...>" or "<frames> -"; '#' starts a comment. A line holds
-// the buttons it names for its frames and lets the others go. Each frame's channel holds the
-// hold counter the input channels would: 0 on the frame a button goes down, then 1, 2, ...;
-// directions and jump drop to 0 when let go, decide, cancel and decoy one frame later.
+// A stage's script compiled as the generator compiles it, and its length in frames (the sum of
+// its lines' frame counts).
 struct Script
 {
-    std::array<std::vector<std::int32_t>, ReplayData::kPlayedChannelCount> channels;
+    toolkit::ReplayDocument replay;
     int frames = 0;
     std::string error;
 };
 
 inline Script ReadScript(const std::string& path)
 {
-    static const std::array<const char*, 8> kNames {"up", "down", "left", "right", "decide", "cancel", "decoy", "jump"};
     Script s;
     std::ifstream in(path);
-    if (!in) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
         s.error = "cannot read " + path;
         return s;
     }
-    std::array<std::int32_t, 8> counter {};
-    std::array<bool, 8> down {};
+    if (!toolkit::CompileReplayScript(text.str(), path, s.replay, s.error))
+        return s;
+    std::istringstream lines(text.str());
     std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.resize(hash);
+    while (std::getline(lines, line)) {
         std::istringstream words(line);
         int frames = 0;
-        if (!(words >> frames))
-            continue;
-        std::array<bool, 8> held {};
-        std::string word;
-        while (words >> word) {
-            if (word == "-")
-                continue;
-            bool known = false;
-            for (std::size_t k = 0; k < kNames.size(); ++k)
-                if (word == kNames[k]) {
-                    held[k] = true;
-                    known = true;
-                }
-            if (!known) {
-                s.error = path + ":" + std::to_string(lineNumber) + ": unknown button " + word;
-                return s;
-            }
-        }
-        for (int f = 0; f < frames; ++f) {
-            for (std::size_t k = 0; k < 8; ++k) {
-                const bool latching = k == 4 || k == 5 || k == 6; // decide, cancel, decoy
-                std::int32_t value = 0;
-                if (held[k]) {
-                    value = down[k] ? counter[k] + 1 : 0;
-                    counter[k] = value;
-                } else if (down[k] && latching) {
-                    value = counter[k] + 1; // still counted on the frame it is let go
-                    counter[k] = 0;
-                } else {
-                    counter[k] = 0;
-                }
-                down[k] = held[k];
-                s.channels[k].push_back(value);
-            }
-            ++s.frames;
-        }
+        if (line.rfind('#', 0) != 0 && words >> frames)
+            s.frames += frames;
     }
-    if (s.frames > ReplayData::kFrameCount)
-        s.error = path + ": longer than the replay";
     return s;
 }
 
@@ -185,9 +145,9 @@ protected:
             return false;
         g_StageScene.Enter();
         ReplayData::Reset();
-        for (std::size_t k = 0; k < script.channels.size(); ++k)
-            for (std::size_t f = 0; f < script.channels[k].size(); ++f)
-                ReplayData::Channels[k][f] = script.channels[k][f];
+        for (std::size_t k = 0; k < script.replay.channels.size() && k < ReplayData::Channels.size(); ++k)
+            for (std::size_t f = 0; f < script.replay.channels[k].size() && f < ReplayData::Channels[k].size(); ++f)
+                ReplayData::Channels[k][f] = static_cast<std::int32_t>(script.replay.channels[k][f]);
         ReplayData::Playback = 1;
         m_ScriptFrames = script.frames;
         return true;
