@@ -3,6 +3,7 @@
 #include "app/cInputFunc.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
+#include "brimel/math/SaturatingCast.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
@@ -130,8 +131,7 @@ void cDecoi::Drop()
     vy = 0.0f;
     hp = 1;
     const cPlayer& heroine = cPlayerObj;
-    SetPosition(static_cast<std::int32_t>(std::trunc(heroine.committedX)),
-                static_cast<std::int32_t>(std::trunc(heroine.committedY)));
+    SetPosition(Brimel::SaturatingFloatToInt(heroine.committedX), Brimel::SaturatingFloatToInt(heroine.committedY));
     scaleX = kDropScale;
     scaleY = kDropScale;
     decoyMode = kModeFree;

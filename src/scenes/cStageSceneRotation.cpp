@@ -7,6 +7,7 @@
 #include "actors/cDecoi.hpp"
 #include "actors/cPlayer.hpp"
 #include "brimel/math/Angle.hpp"
+#include "brimel/math/SaturatingCast.hpp"
 #include "platform/Log.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
@@ -284,8 +285,8 @@ void cStageScene::AreaScroll()
         camera.AreaScrollSpeed = 1.0f;
         camera.TargetX = 0.0f;
         camera.TargetY = 0.0f;
-        camera.AreaScrollStartX = static_cast<std::int32_t>(std::trunc(body.x));
-        camera.AreaScrollStartY = static_cast<std::int32_t>(std::trunc(body.y));
+        camera.AreaScrollStartX = Brimel::SaturatingFloatToInt(body.x);
+        camera.AreaScrollStartY = Brimel::SaturatingFloatToInt(body.y);
     }
     const bool horizontal = direction == 4 || direction == 6;
     if (WipeFrames <= (horizontal ? kAreaAccelFramesX : kAreaAccelFramesY))
