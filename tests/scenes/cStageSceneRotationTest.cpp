@@ -1,7 +1,7 @@
 // The stage rotation and the area scroll: where a chip, a non-square object, a coin and each body
 // end after every whole number of quarter turns either way about an off-centre view, the loop
 // bounds and map size that follow, the vertical loop zone left in place, the wait while a scroll
-// switch still carries the view between grid lines, the rulings (no steps, rounding, a full turn,
+// switch still carries the view between grid lines, the edge cases (no steps, rounding, a full turn,
 // boxes swapped only by quarter turns, the loop bounds about the centre the stage turns on), and
 // one area-scroll run per direction.
 #include "StageSceneTestFixture.hpp"
