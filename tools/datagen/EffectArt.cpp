@@ -222,11 +222,14 @@ void PaintTint(ArtCanvas& c, int x, int y, int w, int h, int cell)
     c.Text(x + 3, y + 3, std::to_string(cell), 2, cell == 3 || cell == 5 ? 0xFF606060u : 0xFFE0E0E0u);
 }
 
-// Sheet 257: a white pixel, a cloud band whose wavy top tiles every 320 px, a sparkle.
+// Sheet 257: a dark pixel, a cloud band whose wavy top tiles every 320 px, a sparkle.
+// The sheet draws with four-times brightness, where colour 0x404040 is neutral: the covers and
+// darkenings that stretch cell 0 over the screen in that colour must come out dark, and a
+// red-tinted fade (0x50, 0x20, 0x20) a dark red, so the pixel is dark grey, not white.
 void PaintBlankCloudSparkle(ArtCanvas& c, int x, int y, int w, int h, int cell)
 {
     if (cell == 0) {
-        c.Fill(x, y, w, h, 0xFFFFFFFFu);
+        c.Fill(x, y, w, h, 0xFF404040u);
         return;
     }
     if (cell == 1) {
