@@ -49,7 +49,6 @@ constexpr float kFallSpeedAllowance = 5.0f;
 constexpr float kApexSpeed = 1.5f;
 constexpr std::int32_t kPressEffect = 73;
 
-constexpr std::int32_t kAnimStand = 0;
 constexpr std::int32_t kAnimFall = 6;
 constexpr std::int32_t kAnimJump = 8;
 constexpr std::int32_t kAnimSlipStop = 12;
