@@ -3,10 +3,12 @@
 // folder, so saves and logs never touch the build tree.
 #pragma once
 
-#include "platform/headless/HeadlessBackend.hpp"
+#include "common/HeadlessSandbox.hpp"
 #include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace testsupport {
 
@@ -16,14 +18,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    platform::headless::HeadlessBackend& Backend() { return *m_Backend; }
-    platform::headless::HeadlessSystem& System() { return m_Backend->HeadlessSystemPart(); }
-    platform::headless::HeadlessGraphics& Graphics() { return m_Backend->HeadlessGraphicsPart(); }
-    const TempFolder& Folder() const { return m_Folder; }
+    platform::headless::HeadlessBackend& Backend() { return m_Sandbox->Backend(); }
+    platform::headless::HeadlessSystem& System() { return Backend().HeadlessSystemPart(); }
+    platform::headless::HeadlessGraphics& Graphics() { return Backend().HeadlessGraphicsPart(); }
+    const TempFolder& Folder() const { return m_Sandbox->Folder(); }
 
 private:
-    TempFolder m_Folder;
-    platform::headless::HeadlessBackend* m_Backend = nullptr;
+    std::optional<toolkit::HeadlessSandbox> m_Sandbox;
 };
 
 } // namespace testsupport

@@ -18,6 +18,7 @@
 #include "common/PngWriter.hpp"
 #include "common/StageCompiler.hpp"
 #include "common/StageFileWriter.hpp"
+#include "gamerun/HeadlessGame.hpp"
 #include "platform/OsServices.hpp"
 #include "scenes/cStageScene.hpp"
 #include "support/HeadlessFixture.hpp"
@@ -25,19 +26,18 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace testsupport {
 
 // Keys the fixture binds to the look and pause buttons, over what the key map gave at start-up.
-inline constexpr int kLookKey = Brimel::Input::KeyD;
-inline constexpr int kPauseKey = Brimel::Input::KeyS;
+inline constexpr int kLookKey = gamerun::kLookKey;
+inline constexpr int kPauseKey = gamerun::kPauseKey;
 
 // Replay channels of the input channels (cInputFunc::Channel).
 enum ReplayChannel : int
@@ -77,25 +77,19 @@ inline std::string ScreenshotFile(const std::string& name)
 class StageSceneFixture : public HeadlessFixture
 {
 protected:
-    static std::string DataBin() { return platform::os::ExecutableFolder() + "/data.bin"; }
+    static std::string DataBin() { return gamerun::HeadlessGame::DataBin(); }
 
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        if (!std::filesystem::exists(DataBin()))
+        m_Game.emplace(Backend());
+        if (!m_Game->Prepare(Folder().Path()))
             GTEST_SKIP() << "no generated data.bin beside the test binary";
-        std::filesystem::create_symlink(DataBin(), Folder() / "data.bin");
-        System().SetDesktopSize(800, 600); // a 640 x 480 window: one pixel a unit
-        g_GameHooks = GameHooks {};
-        WireGameHooks();
-        ResetApplicationState();
     }
 
     void TearDown() override
     {
-        StopGame();
-        ResetApplicationState();
-        g_GameHooks = GameHooks {};
+        m_Game.reset();
         HeadlessFixture::TearDown();
     }
 
@@ -107,71 +101,17 @@ protected:
     }
 
     // The game's start-up up to its first frame; the look and pause buttons get their keys.
-    bool StartGame()
-    {
-        PrepareApplication();
-        m_Started = BeginGameMain();
-        Brimel::Input::KeyboardKeyMap[0][8] = kLookKey;
-        Brimel::Input::KeyboardKeyMap[0][9] = kPauseKey;
-        // Most frames only need their state; pictures switch the rasteriser on for one frame.
-        Graphics().SetRasterise(false);
-        return m_Started;
-    }
-
+    bool StartGame() { return m_Game->Start(); }
     // The game's shutdown (also run by the teardown when the test has not).
-    void StopGame()
-    {
-        if (!m_Started)
-            return;
-        EndGameMain();
-        ShutdownEngine();
-        m_Started = false;
-    }
-
+    void StopGame() { m_Game->Stop(); }
     // What the stage select will do to play a stage.
-    void OpenStage(int world, int stage)
-    {
-        g_StageScene.World = world;
-        g_StageScene.Stage = stage;
-        g_StageScene.LoadCommonAssets();
-        g_GameScene = eGameScene::Stage;
-        g_StageScene.Enter();
-    }
+    void OpenStage(int world, int stage) { gamerun::HeadlessGame::OpenStage(world, stage); }
 
     // One main-loop pass on the virtual clock, with `keys` down.
-    bool Frame(const std::set<int>& keys = {})
-    {
-        System().AdvanceMicroseconds(16'667);
-        for (const int key : m_KeysDown)
-            if (!keys.contains(key))
-                Backend().HeadlessInputPart().SetKey(key, false);
-        for (const int key : keys)
-            Backend().HeadlessInputPart().SetKey(key, true);
-        m_KeysDown = keys;
-        if (!StepFrame())
-            return false;
-        RunMainLoopPass();
-        ++m_Frames;
-        return true;
-    }
-
-    void Frames(int count, const std::set<int>& keys = {})
-    {
-        for (int i = 0; i < count; ++i)
-            Frame(keys);
-    }
-
+    bool Frame(const std::set<int>& keys = {}) { return m_Game->Frame(keys); }
+    void Frames(int count, const std::set<int>& keys = {}) { m_Game->Frames(count, keys); }
     // Frames until the stage's images are in (they load in the background), at most `limit`.
-    bool FramesUntilReady(int limit = 3000)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded())
-                return true;
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    bool FramesUntilReady(int limit = 3000) { return m_Game->FramesUntilReady(limit); }
 
     // Replay input: channel `channel` reads value, value + 1, ... (a held button's counter) for
     // `frames` frames from the next frame on. Playback is switched on for the whole run.
@@ -189,23 +129,15 @@ protected:
     // Runs one frame with the rasteriser on and writes the presented frame to screenshots/.
     platform::Bitmap PictureFrame(const std::string& name, const std::set<int>& keys = {})
     {
-        Graphics().SetRasterise(true);
-        Frame(keys);
-        Graphics().SetRasterise(false);
-        platform::Bitmap picture;
-        picture.width = Graphics().Width();
-        picture.height = Graphics().Height();
-        picture.pixels = Graphics().FrontPixels();
+        const platform::Bitmap picture = m_Game->PictureFrame(keys);
         EXPECT_TRUE(toolkit::WritePngFile(ScreenshotFile(name), picture)) << name;
         return picture;
     }
 
-    int FramesRun() const { return m_Frames; }
+    int FramesRun() const { return m_Game->FramesRun(); }
 
 private:
-    bool m_Started = false;
-    int m_Frames = 0;
-    std::set<int> m_KeysDown;
+    std::optional<gamerun::HeadlessGame> m_Game;
 };
 
 } // namespace testsupport

@@ -1,31 +1,10 @@
-// A fresh temporary folder for one test, removed with everything in it afterwards.
+// The tests' temporary folders are the toolkit's, which the headless tools share.
 #pragma once
 
-#include <string>
+#include "common/TempFolder.hpp"
 
 namespace testsupport {
 
-class TempFolder
-{
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    // The folder path, without a trailing separator.
-    const std::string& Path() const { return m_Path; }
-    // Path() + "/" + relative.
-    std::string operator/(const std::string& relative) const { return m_Path + "/" + relative; }
-
-    // Writes a file (creating parent folders); false on failure.
-    bool Write(const std::string& relative, const std::string& bytes) const;
-    // Reads a whole file; empty when missing.
-    std::string Read(const std::string& relative) const;
-    bool Exists(const std::string& relative) const;
-
-private:
-    std::string m_Path;
-};
+using toolkit::TempFolder;
 
 } // namespace testsupport

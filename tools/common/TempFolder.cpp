@@ -1,4 +1,4 @@
-#include "support/TempFolder.hpp"
+#include "common/TempFolder.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-namespace testsupport {
+namespace toolkit {
 
 TempFolder::TempFolder()
 {
@@ -45,4 +45,4 @@ std::string TempFolder::Read(const std::string& relative) const
 
 bool TempFolder::Exists(const std::string& relative) const { return std::filesystem::exists(*this / relative); }
 
-} // namespace testsupport
+} // namespace toolkit
