@@ -3,14 +3,20 @@
 // follow ObjectClass order (checked at compile time).
 #include "actors/ObjectClassCreators.hpp"
 
+#include "actors/BandukeReadObj.hpp"
+#include "actors/ChuukanPoint.hpp"
+#include "actors/DecoiChange.hpp"
 #include "actors/IceBullet.hpp"
 #include "actors/Kaidan.hpp"
 #include "actors/MapNameDraw.hpp"
 #include "actors/MonsterHousePoint.hpp"
 #include "actors/ScenarioEvent.hpp"
 #include "actors/ScreenOutChangeMap.hpp"
+#include "actors/ScrollPosSet.hpp"
+#include "actors/SecretMoon.hpp"
 #include "actors/StaffRollEvent.hpp"
 #include "actors/TriggerDoor.hpp"
+#include "actors/WarpPoint.hpp"
 
 #include <array>
 
@@ -37,15 +43,15 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {cMapFrontObject_Town, nullptr},
     {Kaidan, &Make<::Kaidan>},
     {HistoryDrawObject, nullptr},
-    {BandukeReadObj, nullptr},
+    {BandukeReadObj, &Make<::BandukeReadObj>},
     {Coin, nullptr}, // the factory takes coins from the pool
     {TalkObject_Common, nullptr},
     {ShortMessageObjectBase, nullptr},
     {FallLift, nullptr},
     {AkaMahoutukai, nullptr},
     {MoveArrow, nullptr},
-    {WarpPoint, nullptr},
-    {DecoiChange, nullptr},
+    {WarpPoint, &Make<::WarpPoint>},
+    {DecoiChange, &Make<::DecoiChange>},
     {NotDrawBlock, nullptr},
     {TogeBall, nullptr},
     {Toge_Move, nullptr},
@@ -84,10 +90,10 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {ADVTalkObj, nullptr},
     {Yajirusi, nullptr},
     {MapNameDraw, &Make<::MapNameDraw>},
-    {ChuukanPoint, nullptr},
-    {SecretMoon, nullptr},
+    {ChuukanPoint, &Make<::ChuukanPoint>},
+    {SecretMoon, &Make<::SecretMoon>},
     {TutorialBoard, nullptr},
-    {ScrollPosSet, nullptr},
+    {ScrollPosSet, &Make<::ScrollPosSet>},
     {ScenarioEvent, &Make<::ScenarioEvent>},
     {Tourou, nullptr},
     {OnCharacterChangeSwitch, nullptr},

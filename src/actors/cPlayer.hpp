@@ -96,6 +96,8 @@ public:
     float rotationTargetY = 0.0f;
     float returnX = 0.0f; // target of the homing flight
     float returnY = 0.0f;
+    float checkpointX = 0.0f; // the last checkpoint taken; recorded only, nothing returns there
+    float checkpointY = 0.0f;
     std::uint8_t returnTracking = 0;
     std::uint8_t homing = 0;
     std::uint8_t springFlag = 0;

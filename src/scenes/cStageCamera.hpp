@@ -18,6 +18,9 @@ public:
     float VelocityX = 0.0f; // pixels per frame, set by the scroll switches
     float VelocityY = 0.0f;
     std::int32_t LockFrames = 0; // while positive the follow mode does not clamp
+    // The backdrop's offset, a third of the scroll against it, as the camera placer leaves it.
+    float BackgroundOffsetX = 0.0f;
+    float BackgroundOffsetY = 0.0f;
 
     // Once per play frame: moves the view by its velocity (the scroll-bound rectangle and the
     // scroll-lock objects ride along), then puts it back on the 32-px grid unless a scroll
