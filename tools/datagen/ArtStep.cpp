@@ -3,6 +3,7 @@
 // slot gets a picture of the size its draws need. Cells differ in colour and shape and carry
 // their number, so a screenshot shows which cell of which slot is drawn where.
 #include "datagen/ArtCanvas.hpp"
+#include "datagen/CollectibleArt.hpp"
 #include "datagen/EffectArt.hpp"
 #include "datagen/Generator.hpp"
 #include "datagen/MenuArt.hpp"
@@ -86,6 +87,8 @@ void PaintMapChips(ArtCanvas& c)
     for (int id = 1; id <= 991; ++id) {
         const int x = (id % 32) * 32;
         const int y = (id / 32) * 32;
+        if (PaintTerrainChip(c, id, x, y))
+            continue;
         if (id == 32) {
             c.Fill(x, y, 32, 32, 0xFF8A6A4Au);
             c.Fill(x, y, 32, 2, 0xFFB0906Au);
@@ -110,6 +113,8 @@ void PaintMapChips(ArtCanvas& c)
 // One cell of a definition picture.
 void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& row, int cell)
 {
+    if (PaintCollectibleCell(c, x, y, w, h, row.slot, cell))
+        return;
     if (PaintEffectCell(c, x, y, w, h, row.slot, cell, row.cells))
         return;
     const std::uint32_t colour = DistinctColour(row.slot * 7 + cell);
@@ -309,6 +314,9 @@ bool WriteArt(Generator& g)
                 canvas.Fill(16 + i * 30, 24, 20, 16, DistinctColour(i));
         } else if (path == "img/dot/mapchip/00.png") {
             PaintMapChips(canvas);
+        } else if (path == "img/dot/object/object.png") {
+            PaintGrid(canvas, row, row.width, row.height);
+            PaintCollectibleObjects(canvas);
         } else {
             PaintGrid(canvas, row, row.width, row.height);
         }
