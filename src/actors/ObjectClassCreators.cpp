@@ -7,13 +7,19 @@
 #include "actors/ChuukanPoint.hpp"
 #include "actors/DecoiChange.hpp"
 #include "actors/IceBullet.hpp"
+#include "actors/KaitenSwitch.hpp"
 #include "actors/Kaidan.hpp"
+#include "actors/LoopZone_H.hpp"
+#include "actors/LoopZone_V.hpp"
 #include "actors/MapNameDraw.hpp"
 #include "actors/MonsterHousePoint.hpp"
 #include "actors/ScenarioEvent.hpp"
 #include "actors/ScreenOutChangeMap.hpp"
 #include "actors/ScrollPosSet.hpp"
 #include "actors/SecretMoon.hpp"
+#include "actors/ScrollLockBlock.hpp"
+#include "actors/ScrollSwitch.hpp"
+#include "actors/ScrollSwitch_Block.hpp"
 #include "actors/StaffRollEvent.hpp"
 #include "actors/TriggerDoor.hpp"
 #include "actors/WarpPoint.hpp"
@@ -60,17 +66,17 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {Toge_Death, nullptr},
     {BrakeBlock, nullptr},
     {BeltConvear, nullptr},
-    {ScrollLockBlock, nullptr},
-    {ScrollSwitch, nullptr},
+    {ScrollLockBlock, &Make<::ScrollLockBlock>},
+    {ScrollSwitch, &Make<::ScrollSwitch>},
     {KeyDoor, nullptr},
     {Key, nullptr},
     {CreateEnemyZone, nullptr},
     {SlipBlock, nullptr},
-    {LoopZone_V, nullptr},
-    {ScrollSwitch_Block, nullptr},
+    {LoopZone_V, &Make<::LoopZone_V>},
+    {ScrollSwitch_Block, &Make<::ScrollSwitch_Block>},
     {KakusiBlock, nullptr},
     {ThroughAppearBlock, nullptr},
-    {LoopZone_H, nullptr},
+    {LoopZone_H, &Make<::LoopZone_H>},
     {HosikuzuLaserHoudai, nullptr},
     {TouchBrakeBlock, nullptr},
     {AppearBlockSwitch, nullptr},
@@ -78,7 +84,7 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {AppearBlock, nullptr},
     {HiddenBlock, nullptr},
     {ColorSwitch, nullptr},
-    {KaitenSwitch, nullptr},
+    {KaitenSwitch, &Make<::KaitenSwitch>},
     {TogeGear, nullptr},
     {TogeGear_Lock, nullptr},
     {PushBlock, nullptr},

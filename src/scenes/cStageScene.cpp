@@ -39,6 +39,7 @@
 #include <string>
 
 bool cStageScene::AttractDemo = false;
+cStageScene::RotationDistances cStageScene::RotateDistances;
 cStageScene g_StageScene;
 
 namespace {
@@ -701,10 +702,6 @@ void cStageScene::UpdateEnding()
     }
 }
 
-void cStageScene::Rotate() {}
-
-void cStageScene::AreaScroll() {}
-
 // ==== Entry and assets ===========================================================================
 
 void cStageScene::Enter()
@@ -1201,6 +1198,7 @@ void cStageScene::ResetRecord()
     SoundLoadList.entries.clear();
     *this = cStageScene {};
     AttractDemo = false;
+    RotateDistances = {};
 }
 
 void cStageScene::FinishLoadLists()

@@ -194,7 +194,10 @@ TEST_F(TitleEndToEndTest, FullCycleOfTheFourDemosWritesNoFile)
         bool missed = false;
         int frames = 0;
         bool pictured = false;
-        while (g_GameScene == eGameScene::Stage && frames < 4000) {
+        // The replay waits at frame 0 while the stage's pictures load on the loading thread, and
+        // those loads take real time however fast the frames run: a busy machine can hold the
+        // demo's first frame for a long while, so the bound is generous.
+        while (g_GameScene == eGameScene::Stage && frames < 20000) {
             if (cStageScene::AttractDemo) {
                 lastIndex = std::max(lastIndex, ReplayData::FrameIndex);
                 mostIdle = std::max(mostIdle, cPlayerObj.idleFrames);

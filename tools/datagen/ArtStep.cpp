@@ -4,11 +4,13 @@
 // their number, so a screenshot shows which cell of which slot is drawn where.
 #include "datagen/ArtCanvas.hpp"
 #include "datagen/CollectibleArt.hpp"
+#include "datagen/BodyArt.hpp"
 #include "datagen/EffectArt.hpp"
 #include "datagen/Generator.hpp"
 #include "datagen/MenuArt.hpp"
 #include "datagen/StageHudArt.hpp"
 #include "datagen/TitleArt.hpp"
+#include "datagen/ViewGimmickArt.hpp"
 
 #include "brimel/font/FontFiles.hpp"
 #include "brimel/sprite/SpriteSlotManifest.hpp"
@@ -117,6 +119,8 @@ void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& ro
         return;
     if (PaintEffectCell(c, x, y, w, h, row.slot, cell, row.cells))
         return;
+    if (PaintViewGimmickCell(c, x, y, w, h, row.slot, cell))
+        return;
     const std::uint32_t colour = DistinctColour(row.slot * 7 + cell);
     const std::string label = std::to_string(cell);
     const int scale = std::max(1, std::min(w, h) / 16);
@@ -197,38 +201,6 @@ SpriteSheetDef RecordOf(const SpriteSlotRow& row, int& columns, std::string& pic
     return def;
 }
 
-// The heroine's sheet: figures at the rectangles her animations cut out.
-void PaintHeroine(ArtCanvas& c)
-{
-    struct Frame
-    {
-        int x, y, w, h;
-    };
-    std::vector<Frame> frames;
-    for (const int s : {0, 36})
-        for (const int y : {0, 56, 120, 184})
-            frames.push_back({s, y, 36, y == 0 ? 28 : 32});
-    for (int k = 0; k < 4; ++k)
-        frames.push_back({640 + 80 * k, 240, 80, 48});
-    for (const int s : {0, 32})
-        for (const int y : {672, 720})
-            frames.push_back({s, y, 32, 48});
-    for (int k = 0; k < 4; ++k)
-        frames.push_back({0, 624 + 32 * k, 32, 32});
-    for (int k = 1; k < 5; ++k)
-        frames.push_back({32 * k, 624, 32, 32});
-    int n = 0;
-    for (const Frame& f : frames) {
-        const std::uint32_t body = n % 2 ? 0xFF9FD8F0u : 0xFFF0A0C8u;
-        const float cx = static_cast<float>(f.x) + static_cast<float>(f.w) / 2.0f;
-        c.Fill(f.x + f.w / 4, f.y + f.h / 2, f.w / 2, f.h / 2 - 1, body);
-        c.Disc(cx, static_cast<float>(f.y) + static_cast<float>(f.h) / 3.0f, static_cast<float>(f.h) / 3.5f, body);
-        c.Fill(f.x + f.w / 2 + 2, f.y + f.h / 4, 3, 3, 0xFF202040u); // an eye: shows which way she faces
-        c.Text(f.x + 2, f.y + f.h - 7, std::to_string(n % 10), 1, 0xFF303030u);
-        ++n;
-    }
-}
-
 // Image-file slots without a drawing of their own: a grid of numbered shapes on a transparent
 // ground, over the picture's top-left width x height.
 void PaintGrid(ArtCanvas& c, const SpriteImageRow& row, int width, int height)
@@ -303,7 +275,7 @@ bool WriteArt(Generator& g)
         if (path == "img/system/wipe.png") {
             PaintWipePicture(canvas);
         } else if (path == "img/dot/chara/chara_orsatier.png") {
-            PaintHeroine(canvas);
+            PaintBodies(canvas);
             PaintHeroineEffectStrips(canvas);
         } else if (path == "img/dot/commonenemy.png") {
             PaintGrid(canvas, row, 512, 512);
@@ -317,6 +289,7 @@ bool WriteArt(Generator& g)
         } else if (path == "img/dot/object/object.png") {
             PaintGrid(canvas, row, row.width, row.height);
             PaintCollectibleObjects(canvas);
+            PaintLoopZoneSquare(canvas);
         } else {
             PaintGrid(canvas, row, row.width, row.height);
         }
