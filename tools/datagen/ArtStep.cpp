@@ -80,9 +80,9 @@ void PaintBalloonCell(ArtCanvas& c, int x, int y, int w, int h, int cell)
     }
 }
 
-// The map-chip sheet: 32 cells a row, chip id = row x 32 + column. Chip 32 is the plain tile
-// most walls are built of; chips 288 to 319 are thin platforms (a plank along the cell's top,
-// the rest clear); every other chip is a solid tile of its own colour with its id written on
+// The map-chip sheet: 32 cells a row, chip id = row x 32 + column. The terrain chips (the plain
+// tile most walls are built of, bricks, grass, earth, stone, and the thin platforms 288 to 319)
+// have drawn surfaces; every other chip is a solid tile of its own colour with its id written on
 // it, so a screenshot names every chip it shows. Cell 0 (no chip) stays clear.
 void PaintMapChips(ArtCanvas& c)
 {
@@ -91,24 +91,10 @@ void PaintMapChips(ArtCanvas& c)
         const int y = (id / 32) * 32;
         if (PaintTerrainChip(c, id, x, y))
             continue;
-        if (id == 32) {
-            c.Fill(x, y, 32, 32, 0xFF8A6A4Au);
-            c.Fill(x, y, 32, 2, 0xFFB0906Au);
-            c.Fill(x, y, 2, 32, 0xFFB0906Au);
-            c.Fill(x, y + 30, 32, 2, 0xFF5A4230u);
-            c.Fill(x + 30, y, 2, 32, 0xFF5A4230u);
-        } else if (id >= 288 && id <= 319) {
-            const std::uint32_t plank = DistinctColour(id, 0.45f, 0.85f);
-            c.Fill(x, y, 32, 8, plank);
-            c.Fill(x, y + 6, 32, 2, Darker(plank));
-            c.Fill(x + 2, y + 8, 3, 4, Darker(plank));
-            c.Fill(x + 27, y + 8, 3, 4, Darker(plank));
-        } else {
-            const std::uint32_t colour = DistinctColour(id, 0.5f, 0.8f);
-            c.Fill(x, y, 32, 32, colour);
-            c.Outline(x, y, 32, 32, 2, Darker(colour));
-            c.Text(x + 3, y + 3, std::to_string(id), 1, 0xFFFFFFFFu);
-        }
+        const std::uint32_t colour = DistinctColour(id, 0.5f, 0.8f);
+        c.Fill(x, y, 32, 32, colour);
+        c.Outline(x, y, 32, 32, 2, Darker(colour));
+        c.Text(x + 3, y + 3, std::to_string(id), 1, 0xFFFFFFFFu);
     }
 }
 
