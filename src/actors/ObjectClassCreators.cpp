@@ -3,6 +3,9 @@
 // follow ObjectClass order (checked at compile time).
 #include "actors/ObjectClassCreators.hpp"
 
+#include "actors/BandukeReadObj.hpp"
+#include "actors/ChuukanPoint.hpp"
+#include "actors/DecoiChange.hpp"
 #include "actors/IceBullet.hpp"
 #include "actors/KaitenSwitch.hpp"
 #include "actors/Kaidan.hpp"
@@ -12,11 +15,14 @@
 #include "actors/MonsterHousePoint.hpp"
 #include "actors/ScenarioEvent.hpp"
 #include "actors/ScreenOutChangeMap.hpp"
+#include "actors/ScrollPosSet.hpp"
+#include "actors/SecretMoon.hpp"
 #include "actors/ScrollLockBlock.hpp"
 #include "actors/ScrollSwitch.hpp"
 #include "actors/ScrollSwitch_Block.hpp"
 #include "actors/StaffRollEvent.hpp"
 #include "actors/TriggerDoor.hpp"
+#include "actors/WarpPoint.hpp"
 
 #include <array>
 
@@ -43,15 +49,15 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {cMapFrontObject_Town, nullptr},
     {Kaidan, &Make<::Kaidan>},
     {HistoryDrawObject, nullptr},
-    {BandukeReadObj, nullptr},
+    {BandukeReadObj, &Make<::BandukeReadObj>},
     {Coin, nullptr}, // the factory takes coins from the pool
     {TalkObject_Common, nullptr},
     {ShortMessageObjectBase, nullptr},
     {FallLift, nullptr},
     {AkaMahoutukai, nullptr},
     {MoveArrow, nullptr},
-    {WarpPoint, nullptr},
-    {DecoiChange, nullptr},
+    {WarpPoint, &Make<::WarpPoint>},
+    {DecoiChange, &Make<::DecoiChange>},
     {NotDrawBlock, nullptr},
     {TogeBall, nullptr},
     {Toge_Move, nullptr},
@@ -90,10 +96,10 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {ADVTalkObj, nullptr},
     {Yajirusi, nullptr},
     {MapNameDraw, &Make<::MapNameDraw>},
-    {ChuukanPoint, nullptr},
-    {SecretMoon, nullptr},
+    {ChuukanPoint, &Make<::ChuukanPoint>},
+    {SecretMoon, &Make<::SecretMoon>},
     {TutorialBoard, nullptr},
-    {ScrollPosSet, nullptr},
+    {ScrollPosSet, &Make<::ScrollPosSet>},
     {ScenarioEvent, &Make<::ScenarioEvent>},
     {Tourou, nullptr},
     {OnCharacterChangeSwitch, nullptr},
