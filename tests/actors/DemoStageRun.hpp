@@ -10,7 +10,7 @@
 #include "actors/cDecoi.hpp"
 #include "actors/cPlayer.hpp"
 #include "app/ReplayData.hpp"
-#include "common/ReplayScript.hpp"
+#include "gamerun/RouteScript.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
 
@@ -21,39 +21,6 @@
 #include <vector>
 
 namespace demostage {
-
-// ---- The recorded input --------------------------------------------------------------------
-// A stage's script compiled as the generator compiles it, and its length in frames (the sum of
-// its lines' frame counts).
-struct Script
-{
-    toolkit::ReplayDocument replay;
-    int frames = 0;
-    std::string error;
-};
-
-inline Script ReadScript(const std::string& path)
-{
-    Script s;
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        s.error = "cannot read " + path;
-        return s;
-    }
-    if (!toolkit::CompileReplayScript(text.str(), path, s.replay, s.error))
-        return s;
-    std::istringstream lines(text.str());
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        int frames = 0;
-        if (line.rfind('#', 0) != 0 && words >> frames)
-            s.frames += frames;
-    }
-    return s;
-}
 
 // ---- The run -----------------------------------------------------------------------------------
 class DemoStageRun : public testsupport::StageSceneFixture
@@ -68,7 +35,7 @@ protected:
     // in, and arms its script so that the next frame is the first in play and reads frame 0.
     bool Begin(int world, int stage)
     {
-        const Script script = ReadScript(ScriptPath(world, stage));
+        const gamerun::RouteScript script = gamerun::ReadRouteScript(ScriptPath(world, stage));
         EXPECT_EQ(script.error, "");
         if (!script.error.empty() || !StartGame())
             return false;
@@ -77,9 +44,7 @@ protected:
             return false;
         g_StageScene.Enter();
         ReplayData::Reset();
-        for (std::size_t k = 0; k < script.replay.channels.size() && k < ReplayData::Channels.size(); ++k)
-            for (std::size_t f = 0; f < script.replay.channels[k].size() && f < ReplayData::Channels[k].size(); ++f)
-                ReplayData::Channels[k][f] = static_cast<std::int32_t>(script.replay.channels[k][f]);
+        gamerun::LoadRouteChannels(script.replay);
         ReplayData::Playback = 1;
         m_ScriptFrames = script.frames;
         return true;

@@ -1,0 +1,192 @@
+#include "gamerun/RoutePlayer.hpp"
+
+#include "actors/cDecoi.hpp"
+#include "actors/cPlayer.hpp"
+#include "app/ReplayData.hpp"
+#include "app/SaveData.hpp"
+#include "scenes/ReplayFiles.hpp"
+#include "scenes/cStageScene.hpp"
+#include "world/CharacterManager.hpp"
+#include "world/cStageWorld.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <thread>
+
+namespace gamerun {
+
+namespace {
+
+// FNV-1a over the values a frame leaves behind; floats by their bits, so -0 and 0 differ.
+class Fnv
+{
+public:
+    void Add(std::uint64_t value)
+    {
+        for (int i = 0; i < 8; ++i) {
+            m_Hash ^= (value >> (8 * i)) & 0xFFu;
+            m_Hash *= 0x100000001B3ull;
+        }
+    }
+    void Add(float value) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value))); }
+    void Add(std::int32_t value) { Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(value))); }
+    std::uint64_t Value() const { return m_Hash; }
+
+private:
+    std::uint64_t m_Hash = 0xCBF29CE484222325ull;
+};
+
+std::uint32_t CoinsTaken()
+{
+    const SaveData& save = g_SaveData;
+    const int slot = save.CurrentSlot >= 0 && save.CurrentSlot < SaveData::kSlotCount ? save.CurrentSlot : 0;
+    return save.TotalCoins[static_cast<std::size_t>(slot)];
+}
+
+// States in which the stage is left: the route can do nothing more there.
+bool Leaving(std::int32_t state)
+{
+    return state == StageSceneState::LeaveToStageSelect || state == StageSceneState::QuitToTitle;
+}
+
+} // namespace
+
+std::uint64_t RoutePlayer::ObjectTableHash()
+{
+    Fnv h;
+    // An absent decoy's fields are leftovers of its last outing, which its next drop sets anew.
+    for (const cPlayer* body : {static_cast<const cPlayer*>(&cPlayerObj), static_cast<const cPlayer*>(&cDecoiObj)}) {
+        if (!body->active)
+            continue;
+        h.Add(body->x);
+        h.Add(body->y);
+        h.Add(body->hp);
+        h.Add(body->animationId);
+    }
+    const CharacterManager& manager = g_CharacterManager;
+    h.Add(static_cast<std::uint64_t>(manager.objects.size()));
+    for (const auto& o : manager.objects) {
+        h.Add(o->kind);
+        h.Add(static_cast<std::int32_t>(o->active | (o->removed << 8)));
+        h.Add(o->x);
+        h.Add(o->y);
+        h.Add(o->frameCounter);
+        h.Add(o->param);
+        h.Add(o->angle);
+        h.Add(o->speed);
+        h.Add(o->direction);
+        h.Add(o->hp);
+        h.Add(o->cell);
+    }
+    for (const auto& coin : manager.coins) {
+        if (!coin->active)
+            continue;
+        h.Add(coin->x);
+        h.Add(coin->y);
+        h.Add(coin->frameCounter);
+    }
+    return h.Value();
+}
+
+bool RoutePlayer::WaitForPictures(RouteOutcome& outcome)
+{
+    cStageScene& scene = g_StageScene;
+    // The pictures load on the loading thread; the replay stays at frame 0 while they do.
+    for (int i = 0; i < 3000 && !scene.AssetsReady && !Leaving(scene.State); ++i) {
+        m_Game.Frame();
+        if (!scene.AssetsReady)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (Leaving(scene.State)) {
+        outcome.error = "the stage file could not be loaded";
+        return false;
+    }
+    if (!scene.AssetsReady) {
+        outcome.error = "the stage's pictures never came in";
+        return false;
+    }
+    outcome.loaded = true;
+    return true;
+}
+
+RouteOutcome RoutePlayer::Play(int world, int stage, const RouteOptions& options)
+{
+    RouteOutcome outcome;
+    cStageScene& scene = g_StageScene;
+
+    // What the title does to start a demo, the demo flag aside: the demo's own ends (frame 2800,
+    // 180 idle frames, a clear going back to the title) would cut a longer route short.
+    scene.World = world;
+    scene.Stage = stage;
+    if (!LoadDemoReplay()) {
+        outcome.error = "no readable replay " + DemoReplayPath(world, stage) + " in the data set";
+        return outcome;
+    }
+    scene.CheckpointReached = false;
+    ReplayData::Recording = 0;
+    ReplayData::Playback = 1;
+    ReplayData::FrameIndex = 0;
+    const std::uint32_t coinsBefore = CoinsTaken();
+    HeadlessGame::OpenStage(world, stage);
+
+    // The frame that sees the pictures in is the first in play: it reads the route's frame 0.
+    const int limit = std::min(ReplayData::kFrameCount, options.routeFrames + options.graceFrames);
+    std::int32_t lastState = scene.State;
+    // Loading frames (at most 3000, as the tests wait) come on top of the route's.
+    for (int frame = 0; frame < limit + 3000; ++frame) {
+        if (scene.AssetsReady && ReplayData::FrameIndex == options.pictureFrame && outcome.picture.pixels.empty())
+            outcome.picture = m_Game.PictureFrame();
+        else
+            m_Game.Frame();
+        if (!scene.AssetsReady) {
+            if (Leaving(scene.State))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        outcome.loaded = true;
+        outcome.framesPlayed = ReplayData::FrameIndex;
+        if (scene.State == StageSceneState::Miss && lastState != StageSceneState::Miss)
+            ++outcome.deaths;
+        lastState = scene.State;
+        if (options.traceFrames) {
+            Fnv h;
+            h.Add(static_cast<std::int32_t>(ReplayData::FrameIndex));
+            h.Add(scene.State);
+            h.Add(scene.MoonsCollected);
+            h.Add(static_cast<std::int32_t>(CoinsTaken() - coinsBefore));
+            h.Add(ObjectTableHash());
+            outcome.frameHashes.push_back(h.Value());
+        }
+        if (scene.State == StageSceneState::Goal) {
+            outcome.cleared = true;
+            outcome.clearFrame = ReplayData::FrameIndex;
+            break;
+        }
+        if (Leaving(scene.State) || !ReplayData::Playback || ReplayData::FrameIndex >= limit)
+            break;
+    }
+    if (!outcome.loaded && outcome.error.empty())
+        outcome.error = Leaving(scene.State) ? "the stage file could not be loaded" : "the stage's pictures never came in";
+    outcome.moons = scene.MoonsCollected;
+    outcome.moonCount = scene.MoonCount;
+    outcome.coins = static_cast<int>(CoinsTaken() - coinsBefore);
+    outcome.x = cPlayerObj.x;
+    outcome.y = cPlayerObj.y;
+    outcome.objectHash = ObjectTableHash();
+    return outcome;
+}
+
+bool RoutePlayer::LoadOnly(int world, int stage, std::string& error)
+{
+    ReplayData::Playback = 0;
+    ReplayData::FrameIndex = 0;
+    HeadlessGame::OpenStage(world, stage);
+    RouteOutcome outcome;
+    const bool ok = WaitForPictures(outcome) && g_StageWorld.mapWidth > 0;
+    error = ok ? std::string() : (outcome.error.empty() ? "the stage has no map" : outcome.error);
+    return ok;
+}
+
+} // namespace gamerun
