@@ -14,6 +14,7 @@
 #include "gamerun/HeadlessGame.hpp"
 #include "gamerun/RouteScript.hpp"
 #include "scenes/cStageScene.hpp"
+#include "scenes/cStageSelectScene.hpp"
 #include "scenes/cTitleScene.hpp"
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -72,6 +74,16 @@ public:
         if (!m_Game.Frame(keys))
             m_Stopped = true;
         ++m_Frames;
+        if (m_Verbose && (g_GameScene != m_LastScene || g_TitleScene.State != m_LastTitleState)) {
+            std::printf("  frame %ld: scene %d, title state %d, stage %d-%d\n", m_Frames, g_GameScene, g_TitleScene.State,
+                        g_StageScene.World, g_StageScene.Stage);
+            m_LastScene = g_GameScene;
+            m_LastTitleState = g_TitleScene.State;
+        }
+        // Pictures load on the loading thread in wall time while the frames run on the virtual
+        // clock: give it the time a real frame would, or a scene waits thousands of frames.
+        if (Loading())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return !m_Stopped;
     }
 
@@ -81,6 +93,13 @@ public:
         Frame({KeyOf(b)});
         Frame({KeyOf(b)});
         for (int i = 0; i < after && !Done(); ++i)
+            Frame();
+    }
+
+    // Frames until the top-level scene is `scene`, at most `limit`.
+    void WaitFor(int scene, int limit)
+    {
+        for (int i = 0; i < limit && !Done() && g_GameScene != scene; ++i)
             Frame();
     }
 
@@ -102,16 +121,24 @@ public:
 
     // Start from the title menu's first row, then the board walked at random and a stage chosen
     // on it and played for a while.
-    void StageSelect(int boardFrames, int stageFrames)
+    // True when a stage was entered from the board.
+    bool StageSelect(int boardFrames, int stageFrames)
     {
-        for (int tries = 0; tries < 20 && !Done() && g_GameScene != eGameScene::StageSelect; ++tries)
-            Press(Decide, 60);
+        for (int tries = 0; tries < 10 && !Done() && g_GameScene != eGameScene::StageSelect; ++tries) {
+            Press(Decide);
+            WaitFor(eGameScene::StageSelect, 240);
+        }
+        ForgetHeldKeys();
         for (int i = 0; i < boardFrames && !Done() && g_GameScene == eGameScene::StageSelect; ++i)
             Frame(RandomKeys({Up, Down, Left, Right}));
-        for (int tries = 0; tries < 10 && !Done() && g_GameScene == eGameScene::StageSelect; ++tries)
-            Press(Decide, 90);
-        if (g_GameScene == eGameScene::Stage)
-            PlayRandomly(stageFrames);
+        for (int tries = 0; tries < 10 && !Done() && g_GameScene == eGameScene::StageSelect; ++tries) {
+            Press(Decide);
+            WaitFor(eGameScene::Stage, 240);
+        }
+        if (g_GameScene != eGameScene::Stage)
+            return false;
+        PlayRandomly(stageFrames);
+        return true;
     }
 
     // Every stage, entered as the stage select enters one, played with random keys.
@@ -127,7 +154,7 @@ public:
     }
 
     // Back to the title through the pause menu's third row.
-    void QuitToTitle()
+    bool QuitToTitle()
     {
         for (int tries = 0; tries < 5 && !Done() && g_GameScene != eGameScene::Title; ++tries) {
             if (g_GameScene == eGameScene::Stage && g_StageScene.State == StageSceneState::Play) {
@@ -141,9 +168,20 @@ public:
             for (int i = 0; i < 300 && !Done() && g_GameScene != eGameScene::Title; ++i)
                 Frame();
         }
+        return g_GameScene == eGameScene::Title;
     }
 
 private:
+    static bool Loading()
+    {
+        switch (g_GameScene) {
+        case eGameScene::Title: return !g_TitleScene.AssetsReady;
+        case eGameScene::StageSelect: return !g_StageSelectScene.AssetsReady;
+        case eGameScene::Stage: return !g_StageScene.AssetsReady;
+        default: return false;
+        }
+    }
+
     // A random set of held buttons from `pool`, kept for a random 4 to 40 frames.
     std::set<int> RandomKeys(std::initializer_list<Button> pool)
     {
@@ -162,10 +200,19 @@ private:
         return m_Held;
     }
 
+    // The keys held in a stage include jump and decoy, which share their keys with decide and
+    // cancel: a menu must not see them still held.
+    void ForgetHeldKeys()
+    {
+        m_Held.clear();
+        m_HoldLeft = 0;
+    }
+
     void PlayRandomly(int frames)
     {
         for (int i = 0; i < frames && !Done() && g_GameScene == eGameScene::Stage; ++i)
             Frame(RandomKeys({Up, Down, Left, Right, Jump, Jump, Decoy}));
+        ForgetHeldKeys();
     }
 
     gamerun::HeadlessGame& m_Game;
@@ -175,6 +222,11 @@ private:
     std::mt19937 m_Random;
     std::set<int> m_Held;
     int m_HoldLeft = 0;
+    int m_LastScene = -1;
+    std::int32_t m_LastTitleState = -2;
+
+public:
+    bool m_Verbose = false;
 };
 
 } // namespace
@@ -209,15 +261,23 @@ int main(int argc, char** argv)
         return 2;
     }
     Soak soak(game, frames, seed);
+    soak.m_Verbose = std::getenv("SOAK_VERBOSE") != nullptr;
     std::vector<long> cycleRss;
     const auto start = std::chrono::steady_clock::now();
     while (!soak.Done()) {
+        const long begin = soak.Frames();
         soak.AttractDemos(4);
-        soak.StageSelect(600, stageFrames);
+        const long demos = soak.Frames();
+        const bool board = soak.StageSelect(600, stageFrames);
+        const long select = soak.Frames();
         soak.EveryStage(stages, stageFrames);
-        soak.QuitToTitle();
+        const long played = soak.Frames();
+        const bool title = soak.QuitToTitle();
         cycleRss.push_back(StatusKiB("VmRSS"));
-        std::printf("cycle %zu: frame %ld, resident %ld KiB\n", cycleRss.size(), soak.Frames(), cycleRss.back());
+        std::printf("cycle %zu: attract demos %ld frames, stage select %ld (%s), stages %ld, back to the title %s; "
+                    "frame %ld, resident %ld KiB\n",
+                    cycleRss.size(), demos - begin, select - demos, board ? "a stage entered from the board" : "NO STAGE ENTERED",
+                    played - select, title ? "yes" : "NO", soak.Frames(), cycleRss.back());
         std::fflush(stdout);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
