@@ -61,6 +61,9 @@ long StatusKiB(const char* field)
 class Soak
 {
 public:
+    // A demo starts after 600 idle title frames and lasts at most 2800 frames and its wipes.
+    static constexpr long kDemoWaitLimit = 6000;
+
     Soak(gamerun::HeadlessGame& game, long frames, unsigned seed) : m_Game(game), m_Limit(frames), m_Random(seed) {}
 
     bool Done() const { return m_Frames >= m_Limit || m_Stopped; }
@@ -104,19 +107,26 @@ public:
     }
 
     // The title left alone until the attract demo has started `demos` times and come back.
-    void AttractDemos(int demos)
+    // False when a demo does not start in time.
+    bool AttractDemos(int demos)
     {
         int started = 0;
         std::int32_t last = g_TitleScene.State;
+        long lastStart = m_Frames;
         while (!Done()) {
+            if (m_Frames - lastStart > kDemoWaitLimit)
+                return false;
             Frame();
             const std::int32_t now = g_TitleScene.State;
-            if (now == TitleState::AttractDemo && last != TitleState::AttractDemo)
+            if (now == TitleState::AttractDemo && last != TitleState::AttractDemo) {
                 ++started;
+                lastStart = m_Frames;
+            }
             last = now;
             if (started >= demos && g_GameScene == eGameScene::Title && now != TitleState::AttractDemo)
-                return;
+                return true;
         }
+        return true;
     }
 
     // Start from the title menu's first row, then the board walked at random and a stage chosen
@@ -153,17 +163,22 @@ public:
         }
     }
 
-    // Back to the title through the pause menu's third row.
+    // Back to the title through the pause menu's third row (a cleared stage through its result
+    // and the board).
     bool QuitToTitle()
     {
-        for (int tries = 0; tries < 5 && !Done() && g_GameScene != eGameScene::Title; ++tries) {
+        for (int tries = 0; tries < 10 && !Done() && g_GameScene != eGameScene::Title; ++tries) {
             if (g_GameScene == eGameScene::Stage && g_StageScene.State == StageSceneState::Play) {
                 Press(Pause, 30); // the pause list opens on its first row
                 Press(Down, 8);
                 Press(Down, 8);
                 Press(Decide, 30);
+            } else if (g_GameScene == eGameScene::Stage && g_StageScene.State == StageSceneState::Goal) {
+                Press(Decide, 60);
             } else if (g_GameScene == eGameScene::StageSelect) {
                 Press(Cancel, 30);
+            } else if (g_GameScene != eGameScene::Stage) {
+                Press(Decide, 30);
             }
             for (int i = 0; i < 300 && !Done() && g_GameScene != eGameScene::Title; ++i)
                 Frame();
@@ -263,10 +278,11 @@ int main(int argc, char** argv)
     Soak soak(game, frames, seed);
     soak.m_Verbose = std::getenv("SOAK_VERBOSE") != nullptr;
     std::vector<long> cycleRss;
+    bool phaseFailed = false;
     const auto start = std::chrono::steady_clock::now();
     while (!soak.Done()) {
         const long begin = soak.Frames();
-        soak.AttractDemos(4);
+        const bool attract = soak.AttractDemos(4);
         const long demos = soak.Frames();
         const bool board = soak.StageSelect(600, stageFrames);
         const long select = soak.Frames();
@@ -274,6 +290,12 @@ int main(int argc, char** argv)
         const long played = soak.Frames();
         const bool title = soak.QuitToTitle();
         cycleRss.push_back(StatusKiB("VmRSS"));
+        // A phase cut short by the end of the run is not a failure.
+        if (!soak.Done() && !(attract && board && title)) {
+            std::printf("cycle %zu did not go round: %s\n", cycleRss.size(),
+                        !attract ? "no attract demo started" : !board ? "no stage entered from the board" : "no way back to the title");
+            phaseFailed = true;
+        }
         std::printf("cycle %zu: attract demos %ld frames, stage select %ld (%s), stages %ld, back to the title %s; "
                     "frame %ld, resident %ld KiB\n",
                     cycleRss.size(), demos - begin, select - demos, board ? "a stage entered from the board" : "NO STAGE ENTERED",
@@ -287,7 +309,7 @@ int main(int argc, char** argv)
     std::printf("frames %ld in %.1f s: %.0f frames per second headless (rasteriser off), %zu stages a cycle\n",
                 soak.Frames(), seconds, static_cast<double>(soak.Frames()) / seconds, stages.size());
     std::printf("peak resident memory %ld KiB\n", peak);
-    bool ok = !soak.Stopped();
+    bool ok = !soak.Stopped() && !phaseFailed;
     if (soak.Stopped())
         std::printf("the game stopped after %ld frames\n", soak.Frames());
     // Flat: no later cycle ends with more than 4 MiB (or 5 %) above the first.
