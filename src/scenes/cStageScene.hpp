@@ -127,6 +127,10 @@ public:
     std::int32_t StateFrames = 0; // frames in the current state; -1 on the first after a change
     bool AssetsReady = false;     // the stage's images have finished loading
     bool CheckpointReached = false; // a checkpoint was taken; cleared by the demo start and the board
+    // The title's debug stage select: the world and stage it offers and its cursor row (0..7).
+    std::int32_t DebugWorld = 0;
+    std::int32_t DebugStage = 0;
+    std::int32_t DebugCursorRow = 0;
 
     // Drawing.
     std::int32_t StageAngle = 0; // turns the HUD frame, the look mark and the minimap
