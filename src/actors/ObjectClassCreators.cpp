@@ -3,14 +3,26 @@
 // follow ObjectClass order (checked at compile time).
 #include "actors/ObjectClassCreators.hpp"
 
+#include "actors/BandukeReadObj.hpp"
+#include "actors/ChuukanPoint.hpp"
+#include "actors/DecoiChange.hpp"
 #include "actors/IceBullet.hpp"
+#include "actors/KaitenSwitch.hpp"
 #include "actors/Kaidan.hpp"
+#include "actors/LoopZone_H.hpp"
+#include "actors/LoopZone_V.hpp"
 #include "actors/MapNameDraw.hpp"
 #include "actors/MonsterHousePoint.hpp"
 #include "actors/ScenarioEvent.hpp"
 #include "actors/ScreenOutChangeMap.hpp"
+#include "actors/ScrollPosSet.hpp"
+#include "actors/SecretMoon.hpp"
+#include "actors/ScrollLockBlock.hpp"
+#include "actors/ScrollSwitch.hpp"
+#include "actors/ScrollSwitch_Block.hpp"
 #include "actors/StaffRollEvent.hpp"
 #include "actors/TriggerDoor.hpp"
+#include "actors/WarpPoint.hpp"
 
 #include <array>
 
@@ -37,15 +49,15 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {cMapFrontObject_Town, nullptr},
     {Kaidan, &Make<::Kaidan>},
     {HistoryDrawObject, nullptr},
-    {BandukeReadObj, nullptr},
+    {BandukeReadObj, &Make<::BandukeReadObj>},
     {Coin, nullptr}, // the factory takes coins from the pool
     {TalkObject_Common, nullptr},
     {ShortMessageObjectBase, nullptr},
     {FallLift, nullptr},
     {AkaMahoutukai, nullptr},
     {MoveArrow, nullptr},
-    {WarpPoint, nullptr},
-    {DecoiChange, nullptr},
+    {WarpPoint, &Make<::WarpPoint>},
+    {DecoiChange, &Make<::DecoiChange>},
     {NotDrawBlock, nullptr},
     {TogeBall, nullptr},
     {Toge_Move, nullptr},
@@ -54,17 +66,17 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {Toge_Death, nullptr},
     {BrakeBlock, nullptr},
     {BeltConvear, nullptr},
-    {ScrollLockBlock, nullptr},
-    {ScrollSwitch, nullptr},
+    {ScrollLockBlock, &Make<::ScrollLockBlock>},
+    {ScrollSwitch, &Make<::ScrollSwitch>},
     {KeyDoor, nullptr},
     {Key, nullptr},
     {CreateEnemyZone, nullptr},
     {SlipBlock, nullptr},
-    {LoopZone_V, nullptr},
-    {ScrollSwitch_Block, nullptr},
+    {LoopZone_V, &Make<::LoopZone_V>},
+    {ScrollSwitch_Block, &Make<::ScrollSwitch_Block>},
     {KakusiBlock, nullptr},
     {ThroughAppearBlock, nullptr},
-    {LoopZone_H, nullptr},
+    {LoopZone_H, &Make<::LoopZone_H>},
     {HosikuzuLaserHoudai, nullptr},
     {TouchBrakeBlock, nullptr},
     {AppearBlockSwitch, nullptr},
@@ -72,7 +84,7 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {AppearBlock, nullptr},
     {HiddenBlock, nullptr},
     {ColorSwitch, nullptr},
-    {KaitenSwitch, nullptr},
+    {KaitenSwitch, &Make<::KaitenSwitch>},
     {TogeGear, nullptr},
     {TogeGear_Lock, nullptr},
     {PushBlock, nullptr},
@@ -84,10 +96,10 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {ADVTalkObj, nullptr},
     {Yajirusi, nullptr},
     {MapNameDraw, &Make<::MapNameDraw>},
-    {ChuukanPoint, nullptr},
-    {SecretMoon, nullptr},
+    {ChuukanPoint, &Make<::ChuukanPoint>},
+    {SecretMoon, &Make<::SecretMoon>},
     {TutorialBoard, nullptr},
-    {ScrollPosSet, nullptr},
+    {ScrollPosSet, &Make<::ScrollPosSet>},
     {ScenarioEvent, &Make<::ScenarioEvent>},
     {Tourou, nullptr},
     {OnCharacterChangeSwitch, nullptr},

@@ -1,5 +1,6 @@
 #include "actors/cPlayer.hpp"
 
+#include "actors/SquashAndStretch.hpp"
 #include "actors/cBinarySlime.hpp"
 #include "app/SaveData.hpp"
 #include "app/cInputFunc.hpp"
@@ -7,9 +8,11 @@
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
 #include "brimel/math/SaturatingCast.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/MakeArgb.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +78,56 @@ constexpr std::int32_t kDeathHitStop = 30;
 constexpr std::int32_t kBulletSourceBase = 300;
 // A body parked here (x or y) is out of play for the bullets.
 constexpr float kParkedCoordinate = -100.0f;
+
+// The heroine's cells on sheet 16 (the mirrored body draws from its own column, mirroredX).
+using enum BodyCellTiming;
+constexpr std::array<BodyCellRow, 10> kHeroineCells {{
+    // ids    x    mirroredX  y    w   h   offsetY timing     period
+    {0, 1,    0,   36,        0,   36, 28, -1.0f,  Breathing, 42}, // stand
+    {16, 17,  0,   36,        184, 36, 32, 0.0f,   MoonPose,  0},  // moon-piece pose
+    {2, 3,    0,   36,        0,   36, 28, -1.0f,  RunSquash, 15}, // run
+    {6, 7,    0,   36,        120, 36, 32, 0.0f,   Still,     0},  // fall
+    {8, 9,    0,   36,        56,  36, 32, 0.0f,   Still,     0},  // jump
+    {12, 13,  640, 640,       240, 80, 48, 10.0f,  SlipCycle, 0},  // slippery stop
+    {10, 10,  0,   32,        720, 32, 48, 10.0f,  Hurt,      0},  // hurt, facing right
+    {11, 11,  0,   32,        672, 32, 48, 10.0f,  Hurt,      0},  // hurt, facing left
+    {18, 18,  0,   0,         624, 32, 32, 10.0f,  Death,     0},  // death
+    {22, 22,  0,   0,         184, 36, 32, 0.0f,   Breathing, 42}, // stage-clear pose
+}};
+
+// Drawing: the blink of a facing lock, the afterimages' trigger speeds and colours, the ring.
+constexpr std::int32_t kBlinkAlpha = 50;
+constexpr float kAfterimageSpeedX = 8.0f;
+constexpr float kAfterimageRiseSpeed = -13.0f;
+constexpr std::uint32_t kNearAfterimageColour = 0x78141428u;
+constexpr std::uint32_t kFarAfterimageColour = 0x50141428u;
+constexpr std::uint32_t kRingColour = 0xA0636363u;
+constexpr float kRingScale = 1.2f;
+// The counts at which poses act, and the death animation's phases.
+constexpr std::int32_t kMoonPoseCounts = 7;
+constexpr float kMoonPoseSmallest = 0.6f;
+constexpr std::int32_t kHurtCounts = 19;
+constexpr std::int32_t kSlipLastCount = 31;
+constexpr std::int32_t kDeathLastCount = 147;
+
+// The death's cell for count n: three tumbles through the column's four frames (the last one
+// slower), then five frames along the row as the body fades out.
+std::array<std::int32_t, 2> DeathCell(std::int32_t n)
+{
+    if (n <= 11)
+        return {0, 624 + 32 * (n / 3)};
+    if (n <= 23)
+        return {0, 624 + 32 * ((n - 12) / 3)};
+    if (n < 48)
+        return {0, 624 + 32 * ((n - 24) / 6)};
+    return {32 * ((n - 48) / 20), 624};
+}
+
+// A random length of 5..13 frames (one draw) for the idle squash, 3..10 for the run's.
+std::int32_t RandomHold(std::uint32_t spread, std::int32_t least)
+{
+    return static_cast<std::int32_t>((Brimel::RandNext() >> 1) % spread) + least;
+}
 
 void FadeTint(std::int32_t& channel)
 {
@@ -317,6 +370,11 @@ void cPlayer::ForcedSlide()
         if (forcedFrames == 0)
             movementMode = kModeNormal;
     }
+    SlideStep();
+}
+
+void cPlayer::SlideStep()
+{
     switch (slideDirection) {
     case kRight:
         x += kSlideStep;
@@ -562,7 +620,141 @@ void cPlayer::Die(std::int32_t damage, std::int32_t /*sourceId*/)
     }
 }
 
-void cPlayer::Draw() {}
+void cPlayer::Draw() { DrawBody(kHeroineCells, true); }
+
+void cPlayer::DrawBody(std::span<const BodyCellRow> cells, bool withExtras)
+{
+    const cStageScene& scene = g_StageScene;
+    if (scene.State != StageSceneState::Pause && scene.HitStopTimer <= 0)
+        ++animationFrame;
+
+    // The cell of the pose shown now; its timing may already pick the next pose.
+    float offsetY = 0.0f;
+    const auto row = std::find_if(cells.begin(), cells.end(), [this](const BodyCellRow& r) {
+        return animationId >= r.firstId && animationId <= r.lastId;
+    });
+    if (row != cells.end()) {
+        cellX = kind == CharacterKind::MirroredBody ? row->mirroredX : row->x;
+        cellY = row->y;
+        cellWidth = row->width;
+        cellHeight = row->height;
+        offsetY = row->offsetY;
+        std::int32_t& n = animationFrame;
+        switch (row->timing) {
+        case Still:
+            break;
+        case Breathing:
+            if (n == row->period) {
+                n = 0;
+                scaleYSpeed = -0.02f;
+                scaleXSpeed = 0.015f;
+                scaleXHold = scaleYHold = RandomHold(9, 5);
+            }
+            break;
+        case RunSquash:
+            if (n == row->period) {
+                n = 0;
+                scaleYSpeed = -0.03f;
+                scaleYHold = RandomHold(8, 3);
+            }
+            break;
+        case RunSquashFixed:
+            if (n == row->period) {
+                n = 0;
+                scaleYSpeed = -0.02f;
+                scaleYHold = 10;
+            }
+            break;
+        case MoonPose:
+            if (n >= kMoonPoseCounts) {
+                scaleXSpeed = scaleYSpeed = -0.1f;
+                scaleXHold = scaleYHold = 1;
+                if (scaleX <= kMoonPoseSmallest && scaleY <= kMoonPoseSmallest) {
+                    // Shrunk: it springs back up into the stand.
+                    scaleX = scaleY = kMoonPoseSmallest;
+                    scaleXSpeed = scaleYSpeed = 0.1f;
+                    scaleXHold = 2;
+                    SetAnimation(kAnimStand + PoseParity());
+                }
+            }
+            break;
+        case SlipCycle:
+            if (n > kSlipLastCount)
+                n = 0;
+            cellX += 80 * (n / 8);
+            break;
+        case Hurt:
+            if (n >= kHurtCounts)
+                SetAnimation(kAnimStand + PoseParity());
+            break;
+        case Death: {
+            if (n > kDeathLastCount)
+                n = kDeathLastCount;
+            const auto [dx, dy] = DeathCell(n);
+            cellX = dx;
+            cellY = dy;
+            break;
+        }
+        }
+    }
+
+    AdvanceSquash(scaleY, scaleYSpeed, scaleYHold, kSquashAxisY);
+    AdvanceSquash(scaleX, scaleXSpeed, scaleXHold, kSquashAxisX);
+    // A squashed body keeps its feet where they were.
+    const float w = static_cast<float>(cellWidth) * scaleX;
+    const float h = static_cast<float>(cellHeight) * scaleY;
+    offsetY += (0.5f - scaleY) * static_cast<float>(cellHeight);
+
+    const bool blink = facingLock > 0 && facingLock % 2 == 0 && animationId != kAnimDeath;
+    const std::int32_t alpha = blink ? kBlinkAlpha : 255;
+    tintR = std::max(tintR, kNeutralTint);
+    tintG = std::max(tintG, kNeutralTint);
+    tintB = std::max(tintB, kNeutralTint);
+
+    const float sx = static_cast<float>(Brimel::SaturatingFloatToInt(g_StageCamera.ScrollX));
+    const float sy = static_cast<float>(Brimel::SaturatingFloatToInt(g_StageCamera.ScrollY));
+    const int flip = (animationId & 1) ? 1 : 0;
+    const auto sprite = [&](float atX, float atY, std::uint16_t priority, std::uint32_t colour) {
+        const float px = static_cast<float>(Brimel::SaturatingFloatToInt(atX));
+        const float py = static_cast<float>(Brimel::SaturatingFloatToInt(atY));
+        DrawRectBySlot(kBodySheet, static_cast<float>(cellX), static_cast<float>(cellY), static_cast<float>(cellWidth),
+                       static_cast<float>(cellHeight), px - sx - w / 2.0f, py - sy + offsetY, w, h, priority, 0, 0.5f,
+                       0.5f, colour, flip);
+    };
+    sprite(committedX, committedY, kBodyPriority, MakeArgb(alpha, tintR, tintG, tintB));
+    if (!withExtras)
+        return;
+
+    // Afterimages show speed; a turning stage has no trail to show.
+    if (scene.State != StageSceneState::Rotate) {
+        const float speedX = std::fabs(vx);
+        const bool fastX = (animationId & 1) ? speedX > kAfterimageSpeedX : speedX >= kAfterimageSpeedX;
+        if (fastX || vy < kAfterimageRiseSpeed || movementMode == kModeSlide || springFlag) {
+            sprite(trailX[1], trailY[1], kAfterimagePriority, kNearAfterimageColour);
+            sprite(trailX[3], trailY[3], kAfterimagePriority, kFarAfterimageColour);
+        }
+    }
+    if (homing)
+        DrawCellBySlot(kRingSheet, 0, committedX - g_StageCamera.ScrollX, committedY - g_StageCamera.ScrollY,
+                       kRingPriority, facing, 0, 0.5f, 0.5f, kRingScale, kRingScale, kRingColour, true);
+}
+
+void cPlayer::Teleport(float px, float py)
+{
+    const float fx = std::trunc(px);
+    const float fy = std::trunc(py);
+    x = committedX = returnX = fx;
+    y = committedY = returnY = fy;
+    rotationTargetX = 0.0f;
+    rotationTargetY = 0.0f;
+    rotationTargetSet = 0;
+    trailX.fill(fx);
+    trailY.fill(fy);
+    HitBox.top = fy - static_cast<float>(halfHeight);
+    HitBox.left = fx - static_cast<float>(halfWidth);
+    HitBox.right = fx + static_cast<float>(halfWidth);
+    HitBox.bottom = fy + static_cast<float>(halfHeight);
+}
 
 void cPlayer::Land()
 {

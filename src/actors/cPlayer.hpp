@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 // Which body a record is (stored in cPlayer::kind as a plain int).
 struct CharacterKind
@@ -20,9 +21,44 @@ struct CharacterKind
     };
 };
 
+// How a drawn animation advances its own counter and squash (the body drawing's timing column).
+enum class BodyCellTiming : std::int32_t
+{
+    Still,        // nothing of its own
+    Breathing,    // at the period: the counter restarts and a random idle squash begins
+    RunSquash,    // at the period: the counter restarts and a short random vertical squash
+    RunSquashFixed, // at the period: the counter restarts and a fixed 10-frame squash
+    MoonPose,     // shrinks after 7 counts, then springs back into the stand
+    SlipCycle,    // four 8-count frames along the row, wrapping after 31
+    Hurt,         // back to the stand after 19 counts
+    Death,        // the tumble frames, then the fade along the row; holds at 147
+};
+
+// One row of a body's cell table: the animation ids it covers, where its cell lies on sheet 16
+// (x for the mirrored body in its own column), the vertical draw offset and the timing.
+struct BodyCellRow
+{
+    std::int32_t firstId;
+    std::int32_t lastId;
+    std::int32_t x;
+    std::int32_t mirroredX;
+    std::int32_t y;
+    std::int32_t width;
+    std::int32_t height;
+    float offsetY;
+    BodyCellTiming timing;
+    std::int32_t period; // Breathing and run squashes: the count at which they act
+};
+
 class cPlayer
 {
 public:
+    static constexpr int kBodySheet = 16;
+    static constexpr int kRingSheet = 48;
+    static constexpr std::uint16_t kBodyPriority = 39747;
+    static constexpr std::uint16_t kAfterimagePriority = 39767;
+    static constexpr std::uint16_t kRingPriority = 38767;
+
     struct Box
     {
         float top = 0.0f;
@@ -58,7 +94,9 @@ public:
     // Hurt: the burst, hit points, the hurt pose; the heroine at 0 hit points starts the miss.
     // Only in the play state. sourceId -1 for none; nothing reads it.
     virtual void Die(std::int32_t damage, std::int32_t sourceId);
-    virtual void Draw(); // body drawing (empty until the drawing lands)
+    // Queues the body's sprite (with afterimages and the homing ring) and advances its animation
+    // and squash: the drawing is where a pose times itself.
+    virtual void Draw();
     // Standing on a block: the landing squash, dust and sound from a fall.
     virtual void Land();
     virtual void SpareSlot() {}
@@ -79,6 +117,9 @@ public:
     // 0 or 1: which of a pose's two animations (right or left) the body takes. The mirrored
     // body's stand, jump, fall and landing poses take the opposite of the heroine's.
     std::int32_t PoseParity() const;
+    // A gimmick carries the body to whole-pixel (x, y): position, committed position, return
+    // point and every trail entry; no turn target; the hit box from the half size.
+    void Teleport(float px, float py);
 
     std::uint8_t active = 1;
     std::int32_t kind = CharacterKind::Heroine;
@@ -94,8 +135,11 @@ public:
     float committedY = 80.0f;
     float rotationTargetX = 0.0f; // (0, 0) while none is computed; every teleport clears it
     float rotationTargetY = 0.0f;
+    std::uint8_t rotationTargetSet = 0; // the stage rotation has computed the target
     float returnX = 0.0f; // target of the homing flight
     float returnY = 0.0f;
+    float checkpointX = 0.0f; // the last checkpoint taken; recorded only, nothing returns there
+    float checkpointY = 0.0f;
     std::uint8_t returnTracking = 0;
     std::uint8_t homing = 0;
     std::uint8_t springFlag = 0;
@@ -142,6 +186,8 @@ public:
     std::uint8_t wallOnLeft = 0;
     std::int32_t cellWidth = 36;
     std::int32_t cellHeight = 36;
+    std::int32_t cellX = 0; // the last cell drawn, kept for an id without a cell of its own
+    std::int32_t cellY = 0;
     float scaleX = 1.0f;
     float scaleXSpeed = 0.0f;
     float scaleY = 1.0f;
@@ -165,6 +211,11 @@ public:
     float measuredDistance = 9999.0f;
 
 protected:
+    // The drawing shared by every body: counter, cell and timing from the table, squash, blink,
+    // tint, the sprite, and (withExtras) the afterimages and the homing ring.
+    void DrawBody(std::span<const BodyCellRow> cells, bool withExtras);
+    // Movement mode 6's step: 8 px along the slide direction.
+    void SlideStep();
     // The screen clamp's first steps, shared with the decoy's: the external push wears off.
     void DecayPushes();
     // The hurt sparks of a hit: twelve pairs in a ring at the committed position.

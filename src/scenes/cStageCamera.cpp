@@ -1,6 +1,7 @@
 #include "scenes/cStageCamera.hpp"
 
 #include "actors/cPlayer.hpp"
+#include "brimel/math/SaturatingCast.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/cStageWorld.hpp"
 
@@ -74,6 +75,10 @@ void cStageCamera::Scroll()
     bool switchRunning = false;
     for (const auto& object : g_CharacterManager.objects) {
         cEnemyObjectBase& o = *object;
+        // A removed object is out of every scan: a scroll switch that ran out is removed while
+        // still in its drive phase, and must not hold the view off the grid for good.
+        if (o.removed)
+            continue;
         if (o.kind == kScrollLockBlock || o.kind == kTogeGearLock) {
             if (moving) {
                 o.speed = VelocityX;
@@ -91,6 +96,8 @@ void cStageCamera::Scroll()
     SnapToGrid(ScrollX);
     SnapToGrid(ScrollY);
 }
+
+bool cStageCamera::IsOnGrid(float scroll) { return Brimel::SaturatingFloatToInt(scroll) % kGrid == 0; }
 
 void cStageCamera::Follow()
 {

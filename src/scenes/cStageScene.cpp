@@ -40,6 +40,7 @@
 #include <string>
 
 bool cStageScene::AttractDemo = false;
+cStageScene::RotationDistances cStageScene::RotateDistances;
 cStageScene g_StageScene;
 
 namespace {
@@ -689,10 +690,6 @@ void cStageScene::UpdateEnding()
     }
 }
 
-void cStageScene::Rotate() {}
-
-void cStageScene::AreaScroll() {}
-
 // ==== Entry and assets ===========================================================================
 
 void cStageScene::Enter()
@@ -1189,6 +1186,7 @@ void cStageScene::ResetRecord()
     SoundLoadList.entries.clear();
     *this = cStageScene {};
     AttractDemo = false;
+    RotateDistances = {};
 }
 
 void cStageScene::FinishLoadLists()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "brimel/resource/AsyncLoadResourceList.hpp"
+#include "scenes/cStageCamera.hpp"
 
 #include <array>
 #include <cstdint>
@@ -68,9 +69,17 @@ public:
     void StageClear();
     // The ending states' timer.
     void UpdateEnding();
-    // The stage rotation and the area scroll (empty until the rotation lands).
+    // One frame of state Rotate: waits for a moving view to come to rest on the grid, then turns
+    // every chip, object, coin and body a step about the view's centre; the last step places
+    // everything on its exact turned position and turns the loop bounds and the map size.
     void Rotate();
+    // One frame of state AreaScroll: slides the view one area in the camera's numpad direction.
     void AreaScroll();
+    // The view centre's distances to the four loop bounds, which the end of a rotation turns.
+    static void SetRotateDistances();
+    // A rotation switch's step count as the rotation takes it: a count that is not a multiple of
+    // 64 (a quarter turn) is rounded to the nearest one, at least 64, and logged.
+    static std::int32_t RoundRotateSteps(std::int32_t steps);
 
     // ---- Pause menu ---------------------------------------------------------------------------
     void ResetPauseMenu();
@@ -91,6 +100,16 @@ public:
     // ---- Record, in declaration order ---------------------------------------------------------
     // The title's attract demo runs this stage from a replay.
     static bool AttractDemo;
+    // The rotation distances: view centre x less loop left and loop right, centre y less loop top
+    // and loop bottom.
+    struct RotationDistances
+    {
+        float left = 0.0f;
+        float right = 0.0f;
+        float top = 0.0f;
+        float bottom = 0.0f;
+    };
+    static RotationDistances RotateDistances;
 
     std::int32_t ReplayMarkAlpha = 0;
     std::int32_t PlayFrames = 0;
@@ -131,9 +150,18 @@ public:
     std::int32_t DebugWorld = 0;
     std::int32_t DebugStage = 0;
     std::int32_t DebugCursorRow = 0;
+    // What the last checkpoint taken recorded: the camera (scroll and drive values) and each
+    // colour channel's switch state. Recorded only; a miss starts the stage from its beginning.
+    cStageCamera CheckpointCamera;
+    std::array<std::int32_t, 3> SavedColourStates {};
+
+    // Rotation.
+    std::int32_t RotateSteps = 0;     // turning frames left; 64 make a quarter turn
+    std::int32_t RotateClockwise = 0; // 1: each step turns by -256, else +256
+    bool RotateTurning = false;       // the turning steps have begun (the targets are computed)
 
     // Drawing.
-    std::int32_t StageAngle = 0; // turns the HUD frame, the look mark and the minimap
+    std::int32_t StageAngle = 0; // the rotation's angle so far; turns the HUD frame, look mark, minimap
     std::int32_t LookMarkAlpha = 0;
     std::int32_t TileFadeTimer = 0;
     std::array<std::array<std::int32_t, kTileFadeRows>, kTileFadeColumns> TileFadeAlpha {}; // [column][row]

@@ -316,4 +316,10 @@ public:
     std::int32_t balloonFrames = 0;
     std::array<std::int32_t, 3> reserved37 {255, 0, 0};
     std::int32_t noShards = 0;
+    // Where the stage rotation puts the object (valid while rotationTargetSet), and whether its
+    // two facing angles (angle and spin) turn with the stage.
+    float rotationTargetX = 0.0f;
+    float rotationTargetY = 0.0f;
+    std::uint8_t rotationTargetSet = 0;
+    std::uint8_t turnsWithStage = 0;
 };

@@ -51,4 +51,8 @@ public:
     std::int32_t animCounter = 0; // frame counter of the animated ids
     std::int32_t rotation = 0;    // drawing angle, 16-bit units
     std::uint8_t solid = 0;       // set by the world pass for kind-2 chips
+    // Where the stage rotation puts the chip (valid while rotationTargetSet).
+    float rotationTargetX = 0.0f;
+    float rotationTargetY = 0.0f;
+    std::uint8_t rotationTargetSet = 0;
 };

@@ -512,8 +512,9 @@ TEST_F(cPlayerPhysicsTest, DecoyPressDuringAHitStopIsBuffered)
     Frame({.decoy = 2});
     EXPECT_EQ(p.bufferedDecoyPress, 7);
     g_StageScene.HitStopTimer = 0;
-    Frame({.decoy = 1}); // outside a hit-stop the decoy's own control reads the press
-    EXPECT_EQ(p.bufferedDecoyPress, 6);
+    Frame({.decoy = 3}); // after the hit-stop the decoy's control takes the kept press
+    EXPECT_EQ(p.bufferedDecoyPress, 0);
+    EXPECT_EQ(cDecoiObj.active, 1);
 }
 
 TEST_F(cPlayerPhysicsTest, IdleFramesCountFramesWithoutInput)

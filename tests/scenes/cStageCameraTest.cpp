@@ -65,6 +65,24 @@ TEST_F(cStageCameraTest, VelocityBelowHalfATileIsUndoneUnlessAScrollSwitchRuns)
     EXPECT_EQ(g_StageCamera.ScrollY, 0.0f);
 }
 
+TEST_F(cStageCameraTest, RemovedObjectsTakePartInNeitherScan)
+{
+    // A scroll switch that ran out is removed while still in its drive phase: the view goes back
+    // onto the grid all the same.
+    cEnemyObjectBase& ranOut = AddObject(137);
+    ranOut.phase = 1;
+    ranOut.removed = 1;
+    cEnemyObjectBase& lockBlock = AddObject(79);
+    lockBlock.removed = 1;
+    lockBlock.param = 5;
+    g_StageCamera.ScrollX = 40.0f;
+    g_StageCamera.VelocityX = 2.0f;
+    g_StageCamera.Scroll();
+    EXPECT_EQ(g_StageCamera.ScrollX, 32.0f);
+    EXPECT_EQ(lockBlock.param, 5);
+    EXPECT_EQ(lockBlock.speed, 0.0f);
+}
+
 TEST_F(cStageCameraTest, ScrollLockObjectsRideWithTheViewAndRestWhenItStops)
 {
     cEnemyObjectBase& lockBlock = AddObject(79);

@@ -124,7 +124,12 @@ TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
     cStageScene::AttractDemo = true;
     g_StageCamera.ScrollX = 64;
     g_StageCamera.LockFrames = 8;
+    g_StageCamera.AreaScrollDirection = 4;
+    g_StageScene.RotateSteps = 40;
+    cStageScene::RotateDistances.left = 9.0f;
     cPlayerObj.hp = 0;
+    cPlayerObj.rotationTargetSet = 1;
+    cDecoiObj.decoyMode = 4;
     cDecoiObj.active = 1;
     cBinarySlimeObj.x = 1;
     SetObjectCreator(ObjectClass::Kaidan, nullptr);
@@ -173,7 +178,12 @@ TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
     EXPECT_FALSE(cStageScene::AttractDemo);
     EXPECT_EQ(g_StageCamera.ScrollX, 0.0f);
     EXPECT_EQ(g_StageCamera.LockFrames, 0);
+    EXPECT_EQ(g_StageCamera.AreaScrollDirection, 0);
+    EXPECT_EQ(g_StageScene.RotateSteps, 0);
+    EXPECT_EQ(cStageScene::RotateDistances.left, 0.0f);
     EXPECT_EQ(cPlayerObj.hp, 1);
+    EXPECT_EQ(cPlayerObj.rotationTargetSet, 0);
+    EXPECT_EQ(cDecoiObj.decoyMode, 0);
     EXPECT_EQ(cPlayerObj.x, 200.0f);
     EXPECT_EQ(cPlayerObj.HitBox.top, 68.0f);
     EXPECT_EQ(cDecoiObj.active, 0);

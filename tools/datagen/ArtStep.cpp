@@ -3,12 +3,15 @@
 // slot gets a picture of the size its draws need. Cells differ in colour and shape and carry
 // their number, so a screenshot shows which cell of which slot is drawn where.
 #include "datagen/ArtCanvas.hpp"
+#include "datagen/CollectibleArt.hpp"
+#include "datagen/BodyArt.hpp"
 #include "datagen/EffectArt.hpp"
 #include "datagen/Generator.hpp"
 #include "datagen/MenuArt.hpp"
 #include "datagen/StageHudArt.hpp"
 #include "datagen/SubScreenArt.hpp"
 #include "datagen/TitleArt.hpp"
+#include "datagen/ViewGimmickArt.hpp"
 
 #include "brimel/font/FontFiles.hpp"
 #include "brimel/sprite/SpriteSlotManifest.hpp"
@@ -78,40 +81,32 @@ void PaintBalloonCell(ArtCanvas& c, int x, int y, int w, int h, int cell)
     }
 }
 
-// The map-chip sheet: 32 cells a row, chip id = row x 32 + column. Chip 32 is the plain tile
-// most walls are built of; chips 288 to 319 are thin platforms (a plank along the cell's top,
-// the rest clear); every other chip is a solid tile of its own colour with its id written on
+// The map-chip sheet: 32 cells a row, chip id = row x 32 + column. The terrain chips (the plain
+// tile most walls are built of, bricks, grass, earth, stone, and the thin platforms 288 to 319)
+// have drawn surfaces; every other chip is a solid tile of its own colour with its id written on
 // it, so a screenshot names every chip it shows. Cell 0 (no chip) stays clear.
 void PaintMapChips(ArtCanvas& c)
 {
     for (int id = 1; id <= 991; ++id) {
         const int x = (id % 32) * 32;
         const int y = (id / 32) * 32;
-        if (id == 32) {
-            c.Fill(x, y, 32, 32, 0xFF8A6A4Au);
-            c.Fill(x, y, 32, 2, 0xFFB0906Au);
-            c.Fill(x, y, 2, 32, 0xFFB0906Au);
-            c.Fill(x, y + 30, 32, 2, 0xFF5A4230u);
-            c.Fill(x + 30, y, 2, 32, 0xFF5A4230u);
-        } else if (id >= 288 && id <= 319) {
-            const std::uint32_t plank = DistinctColour(id, 0.45f, 0.85f);
-            c.Fill(x, y, 32, 8, plank);
-            c.Fill(x, y + 6, 32, 2, Darker(plank));
-            c.Fill(x + 2, y + 8, 3, 4, Darker(plank));
-            c.Fill(x + 27, y + 8, 3, 4, Darker(plank));
-        } else {
-            const std::uint32_t colour = DistinctColour(id, 0.5f, 0.8f);
-            c.Fill(x, y, 32, 32, colour);
-            c.Outline(x, y, 32, 32, 2, Darker(colour));
-            c.Text(x + 3, y + 3, std::to_string(id), 1, 0xFFFFFFFFu);
-        }
+        if (PaintTerrainChip(c, id, x, y))
+            continue;
+        const std::uint32_t colour = DistinctColour(id, 0.5f, 0.8f);
+        c.Fill(x, y, 32, 32, colour);
+        c.Outline(x, y, 32, 32, 2, Darker(colour));
+        c.Text(x + 3, y + 3, std::to_string(id), 1, 0xFFFFFFFFu);
     }
 }
 
 // One cell of a definition picture.
 void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& row, int cell)
 {
+    if (PaintCollectibleCell(c, x, y, w, h, row.slot, cell))
+        return;
     if (PaintEffectCell(c, x, y, w, h, row.slot, cell, row.cells))
+        return;
+    if (PaintViewGimmickCell(c, x, y, w, h, row.slot, cell))
         return;
     const std::uint32_t colour = DistinctColour(row.slot * 7 + cell);
     const std::string label = std::to_string(cell);
@@ -193,38 +188,6 @@ SpriteSheetDef RecordOf(const SpriteSlotRow& row, int& columns, std::string& pic
     return def;
 }
 
-// The heroine's sheet: figures at the rectangles her animations cut out.
-void PaintHeroine(ArtCanvas& c)
-{
-    struct Frame
-    {
-        int x, y, w, h;
-    };
-    std::vector<Frame> frames;
-    for (const int s : {0, 36})
-        for (const int y : {0, 56, 120, 184})
-            frames.push_back({s, y, 36, y == 0 ? 28 : 32});
-    for (int k = 0; k < 4; ++k)
-        frames.push_back({640 + 80 * k, 240, 80, 48});
-    for (const int s : {0, 32})
-        for (const int y : {672, 720})
-            frames.push_back({s, y, 32, 48});
-    for (int k = 0; k < 4; ++k)
-        frames.push_back({0, 624 + 32 * k, 32, 32});
-    for (int k = 1; k < 5; ++k)
-        frames.push_back({32 * k, 624, 32, 32});
-    int n = 0;
-    for (const Frame& f : frames) {
-        const std::uint32_t body = n % 2 ? 0xFF9FD8F0u : 0xFFF0A0C8u;
-        const float cx = static_cast<float>(f.x) + static_cast<float>(f.w) / 2.0f;
-        c.Fill(f.x + f.w / 4, f.y + f.h / 2, f.w / 2, f.h / 2 - 1, body);
-        c.Disc(cx, static_cast<float>(f.y) + static_cast<float>(f.h) / 3.0f, static_cast<float>(f.h) / 3.5f, body);
-        c.Fill(f.x + f.w / 2 + 2, f.y + f.h / 4, 3, 3, 0xFF202040u); // an eye: shows which way she faces
-        c.Text(f.x + 2, f.y + f.h - 7, std::to_string(n % 10), 1, 0xFF303030u);
-        ++n;
-    }
-}
-
 // Image-file slots without a drawing of their own: a grid of numbered shapes on a transparent
 // ground, over the picture's top-left width x height.
 void PaintGrid(ArtCanvas& c, const SpriteImageRow& row, int width, int height)
@@ -304,7 +267,7 @@ bool WriteArt(Generator& g)
         if (path == "img/system/wipe.png") {
             PaintWipePicture(canvas);
         } else if (path == "img/dot/chara/chara_orsatier.png") {
-            PaintHeroine(canvas);
+            PaintBodies(canvas);
             PaintHeroineEffectStrips(canvas);
         } else if (path == "img/dot/commonenemy.png") {
             PaintGrid(canvas, row, 512, 512);
@@ -315,6 +278,10 @@ bool WriteArt(Generator& g)
                 canvas.Fill(16 + i * 30, 24, 20, 16, DistinctColour(i));
         } else if (path == "img/dot/mapchip/00.png") {
             PaintMapChips(canvas);
+        } else if (path == "img/dot/object/object.png") {
+            PaintGrid(canvas, row, row.width, row.height);
+            PaintCollectibleObjects(canvas);
+            PaintLoopZoneSquare(canvas);
         } else {
             PaintGrid(canvas, row, row.width, row.height);
         }
