@@ -183,6 +183,19 @@ TEST_F(DataSelectTest, ChoosingASlotStartsTheGameInItAndWritesNothing)
     EXPECT_EQ(g_SaveData.CurrentSlot, 1);
 }
 
+TEST_F(DataSelectTest, LoadingTheGlobalSavePointsTheSlotChoiceAtItsSlotCursor)
+{
+    OpenSlotScreen();
+    g_DataSelectMenu.rowValues[Menu::kSlotChoice] = 0;
+    g_GlobalSaveData.SlotCursor = 2;
+    ASSERT_TRUE(g_GlobalSaveData.Save());
+    g_GlobalSaveData.SlotCursor = 0;
+    ASSERT_EQ(g_GlobalSaveData.Load(), eSaveLoadResult::Loaded);
+    EXPECT_EQ(g_DataSelectMenu.rowValues[Menu::kSlotChoice], 2);
+    // Only the slot choice's row: the top row keeps its value.
+    EXPECT_EQ(g_DataSelectMenu.rowValues[Menu::kTopRow], 1);
+}
+
 TEST_F(DataSelectTest, CopyAndEraseTransitions)
 {
     OpenSlotScreen();
