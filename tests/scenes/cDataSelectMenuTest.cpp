@@ -196,6 +196,35 @@ TEST_F(DataSelectTest, LoadingTheGlobalSavePointsTheSlotChoiceAtItsSlotCursor)
     EXPECT_EQ(g_DataSelectMenu.rowValues[Menu::kTopRow], 1);
 }
 
+TEST_F(DataSelectTest, TheStageDrawsTheScreenInItsOverlayModesWithoutTheTitlesPanel)
+{
+    OpenSlotScreen();
+    g_TitleScene.State = TitleState::DebugStageSelect;
+    g_StageScene.DebugWorld = 1;
+    g_StageScene.DebugStage = 1;
+    Press(kDecide);
+    ASSERT_EQ(g_GameScene, eGameScene::Stage);
+    g_StageScene.ImageLoadList.FinishWithin(5000);
+    g_StageScene.State = StageSceneState::Pause;
+    g_DataSelectMenu.mode = Menu::kTopRow;
+    g_DataSelectMenu.rowValues[Menu::kTopRow] = 0; // the stage offers row 0 too
+    for (const int overlay : {7, 17, 18, 19, 20, 3, 0}) {
+        g_StageScene.PauseOverlayMode = overlay;
+        g_StageScene.Draw();
+        const bool drawn = overlay == 7 || overlay >= 17;
+        int frames = 0;
+        for (const DrawCommand& c : CommandsOf(267))
+            frames += c.cell >= 12 && c.cell <= 14 ? 1 : 0;
+        EXPECT_EQ(frames, drawn ? 3 : 0) << overlay;
+        const std::vector<DrawCommand> labels = CommandsOf(266);
+        EXPECT_EQ(labels.size(), drawn ? 1u : 0u) << overlay;
+        if (drawn && !labels.empty()) {
+            EXPECT_EQ(labels[0].cell, 4) << "row 0's label";
+        }
+        EXPECT_TRUE(CommandsOf(264).empty()) << "the top panel is the title's own";
+    }
+}
+
 TEST_F(DataSelectTest, CopyAndEraseTransitions)
 {
     OpenSlotScreen();
