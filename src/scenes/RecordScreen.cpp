@@ -112,23 +112,15 @@ void UpdateRecordScreen()
     ++r.FrameCounter;
 
     if (r.Page == 0) {
-        bool moved = false;
-        if (Steps(input.HoldDown)) {
-            ++r.Row;
-            moved = true;
-        } else if (Steps(input.HoldUp)) {
-            --r.Row;
-            moved = true;
-        }
-        if (Steps(input.HoldRight)) {
-            ++r.Column;
-            moved = true;
-        } else if (Steps(input.HoldLeft)) {
-            --r.Column;
-            moved = true;
-        }
-        if (moved)
+        // Each axis sounds its own step.
+        if (Steps(input.HoldDown) || Steps(input.HoldUp)) {
+            r.Row += Steps(input.HoldDown) ? 1 : -1;
             PlayPlayer(eSePlayer::MenuFocus);
+        }
+        if (Steps(input.HoldRight) || Steps(input.HoldLeft)) {
+            r.Column += Steps(input.HoldRight) ? 1 : -1;
+            PlayPlayer(eSePlayer::MenuFocus);
+        }
         r.Row = Wrap(r.Row);
         r.Column = Wrap(r.Column);
     } else if (r.Page == 1) {

@@ -66,6 +66,17 @@ TEST_F(RecordsTest, GridWrapsRepeatsAndTheCursorGlides)
     Press(kDown);
     EXPECT_EQ(g_RecordScreen.Row, 0);
     EXPECT_EQ(Plays("SE/menufocus.wav"), focus + 4);
+    // Both axes in one frame: both move, each with its sound.
+    ReleaseAll();
+    g_InputFunc.HoldDown = 1;
+    g_InputFunc.HoldRight = 1;
+    TitleFrame();
+    ReleaseAll();
+    EXPECT_EQ(g_RecordScreen.Row, 1);
+    EXPECT_EQ(g_RecordScreen.Column, 1);
+    EXPECT_EQ(Plays("SE/menufocus.wav"), focus + 6);
+    g_RecordScreen.Row = 0;
+    g_RecordScreen.Column = 0;
 
     // Held: a move on the press, then at every count above 13 that is a multiple of 7.
     std::vector<int> movesAt;
