@@ -302,7 +302,6 @@ void PaintQuestionSheet(ArtCanvas& c, TextSetter& text, const CellBox& b, int ce
 // (1274, 651) and (1573, 651), the side card at (1063, 726) with the page button at (1512, 805).
 constexpr int kRecordsWidth = 1642;
 constexpr int kRecordsHeight = 1080;
-constexpr int kBarX = 886; // from the origin
 constexpr int kSideX = 1063; // on the screen
 constexpr int kSideY = 726;
 constexpr int kSideWidth = 700;
