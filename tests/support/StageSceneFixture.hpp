@@ -135,6 +135,7 @@ protected:
     }
 
     int FramesRun() const { return m_Game->FramesRun(); }
+    gamerun::HeadlessGame& Game() { return *m_Game; }
 
 private:
     std::optional<gamerun::HeadlessGame> m_Game;

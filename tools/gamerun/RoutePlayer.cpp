@@ -89,6 +89,16 @@ std::uint64_t RoutePlayer::ObjectTableHash()
     return h.Value();
 }
 
+int RoutePlayer::FirstDifferingFrame(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    const auto differs = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(common), b.begin());
+    const std::size_t first = static_cast<std::size_t>(differs.first - a.begin());
+    if (first < common || a.size() != b.size())
+        return static_cast<int>(first) + 1;
+    return 0;
+}
+
 bool RoutePlayer::WaitForPictures(RouteOutcome& outcome)
 {
     cStageScene& scene = g_StageScene;

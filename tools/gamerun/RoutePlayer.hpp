@@ -56,6 +56,10 @@ public:
     // whether the stage file loads (the preview room has no route).
     bool LoadOnly(int world, int stage, std::string& error);
 
+    // The first route frame (counted from 1) whose hashes differ between two traces, a trace that
+    // ends early differing on the frame after its last; 0 when the traces are alike.
+    static int FirstDifferingFrame(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b);
+
     // The hash of the bodies' positions and the map objects' and coins' state now.
     static std::uint64_t ObjectTableHash();
 

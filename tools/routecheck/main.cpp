@@ -110,13 +110,9 @@ bool ReadTrace(const std::string& path, std::string& summary, std::vector<std::u
 std::string Compare(const std::string& what, const std::string& summaryA, const std::vector<std::uint64_t>& a,
                     const std::string& summaryB, const std::vector<std::uint64_t>& b)
 {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i)
-        if (a[i] != b[i])
-            return what + ": first differs at route frame " + std::to_string(i + 1) + " (" + summaryA + " | " + summaryB + ")";
-    if (a.size() != b.size())
-        return what + ": one run ended after " + std::to_string(a.size()) + " frames, the other after "
-            + std::to_string(b.size()) + " (first differing frame " + std::to_string(common + 1) + ")";
+    if (const int frame = gamerun::RoutePlayer::FirstDifferingFrame(a, b); frame > 0)
+        return what + ": first differs at route frame " + std::to_string(frame) + " (" + std::to_string(a.size())
+            + " and " + std::to_string(b.size()) + " frames played; " + summaryA + " | " + summaryB + ")";
     if (summaryA != summaryB)
         return what + ": the ends differ (" + summaryA + " | " + summaryB + ")";
     return "";
