@@ -50,6 +50,13 @@ TEST_F(RoutePlayerTest, TheDemoRouteClearsItsStageAndIsTracedFrameByFrame)
     EXPECT_EQ(o.picture.width, 640);
     EXPECT_EQ(o.picture.height, 480);
     EXPECT_EQ(o.objectHash, gamerun::RoutePlayer::ObjectTableHash());
+
+    // As the attract demo (a demo stage): the clear ends the demo on the same frame.
+    const gamerun::RouteOutcome demo = player.Play(1, 1, {.routeFrames = script.frames, .attractDemo = true});
+    EXPECT_EQ(demo.demoEnd, "clear");
+    EXPECT_TRUE(demo.cleared);
+    EXPECT_EQ(demo.clearFrame, o.clearFrame);
+    EXPECT_EQ(g_StageScene.State, StageSceneState::QuitToTitle);
 }
 
 TEST_F(RoutePlayerTest, ARouteThatNoLongerReachesTheGoalIsReportedUncleared)
@@ -67,6 +74,13 @@ TEST_F(RoutePlayerTest, ARouteThatNoLongerReachesTheGoalIsReportedUncleared)
     EXPECT_EQ(o.clearFrame, -1);
     EXPECT_EQ(o.framesPlayed, 300); // the route and its grace frames, then the player gives up
     EXPECT_LT(o.moons, o.moonCount);
+
+    // Played as the attract demo, the idle heroine ends the demo after 180 frames without input.
+    const gamerun::RouteOutcome demo = player.Play(1, 1, {.routeFrames = 200, .graceFrames = 100, .attractDemo = true});
+    EXPECT_EQ(demo.demoEnd, "idle");
+    EXPECT_FALSE(demo.cleared);
+    EXPECT_EQ(demo.framesPlayed, 190); // the first 10 frames take no input and count no idling
+    EXPECT_FALSE(cStageScene::AttractDemo);
 }
 
 TEST_F(RoutePlayerTest, AStageWithoutAFileOrAReplayIsAnErrorNotAClear)

@@ -44,6 +44,10 @@ std::uint32_t CoinsTaken()
     return save.TotalCoins[static_cast<std::size_t>(slot)];
 }
 
+// The attract demo's own ends.
+constexpr int kDemoLastFrame = 2800;
+constexpr int kDemoIdleFrames = 180;
+
 // States in which the stage is left: the route can do nothing more there.
 bool Leaving(std::int32_t state)
 {
@@ -125,8 +129,8 @@ RouteOutcome RoutePlayer::Play(int world, int stage, const RouteOptions& options
     RouteOutcome outcome;
     cStageScene& scene = g_StageScene;
 
-    // What the title does to start a demo, the demo flag aside: the demo's own ends (frame 2800,
-    // 180 idle frames, a clear going back to the title) would cut a longer route short.
+    // What the title does to start a demo; the demo flag only when asked, as the demo's own ends
+    // (frame 2800, 180 idle frames, a clear going back to the title) would cut a longer route short.
     scene.World = world;
     scene.Stage = stage;
     if (!LoadDemoReplay()) {
@@ -134,6 +138,7 @@ RouteOutcome RoutePlayer::Play(int world, int stage, const RouteOptions& options
         return outcome;
     }
     scene.CheckpointReached = false;
+    cStageScene::AttractDemo = options.attractDemo;
     ReplayData::Recording = 0;
     ReplayData::Playback = 1;
     ReplayData::FrameIndex = 0;
@@ -145,6 +150,8 @@ RouteOutcome RoutePlayer::Play(int world, int stage, const RouteOptions& options
     std::int32_t lastState = scene.State;
     // Loading frames (at most 3000, as the tests wait) come on top of the route's.
     for (int frame = 0; frame < limit + 3000; ++frame) {
+        // The demo's idle end reads the count the frames before left; its own frame resets it.
+        const std::int32_t idleBefore = cPlayerObj.idleFrames;
         if (scene.AssetsReady && ReplayData::FrameIndex == options.pictureFrame && outcome.picture.pixels.empty())
             outcome.picture = m_Game.PictureFrame();
         else
@@ -156,6 +163,18 @@ RouteOutcome RoutePlayer::Play(int world, int stage, const RouteOptions& options
             continue;
         }
         outcome.loaded = true;
+        // The demo's end puts the replay back to frame 0 in the frame it ends.
+        if (options.attractDemo && !cStageScene::AttractDemo) {
+            ++outcome.framesPlayed;
+            outcome.cleared = scene.MoonsCollected >= scene.MoonCount;
+            outcome.clearFrame = outcome.cleared ? outcome.framesPlayed : -1;
+            outcome.demoEnd = outcome.cleared ? "clear"
+                : outcome.deaths > 0 ? "death"
+                : outcome.framesPlayed >= kDemoLastFrame ? "length"
+                : idleBefore >= kDemoIdleFrames ? "idle"
+                                                            : "button";
+            break;
+        }
         outcome.framesPlayed = ReplayData::FrameIndex;
         if (scene.State == StageSceneState::Miss && lastState != StageSceneState::Miss)
             ++outcome.deaths;
@@ -177,6 +196,7 @@ RouteOutcome RoutePlayer::Play(int world, int stage, const RouteOptions& options
         if (Leaving(scene.State) || !ReplayData::Playback || ReplayData::FrameIndex >= limit)
             break;
     }
+    cStageScene::AttractDemo = false;
     if (!outcome.loaded && outcome.error.empty())
         outcome.error = Leaving(scene.State) ? "the stage file could not be loaded" : "the stage's pictures never came in";
     outcome.moons = scene.MoonsCollected;

@@ -30,6 +30,9 @@ struct RouteOutcome
     // One hash a route frame, of the position, counters and object table after it (when asked).
     std::vector<std::uint64_t> frameHashes;
     platform::Bitmap picture; // the frame asked for, rasterised (when asked)
+    // Played as the attract demo itself (RouteOptions::attractDemo): why the demo ended.
+    std::string demoEnd; // "clear", "death", "length" (frame 2800), "idle" (180
+    // frames without input), "button" (decide, cancel, look or pause), or empty
     std::string error;        // why the stage or its replay could not be played
 };
 
@@ -41,6 +44,9 @@ struct RouteOptions
     int graceFrames = 600;
     bool traceFrames = false;
     int pictureFrame = -1; // the route frame (1 or later) to rasterise into RouteOutcome::picture
+    // With the demo flag up, as the title raises it: the demo's own ends apply (its clear goes
+    // back to the title instead of the result).
+    bool attractDemo = false;
 };
 
 class RoutePlayer

@@ -12,7 +12,9 @@
 #include "gamerun/HeadlessGame.hpp"
 #include "gamerun/RoutePlayer.hpp"
 #include "gamerun/RouteScript.hpp"
+#include "scenes/cTitleScene.hpp"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +116,12 @@ std::string Compare(const std::string& what, const std::string& summaryA, const 
     if (summaryA != summaryB)
         return what + ": the ends differ (" + summaryA + " | " + summaryB + ")";
     return "";
+}
+
+bool IsAttractStage(const gamerun::StageSource& s)
+{
+    return std::any_of(kAttractStages.begin(), kAttractStages.end(),
+                       [&](const AttractStageRow& row) { return row.world == s.world && row.stage == s.stage; });
 }
 
 gamerun::RouteOptions OptionsFor(const gamerun::RouteScript& script, bool trace, int pictureFrame = -1)
@@ -240,7 +248,8 @@ int main(int argc, char** argv)
     gamerun::ContactSheet sheet(6, 2);
     bool sawPreviewRoom = false;
     std::vector<std::string> failed;
-    std::printf("%-6s %6s  %-10s %6s  %-6s %5s  %6s\n", "stage", "route", "result", "clear", "moons", "coins", "deaths");
+    std::printf("%-6s %6s  %-10s %6s  %-6s %5s  %6s  %s\n", "stage", "route", "result", "clear", "moons", "coins", "deaths",
+                "attract demo");
     for (const gamerun::StageSource& s : stages) {
         if (s.routePath.empty()) {
             std::string error;
@@ -266,12 +275,23 @@ int main(int argc, char** argv)
             if (!shown.picture.pixels.empty())
                 sheet.Add(shown.picture, s.Name());
         }
+        // An attract stage is played once more as the demo itself: it must end by its clear or,
+        // where the stage allows no clear in time, by its length; never by idling or a death.
+        std::string demo = "-";
+        bool demoOk = true;
+        if (IsAttractStage(s) && o.loaded) {
+            gamerun::RouteOptions asDemo = OptionsFor(script, false);
+            asDemo.attractDemo = true;
+            const gamerun::RouteOutcome d = player.Play(s.world, s.stage, asDemo);
+            demoOk = d.demoEnd == "clear" || d.demoEnd == "length";
+            demo = (demoOk ? d.demoEnd : "ENDS BY " + d.demoEnd) + " " + std::to_string(d.framesPlayed);
+        }
         const std::string moons = std::to_string(o.moons) + "/" + std::to_string(o.moonCount);
         const char* result = !o.loaded ? "LOAD FAIL" : o.cleared ? "cleared" : "NOT CLEARED";
-        std::printf("%-6s %6d  %-10s %6s  %-6s %5d  %6d%s%s\n", s.Name().c_str(), script.frames, result,
+        std::printf("%-6s %6d  %-10s %6s  %-6s %5d  %6d  %s%s%s\n", s.Name().c_str(), script.frames, result,
                     o.cleared ? std::to_string(o.clearFrame).c_str() : "-", moons.c_str(), o.coins, o.deaths,
-                    o.error.empty() ? "" : "  ", o.error.c_str());
-        if (!o.cleared)
+                    demo.c_str(), o.error.empty() ? "" : "  ", o.error.c_str());
+        if (!o.cleared || !demoOk)
             failed.push_back(s.Name());
     }
     std::fflush(stdout);
