@@ -39,7 +39,8 @@ void Fill(platform::Bitmap& b, int x0, int y0, int w, int h, std::uint32_t colou
 {
     for (int y = std::max(0, y0); y < std::min(b.height, y0 + h); ++y)
         for (int x = std::max(0, x0); x < std::min(b.width, x0 + w); ++x)
-            b.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)] = colour;
+            b.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)] =
+                colour;
 }
 
 void DrawLabel(platform::Bitmap& b, int x0, int y0, const std::string& text)
@@ -95,8 +96,9 @@ platform::Bitmap ContactSheet::Compose() const
                         bl += p & 0xFFu;
                     }
                 const std::uint32_t n = static_cast<std::uint32_t>(m_Shrink * m_Shrink);
-                sheet.pixels[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(sheet.width)
-                             + static_cast<std::size_t>(x0 + x)] = 0xFF000000u | ((r / n) << 16) | ((g / n) << 8) | (bl / n);
+                const std::size_t at = static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(sheet.width)
+                    + static_cast<std::size_t>(x0 + x);
+                sheet.pixels[at] = 0xFF000000u | ((r / n) << 16) | ((g / n) << 8) | (bl / n);
             }
         DrawLabel(sheet, x0 + 2, y0 + 2, e.label);
     }

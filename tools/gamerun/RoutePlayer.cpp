@@ -198,7 +198,8 @@ RouteOutcome RoutePlayer::Play(int world, int stage, const RouteOptions& options
     }
     cStageScene::AttractDemo = false;
     if (!outcome.loaded && outcome.error.empty())
-        outcome.error = Leaving(scene.State) ? "the stage file could not be loaded" : "the stage's pictures never came in";
+        outcome.error =
+            Leaving(scene.State) ? "the stage file could not be loaded" : "the stage's pictures never came in";
     outcome.moons = scene.MoonsCollected;
     outcome.moonCount = scene.MoonCount;
     outcome.coins = static_cast<int>(CoinsTaken() - coinsBefore);

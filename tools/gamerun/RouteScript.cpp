@@ -79,7 +79,9 @@ std::vector<StageSource> FindStageSources(const std::string& dataSource)
         found.push_back(std::move(s));
     }
     std::sort(found.begin(), found.end(),
-              [](const StageSource& a, const StageSource& b) { return std::tie(a.world, a.stage) < std::tie(b.world, b.stage); });
+              [](const StageSource& a, const StageSource& b) {
+                  return std::tie(a.world, a.stage) < std::tie(b.world, b.stage);
+              });
     return found;
 }
 

@@ -77,7 +77,8 @@ std::string SelfPath()
 std::string Summary(const gamerun::RouteOutcome& o)
 {
     char line[256];
-    std::snprintf(line, sizeof line, "cleared=%d clear=%d moons=%d coins=%d deaths=%d x=%.9g y=%.9g objects=%016" PRIx64,
+    std::snprintf(line, sizeof line,
+                  "cleared=%d clear=%d moons=%d coins=%d deaths=%d x=%.9g y=%.9g objects=%016" PRIx64,
                   o.cleared ? 1 : 0, o.clearFrame, o.moons, o.coins, o.deaths, static_cast<double>(o.x),
                   static_cast<double>(o.y), o.objectHash);
     return line;
@@ -217,9 +218,8 @@ int main(int argc, char** argv)
         if (!script.error.empty() || !session.Start())
             return 1;
         gamerun::RoutePlayer player(session.game);
-        return WriteTrace(args.traceOut, player.Play(stages.front().world, stages.front().stage, OptionsFor(script, true)))
-            ? 0
-            : 1;
+        const gamerun::StageSource& s = stages.front();
+        return WriteTrace(args.traceOut, player.Play(s.world, s.stage, OptionsFor(script, true))) ? 0 : 1;
     }
 
     bool ok = true;
@@ -248,8 +248,8 @@ int main(int argc, char** argv)
     gamerun::ContactSheet sheet(6, 2);
     bool sawPreviewRoom = false;
     std::vector<std::string> failed;
-    std::printf("%-6s %6s  %-10s %6s  %-6s %5s  %6s  %s\n", "stage", "route", "result", "clear", "moons", "coins", "deaths",
-                "attract demo");
+    std::printf("%-6s %6s  %-10s %6s  %-6s %5s  %6s  %s\n", "stage", "route", "result", "clear", "moons", "coins",
+                "deaths", "attract demo");
     for (const gamerun::StageSource& s : stages) {
         if (s.routePath.empty()) {
             std::string error;

@@ -7,7 +7,7 @@
 // game stops or memory keeps growing after the first cycle. A benchmark-style tool: not run by
 // the tests.
 //
-// usage: soak --data <tools/data> [--frames 216000] [--seed 1] [--stage-frames 1200]
+// usage: soak --data <tools/data> [--frames 216000] [--seed 1] [--stage-frames 1200] [--verbose]
 #include "app/AppGlobals.hpp"
 #include "brimel/input/InputDevices.hpp"
 #include "common/HeadlessSandbox.hpp"
@@ -16,6 +16,8 @@
 #include "scenes/cStageScene.hpp"
 #include "scenes/cStageSelectScene.hpp"
 #include "scenes/cTitleScene.hpp"
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -58,13 +60,21 @@ long StatusKiB(const char* field)
     return -1;
 }
 
+// The bytes malloc has handed out and not had back, in KiB: what the game holds, without the
+// allocator's own slack.
+long HeapInUseKiB() { return static_cast<long>(mallinfo2().uordblks / 1024); }
+
 class Soak
 {
 public:
     // A demo starts after 600 idle title frames and lasts at most 2800 frames and its wipes.
     static constexpr long kDemoWaitLimit = 6000;
 
-    Soak(gamerun::HeadlessGame& game, long frames, unsigned seed) : m_Game(game), m_Limit(frames), m_Random(seed) {}
+    // verbose: a line for each change of scene or title state.
+    Soak(gamerun::HeadlessGame& game, long frames, unsigned seed, bool verbose)
+        : m_Game(game), m_Limit(frames), m_Verbose(verbose), m_Random(seed)
+    {
+    }
 
     bool Done() const { return m_Frames >= m_Limit || m_Stopped; }
     long Frames() const { return m_Frames; }
@@ -78,8 +88,8 @@ public:
             m_Stopped = true;
         ++m_Frames;
         if (m_Verbose && (g_GameScene != m_LastScene || g_TitleScene.State != m_LastTitleState)) {
-            std::printf("  frame %ld: scene %d, title state %d, stage %d-%d\n", m_Frames, g_GameScene, g_TitleScene.State,
-                        g_StageScene.World, g_StageScene.Stage);
+            std::printf("  frame %ld: scene %d, title state %d, stage %d-%d\n", m_Frames, g_GameScene,
+                        g_TitleScene.State, g_StageScene.World, g_StageScene.Stage);
             m_LastScene = g_GameScene;
             m_LastTitleState = g_TitleScene.State;
         }
@@ -232,6 +242,7 @@ private:
 
     gamerun::HeadlessGame& m_Game;
     long m_Limit;
+    bool m_Verbose;
     long m_Frames = 0;
     bool m_Stopped = false;
     std::mt19937 m_Random;
@@ -239,9 +250,6 @@ private:
     int m_HoldLeft = 0;
     int m_LastScene = -1;
     std::int32_t m_LastTitleState = -2;
-
-public:
-    bool m_Verbose = false;
 };
 
 } // namespace
@@ -252,8 +260,18 @@ int main(int argc, char** argv)
     long frames = 216'000;
     unsigned seed = 1;
     int stageFrames = 1200;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool verbose = false;
+    bool known = true;
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--verbose") {
+            verbose = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            known = false;
+            break;
+        }
         if (arg == "--data")
             data = argv[i + 1];
         else if (arg == "--frames")
@@ -262,9 +280,13 @@ int main(int argc, char** argv)
             seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
         else if (arg == "--stage-frames")
             stageFrames = static_cast<int>(std::strtol(argv[i + 1], nullptr, 10));
+        else
+            known = false;
+        ++i;
     }
-    if (data.empty() || argc % 2 == 0) {
-        std::fprintf(stderr, "usage: soak --data <tools/data> [--frames 216000] [--seed 1] [--stage-frames 1200]\n");
+    if (data.empty() || !known) {
+        std::fprintf(stderr, "usage: soak --data <tools/data> [--frames 216000] [--seed 1] [--stage-frames 1200] "
+                             "[--verbose]\n");
         return 2;
     }
     const std::vector<gamerun::StageSource> stages = gamerun::FindStageSources(data);
@@ -275,9 +297,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "soak: the game did not start (is the data set generated beside the tool?)\n");
         return 2;
     }
-    Soak soak(game, frames, seed);
-    soak.m_Verbose = std::getenv("SOAK_VERBOSE") != nullptr;
+    Soak soak(game, frames, seed, verbose);
     std::vector<long> cycleRss;
+    std::vector<long> cycleHeap;
     bool phaseFailed = false;
     const auto start = std::chrono::steady_clock::now();
     while (!soak.Done()) {
@@ -289,17 +311,26 @@ int main(int argc, char** argv)
         soak.EveryStage(stages, stageFrames);
         const long played = soak.Frames();
         const bool title = soak.QuitToTitle();
+        // The headless backend keeps every sound request, window title and sleep for the tests
+        // to read; a real device keeps none, so the soak lets them go rather than count them as
+        // the game's memory.
+        sandbox.Backend().HeadlessAudioPart().ForgetRequests();
+        sandbox.Backend().HeadlessSystemPart().ForgetHistory();
         cycleRss.push_back(StatusKiB("VmRSS"));
+        cycleHeap.push_back(HeapInUseKiB());
         // A phase cut short by the end of the run is not a failure.
         if (!soak.Done() && !(attract && board && title)) {
             std::printf("cycle %zu did not go round: %s\n", cycleRss.size(),
-                        !attract ? "no attract demo started" : !board ? "no stage entered from the board" : "no way back to the title");
+                        !attract ? "no attract demo started"
+                        : !board ? "no stage entered from the board"
+                                 : "no way back to the title");
             phaseFailed = true;
         }
         std::printf("cycle %zu: attract demos %ld frames, stage select %ld (%s), stages %ld, back to the title %s; "
-                    "frame %ld, resident %ld KiB\n",
-                    cycleRss.size(), demos - begin, select - demos, board ? "a stage entered from the board" : "NO STAGE ENTERED",
-                    played - select, title ? "yes" : "NO", soak.Frames(), cycleRss.back());
+                    "frame %ld, resident %ld KiB, heap in use %ld KiB\n",
+                    cycleRss.size(), demos - begin, select - demos,
+                    board ? "a stage entered from the board" : "NO STAGE ENTERED", played - select, title ? "yes" : "NO",
+                    soak.Frames(), cycleRss.back(), cycleHeap.back());
         std::fflush(stdout);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -319,6 +350,9 @@ int main(int argc, char** argv)
         const long allowed = std::max(4096L, first / 20);
         std::printf("resident memory after the first cycle: %ld KiB, at most %ld KiB later (%+ld KiB)\n", first, most,
                     most - first);
+        const long heapMost = *std::max_element(cycleHeap.begin() + 1, cycleHeap.end());
+        std::printf("heap in use after the first cycle: %ld KiB, at most %ld KiB later (%+ld KiB)\n", cycleHeap.front(),
+                    heapMost, heapMost - cycleHeap.front());
         if (most - first > allowed) {
             std::printf("resident memory grows after the first cycle (more than %ld KiB)\n", allowed);
             ok = false;

@@ -65,6 +65,12 @@ public:
     // --- What was asked ------------------------------------------------------------------
     const std::vector<std::string>& TitleHistory() const { return m_Titles; }
     const std::vector<int>& Sleeps() const { return m_Sleeps; }
+    // Long runs (the soak) drop what they will not read, so the record does not grow with them.
+    void ForgetHistory()
+    {
+        m_Titles.clear();
+        m_Sleeps.clear();
+    }
     int StartCount() const { return m_StartCount; }
     int ProcessMessagesCount() const { return m_PumpCount; }
     bool CursorVisible() const { return m_CursorVisible; }
