@@ -1,9 +1,11 @@
-// The first demo stages of world 1, each played headless from its entry by its recorded input:
+// The demo stages of the collectibles, each played headless from its entry by its recorded input:
 // 1-1's checkpoint, 1-2's camera placer, chain of three and teleport pair, 1-3's swap panel and
-// marker left alone while the decoy is in, each checked on the frame it acts; every moon piece,
-// Goal on the frame of the last, the result confirmed by decide and save.dat read back. Each stage
-// is played twice in one process, and both runs give the same state and the same quads on every
-// frame.
+// marker left alone while the decoy is in; 1-8 and 1-9, which put world 1's lessons together; 2-8,
+// where the mirrored body takes a moon piece and coins of its own; and 2-9, where the decoy, two
+// swap panels and a teleport pair work together. Each gimmick is checked on the frame it acts;
+// every moon piece, Goal on the frame of the last, the result confirmed by decide and save.dat read
+// back. Each stage is played twice in one process, and both runs give the same state and the same
+// quads on every frame. 1-8's run leaves a picture of its room at the start.
 #include "DemoStageRun.hpp"
 
 #include "actors/BandukeReadObj.hpp"
@@ -11,6 +13,7 @@
 #include "actors/CollectibleHelpers.hpp"
 #include "actors/DecoiChange.hpp"
 #include "actors/WarpPoint.hpp"
+#include "actors/Coin.hpp"
 #include "app/SaveData.hpp"
 #include "brimel/math/Random.hpp"
 #include "platform/Platform.hpp"
@@ -55,6 +58,10 @@ struct StageRun
 {
     std::vector<std::uint64_t> states;
     std::vector<std::uint64_t> quads;
+    // Frames that began with the stage's pictures still loading: the entry queues the chip
+    // sheet again, and until the background loader has it in, the frame runs but its one draw
+    // shows the backdrop; how many frames that takes is the loader's business, not the game's.
+    std::vector<bool> loading;
     int goalFrame = -1;
     int coinsCollected = 0;
 };
@@ -164,7 +171,11 @@ protected:
         int moonsBefore = scene.MoonsCollected;
         for (int frame = 0; frame <= ScriptFrames() && scene.State != StageSceneState::Goal; ++frame) {
             moonsBefore = scene.MoonsCollected;
-            Frame();
+            run.loading.push_back(!scene.ImageLoadList.IsAllLoaded());
+            if (frame == m_PictureFrame)
+                PictureFrame(m_PictureName);
+            else
+                Frame();
             run.states.push_back(StateDigest());
             run.quads.push_back(QuadDigest());
             if (watch && scene.State != StageSceneState::Goal)
@@ -188,6 +199,7 @@ protected:
         ReplayData::Channels[ChannelDecide][f + 2] = 2;
         EXPECT_FALSE(Folder().Exists("save/save.dat"));
         for (int i = 0; i < 120 && scene.State != StageSceneState::LeaveToStageSelect; ++i) {
+            run.loading.push_back(!scene.ImageLoadList.IsAllLoaded());
             Frame();
             run.states.push_back(StateDigest());
             run.quads.push_back(QuadDigest());
@@ -216,14 +228,85 @@ protected:
         g_GameHooks = GameHooks {};
         WireGameHooks();
         ResetApplicationState();
+        m_PictureFrame = -1;
         const StageRun second = Play(world, stage);
         ASSERT_EQ(second.states.size(), first.states.size());
+        for (const StageRun* run : {&first, &second}) // only the first frames may wait
+            for (std::size_t i = 3; i < run->loading.size(); ++i)
+                EXPECT_FALSE(run->loading[i]) << "frame " << i;
         EXPECT_EQ(second.goalFrame, first.goalFrame);
         for (std::size_t i = 0; i < first.states.size(); ++i) {
             ASSERT_EQ(second.states[i], first.states[i]) << "state of frame " << i;
-            ASSERT_EQ(second.quads[i], first.quads[i]) << "quads of frame " << i;
+            if (!first.loading[i] && !second.loading[i])
+                ASSERT_EQ(second.quads[i], first.quads[i]) << "quads of frame " << i;
         }
     }
+
+    // The next run rasterises its frame `frame` (counted from the first in play) into
+    // screenshots/`name`.
+    void TakePicture(int frame, const std::string& name)
+    {
+        m_PictureFrame = frame;
+        m_PictureName = name;
+    }
+
+    // A teleport seen from the frames: the heroine, standing on `entry`, ends on `last`; the
+    // partners in `closed` (in list order, `last` among them) close behind her, one warp sound
+    // each. Returns the replay frame it happened on, or -1 while it has not.
+    struct TeleportWatch
+    {
+        const cEnemyObjectBase* entry = nullptr;
+        const cEnemyObjectBase* last = nullptr;
+        std::vector<const cEnemyObjectBase*> closed;
+        int warps = 0;
+        int at = -1;
+    };
+
+    void Watch(TeleportWatch& t)
+    {
+        const cPlayer& h = cPlayerObj;
+        if (t.at >= 0)
+            return;
+        if (t.last->phase == 0) {
+            t.warps = Audio().PlayCount("SE/decoiwarp.wav");
+            return;
+        }
+        t.at = ReplayData::FrameIndex;
+        EXPECT_EQ(Point(h.x, h.y), Point(t.last->x, t.last->y));
+        EXPECT_EQ(Point(h.committedX, h.committedY), Point(t.last->x, t.last->y));
+        EXPECT_EQ(t.entry->phase, 0); // the point she stepped on stays open
+        for (const cEnemyObjectBase* p : t.closed)
+            EXPECT_EQ(p->phase, 1);
+        EXPECT_EQ(Audio().PlayCount("SE/decoiwarp.wav"), t.warps + static_cast<int>(t.closed.size()));
+    }
+
+    // A checkpoint taken: its flag up, the stage's flag set, the place recorded, the fanfare.
+    struct CheckpointWatch
+    {
+        const ChuukanPoint* flag = nullptr;
+        int fanfares = 0;
+        int at = -1;
+    };
+
+    void Watch(CheckpointWatch& c)
+    {
+        if (c.at >= 0)
+            return;
+        if (c.flag->phase == 0) {
+            EXPECT_FALSE(g_StageScene.CheckpointReached);
+            c.fanfares = Audio().PlayCount("SE/secretmoon.wav");
+            return;
+        }
+        c.at = ReplayData::FrameIndex;
+        EXPECT_EQ(c.flag->phase, 1);
+        EXPECT_TRUE(g_StageScene.CheckpointReached);
+        EXPECT_EQ(Point(cPlayerObj.checkpointX, cPlayerObj.checkpointY), Point(c.flag->x, c.flag->y));
+        EXPECT_EQ(Audio().PlayCount("SE/secretmoon.wav"), c.fanfares + 1);
+    }
+
+private:
+    int m_PictureFrame = -1;
+    std::string m_PictureName;
 };
 
 // ---- 1-1: the checkpoint ---------------------------------------------------------------------------
@@ -365,6 +448,165 @@ TEST_F(CollectibleStagesEndToEndTest, Stage1_3ClimbsOverTheSwapPanelWhichWaitsFo
     EXPECT_GT(onPanel, 0); // she walked over it
     EXPECT_EQ(g_StageScene.MoonCount, 3);
     ExpectSameSecondRun(1, 3, first);
+}
+
+// ---- 1-8: checkpoint, pair and platforms together ---------------------------------------------------
+
+TEST_F(CollectibleStagesEndToEndTest, Stage1_8CombinesThePlatformsTheCheckpointAndAPairThroughTheWall)
+{
+    int frame = 0;
+    CheckpointWatch checkpoint;
+    TeleportWatch pair;
+    int moonsBeforePair = -1;
+    // The room before anything is taken: coins, the three moon pieces, the checkpoint, the pair.
+    TakePicture(30, "collectibles_stage_1_8.png");
+    const StageRun first = Play(1, 8, [&] {
+        if (++frame == 1) {
+            checkpoint.flag = dynamic_cast<const ChuukanPoint*>(ObjectAt(ChuukanPoint::kStoredKind, 240.0f, 400.0f));
+            pair.entry = ObjectAt(WarpPoint::kStoredKind, 304.0f, 400.0f);
+            pair.last = ObjectAt(WarpPoint::kStoredKind, 368.0f, 400.0f);
+            ASSERT_TRUE(checkpoint.flag && pair.entry && pair.last);
+            pair.closed = {pair.last};
+            EXPECT_EQ(g_StageScene.MoonCount, 3);
+            EXPECT_EQ(ActiveCoins(), 7);
+        }
+        Watch(checkpoint);
+        Watch(pair);
+        if (pair.at >= 0 && moonsBeforePair < 0)
+            moonsBeforePair = g_StageScene.MoonsCollected;
+    });
+    EXPECT_GT(checkpoint.at, 0);
+    EXPECT_GT(pair.at, checkpoint.at);
+    EXPECT_EQ(moonsBeforePair, 1); // the corner's moon first, the two behind the wall after
+    EXPECT_LE(first.goalFrame, 7200);
+    EXPECT_TRUE(std::filesystem::exists(testsupport::ScreenshotFile("collectibles_stage_1_8.png")));
+    ExpectSameSecondRun(1, 8, first);
+}
+
+// ---- 1-9: camera placer, checkpoint and the chain of three ------------------------------------------
+
+TEST_F(CollectibleStagesEndToEndTest, Stage1_9PlacesTheViewThenTheChainCarriesTheHeroinePastTheWall)
+{
+    int frame = 0;
+    CheckpointWatch checkpoint;
+    TeleportWatch chain;
+    int moonsBeforeChain = -1;
+    const StageRun first = Play(1, 9, [&] {
+        if (++frame == 1) {
+            const cEnemyObjectBase* placer = FirstOfKind(225);
+            ASSERT_NE(placer, nullptr);
+            EXPECT_EQ(placer->removed, 1);
+            EXPECT_EQ(Point(g_StageCamera.ScrollX, g_StageCamera.ScrollY), Point(480.0f, 0.0f));
+            checkpoint.flag = dynamic_cast<const ChuukanPoint*>(ObjectAt(ChuukanPoint::kStoredKind, 752.0f, 400.0f));
+            const cEnemyObjectBase* high = ObjectAt(WarpPoint::kStoredKind, 656.0f, 80.0f);
+            chain.last = ObjectAt(WarpPoint::kStoredKind, 592.0f, 400.0f);
+            chain.entry = ObjectAt(WarpPoint::kStoredKind, 688.0f, 400.0f);
+            ASSERT_TRUE(checkpoint.flag && high && chain.last && chain.entry);
+            chain.closed = {high, chain.last};
+        }
+        Watch(checkpoint);
+        Watch(chain);
+        if (chain.at >= 0 && moonsBeforeChain < 0)
+            moonsBeforeChain = g_StageScene.MoonsCollected;
+        EXPECT_EQ(g_StageCamera.ScrollX, 480.0f); // the room stays in view
+    });
+    EXPECT_GT(checkpoint.at, 0);
+    EXPECT_GT(chain.at, checkpoint.at);
+    EXPECT_EQ(moonsBeforeChain, 1);
+    ExpectSameSecondRun(1, 9, first);
+}
+
+// ---- 2-8: the mirrored body's own moon piece and coins ----------------------------------------------
+
+TEST_F(CollectibleStagesEndToEndTest, Stage2_8TheMirroredBodyTakesTheMoonPieceAndCoinsOnItsSide)
+{
+    const cPlayer& h = cPlayerObj;
+    const cBinarySlime& m = cBinarySlimeObj;
+    int frame = 0;
+    const cEnemyObjectBase* itsMoon = nullptr;
+    std::vector<const Coin*> itsCoins;
+    int itsMoonAt = -1;
+    const StageRun first = Play(2, 8, [&] {
+        if (++frame == 1) {
+            ASSERT_EQ(m.active, 1);
+            EXPECT_EQ(h.x + m.x, 480.0f); // mirror images about the wall in the middle
+            itsMoon = ObjectAt(212, 400.0f, 336.0f);
+            ASSERT_NE(itsMoon, nullptr);
+            for (const auto& c : g_CharacterManager.coins)
+                if (c->active && c->x > 256.0f)
+                    itsCoins.push_back(c.get());
+            EXPECT_EQ(itsCoins.size(), 2u);
+        }
+        // The wall keeps the two apart: whatever is taken on the right is the mirrored body's.
+        EXPECT_LT(h.x, 240.0f);
+        EXPECT_GT(m.x, 240.0f);
+        if (itsMoonAt < 0 && itsMoon->removed) {
+            itsMoonAt = ReplayData::FrameIndex;
+            EXPECT_TRUE(m.animationId == 16 || m.animationId == 17); // its moon pose
+            EXPECT_EQ(g_StageScene.MoonsCollected, 1);
+            EXPECT_EQ(g_StageScene.HitStopTimer, 5);
+        }
+    });
+    EXPECT_GT(itsMoonAt, 0);
+    for (const Coin* c : itsCoins)
+        EXPECT_EQ(c->active, 0);
+    ExpectSameSecondRun(2, 8, first);
+}
+
+// ---- 2-9: the decoy, two swap panels and a teleport pair --------------------------------------------
+
+TEST_F(CollectibleStagesEndToEndTest, Stage2_9TheDecoyAnchorsTwoSwapsAndATeleportIntoASealedRoom)
+{
+    const cPlayer& h = cPlayerObj;
+    const cDecoi& d = cDecoiObj;
+    int frame = 0;
+    const BandukeReadObj* marker = nullptr;
+    const cEnemyObjectBase *pitPanel = nullptr, *roomPanel = nullptr;
+    TeleportWatch pair;
+    int pages = 0;
+    bool markerNoticed = false;
+    bool recalled = false;
+    Point heroineBefore;
+    Point decoyBefore;
+    int pitSwapAt = -1;
+    int roomSwapAt = -1;
+    const StageRun first = Play(2, 9, [&] {
+        if (++frame == 1) {
+            for (const auto& o : g_CharacterManager.objects)
+                if (!marker)
+                    marker = dynamic_cast<const BandukeReadObj*>(o.get());
+            pitPanel = ObjectAt(33, 240.0f, 400.0f);
+            roomPanel = ObjectAt(33, 432.0f, 112.0f);
+            pair.entry = ObjectAt(WarpPoint::kStoredKind, 48.0f, 240.0f);
+            pair.last = ObjectAt(WarpPoint::kStoredKind, 336.0f, 112.0f);
+            ASSERT_TRUE(marker && pitPanel && roomPanel && pair.entry && pair.last);
+            pair.closed = {pair.last};
+            pages = Audio().PlayCount("SE/itempage.wav");
+        }
+        // Dropped by the marker, the decoy is noticed, and decide reads it.
+        if (d.active && marker->near)
+            markerNoticed = true;
+        recalled = recalled || d.decoyMode == 4;
+        Watch(pair);
+        for (auto [panel, at] : {std::pair {pitPanel, &pitSwapAt}, std::pair {roomPanel, &roomSwapAt}}) {
+            if (*at >= 0 || !panel->removed)
+                continue;
+            // Each panel trades the two: she is where the decoy was, the decoy where she was.
+            *at = ReplayData::FrameIndex;
+            EXPECT_EQ(Point(h.committedX, h.committedY), Point(std::trunc(decoyBefore.first), std::trunc(decoyBefore.second)));
+            EXPECT_EQ(Point(d.committedX, d.committedY),
+                      Point(std::trunc(heroineBefore.first), std::trunc(heroineBefore.second)));
+        }
+        heroineBefore = Point(h.committedX, h.committedY);
+        decoyBefore = Point(d.committedX, d.committedY);
+    });
+    EXPECT_TRUE(markerNoticed);
+    EXPECT_EQ(Audio().PlayCount("SE/itempage.wav"), pages + 1);
+    EXPECT_GT(pitSwapAt, 0);
+    EXPECT_TRUE(recalled);
+    EXPECT_GT(pair.at, pitSwapAt);
+    EXPECT_GT(roomSwapAt, pair.at);
+    ExpectSameSecondRun(2, 9, first);
 }
 
 } // namespace
