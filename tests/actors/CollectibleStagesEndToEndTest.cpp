@@ -244,7 +244,7 @@ protected:
 
     // A teleport seen from the frames: the heroine, standing on `entry`, ends on `last`; the
     // partners in `closed` (in list order, `last` among them) close behind her, one warp sound
-    // each. Returns the replay frame it happened on, or -1 while it has not.
+    // each. `at` is the replay frame it happened on, -1 while it has not.
     struct TeleportWatch
     {
         const cEnemyObjectBase* entry = nullptr;
