@@ -19,6 +19,12 @@ protected:
         OpenBodyStage("blocks.stage");
     }
 
+    static void Frames(int count, const bodytest::Keys& k = {})
+    {
+        for (int i = 0; i < count; ++i)
+            Frame(k);
+    }
+
     // The floor's top (its chips fill the bottom row).
     static constexpr float kFloorTop = 448.0f;
 };
