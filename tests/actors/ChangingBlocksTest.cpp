@@ -149,6 +149,9 @@ TEST_F(ChangingBlocksTest, PassThroughBlockClosesOnTheFrameTheHeroineIsOut)
 {
     LoadSoundPlayers({eSePlayer::ThroughAppearBlockHit, eSePlayer::Switch});
     auto& gate = Make<ThroughAppearBlock>(114, 240.0f, kFloorTop - 16.0f, 1);
+    // Push blocks elsewhere in the room change nothing while none has gone in.
+    Make<PushBlock>(145, 400.0f, kFloorTop - 16.0f, 1);
+    Make<PushBlock>(145, 80.0f, kFloorTop - 16.0f, 1);
     StandOnFloor(cPlayerObj, 190);
     bool wasIn = false;
     int closedAt = -1;
@@ -161,6 +164,7 @@ TEST_F(ChangingBlocksTest, PassThroughBlockClosesOnTheFrameTheHeroineIsOut)
     }
     ASSERT_GE(closedAt, 0);
     EXPECT_TRUE(wasIn);
+    EXPECT_EQ(gate.pushBlockLatch, 0);
     const cPlayer::Box& b = cPlayerObj.HitBox;
     EXPECT_FALSE(b.left < gate.boxRight - 2.0f && b.right > gate.boxLeft + 2.0f); // out this frame
     EXPECT_EQ(gate.blockKind, 2);

@@ -72,6 +72,19 @@ TEST_F(FallLiftTest, StandingStartsAFallThatSpeedsUpToItsLimitAndGoesOn)
     }
 }
 
+TEST_F(FallLiftTest, AnAbsentDecoyStandingOnItStillStartsTheFall)
+{
+    FallLift& lift = MakeLift(240.0f, 300.0f, 3);
+    Frame();
+    cDecoiObj.active = 0;
+    Place(cDecoiObj, 240, static_cast<int>(lift.boxTop) - cDecoiObj.halfHeight);
+    // (The lift's own test, before the decoy's motion step would move its stale box.)
+    lift.Update();
+    EXPECT_EQ(lift.param, FallLift::kFalling);
+    EXPECT_EQ(lift.decoyRiding, 1);
+    EXPECT_EQ(lift.heroineRiding, 0);
+}
+
 TEST_F(FallLiftTest, PushBlockOnItStartsTheFall)
 {
     FallLift& lift = MakeLift(240.0f, 300.0f, 3);
