@@ -126,7 +126,8 @@ TEST_F(BlockAndKeyStagesEndToEndTest, BlocksStageByItsRoute)
 
     // Up to 0.5, and the fall goes on after she has jumped off; the sound played once.
     ASSERT_TRUE(Until([&] { return lift->heroineRiding == 0; }, 120));
-    Frames(20);
+    Frames(19);
+    PictureFrame("stage_2_6_lift.png");
     EXPECT_EQ(lift->param, FallLift::kFalling);
     EXPECT_FLOAT_EQ(lift->fallSpeed, 0.5f);
     EXPECT_EQ(Audio().PlayCount("SE/lift_on.wav"), lifts + 1);
@@ -204,7 +205,8 @@ TEST_F(BlockAndKeyStagesEndToEndTest, KeysStageByItsRoute)
     // The first key follows once walked over, behind her facing, and the first door takes it.
     ASSERT_TRUE(Until([&] { return firstKey->phase == Key::kFollowing; }, 60));
     EXPECT_EQ(Audio().PlayCount("SE/getkey.wav"), keys + 1);
-    Frames(10);
+    Frames(9);
+    PictureFrame("stage_2_7_key.png");
     EXPECT_LT(firstKey->x, h.x);
     ASSERT_TRUE(Until([&] { return firstDoor->removed == 1; }, 120));
     EXPECT_EQ(firstKey->removed, 1);
