@@ -4,15 +4,24 @@
 #include "actors/ObjectClassCreators.hpp"
 
 #include "actors/BandukeReadObj.hpp"
+#include "actors/BrakeBlock.hpp"
 #include "actors/ChuukanPoint.hpp"
+#include "actors/cMapFrontObject_Town.hpp"
 #include "actors/DecoiChange.hpp"
+#include "actors/FallLift.hpp"
 #include "actors/IceBullet.hpp"
+#include "actors/IcePall.hpp"
 #include "actors/KaitenSwitch.hpp"
 #include "actors/Kaidan.hpp"
+#include "actors/KakusiBlock.hpp"
+#include "actors/Key.hpp"
+#include "actors/KeyDoor.hpp"
 #include "actors/LoopZone_H.hpp"
 #include "actors/LoopZone_V.hpp"
 #include "actors/MapNameDraw.hpp"
 #include "actors/MonsterHousePoint.hpp"
+#include "actors/NotDrawBlock.hpp"
+#include "actors/PushBlock.hpp"
 #include "actors/ScenarioEvent.hpp"
 #include "actors/ScreenOutChangeMap.hpp"
 #include "actors/ScrollPosSet.hpp"
@@ -21,8 +30,13 @@
 #include "actors/ScrollSwitch.hpp"
 #include "actors/ScrollSwitch_Block.hpp"
 #include "actors/StaffRollEvent.hpp"
+#include "actors/StaffRollObj.hpp"
+#include "actors/ThroughAppearBlock.hpp"
+#include "actors/TouchBrakeBlock.hpp"
+#include "actors/Tourou.hpp"
 #include "actors/TriggerDoor.hpp"
 #include "actors/WarpPoint.hpp"
+#include "actors/Yajirusi.hpp"
 
 #include <array>
 
@@ -46,39 +60,39 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {NormalUsagi, nullptr},
     {ChaseUsagi, nullptr},
     {FindChaseUsagi, nullptr},
-    {cMapFrontObject_Town, nullptr},
+    {cMapFrontObject_Town, &Make<::cMapFrontObject_Town>},
     {Kaidan, &Make<::Kaidan>},
     {HistoryDrawObject, nullptr},
     {BandukeReadObj, &Make<::BandukeReadObj>},
     {Coin, nullptr}, // the factory takes coins from the pool
     {TalkObject_Common, nullptr},
     {ShortMessageObjectBase, nullptr},
-    {FallLift, nullptr},
+    {FallLift, &Make<::FallLift>},
     {AkaMahoutukai, nullptr},
     {MoveArrow, nullptr},
     {WarpPoint, &Make<::WarpPoint>},
     {DecoiChange, &Make<::DecoiChange>},
-    {NotDrawBlock, nullptr},
+    {NotDrawBlock, &Make<::NotDrawBlock>},
     {TogeBall, nullptr},
     {Toge_Move, nullptr},
     {Bane, nullptr},
     {Toge_Normal, nullptr},
     {Toge_Death, nullptr},
-    {BrakeBlock, nullptr},
+    {BrakeBlock, &Make<::BrakeBlock>},
     {BeltConvear, nullptr},
     {ScrollLockBlock, &Make<::ScrollLockBlock>},
     {ScrollSwitch, &Make<::ScrollSwitch>},
-    {KeyDoor, nullptr},
-    {Key, nullptr},
+    {KeyDoor, &Make<::KeyDoor>},
+    {Key, &Make<::Key>},
     {CreateEnemyZone, nullptr},
     {SlipBlock, nullptr},
     {LoopZone_V, &Make<::LoopZone_V>},
     {ScrollSwitch_Block, &Make<::ScrollSwitch_Block>},
-    {KakusiBlock, nullptr},
-    {ThroughAppearBlock, nullptr},
+    {KakusiBlock, &Make<::KakusiBlock>},
+    {ThroughAppearBlock, &Make<::ThroughAppearBlock>},
     {LoopZone_H, &Make<::LoopZone_H>},
     {HosikuzuLaserHoudai, nullptr},
-    {TouchBrakeBlock, nullptr},
+    {TouchBrakeBlock, &Make<::TouchBrakeBlock>},
     {AppearBlockSwitch, nullptr},
     {HiddenBlockSwitch, nullptr},
     {AppearBlock, nullptr},
@@ -87,21 +101,21 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {KaitenSwitch, &Make<::KaitenSwitch>},
     {TogeGear, nullptr},
     {TogeGear_Lock, nullptr},
-    {PushBlock, nullptr},
+    {PushBlock, &Make<::PushBlock>},
     {ColorBlock, nullptr},
     {ShotHoudai, nullptr},
-    {StaffRollObj, nullptr},
+    {StaffRollObj, &Make<::StaffRollObj>},
     {ScreenOutChangeMap, &Make<::ScreenOutChangeMap>},
     {TriggerDoor, &Make<::TriggerDoor>},
     {ADVTalkObj, nullptr},
-    {Yajirusi, nullptr},
+    {Yajirusi, &Make<::Yajirusi>},
     {MapNameDraw, &Make<::MapNameDraw>},
     {ChuukanPoint, &Make<::ChuukanPoint>},
     {SecretMoon, &Make<::SecretMoon>},
     {TutorialBoard, nullptr},
     {ScrollPosSet, &Make<::ScrollPosSet>},
     {ScenarioEvent, &Make<::ScenarioEvent>},
-    {Tourou, nullptr},
+    {Tourou, &Make<::Tourou>},
     {OnCharacterChangeSwitch, nullptr},
     {OnCharacterChangeBlock, nullptr},
     {StaffRollEvent, &Make<::StaffRollEvent>},
@@ -109,7 +123,7 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {IceBullet, &Make<::IceBullet>},
     {IceFloor, nullptr},
     {MonsterHousePoint, &Make<::MonsterHousePoint>},
-    {IcePall, nullptr},
+    {IcePall, &Make<::IcePall>},
 }};
 
 constexpr bool RowsFollowClassOrder()
