@@ -327,10 +327,11 @@ int main(int argc, char** argv)
             phaseFailed = true;
         }
         std::printf("cycle %zu: attract demos %ld frames, stage select %ld (%s), stages %ld, back to the title %s; "
-                    "frame %ld, resident %ld KiB, heap in use %ld KiB\n",
+                    "frame %ld, resident %ld KiB, heap in use %ld KiB%s\n",
                     cycleRss.size(), demos - begin, select - demos,
                     board ? "a stage entered from the board" : "NO STAGE ENTERED", played - select, title ? "yes" : "NO",
-                    soak.Frames(), cycleRss.back(), cycleHeap.back());
+                    soak.Frames(), cycleRss.back(), cycleHeap.back(),
+                    cycleHeap.back() == 0 ? " (not counted by this build's allocator)" : "");
         std::fflush(stdout);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
