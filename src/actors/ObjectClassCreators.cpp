@@ -3,19 +3,38 @@
 // follow ObjectClass order (checked at compile time).
 #include "actors/ObjectClassCreators.hpp"
 
+#include "actors/AppearBlock.hpp"
+#include "actors/AppearBlockSwitch.hpp"
+#include "actors/Bane.hpp"
+#include "actors/BeltConvear.hpp"
+#include "actors/ColorBlock.hpp"
+#include "actors/ColorSwitch.hpp"
+#include "actors/HiddenBlock.hpp"
+#include "actors/HiddenBlockSwitch.hpp"
 #include "actors/IceBullet.hpp"
+#include "actors/IceFloor.hpp"
 #include "actors/KaitenSwitch.hpp"
 #include "actors/Kaidan.hpp"
 #include "actors/LoopZone_H.hpp"
 #include "actors/LoopZone_V.hpp"
 #include "actors/MapNameDraw.hpp"
 #include "actors/MonsterHousePoint.hpp"
+#include "actors/MoveArrow.hpp"
+#include "actors/OnCharacterChangeBlock.hpp"
+#include "actors/OnCharacterChangeSwitch.hpp"
 #include "actors/ScenarioEvent.hpp"
 #include "actors/ScreenOutChangeMap.hpp"
 #include "actors/ScrollLockBlock.hpp"
 #include "actors/ScrollSwitch.hpp"
 #include "actors/ScrollSwitch_Block.hpp"
+#include "actors/SlipBlock.hpp"
 #include "actors/StaffRollEvent.hpp"
+#include "actors/TogeBall.hpp"
+#include "actors/TogeGear.hpp"
+#include "actors/TogeGear_Lock.hpp"
+#include "actors/Toge_Death.hpp"
+#include "actors/Toge_Move.hpp"
+#include "actors/Toge_Normal.hpp"
 #include "actors/TriggerDoor.hpp"
 
 #include <array>
@@ -49,23 +68,23 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {ShortMessageObjectBase, nullptr},
     {FallLift, nullptr},
     {AkaMahoutukai, nullptr},
-    {MoveArrow, nullptr},
+    {MoveArrow, &Make<::MoveArrow>},
     {WarpPoint, nullptr},
     {DecoiChange, nullptr},
     {NotDrawBlock, nullptr},
-    {TogeBall, nullptr},
-    {Toge_Move, nullptr},
-    {Bane, nullptr},
-    {Toge_Normal, nullptr},
-    {Toge_Death, nullptr},
+    {TogeBall, &Make<::TogeBall>},
+    {Toge_Move, &Make<::Toge_Move>},
+    {Bane, &Make<::Bane>},
+    {Toge_Normal, &Make<::Toge_Normal>},
+    {Toge_Death, &Make<::Toge_Death>},
     {BrakeBlock, nullptr},
-    {BeltConvear, nullptr},
+    {BeltConvear, &Make<::BeltConvear>},
     {ScrollLockBlock, &Make<::ScrollLockBlock>},
     {ScrollSwitch, &Make<::ScrollSwitch>},
     {KeyDoor, nullptr},
     {Key, nullptr},
     {CreateEnemyZone, nullptr},
-    {SlipBlock, nullptr},
+    {SlipBlock, &Make<::SlipBlock>},
     {LoopZone_V, &Make<::LoopZone_V>},
     {ScrollSwitch_Block, &Make<::ScrollSwitch_Block>},
     {KakusiBlock, nullptr},
@@ -73,16 +92,16 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {LoopZone_H, &Make<::LoopZone_H>},
     {HosikuzuLaserHoudai, nullptr},
     {TouchBrakeBlock, nullptr},
-    {AppearBlockSwitch, nullptr},
-    {HiddenBlockSwitch, nullptr},
-    {AppearBlock, nullptr},
-    {HiddenBlock, nullptr},
-    {ColorSwitch, nullptr},
+    {AppearBlockSwitch, &Make<::AppearBlockSwitch>},
+    {HiddenBlockSwitch, &Make<::HiddenBlockSwitch>},
+    {AppearBlock, &Make<::AppearBlock>},
+    {HiddenBlock, &Make<::HiddenBlock>},
+    {ColorSwitch, &Make<::ColorSwitch>},
     {KaitenSwitch, &Make<::KaitenSwitch>},
-    {TogeGear, nullptr},
-    {TogeGear_Lock, nullptr},
+    {TogeGear, &Make<::TogeGear>},
+    {TogeGear_Lock, &Make<::TogeGear_Lock>},
     {PushBlock, nullptr},
-    {ColorBlock, nullptr},
+    {ColorBlock, &Make<::ColorBlock>},
     {ShotHoudai, nullptr},
     {StaffRollObj, nullptr},
     {ScreenOutChangeMap, &Make<::ScreenOutChangeMap>},
@@ -96,12 +115,12 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {ScrollPosSet, nullptr},
     {ScenarioEvent, &Make<::ScenarioEvent>},
     {Tourou, nullptr},
-    {OnCharacterChangeSwitch, nullptr},
-    {OnCharacterChangeBlock, nullptr},
+    {OnCharacterChangeSwitch, &Make<::OnCharacterChangeSwitch>},
+    {OnCharacterChangeBlock, &Make<::OnCharacterChangeBlock>},
     {StaffRollEvent, &Make<::StaffRollEvent>},
     {EnemyBullet_Bomb, nullptr},
     {IceBullet, &Make<::IceBullet>},
-    {IceFloor, nullptr},
+    {IceFloor, &Make<::IceFloor>},
     {MonsterHousePoint, &Make<::MonsterHousePoint>},
     {IcePall, nullptr},
 }};
