@@ -6,9 +6,12 @@
 #include "actors/AppearBlock.hpp"
 #include "actors/AppearBlockSwitch.hpp"
 #include "actors/Bane.hpp"
+#include "actors/BandukeReadObj.hpp"
 #include "actors/BeltConvear.hpp"
+#include "actors/ChuukanPoint.hpp"
 #include "actors/ColorBlock.hpp"
 #include "actors/ColorSwitch.hpp"
+#include "actors/DecoiChange.hpp"
 #include "actors/HiddenBlock.hpp"
 #include "actors/HiddenBlockSwitch.hpp"
 #include "actors/IceBullet.hpp"
@@ -24,6 +27,8 @@
 #include "actors/OnCharacterChangeSwitch.hpp"
 #include "actors/ScenarioEvent.hpp"
 #include "actors/ScreenOutChangeMap.hpp"
+#include "actors/ScrollPosSet.hpp"
+#include "actors/SecretMoon.hpp"
 #include "actors/ScrollLockBlock.hpp"
 #include "actors/ScrollSwitch.hpp"
 #include "actors/ScrollSwitch_Block.hpp"
@@ -36,6 +41,7 @@
 #include "actors/Toge_Move.hpp"
 #include "actors/Toge_Normal.hpp"
 #include "actors/TriggerDoor.hpp"
+#include "actors/WarpPoint.hpp"
 
 #include <array>
 
@@ -62,15 +68,15 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {cMapFrontObject_Town, nullptr},
     {Kaidan, &Make<::Kaidan>},
     {HistoryDrawObject, nullptr},
-    {BandukeReadObj, nullptr},
+    {BandukeReadObj, &Make<::BandukeReadObj>},
     {Coin, nullptr}, // the factory takes coins from the pool
     {TalkObject_Common, nullptr},
     {ShortMessageObjectBase, nullptr},
     {FallLift, nullptr},
     {AkaMahoutukai, nullptr},
     {MoveArrow, &Make<::MoveArrow>},
-    {WarpPoint, nullptr},
-    {DecoiChange, nullptr},
+    {WarpPoint, &Make<::WarpPoint>},
+    {DecoiChange, &Make<::DecoiChange>},
     {NotDrawBlock, nullptr},
     {TogeBall, &Make<::TogeBall>},
     {Toge_Move, &Make<::Toge_Move>},
@@ -109,10 +115,10 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {ADVTalkObj, nullptr},
     {Yajirusi, nullptr},
     {MapNameDraw, &Make<::MapNameDraw>},
-    {ChuukanPoint, nullptr},
-    {SecretMoon, nullptr},
+    {ChuukanPoint, &Make<::ChuukanPoint>},
+    {SecretMoon, &Make<::SecretMoon>},
     {TutorialBoard, nullptr},
-    {ScrollPosSet, nullptr},
+    {ScrollPosSet, &Make<::ScrollPosSet>},
     {ScenarioEvent, &Make<::ScenarioEvent>},
     {Tourou, nullptr},
     {OnCharacterChangeSwitch, &Make<::OnCharacterChangeSwitch>},
