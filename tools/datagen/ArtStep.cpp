@@ -3,8 +3,9 @@
 // slot gets a picture of the size its draws need. Cells differ in colour and shape and carry
 // their number, so a screenshot shows which cell of which slot is drawn where.
 #include "datagen/ArtCanvas.hpp"
-#include "datagen/CollectibleArt.hpp"
 #include "datagen/BodyArt.hpp"
+#include "datagen/CollectibleArt.hpp"
+#include "datagen/ContactGimmickArt.hpp"
 #include "datagen/EffectArt.hpp"
 #include "datagen/Generator.hpp"
 #include "datagen/MenuArt.hpp"
@@ -106,6 +107,8 @@ void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& ro
     if (PaintEffectCell(c, x, y, w, h, row.slot, cell, row.cells))
         return;
     if (PaintViewGimmickCell(c, x, y, w, h, row.slot, cell))
+        return;
+    if (PaintContactGimmickCell(c, x, y, w, h, row.slot, cell))
         return;
     const std::uint32_t colour = DistinctColour(row.slot * 7 + cell);
     const std::string label = std::to_string(cell);
@@ -276,6 +279,7 @@ bool WriteArt(Generator& g)
             PaintGrid(canvas, row, row.width, row.height);
             PaintCollectibleObjects(canvas);
             PaintLoopZoneSquare(canvas);
+            PaintContactGimmickRects(canvas);
         } else {
             PaintGrid(canvas, row, row.width, row.height);
         }
