@@ -90,7 +90,7 @@ void PaintMapChips(ArtCanvas& c)
     for (int id = 1; id <= 991; ++id) {
         const int x = (id % 32) * 32;
         const int y = (id / 32) * 32;
-        if (PaintTerrainChip(c, id, x, y))
+        if (PaintTerrainChip(c, id, x, y) || PaintContactGimmickChip(c, id, x, y))
             continue;
         const std::uint32_t colour = DistinctColour(id, 0.5f, 0.8f);
         c.Fill(x, y, 32, 32, colour);

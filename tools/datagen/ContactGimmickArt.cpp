@@ -464,4 +464,20 @@ void PaintContactGimmickRects(ArtCanvas& c)
     PaintIceFloor(c, 512, 704);
 }
 
+bool PaintContactGimmickChip(ArtCanvas& c, int id, int x, int y)
+{
+    if (id != kIceChip)
+        return false;
+    // Solid ice: a pale block with a bright top edge and streaks, unlike the drawn ice floor.
+    c.Fill(x, y, 32, 32, 0xFF9CD4F0u);
+    c.Fill(x, y, 32, 4, 0xFFF4FCFFu);
+    c.Fill(x, y + 28, 32, 4, 0xFF6AA8D0u);
+    c.Outline(x, y, 32, 32, 1, 0xFF5A98C4u);
+    Line(c, static_cast<float>(x) + 4.0f, static_cast<float>(y) + 20.0f, static_cast<float>(x) + 14.0f,
+         static_cast<float>(y) + 9.0f, 1.6f, kWhite);
+    Line(c, static_cast<float>(x) + 17.0f, static_cast<float>(y) + 25.0f, static_cast<float>(x) + 28.0f,
+         static_cast<float>(y) + 12.0f, 1.6f, kWhite);
+    return true;
+}
+
 } // namespace datagen

@@ -3,7 +3,8 @@
 // both timed switches with their overlays and gauge sources, the appear and hidden blocks, the
 // hold switch and the hold blocks of both polarities, the belt's frames and the ice floor; and
 // the arrow panels (slot 240), colour switches and colour blocks (slots 241, 242) and spike balls
-// (slot 254). Pictures only; each painted at the rectangle the game cuts.
+// (slot 254); and the ice tile of the map chips. Pictures only; each painted at the rectangle the
+// game cuts.
 #pragma once
 
 #include "datagen/ArtCanvas.hpp"
@@ -15,5 +16,10 @@ bool PaintContactGimmickCell(ArtCanvas& c, int x, int y, int w, int h, int slot,
 
 // The contact gimmicks' rectangles on the objects' picture.
 void PaintContactGimmickRects(ArtCanvas& c);
+
+// The ice tile (map chip kIceChip) that stages lay under their slippery blocks, which draw nothing
+// themselves; false for every other id.
+inline constexpr int kIceChip = 40;
+bool PaintContactGimmickChip(ArtCanvas& c, int id, int x, int y);
 
 } // namespace datagen
