@@ -78,6 +78,7 @@ void BM_StageFrameBusiestGimmickStage(benchmark::State& state)
         state.counters["objects"] = static_cast<double>(live);
         state.counters["chips"] = static_cast<double>(g_CharacterManager.chips.size());
         state.counters["quads"] = static_cast<double>(backend.HeadlessGraphicsPart().LastFrameQuads().size());
+        state.counters["scene_state"] = static_cast<double>(static_cast<int>(g_StageScene.State));
     }
     EndGameMain();
     ShutdownEngine();
