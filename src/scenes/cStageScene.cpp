@@ -210,7 +210,8 @@ void TickBlockTimer(std::int32_t& timer, std::int32_t blockKind)
     CharacterManager& manager = g_CharacterManager;
     for (std::size_t i = 0; i < manager.objects.size(); ++i) {
         cEnemyObjectBase& o = *manager.objects[i];
-        if (o.kind != blockKind)
+        // A removed block is inert: it is neither switched nor flashed.
+        if (o.removed || o.kind != blockKind)
             continue;
         o.param = 0;
         manager.CreateEffect(
