@@ -3,6 +3,8 @@
 // follow ObjectClass order (checked at compile time).
 #include "actors/ObjectClassCreators.hpp"
 
+#include "actors/ADVTalkObj.hpp"
+#include "actors/HistoryDrawObject.hpp"
 #include "actors/IceBullet.hpp"
 #include "actors/KaitenSwitch.hpp"
 #include "actors/Kaidan.hpp"
@@ -15,8 +17,11 @@
 #include "actors/ScrollLockBlock.hpp"
 #include "actors/ScrollSwitch.hpp"
 #include "actors/ScrollSwitch_Block.hpp"
+#include "actors/ShortMessageObjectBase.hpp"
 #include "actors/StaffRollEvent.hpp"
+#include "actors/TalkObject_Common.hpp"
 #include "actors/TriggerDoor.hpp"
+#include "actors/TutorialBoard.hpp"
 
 #include <array>
 
@@ -42,11 +47,11 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {FindChaseUsagi, nullptr},
     {cMapFrontObject_Town, nullptr},
     {Kaidan, &Make<::Kaidan>},
-    {HistoryDrawObject, nullptr},
+    {HistoryDrawObject, &Make<::HistoryDrawObject>},
     {BandukeReadObj, nullptr},
     {Coin, nullptr}, // the factory takes coins from the pool
-    {TalkObject_Common, nullptr},
-    {ShortMessageObjectBase, nullptr},
+    {TalkObject_Common, &Make<::TalkObject_Common>},
+    {ShortMessageObjectBase, &Make<::ShortMessageObjectBase>},
     {FallLift, nullptr},
     {AkaMahoutukai, nullptr},
     {MoveArrow, nullptr},
@@ -87,12 +92,12 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {StaffRollObj, nullptr},
     {ScreenOutChangeMap, &Make<::ScreenOutChangeMap>},
     {TriggerDoor, &Make<::TriggerDoor>},
-    {ADVTalkObj, nullptr},
+    {ADVTalkObj, &Make<::ADVTalkObj>},
     {Yajirusi, nullptr},
     {MapNameDraw, &Make<::MapNameDraw>},
     {ChuukanPoint, nullptr},
     {SecretMoon, nullptr},
-    {TutorialBoard, nullptr},
+    {TutorialBoard, &Make<::TutorialBoard>},
     {ScrollPosSet, nullptr},
     {ScenarioEvent, &Make<::ScenarioEvent>},
     {Tourou, nullptr},
