@@ -4,6 +4,9 @@
 #include "actors/ObjectClassCreators.hpp"
 
 #include "actors/ADVTalkObj.hpp"
+#include "actors/BandukeReadObj.hpp"
+#include "actors/ChuukanPoint.hpp"
+#include "actors/DecoiChange.hpp"
 #include "actors/HistoryDrawObject.hpp"
 #include "actors/IceBullet.hpp"
 #include "actors/KaitenSwitch.hpp"
@@ -14,6 +17,8 @@
 #include "actors/MonsterHousePoint.hpp"
 #include "actors/ScenarioEvent.hpp"
 #include "actors/ScreenOutChangeMap.hpp"
+#include "actors/ScrollPosSet.hpp"
+#include "actors/SecretMoon.hpp"
 #include "actors/ScrollLockBlock.hpp"
 #include "actors/ScrollSwitch.hpp"
 #include "actors/ScrollSwitch_Block.hpp"
@@ -22,6 +27,7 @@
 #include "actors/TalkObject_Common.hpp"
 #include "actors/TriggerDoor.hpp"
 #include "actors/TutorialBoard.hpp"
+#include "actors/WarpPoint.hpp"
 
 #include <array>
 
@@ -48,15 +54,15 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {cMapFrontObject_Town, nullptr},
     {Kaidan, &Make<::Kaidan>},
     {HistoryDrawObject, &Make<::HistoryDrawObject>},
-    {BandukeReadObj, nullptr},
+    {BandukeReadObj, &Make<::BandukeReadObj>},
     {Coin, nullptr}, // the factory takes coins from the pool
     {TalkObject_Common, &Make<::TalkObject_Common>},
     {ShortMessageObjectBase, &Make<::ShortMessageObjectBase>},
     {FallLift, nullptr},
     {AkaMahoutukai, nullptr},
     {MoveArrow, nullptr},
-    {WarpPoint, nullptr},
-    {DecoiChange, nullptr},
+    {WarpPoint, &Make<::WarpPoint>},
+    {DecoiChange, &Make<::DecoiChange>},
     {NotDrawBlock, nullptr},
     {TogeBall, nullptr},
     {Toge_Move, nullptr},
@@ -95,10 +101,10 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {ADVTalkObj, &Make<::ADVTalkObj>},
     {Yajirusi, nullptr},
     {MapNameDraw, &Make<::MapNameDraw>},
-    {ChuukanPoint, nullptr},
-    {SecretMoon, nullptr},
+    {ChuukanPoint, &Make<::ChuukanPoint>},
+    {SecretMoon, &Make<::SecretMoon>},
     {TutorialBoard, &Make<::TutorialBoard>},
-    {ScrollPosSet, nullptr},
+    {ScrollPosSet, &Make<::ScrollPosSet>},
     {ScenarioEvent, &Make<::ScenarioEvent>},
     {Tourou, nullptr},
     {OnCharacterChangeSwitch, nullptr},

@@ -138,6 +138,8 @@ public:
     std::uint8_t rotationTargetSet = 0; // the stage rotation has computed the target
     float returnX = 0.0f; // target of the homing flight
     float returnY = 0.0f;
+    float checkpointX = 0.0f; // the last checkpoint taken; recorded only, nothing returns there
+    float checkpointY = 0.0f;
     std::uint8_t returnTracking = 0;
     std::uint8_t homing = 0;
     std::uint8_t springFlag = 0;

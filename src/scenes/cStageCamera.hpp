@@ -18,6 +18,9 @@ public:
     float VelocityX = 0.0f; // pixels per frame, set by the scroll switches
     float VelocityY = 0.0f;
     std::int32_t LockFrames = 0; // while positive the follow mode does not clamp
+    // The backdrop's offset, a third of the scroll against it, as the camera placer leaves it.
+    float BackgroundOffsetX = 0.0f;
+    float BackgroundOffsetY = 0.0f;
     // The area scroll: its numpad direction (4 left, 6 right, 8 up, 2 down), speed, the two
     // target values (the distance scrolled so far on its axis) and the main body's whole-pixel
     // position when it began.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "brimel/resource/AsyncLoadResourceList.hpp"
+#include "scenes/cStageCamera.hpp"
 
 #include <array>
 #include <cstdint>
@@ -145,6 +146,10 @@ public:
     std::int32_t StateFrames = 0; // frames in the current state; -1 on the first after a change
     bool AssetsReady = false;     // the stage's images have finished loading
     bool CheckpointReached = false; // a checkpoint was taken; cleared by the demo start and the board
+    // What the last checkpoint taken recorded: the camera (scroll and drive values) and each
+    // colour channel's switch state. Recorded only; a miss starts the stage from its beginning.
+    cStageCamera CheckpointCamera;
+    std::array<std::int32_t, 3> SavedColourStates {};
 
     // Rotation.
     std::int32_t RotateSteps = 0;     // turning frames left; 64 make a quarter turn

@@ -2,23 +2,27 @@
 // the title, an attract demo, the start, the board, a stage cleared, the result, the board with
 // its mark, and back to the title; the full cycle of the four attract demos; the race on the
 // 600th idle frame; and the pictures of the title, the board and a demo. Input goes in through
-// the keyboard (the default bindings: arrows, Z decide, X cancel), as a player's would.
+// the keyboard (the default bindings: arrows, Z decide, X cancel, C jump), as a player's would;
+// stage 1-1 is played by its recorded route, typed.
 #include "TitleTestFixture.hpp"
 
 #include "actors/cPlayer.hpp"
 #include "app/SaveData.hpp"
 #include "brimel/input/KeyCode.hpp"
 #include "scenes/cWipeManager.hpp"
+#include "support/DemoRoutes.hpp"
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
 using Brimel::Input::KeyX;
 using Brimel::Input::KeyZ;
 
-// Stage 1-1 of these runs: the data set's first demo stage is not there yet, so a compiled room
-// without moon pieces stands in (cleared on its first full play frame).
-constexpr const char* kStandInStage = "no_moons.stage";
+const std::string kReplayFolder = std::string(DATA_SOURCE_FOLDER) + "/replays";
 
 class TitleEndToEndTest : public scenetest::TitleTest
 {
@@ -49,6 +53,26 @@ protected:
 
     bool SaveFileWritten(const char* name) const { return Folder().Exists(std::string("save/") + name); }
 
+    // A stage's recorded route typed on the keyboard from its first frame in play, as a player
+    // would hold the keys; then nothing held. The first stage of a run first waits for its map
+    // chips: the frame on which they are in is its first in play, and takes the route's first
+    // frame (nothing held: every route starts by waiting out the input lock).
+    void TypeRoute(int world, int stage)
+    {
+        std::vector<std::set<int>> route = testsupport::RouteKeys(kReplayFolder, world, stage);
+        bool waited = false;
+        for (int i = 0; i < 3000 && !g_StageScene.AssetsReady; ++i) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            waited = true;
+        }
+        ASSERT_FALSE(route.empty());
+        ASSERT_TRUE(route.front().empty());
+        for (std::size_t f = waited ? 1 : 0; f < route.size(); ++f)
+            Frame(route[f]);
+        Frame();
+    }
+
     bool BoardShowsClearedMark(int world, int stage)
     {
         const float x = 40.0f * static_cast<float>(stage - 1) + 183.0f;
@@ -62,7 +86,6 @@ protected:
 
 TEST_F(TitleEndToEndTest, StartUpDemoStartBoardStageResultBoardTitle)
 {
-    WriteStage(1, 1, testsupport::CompileStageSource(std::string(SCENE_TEST_STAGES) + "/" + kStandInStage));
     StartToTitle();
     Frame();
     EXPECT_EQ(g_GameScene, eGameScene::Title);
@@ -75,9 +98,22 @@ TEST_F(TitleEndToEndTest, StartUpDemoStartBoardStageResultBoardTitle)
     ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::Stage; }, 60));
     EXPECT_TRUE(cStageScene::AttractDemo);
     EXPECT_EQ(ReplayData::Playback, 1);
-    // The demo's stage is cleared on its first full frame: the demo ends as a demo does, back to
-    // the title, and nothing is saved.
-    ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::Title; }, 3000));
+    // The demo plays 1-1's route and takes both moon pieces: the clear ends the demo as a demo
+    // ends, back to the title, long before its 2800th frame, and nothing is saved.
+    int demoMoons = 0;
+    int demoFrames = 0;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            if (g_GameScene == eGameScene::Stage) {
+                demoMoons = std::max(demoMoons, g_StageScene.MoonsCollected);
+                demoFrames = std::max(demoFrames, ReplayData::FrameIndex);
+            }
+            return g_GameScene == eGameScene::Title;
+        },
+        3000));
+    EXPECT_EQ(demoMoons, 2);
+    EXPECT_GT(demoFrames, 200);
+    EXPECT_LT(demoFrames, 2800);
     EXPECT_FALSE(cStageScene::AttractDemo);
     EXPECT_EQ(ReplayData::Playback, 0);
     EXPECT_EQ(g_TitleScene.State, TitleState::Menu);
@@ -99,9 +135,17 @@ TEST_F(TitleEndToEndTest, StartUpDemoStartBoardStageResultBoardTitle)
     EXPECT_FALSE(cStageScene::AttractDemo);
     EXPECT_EQ(ReplayData::Playback, 0);
 
-    // The stage is cleared (its goal test passes on its first full frame); the result waits for
-    // decide, then the blind wipe, and the board comes back with the next stage selected.
-    ASSERT_TRUE(FramesUntil([] { return g_StageScene.State == StageSceneState::Goal; }, 3000));
+    // 1-1's route typed as a player would: the coins, the checkpoint, both moon pieces and the
+    // clear on the second; the result waits for decide, then the blind wipe, and the board comes
+    // back with the next stage selected.
+    const std::uint32_t coinsBefore = g_SaveData.TotalCoins[0];
+    TypeRoute(1, 1);
+    EXPECT_EQ(g_StageScene.State, StageSceneState::Goal);
+    EXPECT_EQ(g_StageScene.MoonsCollected, 2);
+    EXPECT_TRUE(g_StageScene.CheckpointReached);
+    const int liveMoney = g_SaveData.LiveMoney;
+    EXPECT_GT(liveMoney, 0);
+    EXPECT_EQ(g_SaveData.TotalCoins[0], coinsBefore + static_cast<std::uint32_t>(liveMoney));
     Frames(10);
     EXPECT_EQ(g_StageScene.SequencePhase, 2);
     Press(KeyZ);
@@ -116,6 +160,8 @@ TEST_F(TitleEndToEndTest, StartUpDemoStartBoardStageResultBoardTitle)
     ASSERT_EQ(saved.Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), error),
               eSaveLoadResult::Loaded);
     EXPECT_EQ(saved.ClearCount[0][1][1], 1);
+    EXPECT_EQ(saved.ClearMoney[0], static_cast<std::uint32_t>(liveMoney));
+    EXPECT_EQ(saved.TotalCoins[0], coinsBefore + static_cast<std::uint32_t>(liveMoney));
 
     // The board with its mark.
     Frames(30);
@@ -130,8 +176,9 @@ TEST_F(TitleEndToEndTest, StartUpDemoStartBoardStageResultBoardTitle)
     EXPECT_EQ(CommandsOf(cTitleScene::kLogoSheet).size(), 1u);
 }
 
-// With the data set as it stands (1-1 not built yet): the four demos in turn, each to its end
-// under the demo rules, and not one save file written.
+// The four demos in turn, each under the demo rules (no miss, never idle for 180 frames, input
+// only from the replay) to its end: the clear of the stage, all its moon pieces collected, before
+// the 2800th frame; and not one save file written.
 TEST_F(TitleEndToEndTest, FullCycleOfTheFourDemosWritesNoFile)
 {
     StartToTitle();
@@ -162,21 +209,18 @@ TEST_F(TitleEndToEndTest, FullCycleOfTheFourDemosWritesNoFile)
             } else {
                 Frame();
             }
+            // The first demo of the run waits for the stage's pictures, loaded in the background.
+            if (!g_StageScene.AssetsReady)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             ++frames;
         }
         EXPECT_EQ(g_GameScene, eGameScene::Title) << world << "-" << stage;
-        if (world == 1 && lastIndex == 0) {
-            // No stage 1-1 in the data set yet: the stage scene cannot enter it and ends the demo
-            // as it ends a demo (once its pictures are in), and the title comes back.
-            continue;
-        }
         EXPECT_GT(lastIndex, 0) << world << "-" << stage;
         EXPECT_FALSE(missed) << world << "-" << stage;
         EXPECT_LT(mostIdle, 180) << world << "-" << stage;
-        // The demo ran its whole length, its last frame playing replay frame 2799 (or, once moon
-        // pieces can be collected, it ran to the clear).
-        EXPECT_TRUE(lastIndex >= 2799 || g_StageScene.MoonsCollected >= g_StageScene.MoonCount)
-            << world << "-" << stage << " ended at replay frame " << lastIndex;
+        // The demo ran to the clear: its last moon piece ended it before the 2800th frame.
+        EXPECT_GE(g_StageScene.MoonsCollected, g_StageScene.MoonCount) << world << "-" << stage;
+        EXPECT_LT(lastIndex, 2799) << world << "-" << stage << " ended at replay frame " << lastIndex;
     }
     EXPECT_TRUE(Folder().Exists("save"));
     for (const char* file : {"save.dat", "globalsave.dat", "save_replay.dat"})
@@ -187,7 +231,6 @@ TEST_F(TitleEndToEndTest, FullCycleOfTheFourDemosWritesNoFile)
 // plays the player's own input (no replay armed) and is saved.
 TEST_F(TitleEndToEndTest, DecideOnTheSixHundredthIdleFrameStartsTheGameWithoutTheDemo)
 {
-    WriteStage(1, 1, testsupport::CompileStageSource(std::string(SCENE_TEST_STAGES) + "/" + kStandInStage));
     StartToTitle();
     ASSERT_TRUE(FramesUntil([] { return g_TitleScene.IdleCounter == 598; }, 700));
     Frame({KeyZ}); // idle 599; decide goes down (counter 0)
@@ -203,6 +246,9 @@ TEST_F(TitleEndToEndTest, DecideOnTheSixHundredthIdleFrameStartsTheGameWithoutTh
     Frames(3);
     Press(KeyZ);
     ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::Stage; }, 40));
+    // The player's own keys clear it (1-1's route typed); no replay plays along.
+    TypeRoute(1, 1);
+    EXPECT_EQ(g_StageScene.State, StageSceneState::Goal);
     bool replayed = false;
     ASSERT_TRUE(FramesUntil(
         [&replayed] {

@@ -178,7 +178,6 @@ TEST_F(TitleTest, DemoReplayStartsOnTheStagesFirstFrameInPlay)
 TEST_F(TitleTest, TheSixHundredthIdleFrame)
 {
     StartToTitle();
-    ReplayData::Channels[3].fill(-3);
 
     g_TitleScene.IdleCounter = 599;
     MenuAfterTheSettings();
@@ -192,6 +191,7 @@ TEST_F(TitleTest, TheSixHundredthIdleFrame)
     g_TitleScene.ReturnToTitle();
     cStageScene::AttractDemo = false;
     ReleaseAll();
+    ReplayData::Channels[3].fill(-3);
     g_TitleScene.IdleCounter = 599;
     MenuAfterTheSettings();
     g_TitleScene.FrameCounter = 10;

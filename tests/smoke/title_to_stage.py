@@ -6,9 +6,6 @@ written to screenshots/ beside the game binary (window_title_*.png); each is che
 what that step shows. The game runs from a copy of its binary in a temporary folder (with the
 data set linked in), so its saves and log start empty and never touch the build folder.
 
-The demo data has no stage 1-1 yet; the room of stage 2-1 is put in the data2 folder as 1-1 (the
-data2 folder is searched before data.bin), so the first stage of the board can be entered.
-
 usage: title_to_stage.py <game binary>
 """
 import os
@@ -113,16 +110,14 @@ def main():
     bin_folder = os.path.dirname(game)
     shots = os.path.join(bin_folder, "screenshots")
     os.makedirs(shots, exist_ok=True)
-    stage_21 = os.path.join(bin_folder, "data-src", "stage", "2_1.dsm")
-    if not os.path.exists(os.path.join(bin_folder, "data.bin")) or not os.path.exists(stage_21):
+    stage_11 = os.path.join(bin_folder, "data-src", "stage", "1_1.dsm")
+    if not os.path.exists(os.path.join(bin_folder, "data.bin")) or not os.path.exists(stage_11):
         print("SKIP: no generated data beside the game")
         return 0
 
     work = tempfile.mkdtemp(prefix="title_to_stage_")
     shutil.copy2(game, os.path.join(work, "game"))
     os.symlink(os.path.join(bin_folder, "data.bin"), os.path.join(work, "data.bin"))
-    os.makedirs(os.path.join(work, "data2", "stage"))
-    shutil.copy2(stage_21, os.path.join(work, "data2", "stage", "1_1.dsm"))
 
     env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
     proc = subprocess.Popen([os.path.join(work, "game")], cwd="/", env=env)
@@ -169,7 +164,7 @@ def main():
         key(wid, "Return", 0.1)
         shot("5_board_wipe", "the stage chosen: the blind wipe closes over the board")
         time.sleep(2.0)
-        stage = shot("6_stage", "stage 1-1 (the room of 2-1): the room, the HUD panel on the right")
+        stage = shot("6_stage", "stage 1-1: the room, the HUD panel on the right")
         if difference(board, stage) < 0.3:
             failures.append("board: the stage did not replace the board")
         r, g, b = at(stage, 0.87, 0.5)  # the HUD panel's deep blue

@@ -3,6 +3,7 @@
 // slot gets a picture of the size its draws need. Cells differ in colour and shape and carry
 // their number, so a screenshot shows which cell of which slot is drawn where.
 #include "datagen/ArtCanvas.hpp"
+#include "datagen/CollectibleArt.hpp"
 #include "datagen/BodyArt.hpp"
 #include "datagen/EffectArt.hpp"
 #include "datagen/Generator.hpp"
@@ -79,39 +80,29 @@ void PaintBalloonCell(ArtCanvas& c, int x, int y, int w, int h, int cell)
     }
 }
 
-// The map-chip sheet: 32 cells a row, chip id = row x 32 + column. Chip 32 is the plain tile
-// most walls are built of; chips 288 to 319 are thin platforms (a plank along the cell's top,
-// the rest clear); every other chip is a solid tile of its own colour with its id written on
+// The map-chip sheet: 32 cells a row, chip id = row x 32 + column. The terrain chips (the plain
+// tile most walls are built of, bricks, grass, earth, stone, and the thin platforms 288 to 319)
+// have drawn surfaces; every other chip is a solid tile of its own colour with its id written on
 // it, so a screenshot names every chip it shows. Cell 0 (no chip) stays clear.
 void PaintMapChips(ArtCanvas& c)
 {
     for (int id = 1; id <= 991; ++id) {
         const int x = (id % 32) * 32;
         const int y = (id / 32) * 32;
-        if (id == 32) {
-            c.Fill(x, y, 32, 32, 0xFF8A6A4Au);
-            c.Fill(x, y, 32, 2, 0xFFB0906Au);
-            c.Fill(x, y, 2, 32, 0xFFB0906Au);
-            c.Fill(x, y + 30, 32, 2, 0xFF5A4230u);
-            c.Fill(x + 30, y, 2, 32, 0xFF5A4230u);
-        } else if (id >= 288 && id <= 319) {
-            const std::uint32_t plank = DistinctColour(id, 0.45f, 0.85f);
-            c.Fill(x, y, 32, 8, plank);
-            c.Fill(x, y + 6, 32, 2, Darker(plank));
-            c.Fill(x + 2, y + 8, 3, 4, Darker(plank));
-            c.Fill(x + 27, y + 8, 3, 4, Darker(plank));
-        } else {
-            const std::uint32_t colour = DistinctColour(id, 0.5f, 0.8f);
-            c.Fill(x, y, 32, 32, colour);
-            c.Outline(x, y, 32, 32, 2, Darker(colour));
-            c.Text(x + 3, y + 3, std::to_string(id), 1, 0xFFFFFFFFu);
-        }
+        if (PaintTerrainChip(c, id, x, y))
+            continue;
+        const std::uint32_t colour = DistinctColour(id, 0.5f, 0.8f);
+        c.Fill(x, y, 32, 32, colour);
+        c.Outline(x, y, 32, 32, 2, Darker(colour));
+        c.Text(x + 3, y + 3, std::to_string(id), 1, 0xFFFFFFFFu);
     }
 }
 
 // One cell of a definition picture.
 void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& row, int cell)
 {
+    if (PaintCollectibleCell(c, x, y, w, h, row.slot, cell))
+        return;
     if (PaintEffectCell(c, x, y, w, h, row.slot, cell, row.cells))
         return;
     if (PaintViewGimmickCell(c, x, y, w, h, row.slot, cell))
@@ -283,6 +274,7 @@ bool WriteArt(Generator& g)
             PaintMapChips(canvas);
         } else if (path == "img/dot/object/object.png") {
             PaintGrid(canvas, row, row.width, row.height);
+            PaintCollectibleObjects(canvas);
             PaintLoopZoneSquare(canvas);
         } else {
             PaintGrid(canvas, row, row.width, row.height);

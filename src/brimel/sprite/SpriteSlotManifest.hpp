@@ -29,8 +29,13 @@ struct SpriteCellSize
 // scale 4 (1280 wide), a sparkle.
 inline constexpr std::array<SpriteCellSize, 3> kBlankCloudSparkleCells {{{1, 1}, {320, 80}, {64, 64}}};
 
+// Sheet 248: the moon piece (drawn centred) and the coin (drawn by its top-left corner 4 px up
+// and left of the coin's position, so 8 x 8).
+inline constexpr std::array<SpriteCellSize, 2> kMoonAndCoinCells {{{32, 32}, {8, 8}}};
+
 // Sheet 246: cell 0 the 32-px scroll-lock block, the others statues on a 64-px pitch.
 inline constexpr std::array<SpriteCellSize, 4> kLockBlockStatueCells {{{32, 32}, {64, 64}, {64, 64}, {64, 64}}};
+
 // Sheet 323: the board for worlds 1-9, the cursor, the open mark, the cleared mark, the board for
 // worlds 10-19.
 inline constexpr std::array<SpriteCellSize, 5> kStageSelectBoardCells {{{640, 540}, {58, 58}, {30, 30}, {34, 34}, {640, 540}}};
@@ -105,7 +110,7 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {245, SpriteDefFile::Dot, 46, 4, 48, 48, SpriteArtStyle::Sprite, "rabbit"},
     {246, SpriteDefFile::Dot, 47, 4, 64, 64, SpriteArtStyle::Sprite, "scroll-lock block, statues", kLockBlockStatueCells.data()},
     {247, SpriteDefFile::Dot, 48, 8, 32, 32, SpriteArtStyle::Sprite, "object 247"},
-    {248, SpriteDefFile::Dot, 49, 2, 32, 32, SpriteArtStyle::Sprite, "moon piece"},
+    {248, SpriteDefFile::Dot, 49, 2, 32, 32, SpriteArtStyle::Sprite, "moon piece, coin", kMoonAndCoinCells.data()},
     {251, SpriteDefFile::Dot, 50, 8, 32, 32, SpriteArtStyle::Sprite, "object 251"},
     {252, SpriteDefFile::Dot, 51, 8, 32, 32, SpriteArtStyle::Sprite, "object 252"},
     {254, SpriteDefFile::Dot, 52, 8, 32, 32, SpriteArtStyle::Sprite, "spike balls"},
