@@ -10,6 +10,7 @@
 #include "datagen/MenuArt.hpp"
 #include "datagen/StageHudArt.hpp"
 #include "datagen/TitleArt.hpp"
+#include "datagen/TownArt.hpp"
 #include "datagen/ViewGimmickArt.hpp"
 
 #include "brimel/font/FontFiles.hpp"
@@ -106,6 +107,8 @@ void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& ro
     if (PaintEffectCell(c, x, y, w, h, row.slot, cell, row.cells))
         return;
     if (PaintViewGimmickCell(c, x, y, w, h, row.slot, cell))
+        return;
+    if (PaintTownCell(c, x, y, w, h, row.slot, cell))
         return;
     const std::uint32_t colour = DistinctColour(row.slot * 7 + cell);
     const std::string label = std::to_string(cell);
@@ -276,6 +279,9 @@ bool WriteArt(Generator& g)
             PaintGrid(canvas, row, row.width, row.height);
             PaintCollectibleObjects(canvas);
             PaintLoopZoneSquare(canvas);
+            PaintTownSign(canvas);
+        } else if (IsTownFigurePicture(row.slot)) {
+            PaintTownFigureSheet(canvas, row.slot);
         } else {
             PaintGrid(canvas, row, row.width, row.height);
         }
