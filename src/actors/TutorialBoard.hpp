@@ -46,6 +46,7 @@ public:
     // The demonstration's phase (0 to 3) lives in pauseFrames, whether figure 1 has been placed
     // in extra0 and the timer in subCounter; these name them.
     std::int32_t& Phase() { return pauseFrames; }
+    std::int32_t Phase() const { return pauseFrames; }
 
 private:
     void ChaseDemonstration();
