@@ -2,9 +2,9 @@
 // objects: it only collides with the world, and draws nothing.
 #pragma once
 
-#include "world/cEnemyObjectBase.hpp"
+#include "actors/TalkObjectBase.hpp"
 
-class TalkObject_Common : public cEnemyObjectBase
+class TalkObject_Common : public TalkObjectBase
 {
 public:
     void Action() override {}
