@@ -67,6 +67,19 @@ protected:
     }
 };
 
+TEST_F(ShortMessageObjectBaseTest, EverySheetTheTownDrawsLoadsWithTheStage)
+{
+    for (const int slot : {21, 29, 30, 32, 33, 34, 35, 36, 38, 39, 41, 42, 43, 44, 45, 246, 248, 256, 272, 299}) {
+        const CSpriteSheet* sheet = SpriteSheetAt(slot);
+        ASSERT_NE(sheet, nullptr) << slot;
+        EXPECT_FALSE(sheet->IsEmpty()) << slot;
+    }
+    // The balloon's four pieces and the board's two cells.
+    int w = 0, h = 0;
+    EXPECT_TRUE(GetSpriteCellSize(272, w, h, 3));
+    EXPECT_TRUE(GetSpriteCellSize(299, w, h, 1));
+}
+
 TEST_F(ShortMessageObjectBaseTest, BalloonOpensAtItsDistanceAndClosesOnlyBeyond180)
 {
     struct Case
