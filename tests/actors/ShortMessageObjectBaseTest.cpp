@@ -632,6 +632,7 @@ TEST_F(TownStageTest, DecoyBesideTheGirlRevealRecallCountAndTheSavedCounter)
     }
     EXPECT_EQ(girl->shownText, message);
     ASSERT_TRUE(RunUntil([&] { return girl->talkPanelAlpha == 255; }, 60));
+    PictureFrame("town_stage_balloon.png");
 
     // Called back from well along the street: the balloon closes, the counter goes up once.
     ASSERT_TRUE(RunUntil([&] { return girl->talkPanelOpen == 0; }, 400));

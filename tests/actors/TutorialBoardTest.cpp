@@ -389,7 +389,10 @@ TEST_F(TutorialStageTest, BothBoardsLoopWithTheirFiguresAndTheStageClears)
     std::array<std::int32_t, 2> lastPhase {0, 0};
     std::array<bool, 2> restarted {false, false};
     for (int frame = 0; frame < 420; ++frame) {
-        Frame();
+        if (frame == 200)
+            PictureFrame("tutorial_stage_boards.png"); // the jump at its height, the chase on
+        else
+            Frame();
         for (int k = 0; k < 2; ++k) {
             const TutorialBoard& b = *boards[k];
             const std::int32_t phase = b.Phase();
