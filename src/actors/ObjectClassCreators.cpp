@@ -5,16 +5,25 @@
 
 #include "actors/ADVTalkObj.hpp"
 #include "actors/BandukeReadObj.hpp"
+#include "actors/BrakeBlock.hpp"
 #include "actors/ChuukanPoint.hpp"
+#include "actors/cMapFrontObject_Town.hpp"
 #include "actors/DecoiChange.hpp"
+#include "actors/FallLift.hpp"
 #include "actors/HistoryDrawObject.hpp"
 #include "actors/IceBullet.hpp"
+#include "actors/IcePall.hpp"
 #include "actors/KaitenSwitch.hpp"
 #include "actors/Kaidan.hpp"
+#include "actors/KakusiBlock.hpp"
+#include "actors/Key.hpp"
+#include "actors/KeyDoor.hpp"
 #include "actors/LoopZone_H.hpp"
 #include "actors/LoopZone_V.hpp"
 #include "actors/MapNameDraw.hpp"
 #include "actors/MonsterHousePoint.hpp"
+#include "actors/NotDrawBlock.hpp"
+#include "actors/PushBlock.hpp"
 #include "actors/ScenarioEvent.hpp"
 #include "actors/ScreenOutChangeMap.hpp"
 #include "actors/ScrollPosSet.hpp"
@@ -24,10 +33,15 @@
 #include "actors/ScrollSwitch_Block.hpp"
 #include "actors/ShortMessageObjectBase.hpp"
 #include "actors/StaffRollEvent.hpp"
+#include "actors/StaffRollObj.hpp"
 #include "actors/TalkObject_Common.hpp"
+#include "actors/ThroughAppearBlock.hpp"
+#include "actors/TouchBrakeBlock.hpp"
+#include "actors/Tourou.hpp"
 #include "actors/TriggerDoor.hpp"
 #include "actors/TutorialBoard.hpp"
 #include "actors/WarpPoint.hpp"
+#include "actors/Yajirusi.hpp"
 
 #include <array>
 
@@ -51,39 +65,39 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {NormalUsagi, nullptr},
     {ChaseUsagi, nullptr},
     {FindChaseUsagi, nullptr},
-    {cMapFrontObject_Town, nullptr},
+    {cMapFrontObject_Town, &Make<::cMapFrontObject_Town>},
     {Kaidan, &Make<::Kaidan>},
     {HistoryDrawObject, &Make<::HistoryDrawObject>},
     {BandukeReadObj, &Make<::BandukeReadObj>},
     {Coin, nullptr}, // the factory takes coins from the pool
     {TalkObject_Common, &Make<::TalkObject_Common>},
     {ShortMessageObjectBase, &Make<::ShortMessageObjectBase>},
-    {FallLift, nullptr},
+    {FallLift, &Make<::FallLift>},
     {AkaMahoutukai, nullptr},
     {MoveArrow, nullptr},
     {WarpPoint, &Make<::WarpPoint>},
     {DecoiChange, &Make<::DecoiChange>},
-    {NotDrawBlock, nullptr},
+    {NotDrawBlock, &Make<::NotDrawBlock>},
     {TogeBall, nullptr},
     {Toge_Move, nullptr},
     {Bane, nullptr},
     {Toge_Normal, nullptr},
     {Toge_Death, nullptr},
-    {BrakeBlock, nullptr},
+    {BrakeBlock, &Make<::BrakeBlock>},
     {BeltConvear, nullptr},
     {ScrollLockBlock, &Make<::ScrollLockBlock>},
     {ScrollSwitch, &Make<::ScrollSwitch>},
-    {KeyDoor, nullptr},
-    {Key, nullptr},
+    {KeyDoor, &Make<::KeyDoor>},
+    {Key, &Make<::Key>},
     {CreateEnemyZone, nullptr},
     {SlipBlock, nullptr},
     {LoopZone_V, &Make<::LoopZone_V>},
     {ScrollSwitch_Block, &Make<::ScrollSwitch_Block>},
-    {KakusiBlock, nullptr},
-    {ThroughAppearBlock, nullptr},
+    {KakusiBlock, &Make<::KakusiBlock>},
+    {ThroughAppearBlock, &Make<::ThroughAppearBlock>},
     {LoopZone_H, &Make<::LoopZone_H>},
     {HosikuzuLaserHoudai, nullptr},
-    {TouchBrakeBlock, nullptr},
+    {TouchBrakeBlock, &Make<::TouchBrakeBlock>},
     {AppearBlockSwitch, nullptr},
     {HiddenBlockSwitch, nullptr},
     {AppearBlock, nullptr},
@@ -92,21 +106,21 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {KaitenSwitch, &Make<::KaitenSwitch>},
     {TogeGear, nullptr},
     {TogeGear_Lock, nullptr},
-    {PushBlock, nullptr},
+    {PushBlock, &Make<::PushBlock>},
     {ColorBlock, nullptr},
     {ShotHoudai, nullptr},
-    {StaffRollObj, nullptr},
+    {StaffRollObj, &Make<::StaffRollObj>},
     {ScreenOutChangeMap, &Make<::ScreenOutChangeMap>},
     {TriggerDoor, &Make<::TriggerDoor>},
     {ADVTalkObj, &Make<::ADVTalkObj>},
-    {Yajirusi, nullptr},
+    {Yajirusi, &Make<::Yajirusi>},
     {MapNameDraw, &Make<::MapNameDraw>},
     {ChuukanPoint, &Make<::ChuukanPoint>},
     {SecretMoon, &Make<::SecretMoon>},
     {TutorialBoard, &Make<::TutorialBoard>},
     {ScrollPosSet, &Make<::ScrollPosSet>},
     {ScenarioEvent, &Make<::ScenarioEvent>},
-    {Tourou, nullptr},
+    {Tourou, &Make<::Tourou>},
     {OnCharacterChangeSwitch, nullptr},
     {OnCharacterChangeBlock, nullptr},
     {StaffRollEvent, &Make<::StaffRollEvent>},
@@ -114,7 +128,7 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {IceBullet, &Make<::IceBullet>},
     {IceFloor, nullptr},
     {MonsterHousePoint, &Make<::MonsterHousePoint>},
-    {IcePall, nullptr},
+    {IcePall, &Make<::IcePall>},
 }};
 
 constexpr bool RowsFollowClassOrder()

@@ -3,6 +3,7 @@
 // slot gets a picture of the size its draws need. Cells differ in colour and shape and carry
 // their number, so a screenshot shows which cell of which slot is drawn where.
 #include "datagen/ArtCanvas.hpp"
+#include "datagen/BlockArt.hpp"
 #include "datagen/CollectibleArt.hpp"
 #include "datagen/BodyArt.hpp"
 #include "datagen/EffectArt.hpp"
@@ -108,6 +109,8 @@ void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& ro
     if (PaintEffectCell(c, x, y, w, h, row.slot, cell, row.cells))
         return;
     if (PaintViewGimmickCell(c, x, y, w, h, row.slot, cell))
+        return;
+    if (PaintBlockCell(c, x, y, w, h, row.slot, cell))
         return;
     if (PaintTownCell(c, x, y, w, h, row.slot, cell))
         return;
@@ -283,9 +286,13 @@ bool WriteArt(Generator& g)
             PaintMapChips(canvas);
         } else if (path == "img/dot/object/object.png") {
             PaintGrid(canvas, row, row.width, row.height);
+            PaintBlockObjects(canvas);
             PaintCollectibleObjects(canvas);
             PaintLoopZoneSquare(canvas);
             PaintTownSign(canvas);
+        } else if (path == "img/dot/enemybullet.png") {
+            PaintGrid(canvas, row, row.width, row.height);
+            PaintShotSlash(canvas);
         } else if (IsTownFigurePicture(row.slot)) {
             PaintTownFigureSheet(canvas, row.slot);
         } else {
