@@ -3,6 +3,7 @@
 // follow ObjectClass order (checked at compile time).
 #include "actors/ObjectClassCreators.hpp"
 
+#include "actors/ADVTalkObj.hpp"
 #include "actors/AppearBlock.hpp"
 #include "actors/AppearBlockSwitch.hpp"
 #include "actors/BandukeReadObj.hpp"
@@ -17,6 +18,7 @@
 #include "actors/FallLift.hpp"
 #include "actors/HiddenBlock.hpp"
 #include "actors/HiddenBlockSwitch.hpp"
+#include "actors/HistoryDrawObject.hpp"
 #include "actors/IceBullet.hpp"
 #include "actors/IceFloor.hpp"
 #include "actors/IcePall.hpp"
@@ -41,9 +43,11 @@
 #include "actors/ScrollSwitch.hpp"
 #include "actors/ScrollSwitch_Block.hpp"
 #include "actors/SecretMoon.hpp"
+#include "actors/ShortMessageObjectBase.hpp"
 #include "actors/SlipBlock.hpp"
 #include "actors/StaffRollEvent.hpp"
 #include "actors/StaffRollObj.hpp"
+#include "actors/TalkObject_Common.hpp"
 #include "actors/ThroughAppearBlock.hpp"
 #include "actors/Toge_Death.hpp"
 #include "actors/Toge_Move.hpp"
@@ -54,6 +58,7 @@
 #include "actors/TouchBrakeBlock.hpp"
 #include "actors/Tourou.hpp"
 #include "actors/TriggerDoor.hpp"
+#include "actors/TutorialBoard.hpp"
 #include "actors/WarpPoint.hpp"
 #include "actors/Yajirusi.hpp"
 
@@ -81,11 +86,11 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {FindChaseUsagi, nullptr},
     {cMapFrontObject_Town, &Make<::cMapFrontObject_Town>},
     {Kaidan, &Make<::Kaidan>},
-    {HistoryDrawObject, nullptr},
+    {HistoryDrawObject, &Make<::HistoryDrawObject>},
     {BandukeReadObj, &Make<::BandukeReadObj>},
     {Coin, nullptr}, // the factory takes coins from the pool
-    {TalkObject_Common, nullptr},
-    {ShortMessageObjectBase, nullptr},
+    {TalkObject_Common, &Make<::TalkObject_Common>},
+    {ShortMessageObjectBase, &Make<::ShortMessageObjectBase>},
     {FallLift, &Make<::FallLift>},
     {AkaMahoutukai, nullptr},
     {MoveArrow, &Make<::MoveArrow>},
@@ -126,12 +131,12 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {StaffRollObj, &Make<::StaffRollObj>},
     {ScreenOutChangeMap, &Make<::ScreenOutChangeMap>},
     {TriggerDoor, &Make<::TriggerDoor>},
-    {ADVTalkObj, nullptr},
+    {ADVTalkObj, &Make<::ADVTalkObj>},
     {Yajirusi, &Make<::Yajirusi>},
     {MapNameDraw, &Make<::MapNameDraw>},
     {ChuukanPoint, &Make<::ChuukanPoint>},
     {SecretMoon, &Make<::SecretMoon>},
-    {TutorialBoard, nullptr},
+    {TutorialBoard, &Make<::TutorialBoard>},
     {ScrollPosSet, &Make<::ScrollPosSet>},
     {ScenarioEvent, &Make<::ScenarioEvent>},
     {Tourou, &Make<::Tourou>},

@@ -13,6 +13,7 @@
 #include "datagen/StageHudArt.hpp"
 #include "datagen/SubScreenArt.hpp"
 #include "datagen/TitleArt.hpp"
+#include "datagen/TownArt.hpp"
 #include "datagen/ViewGimmickArt.hpp"
 
 #include "brimel/font/FontFiles.hpp"
@@ -113,6 +114,8 @@ void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& ro
     if (PaintBlockCell(c, x, y, w, h, row.slot, cell))
         return;
     if (PaintContactGimmickCell(c, x, y, w, h, row.slot, cell))
+        return;
+    if (PaintTownCell(c, x, y, w, h, row.slot, cell))
         return;
     const std::uint32_t colour = DistinctColour(row.slot * 7 + cell);
     const std::string label = std::to_string(cell);
@@ -290,9 +293,12 @@ bool WriteArt(Generator& g)
             PaintCollectibleObjects(canvas);
             PaintLoopZoneSquare(canvas);
             PaintContactGimmickRects(canvas);
+            PaintTownSign(canvas);
         } else if (path == "img/dot/enemybullet.png") {
             PaintGrid(canvas, row, row.width, row.height);
             PaintShotSlash(canvas);
+        } else if (IsTownFigurePicture(row.slot)) {
+            PaintTownFigureSheet(canvas, row.slot);
         } else {
             PaintGrid(canvas, row, row.width, row.height);
         }
