@@ -4,8 +4,12 @@
 #include "actors/ObjectClassCreators.hpp"
 
 #include "actors/BandukeReadObj.hpp"
+#include "actors/ChaseUsagi.hpp"
 #include "actors/ChuukanPoint.hpp"
 #include "actors/DecoiChange.hpp"
+#include "actors/EnemyBullet_Bomb.hpp"
+#include "actors/FindChaseUsagi.hpp"
+#include "actors/HosikuzuLaserHoudai.hpp"
 #include "actors/IceBullet.hpp"
 #include "actors/KaitenSwitch.hpp"
 #include "actors/Kaidan.hpp"
@@ -13,6 +17,7 @@
 #include "actors/LoopZone_V.hpp"
 #include "actors/MapNameDraw.hpp"
 #include "actors/MonsterHousePoint.hpp"
+#include "actors/NormalUsagi.hpp"
 #include "actors/ScenarioEvent.hpp"
 #include "actors/ScreenOutChangeMap.hpp"
 #include "actors/ScrollPosSet.hpp"
@@ -20,9 +25,12 @@
 #include "actors/ScrollLockBlock.hpp"
 #include "actors/ScrollSwitch.hpp"
 #include "actors/ScrollSwitch_Block.hpp"
+#include "actors/ShotHoudai.hpp"
 #include "actors/StaffRollEvent.hpp"
 #include "actors/TriggerDoor.hpp"
 #include "actors/WarpPoint.hpp"
+#include "world/AkaMahoutukai.hpp"
+#include "world/CreateEnemyZone.hpp"
 
 #include <array>
 
@@ -43,9 +51,9 @@ struct CreatorRow
 using enum ObjectClass;
 
 constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
-    {NormalUsagi, nullptr},
-    {ChaseUsagi, nullptr},
-    {FindChaseUsagi, nullptr},
+    {NormalUsagi, &Make<::NormalUsagi>},
+    {ChaseUsagi, &Make<::ChaseUsagi>},
+    {FindChaseUsagi, &Make<::FindChaseUsagi>},
     {cMapFrontObject_Town, nullptr},
     {Kaidan, &Make<::Kaidan>},
     {HistoryDrawObject, nullptr},
@@ -54,7 +62,7 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {TalkObject_Common, nullptr},
     {ShortMessageObjectBase, nullptr},
     {FallLift, nullptr},
-    {AkaMahoutukai, nullptr},
+    {AkaMahoutukai, &Make<::AkaMahoutukai>},
     {MoveArrow, nullptr},
     {WarpPoint, &Make<::WarpPoint>},
     {DecoiChange, &Make<::DecoiChange>},
@@ -70,14 +78,14 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {ScrollSwitch, &Make<::ScrollSwitch>},
     {KeyDoor, nullptr},
     {Key, nullptr},
-    {CreateEnemyZone, nullptr},
+    {CreateEnemyZone, &Make<::CreateEnemyZone>},
     {SlipBlock, nullptr},
     {LoopZone_V, &Make<::LoopZone_V>},
     {ScrollSwitch_Block, &Make<::ScrollSwitch_Block>},
     {KakusiBlock, nullptr},
     {ThroughAppearBlock, nullptr},
     {LoopZone_H, &Make<::LoopZone_H>},
-    {HosikuzuLaserHoudai, nullptr},
+    {HosikuzuLaserHoudai, &Make<::HosikuzuLaserHoudai>},
     {TouchBrakeBlock, nullptr},
     {AppearBlockSwitch, nullptr},
     {HiddenBlockSwitch, nullptr},
@@ -89,7 +97,7 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {TogeGear_Lock, nullptr},
     {PushBlock, nullptr},
     {ColorBlock, nullptr},
-    {ShotHoudai, nullptr},
+    {ShotHoudai, &Make<::ShotHoudai>},
     {StaffRollObj, nullptr},
     {ScreenOutChangeMap, &Make<::ScreenOutChangeMap>},
     {TriggerDoor, &Make<::TriggerDoor>},
@@ -105,7 +113,7 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {OnCharacterChangeSwitch, nullptr},
     {OnCharacterChangeBlock, nullptr},
     {StaffRollEvent, &Make<::StaffRollEvent>},
-    {EnemyBullet_Bomb, nullptr},
+    {EnemyBullet_Bomb, &Make<::EnemyBullet_Bomb>},
     {IceBullet, &Make<::IceBullet>},
     {IceFloor, nullptr},
     {MonsterHousePoint, &Make<::MonsterHousePoint>},
