@@ -8,6 +8,7 @@
 #include "actors/Kaidan.hpp"
 #include "actors/MapNameDraw.hpp"
 #include "actors/MonsterHousePoint.hpp"
+#include "actors/NormalUsagi.hpp"
 #include "actors/ScenarioEvent.hpp"
 #include "actors/ScreenOutChangeMap.hpp"
 #include "actors/StaffRollEvent.hpp"
@@ -411,8 +412,10 @@ TEST_F(ObjectFactoryTest, RegisteredClassesAreMadeAndKeepTheirOwnOperations)
     EXPECT_NE(dynamic_cast<StaffRollEvent*>(Make(248)), nullptr);
     EXPECT_NE(dynamic_cast<IceBullet*>(Make(421)), nullptr);
     EXPECT_NE(dynamic_cast<MonsterHousePoint*>(Make(502)), nullptr);
-    // Classes not registered yet are plain base objects.
+    // A class without a creator is a plain base object.
+    SetObjectCreator(ObjectClass::NormalUsagi, nullptr);
     EXPECT_EQ(typeid(*Make(1)), typeid(cEnemyObjectBase));
+    ResetObjectCreators();
 
     // An empty update leaves the contact flag; the base's clears it. An empty action leaves the
     // box; the base's refreshes it.
@@ -441,7 +444,7 @@ TEST_F(ObjectFactoryTest, TestsAndLaterClassesCanReplaceACreator)
     EXPECT_EQ(o->halfSizeX, 35.0f); // the table's defaults are applied on top
     EXPECT_EQ(o->charging, 1);
     ResetObjectCreators();
-    EXPECT_EQ(typeid(*Make(1)), typeid(cEnemyObjectBase));
+    EXPECT_EQ(typeid(*Make(1)), typeid(NormalUsagi));
     EXPECT_NE(dynamic_cast<Kaidan*>(Make(12)), nullptr);
 }
 

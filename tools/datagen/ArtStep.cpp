@@ -6,6 +6,7 @@
 #include "datagen/CollectibleArt.hpp"
 #include "datagen/BodyArt.hpp"
 #include "datagen/EffectArt.hpp"
+#include "datagen/EnemyArt.hpp"
 #include "datagen/Generator.hpp"
 #include "datagen/MenuArt.hpp"
 #include "datagen/StageHudArt.hpp"
@@ -106,6 +107,8 @@ void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& ro
     if (PaintEffectCell(c, x, y, w, h, row.slot, cell, row.cells))
         return;
     if (PaintViewGimmickCell(c, x, y, w, h, row.slot, cell))
+        return;
+    if (PaintEnemyCell(c, x, y, w, h, row.slot, cell))
         return;
     const std::uint32_t colour = DistinctColour(row.slot * 7 + cell);
     const std::string label = std::to_string(cell);
@@ -270,6 +273,8 @@ bool WriteArt(Generator& g)
             canvas.Fill(0, 0, row.width, row.height, 0xFF10204Au);
             for (int i = 0; i < 8; ++i)
                 canvas.Fill(16 + i * 30, 24, 20, 16, DistinctColour(i));
+        } else if (path == "img/dot/enemybullet.png") {
+            PaintEnemyBulletPicture(canvas);
         } else if (path == "img/dot/mapchip/00.png") {
             PaintMapChips(canvas);
         } else if (path == "img/dot/object/object.png") {
