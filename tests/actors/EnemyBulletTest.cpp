@@ -296,6 +296,20 @@ TEST_F(EnemyBulletTest, EveryPatternDrawsItsPictureWithItsRadiusAndTag)
     EXPECT_EQ(rects.size(), 15u); // 41 and 42 share theirs
 }
 
+TEST_F(EnemyBulletTest, AFadingBulletNoLongerHarms)
+{
+    for (const bool fading : {true, false}) {
+        Place(cPlayerObj, 240, 436);
+        cPlayerObj.hp = 1;
+        g_StageScene.State = StageSceneState::Play;
+        EnemyBullet& b = Spawn(240.0f, 436.0f, 36, 0.0f, 0, 999);
+        b.frameCounter = fading ? 990 : 100;
+        Frame();
+        EXPECT_EQ(g_StageScene.State == StageSceneState::Miss, !fading) << fading;
+        b.active = 0;
+    }
+}
+
 TEST_F(EnemyBulletTest, TheBulletPictureHoldsEveryRectangleOfTheTable)
 {
     // Patterns 32-35 reach x 897, patterns 43-45 y 422.
