@@ -28,6 +28,7 @@
 #include "scenes/cSettingsMenu.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageSelectScene.hpp"
+#include "scenes/MenuGlide.hpp"
 #include "scenes/cWipeManager.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MakeArgb.hpp"
@@ -218,19 +219,6 @@ void TickBlockTimer(std::int32_t& timer, std::int32_t blockKind)
         manager.CreateEffect(
             {.x = o.x, .y = o.y, .type = 1, .cell = 5, .alpha = 255, .scale = 1.0f, .scaleStep = 0.2f, .life = 10});
     }
-}
-
-// The glide of the menu cursors: 0.3 of the distance within 60 px, else 20; at least 1; never
-// past the target.
-float GlideToward(float value, float target)
-{
-    const float d = std::fabs(value - target);
-    if (d == 0.0f)
-        return value;
-    const float step = std::max(d <= 60.0f ? 0.3f * d : 20.0f, 1.0f);
-    if (step >= d)
-        return target;
-    return value < target ? value + step : value - step;
 }
 
 } // namespace

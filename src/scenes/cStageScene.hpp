@@ -146,6 +146,10 @@ public:
     std::int32_t StateFrames = 0; // frames in the current state; -1 on the first after a change
     bool AssetsReady = false;     // the stage's images have finished loading
     bool CheckpointReached = false; // a checkpoint was taken; cleared by the demo start and the board
+    // The title's debug stage select: the world and stage it offers and its cursor row (0..7).
+    std::int32_t DebugWorld = 0;
+    std::int32_t DebugStage = 0;
+    std::int32_t DebugCursorRow = 0;
     // What the last checkpoint taken recorded: the camera (scroll and drive values) and each
     // colour channel's switch state. Recorded only; a miss starts the stage from its beginning.
     cStageCamera CheckpointCamera;

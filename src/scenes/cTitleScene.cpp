@@ -27,6 +27,7 @@
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "scenes/cStageSelectScene.hpp"
+#include "scenes/MenuGlide.hpp"
 #include "scenes/cWipeManager.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MakeArgb.hpp"
@@ -130,6 +131,15 @@ constexpr std::array<ModeSheetRow, 7> kModeSheets {{
     {302, 6},
 }};
 constexpr DefinitionSheetRow kBoardSheet {323, true, 6};
+// The title's sub-screens draw only from these: the save-slot screen's panels, rows and question
+// box (264, 266, 267, 268) and the records screen (326).
+constexpr std::array<DefinitionSheetRow, 5> kSubScreenSheets {{
+    {264, false, 6},
+    {266, false, 6},
+    {267, false, 6},
+    {268, false, 6},
+    {326, false, 6},
+}};
 
 void QueueDefinition(Brimel::Resource::AsyncLoadResourceList& list, int slot, bool bilinear, int blendMode)
 {
@@ -146,19 +156,6 @@ void Cell(int sheet, int cell, float x, float y, std::uint32_t colour = kNeutral
 }
 
 void PlayPlayer(eSePlayer player) { cSEManager::Player(player).Play(); }
-
-// The menu cursor's glide: 0.3 of the distance within 60 units, else 20; at least 1; never past
-// the target.
-float GlideToward(float value, float target)
-{
-    const float d = std::fabs(value - target);
-    if (d == 0.0f)
-        return value;
-    const float step = std::max(d <= 60.0f ? 0.3f * d : 20.0f, 1.0f);
-    if (step >= d)
-        return target;
-    return value < target ? value + step : value - step;
-}
 
 bool MusicPlays()
 {
@@ -372,8 +369,10 @@ void cTitleScene::DebugStageSelectFrame()
     UpdateDebugStageSelect();
     if (g_InputFunc.HoldCancel == 1)
         State = TitleState::Menu;
-    else if (g_InputFunc.HoldDecide == 1)
+    else if (g_InputFunc.HoldDecide == 1) {
+        PrepareDebugStageEntry();
         EnterStageFromTitle();
+    }
 }
 
 // ==== Drawing ======================================================================================
@@ -490,6 +489,8 @@ void LoadTitleAssets()
         if (CSpriteSheet* sheet = SpriteSheetAt(row.slot))
             AsyncLoadSpriteSheet(title.ImageLoadList, row.path, *sheet, row.bilinear, row.blendMode);
     for (const DefinitionSheetRow& row : kTitleDefinitionSheets)
+        QueueDefinition(title.ImageLoadList, row.slot, row.bilinear, row.blendMode);
+    for (const DefinitionSheetRow& row : kSubScreenSheets)
         QueueDefinition(title.ImageLoadList, row.slot, row.bilinear, row.blendMode);
 
     if (!title.SoundsCreated) {

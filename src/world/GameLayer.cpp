@@ -4,6 +4,7 @@
 #include "actors/cDecoi.hpp"
 #include "actors/cPlayer.hpp"
 #include "app/GameHooks.hpp"
+#include "app/GlobalSaveData.hpp"
 #include "app/SaveData.hpp"
 #include "talk/TalkHooks.hpp"
 #include "world/CharacterManager.hpp"
@@ -11,7 +12,9 @@
 #include "scenes/Achievements.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/MenuHost.hpp"
+#include "scenes/RecordScreen.hpp"
 #include "scenes/cDataSelectMenu.hpp"
+#include "scenes/cExtraMenu.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
 #include "scenes/cStageScene.hpp"
@@ -62,6 +65,9 @@ void WireGameHooks()
         cPlayerObj.ResetLife();
         cPlayerObj.Reset();
     };
+    GlobalSaveData::Links.setSlotScreenRow = [](int slotCursor) {
+        g_DataSelectMenu.rowValues[cDataSelectMenu::kSlotChoice] = slotCursor;
+    };
 }
 
 void ResetGameState()
@@ -74,6 +80,8 @@ void ResetGameState()
     g_TitleScene.Init();
     g_StageSelectScene.Reset();
     g_DataSelectMenu.Reset();
+    g_ExtraMenu.Reset();
+    ResetRecordScreen();
     g_StageCamera.Reset();
     g_WipeManager.Reset();
     g_SettingsMenu.Reset();

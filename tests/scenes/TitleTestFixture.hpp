@@ -5,6 +5,7 @@
 // (the devices are not read then, so a counter stays what the test wrote).
 #pragma once
 
+#include "support/LayoutPicture.hpp"
 #include "support/StageSceneFixture.hpp"
 
 #include "app/AppGlobals.hpp"
@@ -12,6 +13,8 @@
 #include "app/ReplayData.hpp"
 #include "brimel/sprite/DrawQueue.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
+#include "common/PngWriter.hpp"
+#include "platform/headless/HeadlessAudio.hpp"
 #include "scenes/cStageScene.hpp"
 #include "scenes/cStageSelectScene.hpp"
 #include "scenes/cTitleScene.hpp"
@@ -38,6 +41,29 @@ protected:
 
     // Every input channel back to 0.
     static void ReleaseAll() { g_InputFunc = cInputFunc {}; }
+    // One title frame with one button's counter at 1 (a press), the others released.
+    static void Press(int cInputFunc::*button)
+    {
+        ReleaseAll();
+        g_InputFunc.*button = 1;
+        TitleFrame();
+        ReleaseAll();
+    }
+
+    // How often a sound file has been started; the title's players are waited for first.
+    int Plays(const char* path)
+    {
+        g_TitleScene.SoundLoadList.FinishWithin(5000);
+        return Backend().HeadlessAudioPart().PlayCount(path);
+    }
+
+    // The last presented frame drawn again at the 1920 x 1080 layout, written to screenshots/.
+    platform::Bitmap LayoutPicture(const std::string& name)
+    {
+        const platform::Bitmap picture = testsupport::RasteriseAtLayout(Graphics(), Graphics().LastFrameQuads());
+        EXPECT_TRUE(toolkit::WritePngFile(testsupport::ScreenshotFile(name), picture)) << name;
+        return picture;
+    }
 
     // One title frame with the channels as the test set them.
     static void TitleFrame() { g_TitleScene.Update(); }

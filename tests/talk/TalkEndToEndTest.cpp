@@ -11,7 +11,7 @@
 #include "brimel/resource/AsyncLoadResourceList.hpp"
 #include "common/PngWriter.hpp"
 #include "platform/AsyncLoad.hpp"
-#include "platform/QuadRasteriser.hpp"
+#include "support/LayoutPicture.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -94,19 +94,7 @@ protected:
     // The quads of a frame drawn again at the talk's 1920 x 1080 layout.
     std::vector<std::uint32_t> Rasterise(const std::vector<DrawQuadRequest>& quads)
     {
-        std::vector<std::uint32_t> pixels(1920u * 1080u, 0xFF000000u);
-        const platform::RasterTarget target {pixels.data(), 1920, 1080, true};
-        for (const DrawQuadRequest& quad : quads) {
-            platform::ImageBank::View view;
-            if (!Graphics().Images().Resolve(quad.image, view))
-                continue;
-            if (quad.srcWidth <= 0 || quad.srcHeight <= 0 || quad.srcX < 0 || quad.srcY < 0
-                || quad.srcX > view.width - quad.srcWidth || quad.srcY > view.height - quad.srcHeight)
-                continue;
-            platform::RasteriseQuad(target, view.surface->bitmap, view.x + quad.srcX, view.y + quad.srcY,
-                                    quad.srcWidth, quad.srcHeight, quad);
-        }
-        return pixels;
+        return testsupport::RasteriseAtLayout(Graphics(), quads).pixels;
     }
 
     // The frame at a third of the layout's size: the average of each 3 x 3 block.

@@ -14,6 +14,8 @@
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
 #include "scenes/cDataSelectMenu.hpp"
+#include "scenes/cExtraMenu.hpp"
+#include "scenes/RecordScreen.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageSelectScene.hpp"
 #include "scenes/cTitleScene.hpp"
@@ -153,6 +155,13 @@ TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
     g_StageScene.OpenWorldLimit = 7;
     g_StageScene.CheckpointReached = true;
     g_DataSelectMenu.rowValues[0] = 2;
+    g_DataSelectMenu.slotPanelVelocity = -40.0f;
+    g_ExtraMenu.Mode = cExtraMenu::kTalk;
+    g_ExtraMenu.SoundTestId = 12;
+    g_RecordScreen.Page = 1;
+    g_RecordScreen.LargestScroll = 5;
+    g_StageScene.DebugWorld = 4;
+    g_StageScene.DebugCursorRow = 7;
 
     ResetApplicationState();
 
@@ -209,6 +218,13 @@ TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
     EXPECT_EQ(g_StageScene.OpenWorldLimit, 1);
     EXPECT_FALSE(g_StageScene.CheckpointReached);
     EXPECT_EQ(g_DataSelectMenu.rowValues[0], 0);
+    EXPECT_EQ(g_DataSelectMenu.slotPanelVelocity, 0.0f);
+    EXPECT_EQ(g_ExtraMenu.Mode, cExtraMenu::kTopMenu);
+    EXPECT_EQ(g_ExtraMenu.SoundTestId, 0);
+    EXPECT_EQ(g_RecordScreen.Page, 0);
+    EXPECT_EQ(g_RecordScreen.LargestScroll, 0);
+    EXPECT_EQ(g_StageScene.DebugWorld, 0);
+    EXPECT_EQ(g_StageScene.DebugCursorRow, 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "datagen/Generator.hpp"
 #include "datagen/MenuArt.hpp"
 #include "datagen/StageHudArt.hpp"
+#include "datagen/SubScreenArt.hpp"
 #include "datagen/TitleArt.hpp"
 #include "datagen/ViewGimmickArt.hpp"
 
@@ -236,6 +237,11 @@ bool WriteArt(Generator& g)
             }
             if (IsTitleSheet(row.slot)) {
                 ok = WriteTitleSheet(g, row.slot, picture, def) && ok;
+                records[static_cast<std::size_t>(row.record)] = std::move(def);
+                continue;
+            }
+            if (IsSubScreenSheet(row.slot)) {
+                ok = WriteSubScreenSheet(g, row.slot, picture, def) && ok;
                 records[static_cast<std::size_t>(row.record)] = std::move(def);
                 continue;
             }

@@ -194,14 +194,18 @@ void PaintGlow(ArtCanvas& c, int x, int y, int w, int h, int cell)
     }
     // Lumpy clouds: three overlapping soft discs, laid out differently per cell.
     const float flip = cell == 2 ? 1.0f : -1.0f;
-    for (const auto& [ox, oy, k] :
-         std::array<std::array<float, 3>, 3> {{{-0.3f * flip, 0.1f, 0.6f}, {0.3f * flip, 0.15f, 0.55f}, {0.0f, -0.2f, 0.7f}}})
+    for (const auto& disc :
+         std::array<std::array<float, 3>, 3> {{{-0.3f * flip, 0.1f, 0.6f}, {0.3f * flip, 0.15f, 0.55f}, {0.0f, -0.2f, 0.7f}}}) {
+        const float ox = disc[0];
+        const float oy = disc[1];
+        const float k = disc[2];
         EachPixel(c, x, y, w, h, [&](float dx, float dy) {
             const float ddx = (dx - ox * r) / (k * r);
             const float ddy = (dy - oy * r) / (k * r);
             const float d = ddx * ddx + ddy * ddy;
             return d >= 1.0f ? 0u : ScaleAlpha(0xFFFFFFFFu, (1.0f - d) * 0.9f);
         });
+    }
 }
 
 // Sheet 66: tints that cover the 480 x 480 view at scale 4 (and more at 6). Vignettes darken

@@ -8,6 +8,7 @@
 #include "common/ReplacingFileWriter.hpp"
 #include "common/WavWriter.hpp"
 #include "datagen/Generator.hpp"
+#include "scenes/SoundTestTable.hpp"
 
 #include <algorithm>
 #include <array>
@@ -199,6 +200,11 @@ bool WriteSounds(Generator& g)
             if (file && *file)
                 music.insert(file);
     }
+    // The extras' sound test names its files itself.
+    for (const SoundTestRow& row : kSoundTestTable)
+        for (const char* file : {row.file, row.layer1})
+            if (file && *file)
+                music.insert(file);
     for (const std::string& file : music) {
         std::vector<std::string> comments;
         double seconds = 4.0;

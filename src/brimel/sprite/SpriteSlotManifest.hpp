@@ -128,7 +128,7 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {266, SpriteDefFile::Dot, 63, 8, 160, 48, SpriteArtStyle::Frame, "slot-screen rows"},
     {267, SpriteDefFile::Dot, 64, 16, 240, 80, SpriteArtStyle::Frame, "slot-screen frames"},
     // img/system.bin
-    {306, SpriteDefFile::System, 0, 8, 64, 64, SpriteArtStyle::Sprite, "system 306"},
+    {268, SpriteDefFile::System, 0, 11, 320, 80, SpriteArtStyle::Frame, "slot-screen question box"},
     {258, SpriteDefFile::System, 1, 4, 128, 128, SpriteArtStyle::Sprite, "darkening"},
     {334, SpriteDefFile::System, 2, 8, 64, 64, SpriteArtStyle::Sprite, "system 334"},
     {265, SpriteDefFile::System, 3, 13, 200, 60, SpriteArtStyle::Frame, "settings panels"},
@@ -144,7 +144,7 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {263, SpriteDefFile::System, 13, 14, 16, 24, SpriteArtStyle::Sprite, "digits D"},
     {303, SpriteDefFile::System, 14, 2, 240, 300, SpriteArtStyle::Frame, "pause list and cursor"},
     {311, SpriteDefFile::System, 15, 4, 64, 64, SpriteArtStyle::Sprite, "system 311"},
-    {316, SpriteDefFile::System, 16, 4, 64, 64, SpriteArtStyle::Sprite, "system 316"},
+    {326, SpriteDefFile::System, 16, 19, 320, 80, SpriteArtStyle::Frame, "records screen"},
     {317, SpriteDefFile::System, 17, 2, 200, 40, SpriteArtStyle::Frame, "result banner"},
     {327, SpriteDefFile::System, 18, 10, 16, 24, SpriteArtStyle::Sprite, "HUD digits"},
     {271, SpriteDefFile::System, 19, 3, 320, 80, SpriteArtStyle::Frame, "pop-up"},
@@ -163,12 +163,15 @@ struct SpriteSharedSlotRow
     const char* what;
 };
 
-inline constexpr std::array<SpriteSharedSlotRow, 9> kSpriteSharedSlots {{
+inline constexpr std::array<SpriteSharedSlotRow, 11> kSpriteSharedSlots {{
     {59, 58, "smoke ring, on the rings' record"},
     {83, 80, "flip-book 19, on flip-book 17's record"},
     {85, 82, "flip-book 16, on flip-book 15's record"},
     {91, 95, "dark clouds, on the glows' record"},
     {92, 95, "background glow, on the glows' record"},
+    // Loaded (by the title and the stage) but drawn by nothing: any record of their shape does.
+    {306, 334, "system 306, on system 334's record"},
+    {316, 311, "system 316, on system 311's record"},
     {107, 232, "walking rabbit, on the rabbits' record"},
     {108, 232, "dashing rabbit, on the rabbits' record"},
     {109, 232, "chasing rabbit, on the rabbits' record"},
