@@ -4,31 +4,45 @@
 #include "actors/ObjectClassCreators.hpp"
 
 #include "actors/BandukeReadObj.hpp"
+#include "actors/BrakeBlock.hpp"
 #include "actors/ChaseUsagi.hpp"
 #include "actors/ChuukanPoint.hpp"
 #include "actors/DecoiChange.hpp"
 #include "actors/EnemyBullet_Bomb.hpp"
+#include "actors/FallLift.hpp"
 #include "actors/FindChaseUsagi.hpp"
 #include "actors/HosikuzuLaserHoudai.hpp"
 #include "actors/IceBullet.hpp"
-#include "actors/KaitenSwitch.hpp"
+#include "actors/IcePall.hpp"
 #include "actors/Kaidan.hpp"
+#include "actors/KaitenSwitch.hpp"
+#include "actors/KakusiBlock.hpp"
+#include "actors/Key.hpp"
+#include "actors/KeyDoor.hpp"
 #include "actors/LoopZone_H.hpp"
 #include "actors/LoopZone_V.hpp"
 #include "actors/MapNameDraw.hpp"
 #include "actors/MonsterHousePoint.hpp"
 #include "actors/NormalUsagi.hpp"
+#include "actors/NotDrawBlock.hpp"
+#include "actors/PushBlock.hpp"
 #include "actors/ScenarioEvent.hpp"
 #include "actors/ScreenOutChangeMap.hpp"
-#include "actors/ScrollPosSet.hpp"
-#include "actors/SecretMoon.hpp"
 #include "actors/ScrollLockBlock.hpp"
+#include "actors/ScrollPosSet.hpp"
 #include "actors/ScrollSwitch.hpp"
 #include "actors/ScrollSwitch_Block.hpp"
+#include "actors/SecretMoon.hpp"
 #include "actors/ShotHoudai.hpp"
 #include "actors/StaffRollEvent.hpp"
+#include "actors/StaffRollObj.hpp"
+#include "actors/ThroughAppearBlock.hpp"
+#include "actors/TouchBrakeBlock.hpp"
+#include "actors/Tourou.hpp"
 #include "actors/TriggerDoor.hpp"
 #include "actors/WarpPoint.hpp"
+#include "actors/Yajirusi.hpp"
+#include "actors/cMapFrontObject_Town.hpp"
 #include "world/AkaMahoutukai.hpp"
 #include "world/CreateEnemyZone.hpp"
 
@@ -54,39 +68,39 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {NormalUsagi, &Make<::NormalUsagi>},
     {ChaseUsagi, &Make<::ChaseUsagi>},
     {FindChaseUsagi, &Make<::FindChaseUsagi>},
-    {cMapFrontObject_Town, nullptr},
+    {cMapFrontObject_Town, &Make<::cMapFrontObject_Town>},
     {Kaidan, &Make<::Kaidan>},
     {HistoryDrawObject, nullptr},
     {BandukeReadObj, &Make<::BandukeReadObj>},
     {Coin, nullptr}, // the factory takes coins from the pool
     {TalkObject_Common, nullptr},
     {ShortMessageObjectBase, nullptr},
-    {FallLift, nullptr},
+    {FallLift, &Make<::FallLift>},
     {AkaMahoutukai, &Make<::AkaMahoutukai>},
     {MoveArrow, nullptr},
     {WarpPoint, &Make<::WarpPoint>},
     {DecoiChange, &Make<::DecoiChange>},
-    {NotDrawBlock, nullptr},
+    {NotDrawBlock, &Make<::NotDrawBlock>},
     {TogeBall, nullptr},
     {Toge_Move, nullptr},
     {Bane, nullptr},
     {Toge_Normal, nullptr},
     {Toge_Death, nullptr},
-    {BrakeBlock, nullptr},
+    {BrakeBlock, &Make<::BrakeBlock>},
     {BeltConvear, nullptr},
     {ScrollLockBlock, &Make<::ScrollLockBlock>},
     {ScrollSwitch, &Make<::ScrollSwitch>},
-    {KeyDoor, nullptr},
-    {Key, nullptr},
+    {KeyDoor, &Make<::KeyDoor>},
+    {Key, &Make<::Key>},
     {CreateEnemyZone, &Make<::CreateEnemyZone>},
     {SlipBlock, nullptr},
     {LoopZone_V, &Make<::LoopZone_V>},
     {ScrollSwitch_Block, &Make<::ScrollSwitch_Block>},
-    {KakusiBlock, nullptr},
-    {ThroughAppearBlock, nullptr},
+    {KakusiBlock, &Make<::KakusiBlock>},
+    {ThroughAppearBlock, &Make<::ThroughAppearBlock>},
     {LoopZone_H, &Make<::LoopZone_H>},
     {HosikuzuLaserHoudai, &Make<::HosikuzuLaserHoudai>},
-    {TouchBrakeBlock, nullptr},
+    {TouchBrakeBlock, &Make<::TouchBrakeBlock>},
     {AppearBlockSwitch, nullptr},
     {HiddenBlockSwitch, nullptr},
     {AppearBlock, nullptr},
@@ -95,21 +109,21 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {KaitenSwitch, &Make<::KaitenSwitch>},
     {TogeGear, nullptr},
     {TogeGear_Lock, nullptr},
-    {PushBlock, nullptr},
+    {PushBlock, &Make<::PushBlock>},
     {ColorBlock, nullptr},
     {ShotHoudai, &Make<::ShotHoudai>},
-    {StaffRollObj, nullptr},
+    {StaffRollObj, &Make<::StaffRollObj>},
     {ScreenOutChangeMap, &Make<::ScreenOutChangeMap>},
     {TriggerDoor, &Make<::TriggerDoor>},
     {ADVTalkObj, nullptr},
-    {Yajirusi, nullptr},
+    {Yajirusi, &Make<::Yajirusi>},
     {MapNameDraw, &Make<::MapNameDraw>},
     {ChuukanPoint, &Make<::ChuukanPoint>},
     {SecretMoon, &Make<::SecretMoon>},
     {TutorialBoard, nullptr},
     {ScrollPosSet, &Make<::ScrollPosSet>},
     {ScenarioEvent, &Make<::ScenarioEvent>},
-    {Tourou, nullptr},
+    {Tourou, &Make<::Tourou>},
     {OnCharacterChangeSwitch, nullptr},
     {OnCharacterChangeBlock, nullptr},
     {StaffRollEvent, &Make<::StaffRollEvent>},
@@ -117,7 +131,7 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {IceBullet, &Make<::IceBullet>},
     {IceFloor, nullptr},
     {MonsterHousePoint, &Make<::MonsterHousePoint>},
-    {IcePall, nullptr},
+    {IcePall, &Make<::IcePall>},
 }};
 
 constexpr bool RowsFollowClassOrder()

@@ -1,7 +1,7 @@
-// A pooled player shot: a plain record that the shot code flies and draws and that map objects
-// test to take damage. Lives in CharacterManager's pool for the whole run; "free" is inactive.
-// Only ending a shot and the sparks of a shot hitting an object are here; its flight, block test
-// and drawing belong with the shots' code (declared here, they do nothing until that code lands).
+// A pooled player shot: a plain record that flies along its angle, ages, may leave an object
+// behind, is stopped by blocks and solid objects with a spray of sparks, and is drawn in one of
+// its styles. Lives in CharacterManager's pool for the whole run ("free" is inactive); map objects
+// test the pool themselves to take damage, so nothing here hurts an object.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +9,25 @@
 class cPlayerBullet
 {
 public:
+    // Draw priorities of the shot and of its glow (larger is further back).
+    static constexpr std::uint16_t kPriority = 39769;
+    static constexpr std::uint16_t kGlowPriority = 39777;
+
     virtual ~cPlayerBullet() = default;
+
+    // Places the shot: position, previous position and start point at (px, py), and its box the
+    // square of its radius around that point.
+    virtual void SetPosition(const float& px, const float& py);
 
     // Ends the shot: speed, spin flag, age, style, alpha and the active flag back to 0.
     void End();
-    // One frame of flight, after the map objects' actions (not during a hit-stop).
+    // One frame of flight, after the map objects' actions (not during a hit-stop): ageing, the
+    // objects some kinds leave, and the end by age or by pierce count.
     void Update();
-    // The block test, after the enemy bullets' update.
+    // The block test, after the enemy bullets' update: a solid object or a solid chip on screen
+    // stops the shot. Enemies are not blocks; they take shots through their own hit test.
     void HitBlocks();
-    // Once per drawn frame while active and near the view.
+    // Once per drawn frame while active and near the view: the style's sprite, then the glow.
     void Draw();
 
     std::int32_t spinFlag = 0; // 0: the flight angle turns by 800 a frame
@@ -36,7 +46,7 @@ public:
     std::int32_t style = 0; // look of the shot; 0 draws nothing
     std::int32_t alpha = 0;
     std::int32_t spinAngle = 0;
-    std::uint8_t inPlay = 0;
+    std::uint8_t inPlay = 0; // kinds 5 and 7 act only while it is set
     float radius = 0.0f;
     std::uint8_t hitThisFrame = 0;
     std::uint8_t passesBlocks = 0;
@@ -60,7 +70,13 @@ public:
     float boxRight = 0.0f;
     float boxBottom = 0.0f;
     std::int32_t drawCounter = 0;
+
+private:
+    // The draw size factor of the shot's power.
+    float SizeFactor() const;
 };
 
+// The sparks of a shot stopped by a block, at the shot; the shot ends.
+void SpawnShotHitSparks(cPlayerBullet& shot);
 // The sparks of a shot hitting a map object, at the shot; the shot flies on.
 void SpawnHitSparks(const cPlayerBullet& shot);

@@ -131,9 +131,9 @@ constexpr std::array<CommonImageRow, 3> kCommonImages {{
     {18, "img/dot/commonenemy.png", 6},
 }};
 
-// The 66 sheets the stage queues from their definitions.
-constexpr std::array<int, 66> kCommonDefinitionSlots {
-    23,  27,  46,  47,  48,  49,  50,  51,  52,  54,  55,  56,  63,  66,  68,  69,  70,
+// The 67 sheets the stage queues from their definitions (53, the shots' flames, among them).
+constexpr std::array<int, 67> kCommonDefinitionSlots {
+    23,  27,  46,  47,  48,  49,  50,  51,  52,  53,  54,  55,  56,  63,  66,  68,  69,  70,
     71,  72,  73,  74,  75,  76,  77,  78,  80,  81,  82,  84,  86,  87,  88,  89,  90,
     95,  232, 233, 235, 236, 237, 238, 240, 241, 242, 243, 244, 245, 246, 247, 248, 251,
     252, 254, 256, 260, 261, 262, 263, 270, 274, 299, 303, 311, 316, 317, 327,

@@ -170,12 +170,13 @@ TEST_F(cStageSceneDrawTest, MinimapMarks)
     EXPECT_EQ(heroine->x, 539.0f);
     EXPECT_NEAR(heroine->y, cPlayerObj.y * 3.0f / 32.0f + 351.5f, 1e-3f);
     EXPECT_GT(cPlayerObj.y, 400.0f);
-    // The moons in their own tint; the four-tile block stretched and moved back by 3 x 2.
+    // The moons in their own tint; the four-tile block stretched and moved back by 3 x 2 (its
+    // even width has put it half a tile left of where it was made).
     const auto moon = std::find_if(marks.begin(), marks.end(), [](const DrawCommand& c) { return c.colour == 0x96646423u; });
     EXPECT_NE(moon, marks.end());
     const auto block = std::find_if(marks.begin(), marks.end(), [](const DrawCommand& c) { return c.scaleX == 4.0f; });
     ASSERT_NE(block, marks.end());
-    EXPECT_EQ(block->x, 320.0f * 3.0f / 32.0f + 531.5f - 6.0f);
+    EXPECT_EQ(block->x, (320.0f - 16.0f) * 3.0f / 32.0f + 531.5f - 6.0f);
     EXPECT_EQ(block->y, 96.0f * 3.0f / 32.0f + 351.5f);
     EXPECT_EQ(block->scaleY, 1.0f);
     // The map area, scaled to the map.

@@ -3,6 +3,7 @@
 // slot gets a picture of the size its draws need. Cells differ in colour and shape and carry
 // their number, so a screenshot shows which cell of which slot is drawn where.
 #include "datagen/ArtCanvas.hpp"
+#include "datagen/BlockArt.hpp"
 #include "datagen/CollectibleArt.hpp"
 #include "datagen/BodyArt.hpp"
 #include "datagen/EffectArt.hpp"
@@ -110,6 +111,8 @@ void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& ro
     if (PaintViewGimmickCell(c, x, y, w, h, row.slot, cell))
         return;
     if (PaintEnemyCell(c, x, y, w, h, row.slot, cell))
+        return;
+    if (PaintBlockCell(c, x, y, w, h, row.slot, cell))
         return;
     const std::uint32_t colour = DistinctColour(row.slot * 7 + cell);
     const std::string label = std::to_string(cell);
@@ -285,8 +288,12 @@ bool WriteArt(Generator& g)
             PaintMapChips(canvas);
         } else if (path == "img/dot/object/object.png") {
             PaintGrid(canvas, row, row.width, row.height);
+            PaintBlockObjects(canvas);
             PaintCollectibleObjects(canvas);
             PaintLoopZoneSquare(canvas);
+        } else if (path == "img/dot/enemybullet.png") {
+            PaintGrid(canvas, row, row.width, row.height);
+            PaintShotSlash(canvas);
         } else {
             PaintGrid(canvas, row, row.width, row.height);
         }

@@ -102,7 +102,7 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {235, SpriteDefFile::Dot, 37, 10, 32, 32, SpriteArtStyle::Sprite, "bomb"},
     {236, SpriteDefFile::Dot, 38, 8, 32, 32, SpriteArtStyle::Sprite, "object 236"},
     {237, SpriteDefFile::Dot, 39, 8, 32, 32, SpriteArtStyle::Sprite, "object 237"},
-    {238, SpriteDefFile::Dot, 40, 8, 32, 32, SpriteArtStyle::Sprite, "object 238"},
+    {238, SpriteDefFile::Dot, 40, 10, 32, 32, SpriteArtStyle::Sprite, "crumbling block"},
     {240, SpriteDefFile::Dot, 41, 8, 32, 32, SpriteArtStyle::Sprite, "object 240"},
     {241, SpriteDefFile::Dot, 42, 8, 32, 32, SpriteArtStyle::Sprite, "object 241"},
     {242, SpriteDefFile::Dot, 43, 8, 32, 32, SpriteArtStyle::Sprite, "object 242"},
@@ -130,7 +130,7 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     // img/system.bin
     {268, SpriteDefFile::System, 0, 11, 320, 80, SpriteArtStyle::Frame, "slot-screen question box"},
     {258, SpriteDefFile::System, 1, 4, 128, 128, SpriteArtStyle::Sprite, "darkening"},
-    {334, SpriteDefFile::System, 2, 8, 64, 64, SpriteArtStyle::Sprite, "system 334"},
+    {334, SpriteDefFile::System, 2, 12, 64, 64, SpriteArtStyle::Sprite, "staff-roll stand and figures"},
     {265, SpriteDefFile::System, 3, 13, 200, 60, SpriteArtStyle::Frame, "settings panels"},
     {275, SpriteDefFile::System, 4, 12, 200, 60, SpriteArtStyle::Frame, "key-config panels"},
     {332, SpriteDefFile::System, 5, 1, 280, 48, SpriteArtStyle::Frame, "title menu cursor"},

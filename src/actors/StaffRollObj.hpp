@@ -1,0 +1,20 @@
+// A staff-roll figure (kinds 200 and 247): a stand with the figure its parameter names on it,
+// placed half a tile left of its cell. It can be shot (its hit points come from the kind
+// table); it moves nothing but itself.
+#pragma once
+
+#include "world/cEnemyObjectBase.hpp"
+
+#include <cstdint>
+
+class StaffRollObj : public cEnemyObjectBase
+{
+public:
+    static constexpr int kSheet = 334;
+    static constexpr std::uint16_t kPriority = 40272;
+
+    // The half-tile move once.
+    void Action() override;
+    // The stand (cell 0), then the figure (cell param) at its offset.
+    void Draw() override;
+};
