@@ -283,6 +283,8 @@ bool WriteArt(Generator& g)
             for (int i = 0; i < 8; ++i)
                 canvas.Fill(16 + i * 30, 24, 20, 16, DistinctColour(i));
         } else if (path == "img/dot/enemybullet.png") {
+            // The flame frames at (457 + 78 k, 216) serve the enemies' flame shot and the
+            // player's slash alike; the flame is what play fires.
             PaintEnemyBulletPicture(canvas);
         } else if (path == "img/dot/mapchip/00.png") {
             PaintMapChips(canvas);
@@ -291,9 +293,6 @@ bool WriteArt(Generator& g)
             PaintBlockObjects(canvas);
             PaintCollectibleObjects(canvas);
             PaintLoopZoneSquare(canvas);
-        } else if (path == "img/dot/enemybullet.png") {
-            PaintGrid(canvas, row, row.width, row.height);
-            PaintShotSlash(canvas);
         } else {
             PaintGrid(canvas, row, row.width, row.height);
         }
