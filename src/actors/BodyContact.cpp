@@ -4,21 +4,31 @@
 
 #include <cmath>
 
-bool BoxOverlapsView(const cEnemyObjectBase& o)
+bool BoxOverlapsView(const cEnemyObjectBase& o) { return BoxOverlapsViewInset(o, 0.0f); }
+
+bool BoxOverlapsViewInset(const cEnemyObjectBase& o, float inset)
 {
     const cStageScene& scene = g_StageScene;
-    return o.x + o.halfSizeX > scene.ViewLeft && scene.ViewRight > o.x - o.halfSizeX
-        && o.y + o.halfSizeY > scene.ViewTop && scene.ViewBottom > o.y - o.halfSizeY;
+    return o.x + o.halfSizeX > scene.ViewLeft + inset && scene.ViewRight - inset > o.x - o.halfSizeX
+        && o.y + o.halfSizeY > scene.ViewTop + inset && scene.ViewBottom - inset > o.y - o.halfSizeY;
 }
 
 bool BoxOverlapsBody(const cEnemyObjectBase& o, const cPlayer& body)
 {
-    const cPlayer::Box& b = body.HitBox;
-    return b.right > o.boxLeft && o.boxRight > b.left && b.bottom > o.boxTop && o.boxBottom > b.top;
+    return OverlapsHorizontally(o, body) && OverlapsVertically(o, body);
+}
+
+bool OverlapsHorizontally(const cEnemyObjectBase& o, const cPlayer& body)
+{
+    return o.boxRight > body.HitBox.left && body.HitBox.right > o.boxLeft;
+}
+
+bool OverlapsVertically(const cEnemyObjectBase& o, const cPlayer& body)
+{
+    return o.boxBottom > body.HitBox.top && body.HitBox.bottom > o.boxTop;
 }
 
 bool StandsOnBox(const cEnemyObjectBase& o, const cPlayer& body, float tolerance)
 {
-    const cPlayer::Box& b = body.HitBox;
-    return body.onGround && b.right > o.boxLeft && o.boxRight > b.left && std::fabs(b.bottom - o.boxTop) <= tolerance;
+    return body.onGround && OverlapsHorizontally(o, body) && std::fabs(body.HitBox.bottom - o.boxTop) <= tolerance;
 }

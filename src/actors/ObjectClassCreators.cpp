@@ -3,16 +3,27 @@
 // follow ObjectClass order (checked at compile time).
 #include "actors/ObjectClassCreators.hpp"
 
+#include "actors/ADVTalkObj.hpp"
+#include "actors/AppearBlock.hpp"
+#include "actors/AppearBlockSwitch.hpp"
 #include "actors/BandukeReadObj.hpp"
+#include "actors/Bane.hpp"
+#include "actors/BeltConvear.hpp"
 #include "actors/BrakeBlock.hpp"
 #include "actors/ChaseUsagi.hpp"
 #include "actors/ChuukanPoint.hpp"
+#include "actors/ColorBlock.hpp"
+#include "actors/ColorSwitch.hpp"
 #include "actors/DecoiChange.hpp"
 #include "actors/EnemyBullet_Bomb.hpp"
 #include "actors/FallLift.hpp"
 #include "actors/FindChaseUsagi.hpp"
+#include "actors/HiddenBlock.hpp"
+#include "actors/HiddenBlockSwitch.hpp"
+#include "actors/HistoryDrawObject.hpp"
 #include "actors/HosikuzuLaserHoudai.hpp"
 #include "actors/IceBullet.hpp"
+#include "actors/IceFloor.hpp"
 #include "actors/IcePall.hpp"
 #include "actors/Kaidan.hpp"
 #include "actors/KaitenSwitch.hpp"
@@ -23,8 +34,11 @@
 #include "actors/LoopZone_V.hpp"
 #include "actors/MapNameDraw.hpp"
 #include "actors/MonsterHousePoint.hpp"
+#include "actors/MoveArrow.hpp"
 #include "actors/NormalUsagi.hpp"
 #include "actors/NotDrawBlock.hpp"
+#include "actors/OnCharacterChangeBlock.hpp"
+#include "actors/OnCharacterChangeSwitch.hpp"
 #include "actors/PushBlock.hpp"
 #include "actors/ScenarioEvent.hpp"
 #include "actors/ScreenOutChangeMap.hpp"
@@ -33,13 +47,23 @@
 #include "actors/ScrollSwitch.hpp"
 #include "actors/ScrollSwitch_Block.hpp"
 #include "actors/SecretMoon.hpp"
+#include "actors/ShortMessageObjectBase.hpp"
 #include "actors/ShotHoudai.hpp"
+#include "actors/SlipBlock.hpp"
 #include "actors/StaffRollEvent.hpp"
 #include "actors/StaffRollObj.hpp"
+#include "actors/TalkObject_Common.hpp"
 #include "actors/ThroughAppearBlock.hpp"
+#include "actors/TogeBall.hpp"
+#include "actors/TogeGear.hpp"
+#include "actors/TogeGear_Lock.hpp"
+#include "actors/Toge_Death.hpp"
+#include "actors/Toge_Move.hpp"
+#include "actors/Toge_Normal.hpp"
 #include "actors/TouchBrakeBlock.hpp"
 #include "actors/Tourou.hpp"
 #include "actors/TriggerDoor.hpp"
+#include "actors/TutorialBoard.hpp"
 #include "actors/WarpPoint.hpp"
 #include "actors/Yajirusi.hpp"
 #include "actors/cMapFrontObject_Town.hpp"
@@ -70,30 +94,30 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {FindChaseUsagi, &Make<::FindChaseUsagi>},
     {cMapFrontObject_Town, &Make<::cMapFrontObject_Town>},
     {Kaidan, &Make<::Kaidan>},
-    {HistoryDrawObject, nullptr},
+    {HistoryDrawObject, &Make<::HistoryDrawObject>},
     {BandukeReadObj, &Make<::BandukeReadObj>},
     {Coin, nullptr}, // the factory takes coins from the pool
-    {TalkObject_Common, nullptr},
-    {ShortMessageObjectBase, nullptr},
+    {TalkObject_Common, &Make<::TalkObject_Common>},
+    {ShortMessageObjectBase, &Make<::ShortMessageObjectBase>},
     {FallLift, &Make<::FallLift>},
     {AkaMahoutukai, &Make<::AkaMahoutukai>},
-    {MoveArrow, nullptr},
+    {MoveArrow, &Make<::MoveArrow>},
     {WarpPoint, &Make<::WarpPoint>},
     {DecoiChange, &Make<::DecoiChange>},
     {NotDrawBlock, &Make<::NotDrawBlock>},
-    {TogeBall, nullptr},
-    {Toge_Move, nullptr},
-    {Bane, nullptr},
-    {Toge_Normal, nullptr},
-    {Toge_Death, nullptr},
+    {TogeBall, &Make<::TogeBall>},
+    {Toge_Move, &Make<::Toge_Move>},
+    {Bane, &Make<::Bane>},
+    {Toge_Normal, &Make<::Toge_Normal>},
+    {Toge_Death, &Make<::Toge_Death>},
     {BrakeBlock, &Make<::BrakeBlock>},
-    {BeltConvear, nullptr},
+    {BeltConvear, &Make<::BeltConvear>},
     {ScrollLockBlock, &Make<::ScrollLockBlock>},
     {ScrollSwitch, &Make<::ScrollSwitch>},
     {KeyDoor, &Make<::KeyDoor>},
     {Key, &Make<::Key>},
     {CreateEnemyZone, &Make<::CreateEnemyZone>},
-    {SlipBlock, nullptr},
+    {SlipBlock, &Make<::SlipBlock>},
     {LoopZone_V, &Make<::LoopZone_V>},
     {ScrollSwitch_Block, &Make<::ScrollSwitch_Block>},
     {KakusiBlock, &Make<::KakusiBlock>},
@@ -101,35 +125,35 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {LoopZone_H, &Make<::LoopZone_H>},
     {HosikuzuLaserHoudai, &Make<::HosikuzuLaserHoudai>},
     {TouchBrakeBlock, &Make<::TouchBrakeBlock>},
-    {AppearBlockSwitch, nullptr},
-    {HiddenBlockSwitch, nullptr},
-    {AppearBlock, nullptr},
-    {HiddenBlock, nullptr},
-    {ColorSwitch, nullptr},
+    {AppearBlockSwitch, &Make<::AppearBlockSwitch>},
+    {HiddenBlockSwitch, &Make<::HiddenBlockSwitch>},
+    {AppearBlock, &Make<::AppearBlock>},
+    {HiddenBlock, &Make<::HiddenBlock>},
+    {ColorSwitch, &Make<::ColorSwitch>},
     {KaitenSwitch, &Make<::KaitenSwitch>},
-    {TogeGear, nullptr},
-    {TogeGear_Lock, nullptr},
+    {TogeGear, &Make<::TogeGear>},
+    {TogeGear_Lock, &Make<::TogeGear_Lock>},
     {PushBlock, &Make<::PushBlock>},
-    {ColorBlock, nullptr},
+    {ColorBlock, &Make<::ColorBlock>},
     {ShotHoudai, &Make<::ShotHoudai>},
     {StaffRollObj, &Make<::StaffRollObj>},
     {ScreenOutChangeMap, &Make<::ScreenOutChangeMap>},
     {TriggerDoor, &Make<::TriggerDoor>},
-    {ADVTalkObj, nullptr},
+    {ADVTalkObj, &Make<::ADVTalkObj>},
     {Yajirusi, &Make<::Yajirusi>},
     {MapNameDraw, &Make<::MapNameDraw>},
     {ChuukanPoint, &Make<::ChuukanPoint>},
     {SecretMoon, &Make<::SecretMoon>},
-    {TutorialBoard, nullptr},
+    {TutorialBoard, &Make<::TutorialBoard>},
     {ScrollPosSet, &Make<::ScrollPosSet>},
     {ScenarioEvent, &Make<::ScenarioEvent>},
     {Tourou, &Make<::Tourou>},
-    {OnCharacterChangeSwitch, nullptr},
-    {OnCharacterChangeBlock, nullptr},
+    {OnCharacterChangeSwitch, &Make<::OnCharacterChangeSwitch>},
+    {OnCharacterChangeBlock, &Make<::OnCharacterChangeBlock>},
     {StaffRollEvent, &Make<::StaffRollEvent>},
     {EnemyBullet_Bomb, &Make<::EnemyBullet_Bomb>},
     {IceBullet, &Make<::IceBullet>},
-    {IceFloor, nullptr},
+    {IceFloor, &Make<::IceFloor>},
     {MonsterHousePoint, &Make<::MonsterHousePoint>},
     {IcePall, &Make<::IcePall>},
 }};

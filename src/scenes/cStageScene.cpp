@@ -143,10 +143,24 @@ constexpr std::array<int, 67> kCommonDefinitionSlots {
 // effects, the settings and key-configuration panels with the restore question), the town
 // figure and the pop-up: queued here too when still empty, so that a stage never depends on what
 // another scene happened to load before it.
-constexpr std::array<CommonImageRow, 3> kSharedImages {{
+constexpr std::array<CommonImageRow, 16> kSharedImages {{
     {16, "img/dot/chara/chara_orsatier.png", 6},
     {21, "img/dot/object/object.png", 1},
     {29, "img/dot/chara/town.png", 6},
+    // The town figures' sheets.
+    {30, "img/dot/chara/town_30.png", 6},
+    {32, "img/dot/chara/town_32.png", 6},
+    {33, "img/dot/chara/town_33.png", 6},
+    {34, "img/dot/chara/town_34.png", 6},
+    {35, "img/dot/chara/town_35.png", 6},
+    {36, "img/dot/chara/town_36.png", 6},
+    {38, "img/dot/chara/town_38.png", 6},
+    {39, "img/dot/chara/town_39.png", 6},
+    {41, "img/dot/chara/town_41.png", 6},
+    {42, "img/dot/chara/town_42.png", 6},
+    {43, "img/dot/chara/town_43.png", 6},
+    {44, "img/dot/chara/town_44.png", 6},
+    {45, "img/dot/chara/town_45.png", 6},
 }};
 
 struct SharedDefinitionRow
@@ -154,7 +168,7 @@ struct SharedDefinitionRow
     int slot;
     bool bilinear;
 };
-constexpr std::array<SharedDefinitionRow, 18> kSharedDefinitions {{
+constexpr std::array<SharedDefinitionRow, 19> kSharedDefinitions {{
     {271, false},
     {257, true},
     {334, false},
@@ -173,6 +187,7 @@ constexpr std::array<SharedDefinitionRow, 18> kSharedDefinitions {{
     {265, false},
     {275, false},
     {302, false},
+    {272, false}, // the town figures' balloons and panels
 }};
 constexpr int kDefinitionBlendMode = 6;
 
@@ -213,7 +228,8 @@ void TickBlockTimer(std::int32_t& timer, std::int32_t blockKind)
     CharacterManager& manager = g_CharacterManager;
     for (std::size_t i = 0; i < manager.objects.size(); ++i) {
         cEnemyObjectBase& o = *manager.objects[i];
-        if (o.kind != blockKind)
+        // A removed block is inert: it is neither switched nor flashed.
+        if (o.removed || o.kind != blockKind)
             continue;
         o.param = 0;
         manager.CreateEffect(

@@ -7,6 +7,7 @@
 
 #include "brimel/math/Angle.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -371,10 +372,13 @@ TEST_F(cPlayerCollisionTest, KindTableObjectHurtsByItsRound)
     ASSERT_NE(needle, nullptr);
     ASSERT_EQ(needle->charging, 1);
     ASSERT_EQ(needle->active, 1);
+    // The needle is a moving spike ball that may be falling: held at a whole pixel, the heroine
+    // stands exactly at the edge of its round.
+    needle->y = needle->nextY = std::trunc(needle->y);
     const float reach = 10.0f + needle->radius;
     cPlayer& p = Fresh(static_cast<int>(needle->x - reach), static_cast<int>(needle->y), 10);
     p.CollideWorld();
-    EXPECT_EQ(p.hp, 10 - static_cast<int>(needle->damage));
+    EXPECT_EQ(p.hp, std::max(0, 10 - static_cast<int>(needle->damage)));
     std::u16string expected;
     needle->AppendPlusCount(expected);
     EXPECT_FALSE(expected.empty());

@@ -419,11 +419,11 @@ TEST_F(ObjectFactoryTest, RegisteredClassesAreMadeAndKeepTheirOwnOperations)
 
     // An empty update leaves the contact flag; the base's clears it. An empty action leaves the
     // box; the base's refreshes it.
-    for (const int id : {12, 201, 202, 227, 30}) {
+    for (const int id : {12, 201, 202, 227, 14}) {
         cEnemyObjectBase* o = Make(id);
         o->contact = 1;
         o->Update();
-        EXPECT_EQ(o->contact, id == 30 ? 0 : 1) << id;
+        EXPECT_EQ(o->contact, id == 14 ? 0 : 1) << id;
     }
     for (const int id : {248, 207}) {
         cEnemyObjectBase* o = Make(id);

@@ -4,8 +4,9 @@
 // their number, so a screenshot shows which cell of which slot is drawn where.
 #include "datagen/ArtCanvas.hpp"
 #include "datagen/BlockArt.hpp"
-#include "datagen/CollectibleArt.hpp"
 #include "datagen/BodyArt.hpp"
+#include "datagen/CollectibleArt.hpp"
+#include "datagen/ContactGimmickArt.hpp"
 #include "datagen/EffectArt.hpp"
 #include "datagen/EnemyArt.hpp"
 #include "datagen/Generator.hpp"
@@ -13,6 +14,7 @@
 #include "datagen/StageHudArt.hpp"
 #include "datagen/SubScreenArt.hpp"
 #include "datagen/TitleArt.hpp"
+#include "datagen/TownArt.hpp"
 #include "datagen/ViewGimmickArt.hpp"
 
 #include "brimel/font/FontFiles.hpp"
@@ -92,7 +94,7 @@ void PaintMapChips(ArtCanvas& c)
     for (int id = 1; id <= 991; ++id) {
         const int x = (id % 32) * 32;
         const int y = (id / 32) * 32;
-        if (PaintTerrainChip(c, id, x, y))
+        if (PaintTerrainChip(c, id, x, y) || PaintContactGimmickChip(c, id, x, y))
             continue;
         const std::uint32_t colour = DistinctColour(id, 0.5f, 0.8f);
         c.Fill(x, y, 32, 32, colour);
@@ -113,6 +115,10 @@ void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& ro
     if (PaintEnemyCell(c, x, y, w, h, row.slot, cell))
         return;
     if (PaintBlockCell(c, x, y, w, h, row.slot, cell))
+        return;
+    if (PaintContactGimmickCell(c, x, y, w, h, row.slot, cell))
+        return;
+    if (PaintTownCell(c, x, y, w, h, row.slot, cell))
         return;
     const std::uint32_t colour = DistinctColour(row.slot * 7 + cell);
     const std::string label = std::to_string(cell);
@@ -293,6 +299,10 @@ bool WriteArt(Generator& g)
             PaintBlockObjects(canvas);
             PaintCollectibleObjects(canvas);
             PaintLoopZoneSquare(canvas);
+            PaintContactGimmickRects(canvas);
+            PaintTownSign(canvas);
+        } else if (IsTownFigurePicture(row.slot)) {
+            PaintTownFigureSheet(canvas, row.slot);
         } else {
             PaintGrid(canvas, row, row.width, row.height);
         }

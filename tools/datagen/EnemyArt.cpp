@@ -15,7 +15,7 @@ constexpr float kPi = 3.14159265f;
 // Definition slots of these pictures (the rabbits' and the apprentice's rows are shared by their
 // draw slots 107-109 and 152).
 constexpr int kRabbitSheet = 232;
-constexpr int kApprenticeSheet = 233;
+constexpr int kApprenticeSheet = 251;
 constexpr int kBombSheet = 235;
 constexpr int kTurretSheet = 244;
 constexpr int kHouseSheet = 245;

@@ -117,8 +117,9 @@ std::vector<std::int16_t> SynthesiseMusic(const std::string& name, double second
     return out;
 }
 
-// The menus' sounds, each tuned by hand: a few soft bell notes in turn (or, with glide, one tone
-// sliding from the first pitch to the second). Every other effect is made by SynthesiseEffect.
+// The menus' sounds and those of the switches, springs and arrow panels, each tuned by hand: a few
+// soft bell notes in turn (or, with glide, one tone sliding from the first pitch to the second).
+// Every other effect is made by SynthesiseEffect.
 struct MenuSoundRow
 {
     const char* file;
@@ -127,7 +128,7 @@ struct MenuSoundRow
     double noteSeconds;
     bool glide;
 };
-constexpr std::array<MenuSoundRow, 7> kMenuSounds {{
+constexpr std::array<MenuSoundRow, 12> kMenuSounds {{
     {"SE/titlefocus.wav", {1318.5, 0, 0, 0}, 1, 0.07, false},
     {"SE/titledecide.wav", {1046.5, 1568.0, 0, 0}, 2, 0.09, false},
     {"SE/menucancel.wav", {784.0, 523.3, 0, 0}, 2, 0.08, false},
@@ -135,6 +136,11 @@ constexpr std::array<MenuSoundRow, 7> kMenuSounds {{
     {"SE/menuopen.wav", {1046.5, 1318.5, 1568.0, 0}, 3, 0.05, false},
     {"SE/stagestart.wav", {523.3, 659.3, 784.0, 1046.5}, 4, 0.07, false},
     {"SE/loop.wav", {420.0, 1260.0, 0, 0}, 1, 0.26, true},
+    {"SE/bane.wav", {260.0, 880.0, 0, 0}, 1, 0.16, true},
+    {"SE/houki.wav", {1400.0, 520.0, 0, 0}, 1, 0.14, true},
+    {"SE/switch.wav", {880.0, 1318.5, 0, 0}, 2, 0.04, false},
+    {"SE/switch_counton.wav", {1568.0, 0, 0, 0}, 1, 0.04, false},
+    {"SE/switchtimeend.wav", {1046.5, 698.5, 523.3, 0}, 3, 0.07, false},
 }};
 
 std::vector<std::int16_t> SynthesiseMenuSound(const MenuSoundRow& row)

@@ -39,6 +39,11 @@ inline constexpr std::array<SpriteCellSize, 4> kLockBlockStatueCells {{{32, 32},
 
 // Sheet 323: the board for worlds 1-9, the cursor, the open mark, the cleared mark, the board for
 // worlds 10-19.
+// Sheet 272: the talk balloon's left end, its middle (a column stretched across), its right end,
+// and the tail pointing down at the speaker. The ends are drawn centred on their own positions,
+// so only the half of each end away from the middle is painted.
+inline constexpr std::array<SpriteCellSize, 4> kTalkPanelCells {{{30, 240}, {1, 240}, {30, 240}, {32, 80}}};
+
 inline constexpr std::array<SpriteCellSize, 5> kStageSelectBoardCells {{{640, 540}, {58, 58}, {30, 30}, {34, 34}, {640, 540}}};
 
 struct SpriteSlotRow
@@ -98,7 +103,7 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {90, SpriteDefFile::Dot, 33, 4, 32, 32, SpriteArtStyle::Sprite, "effect 90"},
     {95, SpriteDefFile::Dot, 34, 4, 32, 32, SpriteArtStyle::Sprite, "glow and shadow"},
     {232, SpriteDefFile::Dot, 35, 8, 32, 32, SpriteArtStyle::Sprite, "rabbits (drawn as 107-109)"},
-    {233, SpriteDefFile::Dot, 36, 8, 32, 32, SpriteArtStyle::Sprite, "rabbit apprentice (drawn as 152)"},
+    {299, SpriteDefFile::Dot, 36, 2, 256, 128, SpriteArtStyle::Sprite, "tutorial board and its glass"},
     {235, SpriteDefFile::Dot, 37, 10, 32, 32, SpriteArtStyle::Sprite, "bomb"},
     {236, SpriteDefFile::Dot, 38, 8, 32, 32, SpriteArtStyle::Sprite, "object 236"},
     {237, SpriteDefFile::Dot, 39, 8, 32, 32, SpriteArtStyle::Sprite, "object 237"},
@@ -112,10 +117,10 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {246, SpriteDefFile::Dot, 47, 4, 64, 64, SpriteArtStyle::Sprite, "scroll-lock block, laser emitter and beam, statue", kLockBlockStatueCells.data()},
     {247, SpriteDefFile::Dot, 48, 8, 32, 32, SpriteArtStyle::Sprite, "object 247"},
     {248, SpriteDefFile::Dot, 49, 2, 32, 32, SpriteArtStyle::Sprite, "moon piece, coin", kMoonAndCoinCells.data()},
-    {251, SpriteDefFile::Dot, 50, 8, 32, 32, SpriteArtStyle::Sprite, "object 251"},
+    {251, SpriteDefFile::Dot, 50, 8, 32, 32, SpriteArtStyle::Sprite, "rabbit apprentice (drawn as 152)"},
     {252, SpriteDefFile::Dot, 51, 8, 32, 32, SpriteArtStyle::Sprite, "object 252"},
     {254, SpriteDefFile::Dot, 52, 8, 32, 32, SpriteArtStyle::Sprite, "spike balls"},
-    {256, SpriteDefFile::Dot, 53, 8, 48, 64, SpriteArtStyle::Sprite, "town figures"},
+    {256, SpriteDefFile::Dot, 53, 5, 48, 64, SpriteArtStyle::Sprite, "chronicle keeper"},
     {64, SpriteDefFile::Dot, 54, 8, 32, 32, SpriteArtStyle::Sprite, "effect 64"},
     {65, SpriteDefFile::Dot, 55, 8, 32, 32, SpriteArtStyle::Sprite, "effect 65"},
     {60, SpriteDefFile::Dot, 56, 8, 32, 32, SpriteArtStyle::Sprite, "effect 60"},
@@ -124,7 +129,7 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {57, SpriteDefFile::Dot, 59, 8, 32, 32, SpriteArtStyle::Sprite, "effect 57"},
     {58, SpriteDefFile::Dot, 60, 8, 32, 32, SpriteArtStyle::Sprite, "effect 58"},
     {53, SpriteDefFile::Dot, 61, 6, 32, 32, SpriteArtStyle::Sprite, "flames"},
-    {272, SpriteDefFile::Dot, 62, 3, 16, 48, SpriteArtStyle::Frame, "talk panel pieces"},
+    {272, SpriteDefFile::Dot, 62, 4, 32, 240, SpriteArtStyle::Frame, "talk panel pieces", kTalkPanelCells.data()},
     {266, SpriteDefFile::Dot, 63, 8, 160, 48, SpriteArtStyle::Frame, "slot-screen rows"},
     {267, SpriteDefFile::Dot, 64, 16, 240, 80, SpriteArtStyle::Frame, "slot-screen frames"},
     // img/system.bin
@@ -163,7 +168,7 @@ struct SpriteSharedSlotRow
     const char* what;
 };
 
-inline constexpr std::array<SpriteSharedSlotRow, 11> kSpriteSharedSlots {{
+inline constexpr std::array<SpriteSharedSlotRow, 12> kSpriteSharedSlots {{
     {59, 58, "smoke ring, on the rings' record"},
     {83, 80, "flip-book 19, on flip-book 17's record"},
     {85, 82, "flip-book 16, on flip-book 15's record"},
@@ -172,10 +177,11 @@ inline constexpr std::array<SpriteSharedSlotRow, 11> kSpriteSharedSlots {{
     // Loaded (by the title and the stage) but drawn by nothing: any record of their shape does.
     {306, 334, "system 306, on system 334's record"},
     {316, 311, "system 316, on system 311's record"},
+    {233, 299, "object 233, on the tutorial board's record"},
     {107, 232, "walking rabbit, on the rabbits' record"},
     {108, 232, "dashing rabbit, on the rabbits' record"},
     {109, 232, "chasing rabbit, on the rabbits' record"},
-    {152, 233, "rabbit apprentice, on its record"},
+    {152, 251, "rabbit apprentice, on its record"},
 }};
 
 // Slots filled from one image file rather than a definition.
@@ -189,7 +195,7 @@ struct SpriteImageRow
     const char* what;
 };
 
-inline constexpr std::array<SpriteImageRow, 9> kSpriteImageManifest {{
+inline constexpr std::array<SpriteImageRow, 22> kSpriteImageManifest {{
     {0, "img/system/loading.png", 256, 64, 32, "loading picture"},
     {12, "img/system/wipe.png", 800, 900, 50, "wipe panels"},
     {94, "img/system/wipe.png", 800, 900, 50, "wipe panels (stage)"},
@@ -198,7 +204,22 @@ inline constexpr std::array<SpriteImageRow, 9> kSpriteImageManifest {{
     {18, "img/dot/commonenemy.png", 1664, 512, 32, "common enemies, an effect strip"},
     {21, "img/dot/object/object.png", 1024, 768, 32, "objects"},
     {22, "img/dot/enemybullet.png", 960, 448, 32, "enemy bullets"},
-    {29, "img/dot/chara/town.png", 128, 64, 32, "town figure"},
+    {29, "img/dot/chara/town.png", 128, 64, 32, "talk figure"},
+    // The town figures: three frames side by side; the cats' and dogs' sheets hold four facing
+    // rows (down, left, right, up).
+    {30, "img/dot/chara/town_30.png", 96, 48, 32, "hermit"},
+    {32, "img/dot/chara/town_32.png", 96, 48, 32, "stallholder"},
+    {33, "img/dot/chara/town_33.png", 120, 60, 30, "innkeeper"},
+    {34, "img/dot/chara/town_34.png", 96, 204, 32, "cat"},
+    {35, "img/dot/chara/town_35.png", 120, 240, 30, "dog"},
+    {36, "img/dot/chara/town_36.png", 114, 48, 38, "girl"},
+    {38, "img/dot/chara/town_38.png", 120, 64, 32, "guard"},
+    {39, "img/dot/chara/town_39.png", 96, 42, 32, "child"},
+    {41, "img/dot/chara/town_41.png", 96, 48, 32, "axe fighter"},
+    {42, "img/dot/chara/town_42.png", 96, 48, 32, "farmer"},
+    {43, "img/dot/chara/town_43.png", 96, 48, 32, "fisher"},
+    {44, "img/dot/chara/town_44.png", 96, 48, 32, "historian"},
+    {45, "img/dot/chara/town_45.png", 96, 48, 32, "mage"},
 }};
 
 // The manifest row of a definition slot (for a shared slot, its owner's row), or null.
