@@ -8,7 +8,6 @@
 #include "actors/Kaidan.hpp"
 #include "actors/MapNameDraw.hpp"
 #include "actors/MonsterHousePoint.hpp"
-#include "actors/NormalUsagi.hpp"
 #include "actors/ScenarioEvent.hpp"
 #include "actors/ScreenOutChangeMap.hpp"
 #include "actors/StaffRollEvent.hpp"
@@ -412,10 +411,9 @@ TEST_F(ObjectFactoryTest, RegisteredClassesAreMadeAndKeepTheirOwnOperations)
     EXPECT_NE(dynamic_cast<StaffRollEvent*>(Make(248)), nullptr);
     EXPECT_NE(dynamic_cast<IceBullet*>(Make(421)), nullptr);
     EXPECT_NE(dynamic_cast<MonsterHousePoint*>(Make(502)), nullptr);
-    // A class without a creator is a plain base object.
-    SetObjectCreator(ObjectClass::NormalUsagi, nullptr);
-    EXPECT_EQ(typeid(*Make(1)), typeid(cEnemyObjectBase));
-    ResetObjectCreators();
+    // A class without a creator is made as a plain base object.
+    SetObjectCreator(ObjectClass::HistoryDrawObject, nullptr);
+    EXPECT_EQ(typeid(*Make(14)), typeid(cEnemyObjectBase));
 
     // An empty update leaves the contact flag; the base's clears it. An empty action leaves the
     // box; the base's refreshes it.
@@ -425,6 +423,7 @@ TEST_F(ObjectFactoryTest, RegisteredClassesAreMadeAndKeepTheirOwnOperations)
         o->Update();
         EXPECT_EQ(o->contact, id == 14 ? 0 : 1) << id;
     }
+    ResetObjectCreators();
     for (const int id : {248, 207}) {
         cEnemyObjectBase* o = Make(id);
         o->nextX = 300;
@@ -444,7 +443,7 @@ TEST_F(ObjectFactoryTest, TestsAndLaterClassesCanReplaceACreator)
     EXPECT_EQ(o->halfSizeX, 35.0f); // the table's defaults are applied on top
     EXPECT_EQ(o->charging, 1);
     ResetObjectCreators();
-    EXPECT_EQ(typeid(*Make(1)), typeid(NormalUsagi));
+    EXPECT_EQ(dynamic_cast<Probe*>(Make(1)), nullptr);
     EXPECT_NE(dynamic_cast<Kaidan*>(Make(12)), nullptr);
 }
 
