@@ -1,6 +1,8 @@
-// A pooled enemy shot: a map object of stored kind 400 with the fields its motions and drawing
-// use. Started by CharacterManager::SpawnEnemyBullet; lives in the pool for the whole run. Its
-// motions, collision and drawing belong with the enemies' own code.
+// A pooled enemy shot: a map object of stored kind 400 with its motions, end and fade rules, its
+// world collision and outline crawl, and its drawing by pattern (one table row per pattern
+// group). Started by CharacterManager::SpawnEnemyBullet; lives in the pool for the whole run. It
+// never commits its move in a post-update pass: its action does, so that the frame's collision,
+// damage and drawing all see the moved bullet.
 #pragma once
 
 #include "world/cEnemyObjectBase.hpp"
@@ -12,8 +14,28 @@ class EnemyBullet : public cEnemyObjectBase
 {
 public:
     static constexpr std::int32_t kStoredKind = 400;
+    static constexpr std::uint16_t kPriority = 38766;
 
     EnemyBullet();
+
+    void Action() override;
+    void Update() override;
+    void CollideWorld() override;
+    void Draw() override;
+    // Motion 10: follows the outline of solid chips, solid objects and arrow panels.
+    void Crawl();
+
+    // The radius a pattern's drawing gives the bullet (what the damage test uses), so a record
+    // handed out again never hurts with its last occupant's size; 10 for a pattern that draws
+    // nothing.
+    static float RadiusOfPattern(int pattern);
+    // The tag a pattern's drawing hands to the objects the bullet hits; 0 for none.
+    static std::int32_t TouchTagOfPattern(int pattern);
+
+    // The bullet stops: back in the pool.
+    void End();
+    // Three sparks where the bullet broke.
+    void SparkBurst();
 
     std::int32_t lifetime = 1200; // frames until it ends; 0 = 1200, -1 = no limit
     std::int32_t waveHeight = 60; // height animation of the wave patterns

@@ -10,15 +10,18 @@
 #include "actors/Bane.hpp"
 #include "actors/BeltConvear.hpp"
 #include "actors/BrakeBlock.hpp"
+#include "actors/ChaseUsagi.hpp"
 #include "actors/ChuukanPoint.hpp"
-#include "actors/cMapFrontObject_Town.hpp"
 #include "actors/ColorBlock.hpp"
 #include "actors/ColorSwitch.hpp"
 #include "actors/DecoiChange.hpp"
+#include "actors/EnemyBullet_Bomb.hpp"
 #include "actors/FallLift.hpp"
+#include "actors/FindChaseUsagi.hpp"
 #include "actors/HiddenBlock.hpp"
 #include "actors/HiddenBlockSwitch.hpp"
 #include "actors/HistoryDrawObject.hpp"
+#include "actors/HosikuzuLaserHoudai.hpp"
 #include "actors/IceBullet.hpp"
 #include "actors/IceFloor.hpp"
 #include "actors/IcePall.hpp"
@@ -32,6 +35,7 @@
 #include "actors/MapNameDraw.hpp"
 #include "actors/MonsterHousePoint.hpp"
 #include "actors/MoveArrow.hpp"
+#include "actors/NormalUsagi.hpp"
 #include "actors/NotDrawBlock.hpp"
 #include "actors/OnCharacterChangeBlock.hpp"
 #include "actors/OnCharacterChangeSwitch.hpp"
@@ -44,23 +48,27 @@
 #include "actors/ScrollSwitch_Block.hpp"
 #include "actors/SecretMoon.hpp"
 #include "actors/ShortMessageObjectBase.hpp"
+#include "actors/ShotHoudai.hpp"
 #include "actors/SlipBlock.hpp"
 #include "actors/StaffRollEvent.hpp"
 #include "actors/StaffRollObj.hpp"
 #include "actors/TalkObject_Common.hpp"
 #include "actors/ThroughAppearBlock.hpp"
-#include "actors/Toge_Death.hpp"
-#include "actors/Toge_Move.hpp"
-#include "actors/Toge_Normal.hpp"
 #include "actors/TogeBall.hpp"
 #include "actors/TogeGear.hpp"
 #include "actors/TogeGear_Lock.hpp"
+#include "actors/Toge_Death.hpp"
+#include "actors/Toge_Move.hpp"
+#include "actors/Toge_Normal.hpp"
 #include "actors/TouchBrakeBlock.hpp"
 #include "actors/Tourou.hpp"
 #include "actors/TriggerDoor.hpp"
 #include "actors/TutorialBoard.hpp"
 #include "actors/WarpPoint.hpp"
 #include "actors/Yajirusi.hpp"
+#include "actors/cMapFrontObject_Town.hpp"
+#include "world/AkaMahoutukai.hpp"
+#include "world/CreateEnemyZone.hpp"
 
 #include <array>
 
@@ -81,9 +89,9 @@ struct CreatorRow
 using enum ObjectClass;
 
 constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
-    {NormalUsagi, nullptr},
-    {ChaseUsagi, nullptr},
-    {FindChaseUsagi, nullptr},
+    {NormalUsagi, &Make<::NormalUsagi>},
+    {ChaseUsagi, &Make<::ChaseUsagi>},
+    {FindChaseUsagi, &Make<::FindChaseUsagi>},
     {cMapFrontObject_Town, &Make<::cMapFrontObject_Town>},
     {Kaidan, &Make<::Kaidan>},
     {HistoryDrawObject, &Make<::HistoryDrawObject>},
@@ -92,7 +100,7 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {TalkObject_Common, &Make<::TalkObject_Common>},
     {ShortMessageObjectBase, &Make<::ShortMessageObjectBase>},
     {FallLift, &Make<::FallLift>},
-    {AkaMahoutukai, nullptr},
+    {AkaMahoutukai, &Make<::AkaMahoutukai>},
     {MoveArrow, &Make<::MoveArrow>},
     {WarpPoint, &Make<::WarpPoint>},
     {DecoiChange, &Make<::DecoiChange>},
@@ -108,14 +116,14 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {ScrollSwitch, &Make<::ScrollSwitch>},
     {KeyDoor, &Make<::KeyDoor>},
     {Key, &Make<::Key>},
-    {CreateEnemyZone, nullptr},
+    {CreateEnemyZone, &Make<::CreateEnemyZone>},
     {SlipBlock, &Make<::SlipBlock>},
     {LoopZone_V, &Make<::LoopZone_V>},
     {ScrollSwitch_Block, &Make<::ScrollSwitch_Block>},
     {KakusiBlock, &Make<::KakusiBlock>},
     {ThroughAppearBlock, &Make<::ThroughAppearBlock>},
     {LoopZone_H, &Make<::LoopZone_H>},
-    {HosikuzuLaserHoudai, nullptr},
+    {HosikuzuLaserHoudai, &Make<::HosikuzuLaserHoudai>},
     {TouchBrakeBlock, &Make<::TouchBrakeBlock>},
     {AppearBlockSwitch, &Make<::AppearBlockSwitch>},
     {HiddenBlockSwitch, &Make<::HiddenBlockSwitch>},
@@ -127,7 +135,7 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {TogeGear_Lock, &Make<::TogeGear_Lock>},
     {PushBlock, &Make<::PushBlock>},
     {ColorBlock, &Make<::ColorBlock>},
-    {ShotHoudai, nullptr},
+    {ShotHoudai, &Make<::ShotHoudai>},
     {StaffRollObj, &Make<::StaffRollObj>},
     {ScreenOutChangeMap, &Make<::ScreenOutChangeMap>},
     {TriggerDoor, &Make<::TriggerDoor>},
@@ -143,7 +151,7 @@ constexpr std::array<CreatorRow, kObjectClassCount> kCreators {{
     {OnCharacterChangeSwitch, &Make<::OnCharacterChangeSwitch>},
     {OnCharacterChangeBlock, &Make<::OnCharacterChangeBlock>},
     {StaffRollEvent, &Make<::StaffRollEvent>},
-    {EnemyBullet_Bomb, nullptr},
+    {EnemyBullet_Bomb, &Make<::EnemyBullet_Bomb>},
     {IceBullet, &Make<::IceBullet>},
     {IceFloor, &Make<::IceFloor>},
     {MonsterHousePoint, &Make<::MonsterHousePoint>},

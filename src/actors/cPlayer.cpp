@@ -434,7 +434,8 @@ void cPlayer::CheckDamageSources()
     const float sy = g_StageCamera.ScrollY;
     for (const auto& record : g_CharacterManager.enemyBullets) {
         EnemyBullet& b = *record;
-        if (b.active != 1)
+        // A fading bullet (its last frames) no longer harms.
+        if (b.active != 1 || b.charging == 0)
             continue;
         const float bx = b.x;
         const float by = b.y;

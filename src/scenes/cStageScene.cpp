@@ -191,6 +191,9 @@ constexpr std::array<SharedDefinitionRow, 19> kSharedDefinitions {{
 }};
 constexpr int kDefinitionBlendMode = 6;
 
+// The rabbits' and the apprentice's draw slots, each sharing a record of the dot definitions.
+constexpr std::array<int, 4> kEnemyRowSlots {107, 108, 109, 152};
+
 // ---- Helpers --------------------------------------------------------------------------------
 int CurrentSlot()
 {
@@ -813,6 +816,8 @@ void cStageScene::LoadCommonAssets()
         queueImage(row);
     for (const SharedDefinitionRow& row : kSharedDefinitions)
         queueDefinition(row.slot, row.bilinear);
+    for (const int slot : kEnemyRowSlots)
+        queueDefinition(slot, false);
 
     cSEManager::QueueStageCommonSet(SoundLoadList);
     // The pause, settings and cancel sounds are players of the title's set; a slot that already

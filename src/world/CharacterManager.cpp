@@ -405,6 +405,10 @@ void CharacterManager::SpawnEnemyBullet(float x, float y, int pattern, float spe
     b.waveHeight = 0;
     b.waveRising = 0;
     b.travelled = 0.0f;
+    // The size its drawing will give it: a reused record must not hurt with its last occupant's
+    // radius before its first draw. Its tag, too, comes only from its own drawing.
+    b.radius = EnemyBullet::RadiusOfPattern(pattern);
+    b.touchTag = 0;
     Advance(enemyBulletCursor, enemyBulletLimit);
 }
 

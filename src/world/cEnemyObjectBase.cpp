@@ -120,6 +120,7 @@ void StartCharge(cEnemyObjectBase& o, float dashSpeed)
     if (o.frameCounter != 1)
         return;
     o.initialSpeed = o.speed;
+    o.chargingBeforeCharge = o.charging;
     o.charging = 1;
     o.speed = dashSpeed;
     cSEManager::Play(kChargeSound);
@@ -129,7 +130,7 @@ void EndCharge(cEnemyObjectBase& o)
 {
     o.phase += 1;
     o.cell = 0;
-    o.charging = 0;
+    o.charging = o.chargingBeforeCharge;
     o.frameCounter = 0;
     o.auxCounter = 0;
     o.subCounter = 0;
@@ -1178,7 +1179,8 @@ void cEnemyObjectBase::Update()
 void cEnemyObjectBase::ResetContactFlags()
 {
     silentHits = 0;
-    touchedTag = 0;
+    touchedTag = pendingTouchedTag;
+    pendingTouchedTag = 0;
     contact = 0;
     contactWords = {};
     sideContact = 0;

@@ -322,4 +322,10 @@ public:
     float rotationTargetY = 0.0f;
     std::uint8_t rotationTargetSet = 0;
     std::uint8_t turnsWithStage = 0;
+    // `charging` as it stood when a charge pattern began; the pattern's end puts it back, so a
+    // body that harms by contact for good still harms after a dash.
+    std::uint8_t chargingBeforeCharge = 0;
+    // A tag handed over before this frame's contact reset (a bomb's blast acts in the pre-move
+    // pass): the reset moves it into touchedTag instead of losing it.
+    std::int32_t pendingTouchedTag = 0;
 };

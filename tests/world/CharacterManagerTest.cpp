@@ -668,13 +668,14 @@ TEST_F(CharacterManagerTest, PassesOverCoinsBulletsAndEffects)
     EXPECT_EQ(coin.contact, 0);
     EXPECT_EQ(idle.touchedTag, 3);
 
-    // The bullets' base action refreshes their box.
+    // Only active bullets act; a bullet's action commits its move.
     EnemyBullet& b = *M().enemyBullets[9];
     b.active = 1;
     b.nextX = 100;
+    M().enemyBullets[10]->nextX = 100;
     M().PreMoveObjects();
-    EXPECT_EQ(b.boxLeft, 68.0f);
-    EXPECT_EQ(M().enemyBullets[10]->boxLeft, 0.0f);
+    EXPECT_EQ(b.x, 100.0f);
+    EXPECT_EQ(M().enemyBullets[10]->x, 0.0f);
 
     M().effects[3]->active = 1;
     M().effectsB[2]->active = 1;

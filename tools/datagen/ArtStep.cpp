@@ -8,6 +8,7 @@
 #include "datagen/CollectibleArt.hpp"
 #include "datagen/ContactGimmickArt.hpp"
 #include "datagen/EffectArt.hpp"
+#include "datagen/EnemyArt.hpp"
 #include "datagen/Generator.hpp"
 #include "datagen/MenuArt.hpp"
 #include "datagen/StageHudArt.hpp"
@@ -110,6 +111,8 @@ void PaintCell(ArtCanvas& c, int x, int y, int w, int h, const SpriteSlotRow& ro
     if (PaintEffectCell(c, x, y, w, h, row.slot, cell, row.cells))
         return;
     if (PaintViewGimmickCell(c, x, y, w, h, row.slot, cell))
+        return;
+    if (PaintEnemyCell(c, x, y, w, h, row.slot, cell))
         return;
     if (PaintBlockCell(c, x, y, w, h, row.slot, cell))
         return;
@@ -285,6 +288,10 @@ bool WriteArt(Generator& g)
             canvas.Fill(0, 0, row.width, row.height, 0xFF10204Au);
             for (int i = 0; i < 8; ++i)
                 canvas.Fill(16 + i * 30, 24, 20, 16, DistinctColour(i));
+        } else if (path == "img/dot/enemybullet.png") {
+            // The flame frames at (457 + 78 k, 216) serve the enemies' flame shot and the
+            // player's slash alike; the flame is what play fires.
+            PaintEnemyBulletPicture(canvas);
         } else if (path == "img/dot/mapchip/00.png") {
             PaintMapChips(canvas);
         } else if (path == "img/dot/object/object.png") {
@@ -294,9 +301,6 @@ bool WriteArt(Generator& g)
             PaintLoopZoneSquare(canvas);
             PaintContactGimmickRects(canvas);
             PaintTownSign(canvas);
-        } else if (path == "img/dot/enemybullet.png") {
-            PaintGrid(canvas, row, row.width, row.height);
-            PaintShotSlash(canvas);
         } else if (IsTownFigurePicture(row.slot)) {
             PaintTownFigureSheet(canvas, row.slot);
         } else {

@@ -212,21 +212,6 @@ bool PaintBlockCell(ArtCanvas& c, int x, int y, int w, int h, int slot, int cell
     }
 }
 
-void PaintShotSlash(ArtCanvas& c)
-{
-    for (int k = 0; k < 3; ++k) {
-        const int x0 = 457 + 78 * k;
-        PaintBox(c, x0, 216, 78, 52, [k](int px, int py) {
-            // A crescent sweeping right, thinner frame by frame.
-            const float d1 = Dist(px, py, 20.0f, 26.0f);
-            const float d2 = Dist(px, py, 10.0f + 4.0f * k, 26.0f);
-            if (d1 <= 50.0f && d1 >= 30.0f && d2 > 34.0f + 3.0f * k && px > 20)
-                return Argb(230, 200, 240, 255);
-            return 0u;
-        });
-    }
-}
-
 void PaintBlockObjects(ArtCanvas& c)
 {
     // The lift: riveted steel plates, a left cap, a middle and a right cap.

@@ -19,7 +19,4 @@ bool PaintBlockCell(ArtCanvas& c, int x, int y, int w, int h, int slot, int cell
 // (the lit lantern draws the lower two thirds of it).
 void PaintBlockObjects(ArtCanvas& c);
 
-// img/dot/enemybullet.png: the three frames of the wide slash shot at (457 + 78 k, 216), 78 x 52.
-void PaintShotSlash(ArtCanvas& c);
-
 } // namespace datagen

@@ -33,8 +33,9 @@ inline constexpr std::array<SpriteCellSize, 3> kBlankCloudSparkleCells {{{1, 1},
 // and left of the coin's position, so 8 x 8).
 inline constexpr std::array<SpriteCellSize, 2> kMoonAndCoinCells {{{32, 32}, {8, 8}}};
 
-// Sheet 246: cell 0 the 32-px scroll-lock block, the others statues on a 64-px pitch.
-inline constexpr std::array<SpriteCellSize, 4> kLockBlockStatueCells {{{32, 32}, {64, 64}, {64, 64}, {64, 64}}};
+// Sheet 246: cell 0 the 32-px scroll-lock block, cell 1 the laser's emitter, cell 2 a 32-px
+// length of its beam (stretched to the beam's reach), cell 3 a statue, on a 64-px pitch.
+inline constexpr std::array<SpriteCellSize, 4> kLockBlockStatueCells {{{32, 32}, {32, 32}, {32, 24}, {64, 64}}};
 
 // Sheet 323: the board for worlds 1-9, the cursor, the open mark, the cleared mark, the board for
 // worlds 10-19.
@@ -101,9 +102,9 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {89, SpriteDefFile::Dot, 32, 4, 32, 32, SpriteArtStyle::Sprite, "effect 89"},
     {90, SpriteDefFile::Dot, 33, 4, 32, 32, SpriteArtStyle::Sprite, "effect 90"},
     {95, SpriteDefFile::Dot, 34, 4, 32, 32, SpriteArtStyle::Sprite, "glow and shadow"},
-    {232, SpriteDefFile::Dot, 35, 8, 32, 32, SpriteArtStyle::Sprite, "object 232"},
+    {232, SpriteDefFile::Dot, 35, 8, 32, 32, SpriteArtStyle::Sprite, "rabbits (drawn as 107-109)"},
     {299, SpriteDefFile::Dot, 36, 2, 256, 128, SpriteArtStyle::Sprite, "tutorial board and its glass"},
-    {235, SpriteDefFile::Dot, 37, 8, 32, 32, SpriteArtStyle::Sprite, "object 235"},
+    {235, SpriteDefFile::Dot, 37, 10, 32, 32, SpriteArtStyle::Sprite, "bomb"},
     {236, SpriteDefFile::Dot, 38, 8, 32, 32, SpriteArtStyle::Sprite, "object 236"},
     {237, SpriteDefFile::Dot, 39, 8, 32, 32, SpriteArtStyle::Sprite, "object 237"},
     {238, SpriteDefFile::Dot, 40, 10, 32, 32, SpriteArtStyle::Sprite, "crumbling block"},
@@ -112,11 +113,11 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {242, SpriteDefFile::Dot, 43, 8, 32, 32, SpriteArtStyle::Sprite, "object 242"},
     {243, SpriteDefFile::Dot, 44, 8, 32, 32, SpriteArtStyle::Sprite, "object 243"},
     {244, SpriteDefFile::Dot, 45, 8, 48, 48, SpriteArtStyle::Sprite, "turrets"},
-    {245, SpriteDefFile::Dot, 46, 4, 48, 48, SpriteArtStyle::Sprite, "rabbit"},
-    {246, SpriteDefFile::Dot, 47, 4, 64, 64, SpriteArtStyle::Sprite, "scroll-lock block, statues", kLockBlockStatueCells.data()},
+    {245, SpriteDefFile::Dot, 46, 10, 32, 32, SpriteArtStyle::Sprite, "deployment house, two looks"},
+    {246, SpriteDefFile::Dot, 47, 4, 64, 64, SpriteArtStyle::Sprite, "scroll-lock block, laser emitter and beam, statue", kLockBlockStatueCells.data()},
     {247, SpriteDefFile::Dot, 48, 8, 32, 32, SpriteArtStyle::Sprite, "object 247"},
     {248, SpriteDefFile::Dot, 49, 2, 32, 32, SpriteArtStyle::Sprite, "moon piece, coin", kMoonAndCoinCells.data()},
-    {251, SpriteDefFile::Dot, 50, 8, 32, 32, SpriteArtStyle::Sprite, "object 251"},
+    {251, SpriteDefFile::Dot, 50, 8, 32, 32, SpriteArtStyle::Sprite, "rabbit apprentice (drawn as 152)"},
     {252, SpriteDefFile::Dot, 51, 8, 32, 32, SpriteArtStyle::Sprite, "object 252"},
     {254, SpriteDefFile::Dot, 52, 8, 32, 32, SpriteArtStyle::Sprite, "spike balls"},
     {256, SpriteDefFile::Dot, 53, 5, 48, 64, SpriteArtStyle::Sprite, "chronicle keeper"},
@@ -167,7 +168,7 @@ struct SpriteSharedSlotRow
     const char* what;
 };
 
-inline constexpr std::array<SpriteSharedSlotRow, 8> kSpriteSharedSlots {{
+inline constexpr std::array<SpriteSharedSlotRow, 12> kSpriteSharedSlots {{
     {59, 58, "smoke ring, on the rings' record"},
     {83, 80, "flip-book 19, on flip-book 17's record"},
     {85, 82, "flip-book 16, on flip-book 15's record"},
@@ -177,6 +178,10 @@ inline constexpr std::array<SpriteSharedSlotRow, 8> kSpriteSharedSlots {{
     {306, 334, "system 306, on system 334's record"},
     {316, 311, "system 316, on system 311's record"},
     {233, 299, "object 233, on the tutorial board's record"},
+    {107, 232, "walking rabbit, on the rabbits' record"},
+    {108, 232, "dashing rabbit, on the rabbits' record"},
+    {109, 232, "chasing rabbit, on the rabbits' record"},
+    {152, 251, "rabbit apprentice, on its record"},
 }};
 
 // Slots filled from one image file rather than a definition.
@@ -198,7 +203,7 @@ inline constexpr std::array<SpriteImageRow, 22> kSpriteImageManifest {{
     {16, "img/dot/chara/chara_orsatier.png", 1520, 2960, 32, "heroine, her effect strips"},
     {18, "img/dot/commonenemy.png", 1664, 512, 32, "common enemies, an effect strip"},
     {21, "img/dot/object/object.png", 1024, 768, 32, "objects"},
-    {22, "img/dot/enemybullet.png", 768, 512, 32, "enemy bullets"},
+    {22, "img/dot/enemybullet.png", 960, 448, 32, "enemy bullets"},
     {29, "img/dot/chara/town.png", 128, 64, 32, "talk figure"},
     // The town figures: three frames side by side; the cats' and dogs' sheets hold four facing
     // rows (down, left, right, up).
