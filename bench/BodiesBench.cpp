@@ -5,30 +5,16 @@
 // object collision, bullet damage, trail) against the whole stage frame with its world passes and
 // drawing. The heroine runs into the view's right edge and the mirrored body into the left wall;
 // the decoy stands on the floor; nobody is hurt, so every iteration is the same frame.
+#include "BenchStageGame.hpp"
+
 #include "actors/cBinarySlime.hpp"
 #include "actors/cDecoi.hpp"
 #include "actors/cPlayer.hpp"
-#include "app/AppGlobals.hpp"
-#include "app/Application.hpp"
-#include "app/GameHooks.hpp"
 #include "app/cInputFunc.hpp"
-#include "common/StageCompiler.hpp"
-#include "common/StageFileWriter.hpp"
-#include "platform/Log.hpp"
-#include "platform/OsServices.hpp"
-#include "platform/headless/HeadlessBackend.hpp"
 #include "scenes/cStageScene.hpp"
-#include "support/TempFolder.hpp"
 #include "world/CharacterManager.hpp"
-#include "world/GameLayer.hpp"
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 namespace {
 
@@ -41,50 +27,9 @@ class BusyStage
 public:
     explicit BusyStage(benchmark::State& state) : m_State(state)
     {
-        const std::string data = platform::os::ExecutableFolder() + "/data.bin";
-        if (!std::filesystem::exists(data)) {
-            state.SkipWithError("no generated data.bin beside the benchmark binary");
+        m_Started = m_Game.Enter(state, 6, 1, std::string(ACTOR_TEST_STAGES) + "/busy.stage");
+        if (!m_Started)
             return;
-        }
-        std::ifstream in(std::string(ACTOR_TEST_STAGES) + "/busy.stage", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        toolkit::StageDocument stage;
-        std::string error;
-        if (!toolkit::CompileStageSource(text.str(), "busy.stage", stage, error)
-            || !m_Folder.Write("data2/stage/6_1.dsm", toolkit::EncodeStageFile(stage))) {
-            state.SkipWithError(error.empty() ? "cannot write the stage file" : error.c_str());
-            return;
-        }
-        std::filesystem::create_symlink(data, m_Folder / "data.bin");
-
-        auto& backend = platform::headless::InstallHeadless();
-        backend.HeadlessSystemPart().SetExecutableFolder(m_Folder.Path());
-        backend.HeadlessSystemPart().SetVirtualCurrentFolder(true);
-        backend.HeadlessSystemPart().SetDesktopSize(800, 600);
-        g_GameHooks = GameHooks {};
-        WireGameHooks();
-        ResetApplicationState();
-        PrepareApplication();
-        m_Started = BeginGameMain();
-        if (!m_Started) {
-            state.SkipWithError("the game did not start");
-            return;
-        }
-        backend.HeadlessGraphicsPart().SetRasterise(false);
-        g_StageScene.World = 6;
-        g_StageScene.Stage = 1;
-        g_StageScene.LoadCommonAssets();
-        g_GameScene = eGameScene::Stage;
-        g_StageScene.Enter();
-        for (int i = 0; i < 5000 && !(g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded()); ++i) {
-            g_StageScene.Update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        if (!g_StageScene.AssetsReady) {
-            state.SkipWithError("the stage's images did not load");
-            return;
-        }
 
         cDecoiObj.active = 1;
         cDecoiObj.SetPosition(272, 436);
@@ -107,13 +52,7 @@ public:
         if (m_Started) {
             m_State.counters["chips_on_screen"] = static_cast<double>(ChipsOnScreen());
             m_State.counters["objects_active"] = static_cast<double>(ActiveObjects());
-            EndGameMain();
-            ShutdownEngine();
         }
-        ResetApplicationState();
-        g_GameHooks = GameHooks {};
-        platform::Uninstall();
-        platform::Log::SetFolder("");
     }
 
     bool Ready() const { return m_Ready; }
@@ -143,7 +82,7 @@ private:
     }
 
     benchmark::State& m_State;
-    testsupport::TempFolder m_Folder;
+    BenchStageGame m_Game;
     bool m_Started = false;
     bool m_Ready = false;
 };

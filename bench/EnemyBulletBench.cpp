@@ -3,25 +3,16 @@
 // its first 10 px so every one runs its world tests each frame, and 200 player shots. Bullets or
 // shots that ended in a frame are put back before the next, so every frame carries the full load.
 // The whole game runs headless with the generated data; the quads are recorded, not rasterised.
+#include "BenchStageGame.hpp"
+
 #include "actors/EnemyBullet.hpp"
 #include "actors/cPlayerBullet.hpp"
-#include "app/AppGlobals.hpp"
-#include "app/Application.hpp"
-#include "app/GameHooks.hpp"
-#include "platform/Log.hpp"
-#include "platform/OsServices.hpp"
-#include "platform/headless/HeadlessBackend.hpp"
 #include "scenes/cStageScene.hpp"
-#include "support/TempFolder.hpp"
 #include "world/CharacterManager.hpp"
-#include "world/GameLayer.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
-#include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -62,62 +53,25 @@ void FillPools(bool first)
 
 void BM_StageFrameTurretStageFullPools(benchmark::State& state)
 {
-    testsupport::TempFolder folder;
-    const std::string data = platform::os::ExecutableFolder() + "/data.bin";
-    if (!std::filesystem::exists(data)) {
-        state.SkipWithError("no generated data.bin beside the benchmark binary");
+    BenchStageGame game;
+    if (!game.Enter(state, 3, 6))
         return;
-    }
-    std::filesystem::create_symlink(data, folder / "data.bin");
-
-    auto& backend = platform::headless::InstallHeadless();
-    backend.HeadlessSystemPart().SetExecutableFolder(folder.Path());
-    backend.HeadlessSystemPart().SetVirtualCurrentFolder(true);
-    backend.HeadlessSystemPart().SetDesktopSize(800, 600);
-    g_GameHooks = GameHooks {};
-    WireGameHooks();
-    ResetApplicationState();
-    PrepareApplication();
-    if (!BeginGameMain()) {
-        state.SkipWithError("the game did not start");
-        return;
-    }
-    backend.HeadlessGraphicsPart().SetRasterise(false);
-    g_StageScene.World = 3;
-    g_StageScene.Stage = 6;
-    g_StageScene.LoadCommonAssets();
-    g_GameScene = eGameScene::Stage;
-    g_StageScene.Enter();
-    for (int i = 0; i < 5000 && !(g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded()); ++i) {
+    // The turrets hold their fire: the pools are the test's, and the heroine stays alive.
+    for (const auto& o : g_CharacterManager.objects)
+        if (o->kind == 180)
+            o->option = 1.0e9f;
+    FillPools(true);
+    for (auto _ : state) {
         g_StageScene.Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.PauseTiming();
+        FillPools(false);
+        state.ResumeTiming();
     }
-    if (!g_StageScene.AssetsReady) {
-        state.SkipWithError("the stage's images did not load");
-    } else {
-        // The turrets hold their fire: the pools are the test's, and the heroine stays alive.
-        for (const auto& o : g_CharacterManager.objects)
-            if (o->kind == 180)
-                o->option = 1.0e9f;
-        FillPools(true);
-        for (auto _ : state) {
-            g_StageScene.Update();
-            state.PauseTiming();
-            FillPools(false);
-            state.ResumeTiming();
-        }
-        int bullets = 0;
-        for (const auto& b : g_CharacterManager.enemyBullets)
-            bullets += b->active ? 1 : 0;
-        state.counters["bullets"] = bullets;
-        state.counters["quads"] = static_cast<double>(backend.HeadlessGraphicsPart().LastFrameQuads().size());
-    }
-    EndGameMain();
-    ShutdownEngine();
-    ResetApplicationState();
-    g_GameHooks = GameHooks {};
-    platform::Uninstall();
-    platform::Log::SetFolder("");
+    int bullets = 0;
+    for (const auto& b : g_CharacterManager.enemyBullets)
+        bullets += b->active ? 1 : 0;
+    state.counters["bullets"] = bullets;
+    state.counters["quads"] = game.LastFrameQuads();
 }
 BENCHMARK(BM_StageFrameTurretStageFullPools)->Unit(benchmark::kMicrosecond);
 
