@@ -1,14 +1,12 @@
 #include "datagen/MenuArt.hpp"
 
 #include "datagen/ArtCanvas.hpp"
+#include "datagen/ArtShapes.hpp"
 #include "datagen/ArtText.hpp"
 #include "datagen/Generator.hpp"
 
-#include "common/PngWriter.hpp"
-
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -16,19 +14,12 @@ namespace datagen {
 
 namespace {
 
-constexpr int kMaxPictureWidth = 2048;
-
 constexpr std::uint32_t kInk = 0xFFF4F0E0u;
 constexpr std::uint32_t kDimInk = 0xFFB8B0C8u;
 constexpr std::uint32_t kShadow = 0xFF101018u;
 constexpr std::uint32_t kGold = 0xFFF0C850u;
 constexpr std::uint32_t kPanelFill = 0xE8141A34u;
 constexpr std::uint32_t kPanelBorder = 0xFF8070C0u;
-
-struct CellBox
-{
-    int x, y, w, h;
-};
 
 // A panel with cut corners and a border.
 void Panel(ArtCanvas& c, const CellBox& b, std::uint32_t fill, std::uint32_t border, int thickness)
@@ -220,42 +211,7 @@ bool WriteMenuSheet(const Generator& g, int slot, const std::string& picture, Sp
     const MenuSheet* sheet = FindMenuSheet(slot);
     if (!sheet)
         return false;
-    TextSetter text;
-    if (!text.Open())
-        return false;
-    // Shelves left to right, one pixel apart so that filtered drawing never pulls in a neighbour.
-    std::vector<CellBox> boxes;
-    int x = 0;
-    int y = 0;
-    int shelf = 0;
-    int width = 0;
-    for (const auto& size : sheet->cells) {
-        if (x > 0 && x + size[0] > kMaxPictureWidth) {
-            y += shelf + 1;
-            x = 0;
-            shelf = 0;
-        }
-        boxes.push_back({x, y, size[0], size[1]});
-        x += size[0] + 1;
-        width = std::max(width, x);
-        shelf = std::max(shelf, size[1]);
-    }
-    ArtCanvas canvas(width, y + shelf);
-    def.cells.clear();
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const CellBox& b = boxes[i];
-        sheet->paint(canvas, text, b, static_cast<int>(i));
-        SpriteCell cell;
-        cell.sourceX = static_cast<std::uint16_t>(b.x);
-        cell.sourceY = static_cast<std::uint16_t>(b.y);
-        cell.width = cell.fullWidth = static_cast<std::uint16_t>(b.w);
-        cell.height = cell.fullHeight = static_cast<std::uint16_t>(b.h);
-        def.cells.push_back(cell);
-    }
-    if (toolkit::WritePngFile(g.StagingFolder() + "/" + picture, canvas.Bitmap()))
-        return true;
-    std::fprintf(stderr, "datagen: cannot write %s\n", picture.c_str());
-    return false;
+    return WriteShelfSheet(g, picture, sheet->cells, sheet->paint, def);
 }
 
 } // namespace datagen
