@@ -1,33 +1,15 @@
 #include "gamerun/RouteScript.hpp"
 
 #include "app/ReplayData.hpp"
+#include "common/StageName.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <tuple>
 
 namespace gamerun {
-
-namespace {
-
-// "W_S" in decimal, each part at most four digits.
-bool ParseStem(const std::string& stem, int& world, int& stage)
-{
-    const std::size_t bar = stem.find('_');
-    if (bar == std::string::npos || bar == 0 || bar > 4 || bar + 1 == stem.size() || stem.size() - bar - 1 > 4)
-        return false;
-    for (std::size_t i = 0; i < stem.size(); ++i)
-        if (i != bar && !std::isdigit(static_cast<unsigned char>(stem[i])))
-            return false;
-    world = std::stoi(stem.substr(0, bar));
-    stage = std::stoi(stem.substr(bar + 1));
-    return true;
-}
-
-} // namespace
 
 RouteScript ReadRouteScript(const std::string& path)
 {
@@ -70,7 +52,7 @@ std::vector<StageSource> FindStageSources(const std::string& dataSource)
     for (const auto& entry : fs::directory_iterator(fs::path(dataSource) / "stages", ec)) {
         StageSource s;
         if (!entry.is_regular_file() || entry.path().extension() != ".stage"
-            || !ParseStem(entry.path().stem().string(), s.world, s.stage))
+            || !toolkit::ParseStageName(entry.path().stem().string(), s.world, s.stage))
             continue;
         s.stagePath = entry.path().string();
         const fs::path route = fs::path(dataSource) / "replays" / (entry.path().stem().string() + ".txt");
