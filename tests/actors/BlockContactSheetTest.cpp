@@ -26,14 +26,7 @@ class BlockContactSheetTest : public demostage::DemoStageRun
 protected:
     platform::Bitmap Picture()
     {
-        Graphics().SetRasterise(true);
-        Frame();
-        Graphics().SetRasterise(false);
-        platform::Bitmap b;
-        b.width = Graphics().Width();
-        b.height = Graphics().Height();
-        b.pixels = Graphics().FrontPixels();
-        return b;
+        return Game().PictureFrame();
     }
 
     void AddTile(const platform::Bitmap& frame)

@@ -21,14 +21,7 @@ protected:
     // The presented frame after one frame drawn with the rasteriser on.
     platform::Bitmap Picture()
     {
-        Graphics().SetRasterise(true);
-        Frame();
-        Graphics().SetRasterise(false);
-        platform::Bitmap b;
-        b.width = Graphics().Width();
-        b.height = Graphics().Height();
-        b.pixels = Graphics().FrontPixels();
-        return b;
+        return Game().PictureFrame();
     }
 
     // One tile: the frame's 64 x 64 around (cx, cy), zoomed, at the sheet's next place.

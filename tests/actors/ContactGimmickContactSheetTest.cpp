@@ -34,14 +34,7 @@ class ContactGimmickContactSheetTest : public demostage::DemoStageRun
 protected:
     platform::Bitmap Picture()
     {
-        Graphics().SetRasterise(true);
-        Frame();
-        Graphics().SetRasterise(false);
-        platform::Bitmap b;
-        b.width = Graphics().Width();
-        b.height = Graphics().Height();
-        b.pixels = Graphics().FrontPixels();
-        return b;
+        return Game().PictureFrame();
     }
 
     void AddTile(const platform::Bitmap& frame, int cx, int cy)
