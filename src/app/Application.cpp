@@ -41,14 +41,9 @@ constexpr int kPlaySecondsCap = 3'599'999;
 constexpr const char* kLoadingPicture = "img/system/loading.png";
 constexpr const char* kWipePicture = "img/system/wipe.png";
 
-// Everything the game start loads at once, in the order it asks for it.
-std::vector<std::string> StartUpPictures()
-{
-    std::vector<std::string> paths {kLoadingPicture, kWipePicture};
-    for (std::string& page : GameFontFirstPages())
-        paths.push_back(std::move(page));
-    return paths;
-}
+// The pictures the game start loads at once and decodes itself, in the order it asks for them
+// (the fonts' pages decode behind, on first use or once the first frame is on screen).
+std::vector<std::string> StartUpPictures() { return {kLoadingPicture, kWipePicture}; }
 
 // Adds one second to a play-time counter unless it reached the cap.
 template <typename T>

@@ -16,14 +16,6 @@ void LoadGameFonts()
     }
 }
 
-std::vector<std::string> GameFontFirstPages()
-{
-    std::vector<std::string> pages;
-    for (const Brimel::FontFileRow& row : Brimel::kFontFiles)
-        pages.push_back(Brimel::CBaseFontSheet::PagePath(row.path, 0, Brimel::kFontPageExtension));
-    return pages;
-}
-
 void RegisterButtonGlyphs()
 {
     Brimel::RegisterButtonGlyphs(g_GlobalSaveData.SwapDecideCancel[0], g_GlobalSaveData.SwapDecideCancel[1]);

@@ -3,15 +3,9 @@
 // the fonts' own.
 #pragma once
 
-#include <string>
-#include <vector>
-
 // Fills the font slots the game draws with (slot 0 font_30, then the talk fonts of slots 1 and
 // 6); a font that does not load leaves its slot empty.
 void LoadGameFonts();
-
-// The first page picture of each of those fonts, in the order LoadGameFonts loads them.
-std::vector<std::string> GameFontFirstPages();
 
 // Registers the button icons on fonts 1, 6 and 0 from the global save's decide/cancel swap
 // flags and player 0's key bindings. Run at game start and whenever bindings or layout change.

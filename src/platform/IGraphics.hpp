@@ -59,6 +59,11 @@ public:
     virtual void ClearScreen() = 0;
     // Shows the back buffer. False when the platform could not present it.
     virtual bool Flip() = 0;
+    // Work the backend put off so that no one frame pays for all of it: the decodes of loads in
+    // the background begin (see LoadImageInBackground), and the SDL backend's texture uploads of
+    // new pictures run for about budgetMicroseconds (at least one). Called once per frame,
+    // before it is drawn, from the first frame on screen on. A picture drawn first never waits.
+    virtual void DoDeferredWork(std::int64_t budgetMicroseconds) = 0;
     // Opaque filled box from (x1, y1) inclusive to (x2, y2) exclusive, clipped to the back buffer.
     virtual void FillBox(int x1, int y1, int x2, int y2, std::uint32_t argb) = 0;
 
@@ -66,6 +71,12 @@ public:
     // Loads a PNG or TGA file read through platform::Streams(). With the asynchronous-load flag
     // on, returns at once with a handle that is still loading; else loads now. -1 on failure.
     virtual int LoadImage(const std::string& path) = 0;
+    // Loads at once as far as the caller can tell, whatever the asynchronous-load flag says, but
+    // decodes on another thread once DoDeferredWork has run: the file is read now (-1 when it
+    // cannot be), and the first use of the handle (size, drawing, deriving, load state) takes
+    // its decode, waiting for it or doing it. A file that does not decode leaves a failed handle.
+    // For pictures loaded long before they are drawn.
+    virtual int LoadImageInBackground(const std::string& path) = 0;
     // Pictures that loads at once will soon ask for: read and decoded on other threads in the
     // meantime; such a load then only checks that the file still holds the bytes that were
     // decoded. Makes no handle and changes no load's result, only its time. A new list replaces

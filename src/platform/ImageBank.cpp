@@ -3,12 +3,14 @@
 #include "platform/Log.hpp"
 #include "platform/Streams.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 namespace platform {
 namespace {
 // Far above any picture of the game; a larger file is refused rather than read.
 constexpr std::size_t kMaxImageFileBytes = std::size_t {256} << 20;
+
 } // namespace
 
 ImageBank::ImageBank()
@@ -76,6 +78,39 @@ int ImageBank::Load(const std::string& path, bool async)
     return handle;
 }
 
+int ImageBank::LoadInBackground(const std::string& path)
+{
+    // A picture decoded ahead is as good as decoded: the plain load takes it.
+    if (m_Ahead.count(path) != 0)
+        return Load(path, false);
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeStream(path, bytes, kMaxImageFileBytes)) {
+        Log::Printf("image \"%s\" not loaded: cannot be read", path.c_str());
+        return -1;
+    }
+    const int handle = RegisterHandle(this);
+    Image& image = m_Images[handle];
+    image.path = path;
+    image.state = 1;
+    image.decoding = m_BackgroundDecoder.Add(std::move(bytes));
+    m_Decoding.push_back(handle);
+    return handle;
+}
+
+void ImageBank::StartBackgroundDecodes() { m_BackgroundDecoder.Open(); }
+
+void ImageBank::TakeDecode(int handle, Image& image)
+{
+    const std::shared_ptr<BackgroundDecoder::Job> job = std::move(image.decoding);
+    BackgroundDecoder::Result result = BackgroundDecoder::Take(*job);
+    Decoded decoded;
+    decoded.handle = handle;
+    decoded.ok = result.ok;
+    decoded.bitmap = std::move(result.bitmap);
+    decoded.error = std::move(result.error);
+    Accept(decoded);
+}
+
 ImageBank::Ahead ImageBank::ReadAndDecodeAhead(const std::string& path)
 {
     Ahead ahead;
@@ -137,11 +172,26 @@ void ImageBank::Accept(Decoded& decoded)
     image->height = surface->bitmap.height;
     image->state = 0;
     if (onSurfaceReady)
-        onSurfaceReady(*surface);
+        onSurfaceReady(surface);
+}
+
+void ImageBank::TakeFinishedDecodes()
+{
+    std::erase_if(m_Decoding, [this](int handle) {
+        const auto it = m_Images.find(handle);
+        if (it == m_Images.end() || !it->second.decoding)
+            return true;
+        if (!BackgroundDecoder::IsDone(*it->second.decoding))
+            return false;
+        TakeDecode(handle, it->second);
+        return true;
+    });
 }
 
 void ImageBank::Pump()
 {
+    if (!m_Decoding.empty())
+        TakeFinishedDecodes();
     std::vector<Decoded> results;
     {
         std::lock_guard lock(m_Inbox->mutex);
@@ -156,7 +206,11 @@ void ImageBank::Pump()
 ImageBank::Image* ImageBank::Find(int handle)
 {
     const auto it = m_Images.find(handle);
-    return it == m_Images.end() ? nullptr : &it->second;
+    if (it == m_Images.end())
+        return nullptr;
+    if (it->second.decoding)
+        TakeDecode(handle, it->second);
+    return &it->second;
 }
 
 bool ImageBank::Delete(int handle)
@@ -224,7 +278,7 @@ int ImageBank::MakeScreen(int width, int height)
     const int handle = RegisterHandle(this);
     m_Images.emplace(handle, std::move(image));
     if (onSurfaceReady)
-        onSurfaceReady(*surface);
+        onSurfaceReady(surface);
     return handle;
 }
 

@@ -1,10 +1,12 @@
-// The image handles of a graphics backend: loading (at once or on the loading thread), derived
-// images, screen images and their pixels. Both backends keep their images here and differ only
-// in how they draw them. Main thread only, except the decode jobs it hands to the loading thread,
-// which touch nothing but their own inbox, and the decodes ahead, which hand back their result.
+// The image handles of a graphics backend: loading (at once, at once with the decode behind, or
+// on the loading thread), derived images, screen images and their pixels. Both backends keep
+// their images here and differ only in how they draw them. Main thread only, except the decode
+// jobs it hands to the loading thread, which touch nothing but their own inbox, and the decodes
+// ahead and behind, which hand back their result.
 #pragma once
 
 #include "platform/AsyncLoad.hpp"
+#include "platform/BackgroundDecoder.hpp"
 #include "platform/ImageDecoder.hpp"
 
 #include <cstdint>
@@ -49,6 +51,14 @@ public:
     ImageBank& operator=(const ImageBank&) = delete;
 
     int Load(const std::string& path, bool async);
+    // A load at once as far as its callers can tell, whose decode runs on a thread of its own:
+    // the file is read now (-1 when it cannot be), and the first query of the handle (its size,
+    // its pixels, a derived image, its load state) waits for the decode. A file that does not
+    // decode leaves a failed handle, as a failed background load does.
+    int LoadInBackground(const std::string& path);
+    // Lets the decodes of loads in the background begin on their own threads (until then a
+    // picture is decoded when it is first used).
+    void StartBackgroundDecodes();
     bool Delete(int handle);
     bool Size(int handle, int& width, int& height);
     int Derive(int x, int y, int width, int height, int source);
@@ -76,9 +86,17 @@ public:
     void WaitForDecodesAhead();
 
     // Called on the main thread when a surface gets its pixels (the SDL backend uploads them).
-    std::function<void(Surface&)> onSurfaceReady;
+    std::function<void(const std::shared_ptr<Surface>&)> onSurfaceReady;
 
 private:
+    struct Decoded
+    {
+        int handle = -1;
+        bool ok = false;
+        Bitmap bitmap;
+        std::string error;
+    };
+
     struct Image
     {
         std::shared_ptr<Surface> surface;
@@ -88,14 +106,8 @@ private:
         int height = 0;
         int state = 1; // 1 loading, 0 loaded, -1 failed
         std::string path;
-    };
-
-    struct Decoded
-    {
-        int handle = -1;
-        bool ok = false;
-        Bitmap bitmap;
-        std::string error;
+        // The decode of a load in the background, until it is taken in.
+        std::shared_ptr<BackgroundDecoder::Job> decoding;
     };
 
     // Filled by the loading thread, emptied by Pump; outlives the bank while jobs are queued.
@@ -119,9 +131,17 @@ private:
     // these bytes; false otherwise.
     static bool UseAhead(std::future<Ahead>& future, const std::vector<std::uint8_t>& bytes, Decoded& decoded);
     void Accept(Decoded& decoded);
+    // The image of handle, its decode in the background taken in first (waiting for it).
     Image* Find(int handle);
+    // Takes in the decodes in the background that are done, without waiting.
+    void TakeFinishedDecodes();
+    // Takes in image's decode in the background, waiting for it or doing it.
+    void TakeDecode(int handle, Image& image);
 
     std::unordered_map<int, Image> m_Images;
+    // Handles whose decode in the background was not taken in yet.
+    std::vector<int> m_Decoding;
+    BackgroundDecoder m_BackgroundDecoder;
     std::shared_ptr<Inbox> m_Inbox;
     // Waiting for a future is how its decode is awaited, also when the record is dropped.
     std::unordered_map<std::string, std::future<Ahead>> m_Ahead;

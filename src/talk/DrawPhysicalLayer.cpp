@@ -43,7 +43,9 @@ CSpriteSheet* DrawPhysicalLayer::CreateScreenImage(int width, int height)
 CSpriteSheet* DrawPhysicalLayer::LoadImage(const std::u16string& path)
 {
     auto sheet = std::make_unique<CSpriteSheet>();
-    LoadSpriteSheet(Brimel::Utf16ToUtf8(path), *sheet, true);
+    // Talk pictures are loaded long before a talk draws them (most when the talk system starts),
+    // so their decoding need not hold up the frame that loads them.
+    LoadSpriteSheetInBackground(Brimel::Utf16ToUtf8(path), *sheet, true);
     if (sheet->drawHandles.empty() || sheet->drawHandles.front() <= 0) {
         sheet->Unload();
         return nullptr;

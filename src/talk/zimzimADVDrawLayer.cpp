@@ -53,6 +53,11 @@ constexpr int kBacklogDownImage = 4;
 constexpr int kFirstBackgroundImage = 5;
 constexpr int kFirstButtonImage = 8;
 
+bool IsBackgroundImage(std::size_t index)
+{
+    return index >= kFirstBackgroundImage && index < kFirstBackgroundImage + zimzimADVDrawLayer::kBackgroundCount;
+}
+
 struct PlaceRow
 {
     float x;
@@ -169,8 +174,10 @@ void zimzimADVDrawLayer::Discard(std::shared_ptr<IDrawObject>& object)
 
 void zimzimADVDrawLayer::LoadImages()
 {
+    // The backgrounds are large and shown by few talks: each loads when it is first drawn.
     for (std::size_t i = 0; i < kImagePaths.size(); ++i)
-        m_Images[i] = m_TalkLayer->CreateImage(kImagePaths[i]);
+        if (!IsBackgroundImage(i))
+            m_Images[i] = m_TalkLayer->CreateImage(kImagePaths[i]);
     Reset();
 }
 
@@ -558,8 +565,10 @@ void zimzimADVDrawLayer::DrawBG(int index)
 {
     if (index < 0 || index >= kBackgroundCount)
         return;
-    auto background = CreateImageDrawObject(CADVPoint(0, 0), m_Images[static_cast<std::size_t>(kFirstBackgroundImage + index)],
-                                            kBackgroundSource, kWhite, 0);
+    CSpriteSheet*& image = m_Images[static_cast<std::size_t>(kFirstBackgroundImage + index)];
+    if (!image)
+        image = m_TalkLayer->CreateImage(kImagePaths[static_cast<std::size_t>(kFirstBackgroundImage + index)]);
+    auto background = CreateImageDrawObject(CADVPoint(0, 0), image, kBackgroundSource, kWhite, 0);
     m_Context->Put(kDepthBackground, background);
 }
 

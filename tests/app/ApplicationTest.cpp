@@ -120,7 +120,7 @@ TEST_F(ApplicationTest, EngineStartHandsTheWindowSettingsToThePlatform)
     EXPECT_EQ(System().StartCount(), 1);
 }
 
-TEST_F(ApplicationTest, GameStartTakesThePicturesItLoadsAtOnceDecodedAheadWithTheSamePixels)
+TEST_F(ApplicationTest, GameStartPicturesDecodedAheadOrBehindShowTheirFilesPixels)
 {
     const std::string dataBin = platform::os::ExecutableFolder() + "/data.bin";
     if (!std::filesystem::exists(dataBin))
@@ -141,7 +141,8 @@ TEST_F(ApplicationTest, GameStartTakesThePicturesItLoadsAtOnceDecodedAheadWithTh
         {"font_36_00.tga", Brimel::GetFont(1)->Page(0).imageHandles.at(0)},
         {"font_36_en_00.tga", Brimel::GetFont(6)->Page(0).imageHandles.at(0)},
     };
-    EXPECT_EQ(Graphics().Images().DecodedAheadTaken(), static_cast<int>(loaded.size()));
+    // The loading picture and the wipe were decoded ahead; the font pages decode behind.
+    EXPECT_EQ(Graphics().Images().DecodedAheadTaken(), 2);
     for (const Loaded& l : loaded) {
         // What a plain load would show: the file as the mounts give it, decoded here.
         std::vector<std::uint8_t> bytes;

@@ -1,13 +1,16 @@
 // Pictures decoded ahead: a load at once that takes one gives exactly what a plain load gives
 // (pixels, refusals, handles), a file changed in between is decoded anew, the decodes need no
-// loading thread, and a new list drops the old.
+// loading thread, and a new list drops the old. Loads decoded behind: the same pixels and
+// refusals, decoded by whoever comes first, the workers only once they are let start.
 #include "common/PngWriter.hpp"
 #include "common/TgaWriter.hpp"
 #include "platform/AsyncLoad.hpp"
 #include "platform/ImageDecoder.hpp"
 #include "support/HeadlessFixture.hpp"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -145,6 +148,63 @@ TEST_F(ImageBankTest, NewListDropsWhatNoLoadTookAndBackgroundLoadsIgnoreIt)
     EXPECT_GT(g.LoadImage(PathOf("pic.png")), 0);
     EXPECT_GT(g.LoadImage(PathOf("page.tga")), 0);
     EXPECT_EQ(Bank().DecodedAheadTaken(), 0);
+}
+
+TEST_F(ImageBankTest, LoadsDecodedBehindGiveWhatPlainLoadsGive)
+{
+    auto& g = Graphics();
+    int arrived = 0;
+    Bank().onSurfaceReady = [&arrived](const std::shared_ptr<platform::ImageBank::Surface>&) { ++arrived; };
+
+    EXPECT_EQ(g.LoadImageInBackground(PathOf("missing.png")), -1) << "an unreadable file fails at once";
+    EXPECT_EQ(g.ImageCount(), 0);
+    const int pic = g.LoadImageInBackground(PathOf("pic.png"));
+    const int page = g.LoadImageInBackground(PathOf("page.tga"));
+    const int broken = g.LoadImageInBackground(PathOf("broken.png"));
+    const int dropped = g.LoadImageInBackground(PathOf("pic.png"));
+    ASSERT_GT(pic, 0);
+    ASSERT_GT(page, 0);
+    ASSERT_GT(broken, 0) << "its bytes were read; it fails when decoded";
+    ASSERT_GT(dropped, 0);
+    EXPECT_TRUE(g.DeleteImage(dropped)) << "a picture may go before its decode";
+
+    // Until the workers are let start, nothing is decoded but what is asked for.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Bank().Pump();
+    EXPECT_EQ(arrived, 0);
+    EXPECT_EQ(g.ImagePixels(pic).pixels, Picture(40, 30, 1).pixels) << "the first use decodes it";
+    EXPECT_EQ(arrived, 1);
+    int width = 0;
+    int height = 0;
+    EXPECT_FALSE(g.GetImageSize(broken, width, height));
+    EXPECT_EQ(platform::CheckHandleASyncLoad(broken), -1);
+    EXPECT_EQ(g.DeriveImage(0, 0, 1, 1, broken), -1);
+
+    // Let start, the workers decode the rest, and the frames' queries take it in unasked.
+    g.DoDeferredWork(0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (arrived < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Bank().Pump();
+    }
+    EXPECT_EQ(arrived, 2);
+    EXPECT_EQ(platform::CheckHandleASyncLoad(page), 0);
+    EXPECT_TRUE(g.GetImageSize(page, width, height));
+    EXPECT_EQ(width, 33);
+    EXPECT_EQ(height, 17);
+    EXPECT_EQ(g.ImagePixels(page).pixels, Picture(33, 17, 2).pixels);
+    EXPECT_EQ(g.ImageCount(), 3);
+    Bank().onSurfaceReady = nullptr;
+}
+
+TEST_F(ImageBankTest, LoadBehindTakesAPictureDecodedAhead)
+{
+    auto& g = Graphics();
+    g.DecodeImagesAhead({PathOf("page.tga")});
+    const int page = g.LoadImageInBackground(PathOf("page.tga"));
+    ASSERT_GT(page, 0);
+    EXPECT_EQ(Bank().DecodedAheadTaken(), 1);
+    EXPECT_EQ(g.ImagePixels(page).pixels, Picture(33, 17, 2).pixels);
 }
 
 } // namespace

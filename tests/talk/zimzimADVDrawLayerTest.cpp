@@ -50,9 +50,9 @@ protected:
 
 TEST_F(zimzimADVDrawLayerTest, LoadImagesLoadsEveryPictureThenResets)
 {
-    EXPECT_EQ(talk.imagePaths.size(), 16u);
+    EXPECT_EQ(talk.imagePaths.size(), 13u) << "the backgrounds load when first drawn";
     EXPECT_EQ(talk.imagePaths.front(), "talk/talksystem.png");
-    EXPECT_EQ(talk.imagePaths[5], "talk/bg_00.png");
+    EXPECT_EQ(talk.imagePaths[5], "talk/09_A.png");
     EXPECT_EQ(talk.imagePaths.back(), "talk/02_R.png");
     EXPECT_EQ(context->Count(), 0u) << "nothing is shown until the window is";
     EXPECT_EQ(layer->GetMaxPosition(), 3);
@@ -353,11 +353,17 @@ TEST_F(zimzimADVDrawLayerTest, TextsThatDoNotParseShowNothingOutsideScripts)
 
 TEST_F(zimzimADVDrawLayerTest, BackgroundsAndGlyphLabels)
 {
+    CSpriteSheet picture;
+    talk.loadImage = [&picture](const std::string&) { return &picture; };
     layer->DrawBG(0);
     layer->DrawBG(2);
     layer->DrawBG(3);
     layer->DrawBG(-1);
-    EXPECT_EQ(context->CountAtDepth(12), 2u) << "earlier backgrounds stay";
+    layer->DrawBG(2);
+    EXPECT_EQ(context->CountAtDepth(12), 3u) << "earlier backgrounds stay";
+    EXPECT_EQ(std::vector<std::string>(talk.imagePaths.begin() + 13, talk.imagePaths.end()),
+              (std::vector<std::string> {"talk/bg_00.png", "talk/bg_02.png"}))
+        << "each background loads once, when first drawn";
     const auto entries = context->Entries();
     EXPECT_EQ(static_cast<const ImageDrawObject&>(*entries[0].object).Source().Sx, 1280.0f);
 

@@ -121,7 +121,9 @@ bool CBaseFontSheet::ParseSheetTable(const std::string& path, const std::uint8_t
             if (list)
                 AsyncLoadSpriteSheet(*list, pagePath, sheet, true, 1);
             else
-                LoadSpriteSheet(pagePath, sheet, true);
+                // Most pages are first drawn frames after the font loads (many by the talk
+                // system only), so they need not hold up the load with their decoding.
+                LoadSpriteSheetInBackground(pagePath, sheet, true);
         }
     }
 

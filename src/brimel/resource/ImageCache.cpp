@@ -42,6 +42,10 @@ void FnvUnit(std::uint32_t& hash, std::uint32_t unit)
 } // namespace
 
 int PlatformLoadImage(const std::string& path) { return platform::Graphics().LoadImage(path); }
+int PlatformLoadImageInBackground(const std::string& path)
+{
+    return platform::Graphics().LoadImageInBackground(path);
+}
 int PlatformDeleteImage(int handle) { return platform::Graphics().DeleteImage(handle) ? 0 : -1; }
 
 std::uint32_t HashImagePath(const std::string& utf8Path)

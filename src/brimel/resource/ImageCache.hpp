@@ -15,6 +15,8 @@ using UnloadImageFunction = std::function<int(int handle)>;
 // The platform's image load and delete, the functions every cache user passes.
 int PlatformLoadImage(const std::string& path);
 int PlatformDeleteImage(int handle);
+// The platform's load whose decode runs on another thread until the handle's first use.
+int PlatformLoadImageInBackground(const std::string& path);
 
 // The cached handle for path (exact, case-sensitive), counted once more; else load(path) and
 // cache the result. A failed load (-1) is returned but never cached, and an entry whose

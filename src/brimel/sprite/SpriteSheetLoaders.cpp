@@ -34,10 +34,28 @@ void ApplyColourKey(std::uint32_t colourKey)
         platform::Log::Printf("colour key %06X ignored: images carry their own alpha", colourKey & 0xFFFFFF);
 }
 
-int Acquire(const std::string& path)
+int Acquire(const std::string& path,
+            const Brimel::Resource::LoadImageFunction& load = &Brimel::Resource::PlatformLoadImage)
 {
-    return Brimel::Resource::AcquireCachedHandle(&Brimel::Resource::PlatformLoadImage,
-                                                 &Brimel::Resource::PlatformDeleteImage, path);
+    return Brimel::Resource::AcquireCachedHandle(load, &Brimel::Resource::PlatformDeleteImage, path);
+}
+
+// One image held by the sheet itself, loaded through load.
+void FillWithOneImage(const std::string& path, CSpriteSheet& sheet, bool bilinear, std::uint32_t colorKey,
+                      const Brimel::Resource::LoadImageFunction& load)
+{
+    if (platform::GetUseASyncLoadFlag())
+        platform::SetUseASyncLoadFlag(false);
+    sheet.Unload();
+    const std::string cut = CutPath(path);
+    ApplyColourKey(colorKey);
+    const int image = Acquire(cut, load);
+    sheet.drawHandles = {image};
+    sheet.imageHandles = {image};
+    sheet.bilinear = bilinear;
+    sheet.blendMode = 1;
+    sheet.imagesReleasedElsewhere = false;
+    sheet.deleteDrawHandlesOnUnload = false;
 }
 
 // A callback must find its sheet when it runs, frames later. A sheet of the table is found again
@@ -58,18 +76,12 @@ std::function<CSpriteSheet*()> SheetFinder(CSpriteSheet& sheet)
 
 void LoadSpriteSheet(const std::string& path, CSpriteSheet& sheet, bool bilinear, std::uint32_t colorKey)
 {
-    if (platform::GetUseASyncLoadFlag())
-        platform::SetUseASyncLoadFlag(false);
-    sheet.Unload();
-    const std::string cut = CutPath(path);
-    ApplyColourKey(colorKey);
-    const int image = Acquire(cut);
-    sheet.drawHandles = {image};
-    sheet.imageHandles = {image};
-    sheet.bilinear = bilinear;
-    sheet.blendMode = 1;
-    sheet.imagesReleasedElsewhere = false;
-    sheet.deleteDrawHandlesOnUnload = false;
+    FillWithOneImage(path, sheet, bilinear, colorKey, &Brimel::Resource::PlatformLoadImage);
+}
+
+void LoadSpriteSheetInBackground(const std::string& path, CSpriteSheet& sheet, bool bilinear)
+{
+    FillWithOneImage(path, sheet, bilinear, kDefaultColourKey, &Brimel::Resource::PlatformLoadImageInBackground);
 }
 
 void AsyncLoadSpriteSheet(AsyncLoadResourceList& list, const std::string& path, CSpriteSheet& sheet, bool bilinear,

@@ -68,9 +68,10 @@ std::uint8_t Scale(std::uint8_t a, std::uint8_t b) { return static_cast<std::uin
 SdlGraphics::SdlGraphics(SdlSystem& system)
     : m_System(system)
 {
-    m_Images.onSurfaceReady = [this](ImageBank::Surface& surface) {
-        if (m_System.Renderer())
-            TextureOf(surface, Variant::Straight);
+    // Uploading a picture as it arrives would put every upload of a batch of loads into one
+    // frame: each waits for DoDeferredWork's share of a frame or for its first draw.
+    m_Images.onSurfaceReady = [this](const std::shared_ptr<ImageBank::Surface>& surface) {
+        m_WaitingUploads.push_back(surface);
     };
 }
 
@@ -99,6 +100,29 @@ bool SdlGraphics::Flip()
     if (m_Target != -1)
         SelectTarget();
     return true;
+}
+
+void SdlGraphics::DoDeferredWork(std::int64_t budgetMicroseconds)
+{
+    m_Images.StartBackgroundDecodes();
+    UploadWaiting(budgetMicroseconds);
+}
+
+void SdlGraphics::UploadWaiting(std::int64_t budgetMicroseconds)
+{
+    if (m_WaitingUploads.empty() || !m_System.Renderer())
+        return;
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    const std::uint64_t budget = SDL_GetPerformanceFrequency() * static_cast<std::uint64_t>(budgetMicroseconds) / 1'000'000u;
+    std::size_t done = 0;
+    while (done < m_WaitingUploads.size()) {
+        if (const std::shared_ptr<ImageBank::Surface> surface = m_WaitingUploads[done].lock())
+            TextureOf(*surface, Variant::Straight);
+        ++done;
+        if (SDL_GetPerformanceCounter() - start >= budget)
+            break;
+    }
+    m_WaitingUploads.erase(m_WaitingUploads.begin(), m_WaitingUploads.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 void SdlGraphics::FillBox(int x1, int y1, int x2, int y2, std::uint32_t argb)

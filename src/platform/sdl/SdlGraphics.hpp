@@ -1,5 +1,6 @@
 // Back buffer drawing through SDL_Renderer. Images live in the shared image bank; their pixels
-// are uploaded as textures on the main thread when they arrive. Quads go through
+// are uploaded as textures on the main thread, a few milliseconds' worth at the start of each
+// frame, or when first drawn, whichever comes first. Quads go through
 // SDL_RenderGeometry; blend modes that SDL cannot express directly are built from extra texture
 // variants (alpha mask, premultiplied, white) and custom blend modes, so the results match the
 // software rasteriser of the headless backend.
@@ -7,6 +8,10 @@
 
 #include "platform/IGraphics.hpp"
 #include "platform/ImageBank.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 struct SDL_Texture;
 struct SDL_Renderer;
@@ -23,9 +28,11 @@ public:
 
     void ClearScreen() override;
     bool Flip() override;
+    void DoDeferredWork(std::int64_t budgetMicroseconds) override;
     void FillBox(int x1, int y1, int x2, int y2, std::uint32_t argb) override;
 
     int LoadImage(const std::string& path) override;
+    int LoadImageInBackground(const std::string& path) override { return m_Images.LoadInBackground(path); }
     void DecodeImagesAhead(const std::vector<std::string>& paths) override { m_Images.DecodeAhead(paths); }
     bool DeleteImage(int handle) override;
     bool GetImageSize(int handle, int& width, int& height) override;
@@ -53,9 +60,13 @@ private:
     void Render(SDL_Texture* texture, const DrawQuadRequest& request, const ImageBank::View& view,
                 int blendMode, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
     void SelectTarget();
+    // Uploads waiting surfaces for about budgetMicroseconds (at least one).
+    void UploadWaiting(std::int64_t budgetMicroseconds);
 
     SdlSystem& m_System;
     ImageBank m_Images;
+    // Surfaces that got their pixels and have no texture yet, oldest first.
+    std::vector<std::weak_ptr<ImageBank::Surface>> m_WaitingUploads;
     int m_Target = -1;
     bool m_SubtractRefusedLogged = false;
 };
