@@ -1,5 +1,6 @@
 #include "platform/BackgroundDecoder.hpp"
 
+#include <atomic>
 #include <system_error>
 
 namespace platform {
@@ -12,17 +13,21 @@ constexpr int kWorkerCount = 2;
 class BackgroundDecoder::Job
 {
 public:
-    explicit Job(std::vector<std::uint8_t> bytes)
-        : m_Bytes(std::move(bytes))
+    explicit Job(ReadFunction read)
+        : m_Read(std::move(read))
     {
     }
 
-    // Decodes once, whoever asks first; a second caller waits for the first.
+    // Reads and decodes once, whoever asks first; a second caller waits for the first.
     void Run()
     {
         std::call_once(m_Once, [this] {
-            m_Result.ok = DecodeImage(m_Bytes.data(), m_Bytes.size(), m_Result.bitmap, &m_Result.error);
-            m_Bytes = {};
+            std::vector<std::uint8_t> bytes;
+            if (!m_Read(bytes))
+                m_Result.error = "cannot be read";
+            else
+                m_Result.ok = DecodeImage(bytes.data(), bytes.size(), m_Result.bitmap, &m_Result.error);
+            m_Read = nullptr;
             m_Done.store(true);
         });
     }
@@ -31,7 +36,7 @@ public:
     Result& Decoded() { return m_Result; }
 
 private:
-    std::vector<std::uint8_t> m_Bytes;
+    ReadFunction m_Read;
     std::once_flag m_Once;
     std::atomic<bool> m_Done {false};
     Result m_Result;
@@ -48,9 +53,9 @@ BackgroundDecoder::~BackgroundDecoder()
         worker.join();
 }
 
-std::shared_ptr<BackgroundDecoder::Job> BackgroundDecoder::Add(std::vector<std::uint8_t> bytes)
+std::shared_ptr<BackgroundDecoder::Job> BackgroundDecoder::Add(ReadFunction read)
 {
-    auto job = std::make_shared<Job>(std::move(bytes));
+    auto job = std::make_shared<Job>(std::move(read));
     {
         std::lock_guard lock(m_Mutex);
         m_Queue.push_back(job);
@@ -61,33 +66,48 @@ std::shared_ptr<BackgroundDecoder::Job> BackgroundDecoder::Add(std::vector<std::
 
 void BackgroundDecoder::Open()
 {
-    if (m_Open.exchange(true))
-        return;
+    {
+        std::lock_guard lock(m_Mutex);
+        if (m_Open)
+            return;
+        m_Open = true;
+    }
     try {
         while (static_cast<int>(m_Workers.size()) < kWorkerCount)
             m_Workers.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
-        // No thread to be had: the jobs are decoded by their Take.
+        // No thread to be had: the jobs are done by their Take.
     }
     m_Wake.notify_all();
 }
 
+void BackgroundDecoder::Close()
+{
+    std::unique_lock lock(m_Mutex);
+    m_Open = false;
+    m_Idle.wait(lock, [this] { return m_Busy == 0; });
+}
+
 void BackgroundDecoder::Work()
 {
+    std::unique_lock lock(m_Mutex);
     for (;;) {
-        std::shared_ptr<Job> job;
-        {
-            std::unique_lock lock(m_Mutex);
-            m_Wake.wait(lock, [this] { return m_Stopping || !m_Queue.empty(); });
-            if (m_Stopping)
-                return;
-            job = std::move(m_Queue.front());
-            m_Queue.pop_front();
-        }
+        m_Wake.wait(lock, [this] { return m_Stopping || (m_Open && !m_Queue.empty()); });
+        if (m_Stopping)
+            return;
+        std::shared_ptr<Job> job = std::move(m_Queue.front());
+        m_Queue.pop_front();
         // Nobody else holds a job whose picture was deleted: it is dropped undone. A job
         // already taken is done, and Run returns at once.
-        if (job.use_count() > 1)
-            job->Run();
+        if (job.use_count() == 1)
+            continue;
+        ++m_Busy;
+        lock.unlock();
+        job->Run();
+        job.reset();
+        lock.lock();
+        --m_Busy;
+        m_Idle.notify_all();
     }
 }
 

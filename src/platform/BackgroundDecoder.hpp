@@ -1,14 +1,14 @@
-// Decodes of pictures that are loaded long before anyone draws them, done by two worker threads
-// once the decoder is opened (the first frame is on screen by then), or by whoever needs a
-// picture first, whichever comes first. A job holds its file's bytes: no worker reads a file.
+// Reads and decodes of pictures that are loaded long before anyone draws them, done by two worker
+// threads while the decoder is open (from the first frame on screen on), or by whoever needs a
+// picture first, whichever comes first. Workers read through the job's own read function.
 #pragma once
 
 #include "platform/ImageDecoder.hpp"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,11 +34,16 @@ public:
     BackgroundDecoder(const BackgroundDecoder&) = delete;
     BackgroundDecoder& operator=(const BackgroundDecoder&) = delete;
 
-    std::shared_ptr<Job> Add(std::vector<std::uint8_t> bytes);
-    // Lets the workers begin on the jobs, in the order they came. Until then nothing is decoded
-    // but what Take asks for. Once is enough; later calls do nothing.
+    // read fills the bytes of the picture; false when the file cannot be read.
+    using ReadFunction = std::function<bool(std::vector<std::uint8_t>& bytes)>;
+
+    std::shared_ptr<Job> Add(ReadFunction read);
+    // Lets the workers begin on the jobs, in the order they came. Until then nothing is read or
+    // decoded but what Take asks for. Calls while open do nothing.
     void Open();
-    bool IsOpen() const { return m_Open.load(); }
+    // Stops the workers from beginning further jobs and waits for those under way (their reads
+    // must end before the files they read through go). Open lets them go on.
+    void Close();
 
     static bool IsDone(const Job& job);
     // The job's decode: done now on this thread when no worker began it, else waited for.
@@ -52,8 +57,10 @@ private:
     std::condition_variable m_Wake;
     std::deque<std::shared_ptr<Job>> m_Queue;
     std::vector<std::thread> m_Workers;
-    std::atomic<bool> m_Open {false};
+    std::condition_variable m_Idle;
+    bool m_Open = false;
     bool m_Stopping = false;
+    int m_Busy = 0;
 };
 
 } // namespace platform

@@ -72,15 +72,17 @@ public:
     // on, returns at once with a handle that is still loading; else loads now. -1 on failure.
     virtual int LoadImage(const std::string& path) = 0;
     // Loads at once as far as the caller can tell, whatever the asynchronous-load flag says, but
-    // decodes on another thread once DoDeferredWork has run: the file is read now (-1 when it
-    // cannot be), and the first use of the handle (size, drawing, deriving, load state) takes
-    // its decode, waiting for it or doing it. A file that does not decode leaves a failed handle.
-    // For pictures loaded long before they are drawn.
+    // reads and decodes on another thread once DoDeferredWork has run: the file must open now
+    // (-1 when it does not), and the first use of the handle (size, drawing, deriving, load
+    // state) takes its decode, waiting for it or doing it. A file that does not read or decode
+    // leaves a failed handle. For pictures loaded long before they are drawn.
     virtual int LoadImageInBackground(const std::string& path) = 0;
     // Pictures that loads at once will soon ask for: read and decoded on other threads in the
     // meantime; such a load then only checks that the file still holds the bytes that were
     // decoded. Makes no handle and changes no load's result, only its time. A new list replaces
-    // the old one and drops what that decoded and no load took (an empty list drops all).
+    // the old one and drops what that decoded and no load took (an empty list drops all, and
+    // holds the reads behind until DoDeferredWork runs again: the engine calls it so before its
+    // files go).
     virtual void DecodeImagesAhead(const std::vector<std::string>& paths) = 0;
     // Deletes an image (also one still loading); derived images of it stay valid until deleted
     // themselves. False for a handle that is not an image.

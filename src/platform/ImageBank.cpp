@@ -83,8 +83,9 @@ int ImageBank::LoadInBackground(const std::string& path)
     // A picture decoded ahead is as good as decoded: the plain load takes it.
     if (m_Ahead.count(path) != 0)
         return Load(path, false);
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeStream(path, bytes, kMaxImageFileBytes)) {
+    // Only whether the file is there is found out now; it is read with its decode.
+    std::uint64_t size = 0;
+    if (!StreamSize(path, size) || size > kMaxImageFileBytes) {
         Log::Printf("image \"%s\" not loaded: cannot be read", path.c_str());
         return -1;
     }
@@ -92,7 +93,8 @@ int ImageBank::LoadInBackground(const std::string& path)
     Image& image = m_Images[handle];
     image.path = path;
     image.state = 1;
-    image.decoding = m_BackgroundDecoder.Add(std::move(bytes));
+    image.decoding = m_BackgroundDecoder.Add(
+        [path](std::vector<std::uint8_t>& bytes) { return ReadWholeStream(path, bytes, kMaxImageFileBytes); });
     m_Decoding.push_back(handle);
     return handle;
 }
@@ -136,6 +138,8 @@ bool ImageBank::UseAhead(std::future<Ahead>& future, const std::vector<std::uint
 void ImageBank::DecodeAhead(const std::vector<std::string>& paths)
 {
     m_Ahead.clear();
+    if (paths.empty())
+        m_BackgroundDecoder.Close();
     for (const std::string& path : paths) {
         if (m_Ahead.count(path) != 0)
             continue;

@@ -51,13 +51,13 @@ public:
     ImageBank& operator=(const ImageBank&) = delete;
 
     int Load(const std::string& path, bool async);
-    // A load at once as far as its callers can tell, whose decode runs on a thread of its own:
-    // the file is read now (-1 when it cannot be), and the first query of the handle (its size,
-    // its pixels, a derived image, its load state) waits for the decode. A file that does not
-    // decode leaves a failed handle, as a failed background load does.
+    // A load at once as far as its callers can tell, whose read and decode run on other threads:
+    // the file must open now (-1 when it does not), and the first query of the handle (its size,
+    // its pixels, a derived image, its load state) waits for the decode or does it. A file that
+    // does not read or decode leaves a failed handle, as a failed background load does.
     int LoadInBackground(const std::string& path);
-    // Lets the decodes of loads in the background begin on their own threads (until then a
-    // picture is decoded when it is first used).
+    // Lets the reads and decodes of loads in the background begin on their own threads (until
+    // then a picture is decoded when it is first used).
     void StartBackgroundDecodes();
     bool Delete(int handle);
     bool Size(int handle, int& width, int& height);
@@ -78,7 +78,8 @@ public:
     // time differs. A new list replaces the old one, and whatever the old one decoded that no
     // load took is dropped (an empty list drops everything, waiting for decodes under way: the
     // decodes read through the stream table, so the engine drops them before its file system
-    // goes). Meant for a handful of pictures at a time.
+    // goes; the reads and decodes behind also wait for the next StartBackgroundDecodes). Meant
+    // for a handful of pictures at a time.
     void DecodeAhead(const std::vector<std::string>& paths);
     // Loads that took pixels decoded ahead, since the bank was made.
     int DecodedAheadTaken() const { return m_DecodedAheadTaken; }

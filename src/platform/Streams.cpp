@@ -72,6 +72,21 @@ void ChangeStreamFunctions(const StreamFunctions* table) { g_Streams = table ? t
 
 const StreamFunctions& Streams() { return *g_Streams; }
 
+bool StreamSize(const std::string& path, std::uint64_t& size)
+{
+    const StreamFunctions& s = Streams();
+    StreamHandle h = s.open(path.c_str(), 0, 1, 0);
+    if (!h)
+        return false;
+    const bool ok = s.seek(h, 0, SeekEnd) == 0;
+    const std::int64_t end = ok ? s.tell(h) : -1;
+    s.close(h);
+    if (end < 0)
+        return false;
+    size = static_cast<std::uint64_t>(end);
+    return true;
+}
+
 bool ReadWholeStream(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes)
 {
     const StreamFunctions& s = Streams();

@@ -43,6 +43,8 @@ const StreamFunctions& Streams();
 
 // Reads a whole stream through the table; false when it cannot be opened or read. A size
 // beyond maxBytes is a failure rather than an allocation.
+// Whether path opens through the table, and its size in bytes.
+bool StreamSize(const std::string& path, std::uint64_t& size);
 bool ReadWholeStream(const std::string& path, std::vector<std::uint8_t>& out,
                      std::size_t maxBytes = std::size_t {1} << 30);
 

@@ -164,7 +164,7 @@ TEST_F(ImageBankTest, LoadsDecodedBehindGiveWhatPlainLoadsGive)
     const int dropped = g.LoadImageInBackground(PathOf("pic.png"));
     ASSERT_GT(pic, 0);
     ASSERT_GT(page, 0);
-    ASSERT_GT(broken, 0) << "its bytes were read; it fails when decoded";
+    ASSERT_GT(broken, 0) << "it opens; it fails when decoded";
     ASSERT_GT(dropped, 0);
     EXPECT_TRUE(g.DeleteImage(dropped)) << "a picture may go before its decode";
 
@@ -181,12 +181,15 @@ TEST_F(ImageBankTest, LoadsDecodedBehindGiveWhatPlainLoadsGive)
     EXPECT_EQ(g.DeriveImage(0, 0, 1, 1, broken), -1);
 
     // Let start, the workers decode the rest, and the frames' queries take it in unasked.
+    const auto pumpUntil = [this, &arrived](int count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (arrived < count && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Bank().Pump();
+        }
+    };
     g.DoDeferredWork(0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (arrived < 2 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        Bank().Pump();
-    }
+    pumpUntil(2);
     EXPECT_EQ(arrived, 2);
     EXPECT_EQ(platform::CheckHandleASyncLoad(page), 0);
     EXPECT_TRUE(g.GetImageSize(page, width, height));
@@ -194,6 +197,18 @@ TEST_F(ImageBankTest, LoadsDecodedBehindGiveWhatPlainLoadsGive)
     EXPECT_EQ(height, 17);
     EXPECT_EQ(g.ImagePixels(page).pixels, Picture(33, 17, 2).pixels);
     EXPECT_EQ(g.ImageCount(), 3);
+
+    // Dropping the decodes ahead (as the engine does before its files go) holds the workers
+    // until the next frame lets them go on.
+    g.DecodeImagesAhead({});
+    const int later = g.LoadImageInBackground(PathOf("pic.png"));
+    ASSERT_GT(later, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Bank().Pump();
+    EXPECT_EQ(arrived, 2);
+    g.DoDeferredWork(0);
+    pumpUntil(3);
+    EXPECT_EQ(arrived, 3);
     Bank().onSurfaceReady = nullptr;
 }
 
