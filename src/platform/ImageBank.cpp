@@ -3,14 +3,12 @@
 #include "platform/Log.hpp"
 #include "platform/Streams.hpp"
 
-#include <algorithm>
 #include <system_error>
 
 namespace platform {
 namespace {
 // Far above any picture of the game; a larger file is refused rather than read.
 constexpr std::size_t kMaxImageFileBytes = std::size_t {256} << 20;
-
 } // namespace
 
 ImageBank::ImageBank()

@@ -1,6 +1,7 @@
-// Filling a sprite-sheet slot: one image at once (possibly decoded behind), one image in the background, or every image of
-// a definition in the background with its cells derived as each image arrives. Images go
-// through the shared image cache; background loads are given back by the load list's Finish.
+// Filling a sprite-sheet slot: one image at once (possibly decoded behind the frames), one image
+// in the background, or every image of a definition in the background with its cells derived as
+// each image arrives. Images go through the shared image cache; background loads are given back
+// by the load list's Finish.
 #pragma once
 
 #include "brimel/resource/AsyncLoadResourceList.hpp"

@@ -113,7 +113,9 @@ void SdlGraphics::UploadWaiting(std::int64_t budgetMicroseconds)
     if (m_WaitingUploads.empty() || !m_System.Renderer())
         return;
     const std::uint64_t start = SDL_GetPerformanceCounter();
-    const std::uint64_t budget = SDL_GetPerformanceFrequency() * static_cast<std::uint64_t>(budgetMicroseconds) / 1'000'000u;
+    const std::uint64_t budget =
+        SDL_GetPerformanceFrequency() * static_cast<std::uint64_t>(std::max<std::int64_t>(budgetMicroseconds, 0))
+        / 1'000'000u;
     std::size_t done = 0;
     while (done < m_WaitingUploads.size()) {
         if (const std::shared_ptr<ImageBank::Surface> surface = m_WaitingUploads[done].lock())
