@@ -56,7 +56,10 @@ run_one() {
     # input expansion.
     fuzz_json) extra=(-max_len=262144) ;;
   esac
-  if "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # A target's known leaks of a library it drives (fuzz/<target>.lsan) are not ours to mend.
+  local lsan=""
+  [ -f "fuzz/$target.lsan" ] && lsan="suppressions=fuzz/$target.lsan"
+  if LSAN_OPTIONS="$lsan" "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$target-" "${dict[@]}" "${extra[@]}" "$corpus" >"$build/logs/$target.log" 2>&1; then
     echo "fuzz: $target: $(grep -a -m1 -oE 'stat::number_of_executed_units: *[0-9]+' "$build/logs/$target.log" | grep -oE '[0-9]+$') runs, nothing found"
   else
