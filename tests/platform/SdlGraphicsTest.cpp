@@ -1,13 +1,20 @@
 // The SDL backend's quads on whatever renderer SDL gives (the software renderer under the dummy
 // video driver of the test run): images load, quads land where the headless rasteriser puts
-// them, and the modes every renderer supports blend as specified.
+// them, and the modes every renderer supports blend as specified. With GL_REAL_WINDOW set (for
+// example under Xvfb) the same runs on the GL renderer of a real window, whose shaders are
+// built on another thread while the window's owner goes on: the first draws must wait for
+// that and then land as on any renderer.
 #include "common/PngWriter.hpp"
 #include "platform/AsyncLoad.hpp"
 #include "platform/Log.hpp"
 #include "platform/sdl/SdlBackend.hpp"
 #include "support/TempFolder.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -19,7 +26,7 @@ int Diff(std::uint32_t a, std::uint32_t b)
     return worst;
 }
 
-TEST(SdlGraphicsTest, QuadsBlendOverTheBackBufferAsTheHeadlessRasteriserDoes)
+void ExpectQuadsBlendAsTheHeadlessRasteriser(bool glWindow)
 {
     testsupport::TempFolder folder;
     platform::Bitmap solid;
@@ -37,6 +44,12 @@ TEST(SdlGraphicsTest, QuadsBlendOverTheBackBufferAsTheHeadlessRasteriserDoes)
     if (!backend.System().Start(window)) {
         platform::Uninstall();
         GTEST_SKIP() << "SDL video is not available here";
+    }
+    if (glWindow) {
+        // Asking for the renderer waits for its shaders.
+        SDL_RendererInfo info {};
+        ASSERT_EQ(SDL_GetRendererInfo(static_cast<platform::sdl::SdlSystem&>(backend.System()).Renderer(), &info), 0);
+        ASSERT_STREQ(info.name, "opengles2");
     }
     platform::SetUseASyncLoadFlag(false);
     platform::IGraphics& g = backend.Graphics();
@@ -75,6 +88,40 @@ TEST(SdlGraphicsTest, QuadsBlendOverTheBackBufferAsTheHeadlessRasteriserDoes)
         g.Flip();
     }
     EXPECT_TRUE(g.DeleteImage(image));
+    backend.System().End();
+    platform::Uninstall();
+}
+
+TEST(SdlGraphicsTest, QuadsBlendOverTheBackBufferAsTheHeadlessRasteriserDoes)
+{
+    ExpectQuadsBlendAsTheHeadlessRasteriser(false);
+}
+
+TEST(SdlGraphicsTest, GlWindowDrawsAsTheHeadlessRasteriserAfterItsShadersAreBuiltAhead)
+{
+    if (!std::getenv("GL_REAL_WINDOW"))
+        GTEST_SKIP() << "set GL_REAL_WINDOW (and a display, e.g. Xvfb) to draw with GL in a real window";
+    ExpectQuadsBlendAsTheHeadlessRasteriser(true);
+}
+
+TEST(SdlGraphicsTest, GlWindowClosedWhileItsShadersAreBuiltGoesDownCleanlyAndOpensAgain)
+{
+    if (!std::getenv("GL_REAL_WINDOW"))
+        GTEST_SKIP() << "set GL_REAL_WINDOW (and a display, e.g. Xvfb) to draw with GL in a real window";
+    platform::Log::SetFolder("");
+    auto& backend = platform::sdl::InstallSdl();
+    platform::WindowSettings window;
+    window.width = 32;
+    window.height = 32;
+    window.waitVSync = false;
+    window.backgroundColor = 0xFF102030u;
+    ASSERT_TRUE(backend.System().Start(window));
+    backend.System().End();
+    ASSERT_TRUE(backend.System().Start(window));
+    backend.Graphics().ClearScreen();
+    platform::Bitmap frame;
+    ASSERT_TRUE(static_cast<platform::sdl::SdlGraphics&>(backend.Graphics()).ReadBackBuffer(frame));
+    EXPECT_LE(Diff(frame.At(5, 5), 0xFF102030u), 1);
     backend.System().End();
     platform::Uninstall();
 }

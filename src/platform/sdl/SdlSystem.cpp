@@ -42,6 +42,7 @@ bool SdlSystem::Start(const WindowSettings& settings)
     }
     m_Closed = false;
     m_Active = true;
+    m_WarmUp.Start(m_Window, m_Renderer);
     return true;
 }
 
@@ -80,6 +81,7 @@ bool SdlSystem::CreateRenderer()
 
 void SdlSystem::End()
 {
+    m_WarmUp.Finish();
     if (m_Renderer) {
         SDL_DestroyRenderer(m_Renderer);
         m_Renderer = nullptr;
@@ -96,6 +98,7 @@ void SdlSystem::End()
 
 bool SdlSystem::ProcessMessages()
 {
+    m_WarmUp.Finish();
     if (!m_Window)
         return false;
     for (;;) {
@@ -131,6 +134,7 @@ bool SdlSystem::ProcessMessages()
 void SdlSystem::SetWindowTitle(const std::string& utf8)
 {
     m_Settings.title = utf8;
+    m_WarmUp.Finish();
     if (m_Window)
         SDL_SetWindowTitle(m_Window, utf8.c_str());
 }
@@ -145,6 +149,7 @@ void SdlSystem::SetWindowMode(bool windowed, int width, int height)
 
 void SdlSystem::ApplyWindowMode()
 {
+    m_WarmUp.Finish();
     if (!m_Window)
         return;
     if (m_Settings.windowed) {
@@ -161,6 +166,7 @@ void SdlSystem::ApplyWindowMode()
 void SdlSystem::SetVSync(bool on)
 {
     m_Settings.waitVSync = on;
+    m_WarmUp.Finish();
     if (m_Renderer)
         SDL_RenderSetVSync(m_Renderer, on ? 1 : 0);
 }
@@ -168,6 +174,7 @@ void SdlSystem::SetVSync(bool on)
 ScreenSize SdlSystem::DesktopSize() const
 {
     SDL_DisplayMode mode {};
+    m_WarmUp.Finish();
     // Asked before the window exists, video starts here and stays up for the window: starting
     // it twice would connect to the display twice, a good part of the start-up time.
     if (!StartVideo())
@@ -177,7 +184,11 @@ ScreenSize SdlSystem::DesktopSize() const
     return {mode.w, mode.h};
 }
 
-void SdlSystem::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void SdlSystem::SetCursorVisible(bool visible)
+{
+    m_WarmUp.Finish();
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 std::int32_t SdlSystem::NowMilliseconds()
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ISystem.hpp"
+#include "platform/sdl/RendererWarmUp.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -47,8 +48,18 @@ public:
     LocalTime Now() const override;
     std::int64_t CalendarSeconds() const override;
 
-    SDL_Renderer* Renderer() const { return m_Renderer; }
-    SDL_Window* Window() const { return m_Window; }
+    // Both wait for the renderer's warm-up first: the window and the renderer are then the
+    // calling (main) thread's.
+    SDL_Renderer* Renderer()
+    {
+        m_WarmUp.Finish();
+        return m_Renderer;
+    }
+    SDL_Window* Window()
+    {
+        m_WarmUp.Finish();
+        return m_Window;
+    }
     // Sees every event ProcessMessages takes from the queue (the input part reads its devices so).
     void SetEventListener(std::function<void(const SDL_Event&)> listener) { m_EventListener = std::move(listener); }
 
@@ -65,6 +76,9 @@ private:
     bool m_Active = true;
     bool m_Closed = false;
     mutable bool m_VideoInitialised = false; // SDL video is up (shut in End)
+    // Builds the renderer's shaders while the game sets up; every call here that touches the
+    // window or the renderer waits for it first.
+    mutable RendererWarmUp m_WarmUp;
     std::function<void(const SDL_Event&)> m_EventListener;
 };
 

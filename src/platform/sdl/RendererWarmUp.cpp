@@ -1,0 +1,87 @@
+#include "platform/sdl/RendererWarmUp.hpp"
+
+#include "platform/Log.hpp"
+#include "platform/OsServices.hpp"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <system_error>
+
+namespace platform::sdl {
+
+namespace {
+
+bool DrawsThroughGlContext(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info {};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name)
+        return false;
+    return std::strcmp(info.name, "opengles2") == 0 || std::strcmp(info.name, "opengl") == 0;
+}
+
+} // namespace
+
+void RendererWarmUp::Start(SDL_Window* window, SDL_Renderer* renderer)
+{
+    Finish();
+    if (!window || !renderer || !DrawsThroughGlContext(renderer))
+        return;
+    // The picture is made here, on the renderer's own thread: making a texture reads SDL's
+    // hints, which the pad and sound start-ups may be adding to at the same time. It has the
+    // format, filtering and blending of the game's pictures and sides that are not powers of
+    // two, as most of the game's pictures have, so that the draw builds the shader variant
+    // that the first frames use.
+    m_Texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 3, 3);
+    if (!m_Texture)
+        return;
+    const Uint32 clear[9] {};
+    SDL_UpdateTexture(m_Texture, nullptr, clear, 3 * 4);
+    SDL_SetTextureBlendMode(m_Texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(m_Texture, SDL_ScaleModeNearest);
+    m_Window = window;
+    m_Renderer = renderer;
+    // A GL context is current on one thread at a time: this one lets it go for the thread.
+    SDL_GL_MakeCurrent(window, nullptr);
+    try {
+        m_Thread = std::thread([this] { Run(); });
+    } catch (const std::system_error& e) {
+        Log::Printf("renderer warm-up thread could not start: %s", e.what());
+        SDL_DestroyTexture(m_Texture);
+        m_Texture = nullptr;
+    }
+}
+
+void RendererWarmUp::Run()
+{
+    const std::int64_t start = os::MonotonicMicroseconds();
+    // Fully transparent, so the back buffer keeps its pixels; with batching off the draw is
+    // carried out at once, shaders and all.
+    SDL_Vertex vertices[3] {};
+    vertices[1].position = {2.0f, 0.0f};
+    vertices[2].position = {0.0f, 2.0f};
+    vertices[1].tex_coord = {1.0f, 0.0f};
+    vertices[2].tex_coord = {0.0f, 1.0f};
+    for (SDL_Vertex& v : vertices)
+        v.color = {255, 255, 255, 0};
+    const bool drawn = SDL_RenderGeometry(m_Renderer, m_Texture, vertices, 3, nullptr, 0) == 0
+        && SDL_RenderFlush(m_Renderer) == 0;
+    if (!drawn)
+        Log::Printf("renderer warm-up draw failed: %s", SDL_GetError());
+    // Let go of the context; the renderer takes it back on its next call from the main thread.
+    SDL_GL_MakeCurrent(m_Window, nullptr);
+    if (drawn)
+        Log::Printf("renderer shaders built ahead in %lld ms",
+                    static_cast<long long>((os::MonotonicMicroseconds() - start) / 1000));
+}
+
+void RendererWarmUp::Finish()
+{
+    if (!m_Thread.joinable())
+        return;
+    m_Thread.join();
+    SDL_DestroyTexture(m_Texture);
+    m_Texture = nullptr;
+}
+
+} // namespace platform::sdl
