@@ -26,6 +26,16 @@ int Diff(std::uint32_t a, std::uint32_t b)
     return worst;
 }
 
+platform::WindowSettings SquareWindow(int side, std::uint32_t background)
+{
+    platform::WindowSettings window;
+    window.width = side;
+    window.height = side;
+    window.waitVSync = false;
+    window.backgroundColor = background;
+    return window;
+}
+
 void ExpectQuadsBlendAsTheHeadlessRasteriser(bool glWindow)
 {
     testsupport::TempFolder folder;
@@ -36,12 +46,7 @@ void ExpectQuadsBlendAsTheHeadlessRasteriser(bool glWindow)
     platform::Log::SetFolder("");
 
     auto& backend = platform::sdl::InstallSdl();
-    platform::WindowSettings window;
-    window.width = 64;
-    window.height = 64;
-    window.waitVSync = false;
-    window.backgroundColor = 0xFF3C78B4u;
-    if (!backend.System().Start(window)) {
+    if (!backend.System().Start(SquareWindow(64, 0xFF3C78B4u))) {
         platform::Uninstall();
         GTEST_SKIP() << "SDL video is not available here";
     }
@@ -110,11 +115,7 @@ TEST(SdlGraphicsTest, GlWindowClosedWhileItsShadersAreBuiltGoesDownCleanlyAndOpe
         GTEST_SKIP() << "set GL_REAL_WINDOW (and a display, e.g. Xvfb) to draw with GL in a real window";
     platform::Log::SetFolder("");
     auto& backend = platform::sdl::InstallSdl();
-    platform::WindowSettings window;
-    window.width = 32;
-    window.height = 32;
-    window.waitVSync = false;
-    window.backgroundColor = 0xFF102030u;
+    const platform::WindowSettings window = SquareWindow(32, 0xFF102030u);
     ASSERT_TRUE(backend.System().Start(window));
     backend.System().End();
     ASSERT_TRUE(backend.System().Start(window));
