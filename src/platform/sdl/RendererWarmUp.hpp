@@ -29,7 +29,6 @@ public:
     void Start(SDL_Window* window, SDL_Renderer* renderer);
     // Waits for the thread; the renderer is the calling thread's again. Cheap when none runs.
     void Finish();
-    bool Running() const { return m_Thread.joinable(); }
 
 private:
     void Run();
