@@ -12,12 +12,14 @@ namespace platform::sdl {
 
 namespace {
 
-bool DrawsThroughGlContext(SDL_Renderer* renderer)
+// Only the renderer the game asks for, whose hand-over of its context between threads the
+// backend's tests check; the fall-backs draw without warming up.
+bool IsGlesRenderer(SDL_Renderer* renderer)
 {
     SDL_RendererInfo info {};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name)
         return false;
-    return std::strcmp(info.name, "opengles2") == 0 || std::strcmp(info.name, "opengl") == 0;
+    return std::strcmp(info.name, "opengles2") == 0;
 }
 
 } // namespace
@@ -25,7 +27,7 @@ bool DrawsThroughGlContext(SDL_Renderer* renderer)
 void RendererWarmUp::Start(SDL_Window* window, SDL_Renderer* renderer)
 {
     Finish();
-    if (!window || !renderer || !DrawsThroughGlContext(renderer))
+    if (!window || !renderer || !IsGlesRenderer(renderer))
         return;
     // The picture is made here, on the renderer's own thread: making a texture reads SDL's
     // hints, which the pad and sound start-ups may be adding to at the same time. It has the

@@ -1,4 +1,4 @@
-// Has a GL renderer build the shaders of a picture draw on a thread of its own while the game
+// Has the GLES 2 renderer build the shaders of a picture draw on a thread of its own while the game
 // sets up. Software GL compiles them with LLVM on their first use, and the first use in a
 // process also starts its compiler: done on the main thread, that would hold up the first
 // frame by a few tens of milliseconds.
@@ -24,8 +24,8 @@ public:
     RendererWarmUp& operator=(const RendererWarmUp&) = delete;
     ~RendererWarmUp() { Finish(); }
 
-    // Starts the thread for renderers that draw through a GL context; others have nothing to
-    // build and are left alone. Called on the thread that created the renderer.
+    // Starts the thread for the GLES 2 renderer; other renderers are left alone. Called on
+    // the thread that created the renderer.
     void Start(SDL_Window* window, SDL_Renderer* renderer);
     // Waits for the thread; the renderer is the calling thread's again. Cheap when none runs.
     void Finish();
