@@ -1,6 +1,6 @@
 // The smallest SDL2 program that opens the game's window the way the game does (the same hints,
-// flags, renderer and logical size), clears it, presents one frame, prints the time since its
-// process started and quits. bench/startup_compare.py sets the game's start-up against it.
+// GL attributes, flags, renderer and logical size), clears it, presents one frame, prints the time
+// since its process started and quits. bench/startup_compare.py sets the game's start-up against it.
 #include "platform/OsServices.hpp"
 
 #include <SDL.h>
@@ -22,8 +22,11 @@ int main(int argc, char** argv)
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!windowed)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_Window* window = SDL_CreateWindow("VEXO VEXO NOOK ver1.01", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, flags);
+                                          width, height, flags | SDL_WINDOW_OPENGL);
     if (!window) {
         std::fprintf(stderr, "no window: %s\n", SDL_GetError());
         return 1;

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Starts the game in a real window on the X display given by DISPLAY (Xvfb in CI) and checks:
-the window appears with the game's title, the title shows the measured frame rate within two
-seconds, and both a window-manager close request and SIGTERM end the process with code 0 after
-the shutdown steps ran (the log ends with "shut down").
+the window appears with the game's title and is the only window the game shows (it is not
+destroyed and made again), the title shows the measured frame rate within two seconds, and both
+a window-manager close request and SIGTERM end the process with code 0 after the shutdown steps
+ran (the log ends with "shut down").
 
 usage: window_smoke.py <game binary>
 """
@@ -13,29 +14,10 @@ import subprocess
 import sys
 import time
 
-from Xlib import X, display, protocol
+from Xlib import X, display, error, protocol
 
-TITLE = "VEXO VEXO NOOK ver1.01"
-
-
-def find_window(d, pid_deadline):
-    root = d.screen().root
-    while time.time() < pid_deadline:
-        stack = [root]
-        while stack:
-            w = stack.pop()
-            try:
-                name = w.get_wm_name()
-                children = w.query_tree().children
-            except Exception:
-                continue
-            if isinstance(name, bytes):
-                name = name.decode("utf-8", "replace")
-            if name and name.startswith(TITLE):
-                return w
-            stack.extend(children)
-        time.sleep(0.1)
-    return None
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from title_to_stage import TITLE, find_window  # noqa: E402
 
 
 def title_of(w):
@@ -52,10 +34,13 @@ def request_close(d, w):
     d.flush()
 
 
-def run_once(game, how):
+def run_once(d, game, how):
     folder = os.path.dirname(os.path.abspath(game))
+    # Every window shown on the screen from here on is reported.
+    d.sync()
+    while d.pending_events():
+        d.next_event()
     proc = subprocess.Popen([game], cwd="/")
-    d = display.Display()
     try:
         w = find_window(d, time.time() + 20)
         if w is None:
@@ -65,13 +50,26 @@ def run_once(game, how):
         # the one a second later shows the real rate.
         appeared = time.time()
         rate = None
-        while time.time() - appeared < 2.0:
-            m = re.fullmatch(re.escape(TITLE) + r" FPS\[(\d+)\]", title_of(w))
-            if m and int(m.group(1)) > 0:
-                rate = int(m.group(1))
-                break
-            time.sleep(0.05)
-        title = title_of(w)
+        try:
+            while time.time() - appeared < 2.0:
+                m = re.fullmatch(re.escape(TITLE) + r" FPS\[(\d+)\]", title_of(w))
+                if m and int(m.group(1)) > 0:
+                    rate = int(m.group(1))
+                    break
+                time.sleep(0.05)
+            title = title_of(w)
+        except error.BadWindow:
+            print("FAIL: the window that appeared was destroyed while the game ran")
+            return False
+        shown = set()
+        while d.pending_events():
+            event = d.next_event()
+            if event.type == X.MapNotify:
+                shown.add(event.window.id)
+        if shown != {w.id}:
+            print("FAIL: the game showed the windows %s, not only its own 0x%x"
+                  % (sorted(hex(i) for i in shown), w.id))
+            return False
         # A loaded machine may drop frames; the pacing itself is tested exactly elsewhere.
         if rate is None or not 30 <= rate <= 62:
             print("FAIL: window title two seconds after it appeared: %r" % title)
@@ -87,7 +85,6 @@ def run_once(game, how):
         proc.kill()
         return False
     finally:
-        d.close()
         if proc.poll() is None:
             proc.kill()
     if code != 0:
@@ -103,7 +100,14 @@ def run_once(game, how):
 
 def main():
     game = sys.argv[1]
-    ok = run_once(game, "close") and run_once(game, "SIGTERM")
+    # One connection for both runs: an X server left without clients resets and may refuse the
+    # next one.
+    d = display.Display()
+    d.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    try:
+        ok = run_once(d, game, "close") and run_once(d, game, "SIGTERM")
+    finally:
+        d.close()
     return 0 if ok else 1
 
 

@@ -27,8 +27,19 @@ bool SdlSystem::Start(const WindowSettings& settings)
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!settings.windowed)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // The GLES 2 renderer wants a GL window with an ES 2 context. A window made without them is
+    // destroyed and made again by the renderer: it flashes up once, and the window the desktop
+    // saw first is gone. Where GL cannot load at all, a plain window serves the other renderers.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     m_Window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                settings.width, settings.height, flags);
+                                settings.width, settings.height, flags | SDL_WINDOW_OPENGL);
+    if (!m_Window) {
+        SDL_GL_ResetAttributes();
+        m_Window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    settings.width, settings.height, flags);
+    }
     if (!m_Window) {
         m_StartError = std::string("SDL window could not be created: ") + SDL_GetError();
         Log::Write(m_StartError);
