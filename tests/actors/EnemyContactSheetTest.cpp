@@ -9,6 +9,7 @@
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "brimel/sprite/SpriteSlotManifest.hpp"
 #include "common/PngWriter.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "world/CharacterManager.hpp"
 
 #include <functional>
@@ -70,8 +71,7 @@ TEST_F(EnemyContactSheetTest, EveryBulletPatternAndEveryEnemy)
     // Sheet 53 (pattern 40's flames) is not among the stage's own sheets: load it as well.
     Brimel::Resource::AsyncLoadResourceList extra;
     ASSERT_TRUE(AsyncLoadSpriteSheetFromDef(extra, *SpriteSheetDefForSlot(53), *SpriteSheetAt(53), false, 6));
-    for (int i = 0; i < 3000 && !extra.IsAllLoaded(); ++i)
-        Frame();
+    ASSERT_TRUE(gamerun::WaitForLoading([&extra] { return extra.IsAllLoaded(); }, [this] { Frame(); }));
     Frames(12);
     // Held in the pause without its overlay: only the drawing runs.
     g_StageScene.State = StageSceneState::Pause;

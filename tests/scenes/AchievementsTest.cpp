@@ -4,6 +4,7 @@
 #include "StageSceneTestFixture.hpp"
 
 #include "app/GlobalSaveData.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "platform/Log.hpp"
 #include "platform/SafeFileWriter.hpp"
 #include "platform/headless/HeadlessAudio.hpp"
@@ -198,9 +199,8 @@ protected:
         ASSERT_TRUE(StartGame());
         OpenStage(1, 1);
         ASSERT_TRUE(FramesUntilReady());
-        for (int i = 0; i < 3000 && !g_StageScene.SoundLoadList.IsAllLoaded(); ++i)
-            Frame();
-        ASSERT_TRUE(g_StageScene.SoundLoadList.IsAllLoaded());
+        ASSERT_TRUE(
+            gamerun::WaitForLoading([] { return g_StageScene.SoundLoadList.IsAllLoaded(); }, [this] { Frame(); }));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "brimel/core/ScreenTransform.hpp"
 #include "brimel/sound/CSoundPlayer.hpp"
 #include "brimel/sprite/DrawQueue.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "platform/Platform.hpp"
 #include "platform/headless/HeadlessAudio.hpp"
 #include "platform/sdl/SdlBackend.hpp"
@@ -618,8 +619,9 @@ TEST_F(SettingsEndToEndTest, RealWindowBecomes640x480WhenScreenSizeTwoIsChosen)
         g_StageScene.LoadCommonAssets();
         g_GameScene = eGameScene::Stage;
         g_StageScene.Enter();
-        for (int i = 0; i < 3000 && !(g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded()); ++i)
-            driver.Frame();
+        EXPECT_TRUE(gamerun::WaitForLoading(
+            [] { return g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded(); },
+            [&driver] { driver.Frame(); }));
         driver.Frames(12);
         driver.OpenSettings();
         for (int i = 0; i < 3; ++i)

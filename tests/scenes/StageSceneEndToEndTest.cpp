@@ -8,6 +8,7 @@
 #include "app/SaveData.hpp"
 #include "app/cBgmManager.hpp"
 #include "brimel/sprite/DrawQueue.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "platform/Platform.hpp"
 #include "platform/headless/HeadlessAudio.hpp"
@@ -413,9 +414,9 @@ TEST_F(StageSceneEndToEndTest, RealWindowPlaysTheSameStage)
         g_StageScene.LoadCommonAssets();
         g_GameScene = eGameScene::Stage;
         g_StageScene.Enter();
-        for (int i = 0; i < 3000 && !(g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded()); ++i)
-            driver.Frame();
-        EXPECT_TRUE(g_StageScene.AssetsReady);
+        EXPECT_TRUE(gamerun::WaitForLoading(
+            [] { return g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded(); },
+            [&driver] { driver.Frame(); }));
         window = PlayScriptedStage(driver);
         EndGameMain();
     }

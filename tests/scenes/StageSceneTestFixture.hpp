@@ -12,6 +12,7 @@
 #include "app/AppGlobals.hpp"
 #include "app/cInputFunc.hpp"
 #include "brimel/resource/IAsyncLoader.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "support/StageSceneFixture.hpp"
 
@@ -130,9 +131,7 @@ protected:
 
     static void WaitForImages()
     {
-        for (int i = 0; i < 5000 && !g_StageScene.ImageLoadList.IsAllLoaded(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_TRUE(g_StageScene.ImageLoadList.IsAllLoaded());
+        ASSERT_TRUE(gamerun::WaitForLoading([] { return g_StageScene.ImageLoadList.IsAllLoaded(); }));
     }
 
     // Every counter the scene reads back to 0.

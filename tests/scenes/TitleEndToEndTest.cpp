@@ -9,12 +9,15 @@
 #include "actors/cPlayer.hpp"
 #include "app/SaveData.hpp"
 #include "brimel/input/KeyCode.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "scenes/cWipeManager.hpp"
 #include "support/DemoRoutes.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,18 +38,25 @@ protected:
         Frame();
     }
 
-    // Frames until `done` holds, at most `limit`; false when it never did. Frames that only wait
-    // for pictures loading in the background give the loading thread time.
+    // Frames until `done` holds, at most `limit` of them past the loading; false when it never
+    // did. Frames that only wait for pictures loading in the background give the loading thread
+    // time and are not counted, for as long as the loading thread may take.
     template <typename Done>
     bool FramesUntil(Done done, int limit)
     {
-        for (int i = 0; i < limit; ++i) {
+        const auto loadingDeadline = std::chrono::steady_clock::now() + gamerun::kLoadingPatience;
+        for (int i = 0; i < limit;) {
             if (done())
                 return true;
             Frame();
             if ((g_GameScene == eGameScene::Stage || g_GameScene == eGameScene::StageSelect)
-                && !g_StageScene.ImageLoadList.IsAllLoaded())
+                && !g_StageScene.ImageLoadList.IsAllLoaded()) {
+                if (std::chrono::steady_clock::now() >= loadingDeadline)
+                    break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            } else {
+                ++i;
+            }
         }
         return done();
     }
@@ -61,11 +71,11 @@ protected:
     {
         std::vector<std::set<int>> route = testsupport::RouteKeys(kReplayFolder, world, stage);
         bool waited = false;
-        for (int i = 0; i < 3000 && !g_StageScene.AssetsReady; ++i) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            waited = true;
-        }
+        ASSERT_TRUE(gamerun::WaitForLoading([] { return g_StageScene.AssetsReady; },
+                                                [&] {
+                                                    Frame();
+                                                    waited = true;
+                                                }));
         ASSERT_FALSE(route.empty());
         ASSERT_TRUE(route.front().empty());
         for (std::size_t f = waited ? 1 : 0; f < route.size(); ++f)

@@ -19,8 +19,6 @@
 #include "scenes/cStageSelectScene.hpp"
 #include "scenes/cTitleScene.hpp"
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 namespace scenetest {
@@ -32,11 +30,7 @@ protected:
     void StartToTitle()
     {
         ASSERT_TRUE(StartGame());
-        for (int i = 0; i < 3000 && !g_TitleScene.AssetsReady; ++i) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(g_TitleScene.AssetsReady);
+        ASSERT_TRUE(FramesUntilTitleReady());
     }
 
     // Every input channel back to 0.

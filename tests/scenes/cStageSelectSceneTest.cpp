@@ -8,6 +8,7 @@
 #include "app/GlobalSaveData.hpp"
 #include "app/SaveData.hpp"
 #include "app/cSEManager.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "scenes/cSettingsMenu.hpp"
 #include "scenes/cWipeManager.hpp"
 #include "world/CharacterManager.hpp"
@@ -25,9 +26,7 @@ protected:
     {
         StartToTitle();
         g_StageScene.LoadCommonAssets();
-        for (int i = 0; i < 5000 && !g_StageScene.ImageLoadList.IsAllLoaded(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_TRUE(g_StageScene.ImageLoadList.IsAllLoaded());
+        ASSERT_TRUE(gamerun::WaitForLoading([] { return g_StageScene.ImageLoadList.IsAllLoaded(); }));
         g_StageScene.World = world;
         g_StageScene.Stage = stage;
         g_GameScene = eGameScene::StageSelect;

@@ -13,6 +13,7 @@
 #include "brimel/sound/CPlayerGroupe.hpp"
 #include "brimel/sound/SoundPlayerFactory.hpp"
 #include "common/ReplayScript.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "scenes/ReplayFiles.hpp"
 #include "scenes/cDataSelectMenu.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
@@ -161,8 +162,7 @@ TEST_F(TitleTest, DemoReplayStartsOnTheStagesFirstFrameInPlay)
         EXPECT_EQ(g_StageScene.PlayFrames, 0);
     }
     loader->status = 0;
-    for (int i = 0; i < 3000 && !g_StageScene.ImageLoadList.IsAllLoaded(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(gamerun::WaitForLoading([] { return g_StageScene.ImageLoadList.IsAllLoaded(); }));
     Frame();
     EXPECT_TRUE(g_StageScene.AssetsReady);
     EXPECT_EQ(ReplayData::FrameIndex, 1);

@@ -110,8 +110,10 @@ protected:
     // One main-loop pass on the virtual clock, with `keys` down.
     bool Frame(const std::set<int>& keys = {}) { return m_Game->Frame(keys); }
     void Frames(int count, const std::set<int>& keys = {}) { m_Game->Frames(count, keys); }
-    // Frames until the stage's images are in (they load in the background), at most `limit`.
-    bool FramesUntilReady(int limit = 3000) { return m_Game->FramesUntilReady(limit); }
+    // Frames until the stage's images are in (they load in the background).
+    bool FramesUntilReady() { return m_Game->FramesUntilReady(); }
+    // Frames until the title's images are in.
+    bool FramesUntilTitleReady() { return m_Game->FramesUntilTitleReady(); }
 
     // Replay input: channel `channel` reads value, value + 1, ... (a held button's counter) for
     // `frames` frames from the next frame on. Playback is switched on for the whole run.

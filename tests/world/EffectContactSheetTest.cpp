@@ -13,6 +13,7 @@
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "brimel/sprite/SpriteSlotManifest.hpp"
 #include "common/PngWriter.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "platform/AsyncLoad.hpp"
 #include "platform/OsServices.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -22,10 +23,8 @@
 #include "world/GameLayer.hpp"
 
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -170,9 +169,7 @@ protected:
         for (const int slot : {16, 18})
             AsyncLoadSpriteSheet(m_Loads, SpriteImagePathForSlot(slot), SpriteSheetTable[static_cast<std::size_t>(slot)],
                                  true, 6);
-        for (int i = 0; i < 5000 && !m_Loads.IsAllLoaded(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_TRUE(m_Loads.IsAllLoaded());
+        ASSERT_TRUE(gamerun::WaitForLoading([this] { return m_Loads.IsAllLoaded(); }));
         platform::SetUseASyncLoadFlag(false);
         LoadSpriteSheet("img/system/wipe.png", SpriteSheetTable[12], false);
     }

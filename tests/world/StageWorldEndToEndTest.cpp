@@ -11,6 +11,7 @@
 #include "app/FrameStep.hpp"
 #include "brimel/file/FileSystem.hpp"
 #include "common/PngWriter.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "platform/OsServices.hpp"
 #include "scenes/cStageCamera.hpp"
 
@@ -209,8 +210,7 @@ protected:
                 result.loaded = g_StageWorld.Load();
                 // The chip sheet arrives in the background; the stage waits for it as the scene
                 // waits for its load list.
-                for (int i = 0; i < 5000 && !g_StageScene.ImageLoadList.IsAllLoaded(); ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                gamerun::WaitForLoading([] { return g_StageScene.ImageLoadList.IsAllLoaded(); });
                 g_StageScene.AssetsReady = g_StageScene.ImageLoadList.IsAllLoaded();
                 result.chipCount = g_CharacterManager.chips.size();
                 graphics.SetRasterise(false);

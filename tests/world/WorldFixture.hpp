@@ -12,6 +12,7 @@
 #include "common/PngWriter.hpp"
 #include "common/StageCompiler.hpp"
 #include "common/StageFileWriter.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "platform/AsyncLoad.hpp"
 #include "support/HeadlessFixture.hpp"
 #include "world/CharacterManager.hpp"
@@ -21,12 +22,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <deque>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace worldtest {
 
@@ -156,9 +155,7 @@ protected:
         }
         ASSERT_TRUE(AsyncLoadSpriteSheetFromDef(m_SheetLoads, def, SpriteSheetTable[static_cast<std::size_t>(slot)],
                                                 false, 1));
-        for (int i = 0; i < 2000 && !m_SheetLoads.IsAllLoaded(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_TRUE(m_SheetLoads.IsAllLoaded());
+        ASSERT_TRUE(gamerun::WaitForLoading([this] { return m_SheetLoads.IsAllLoaded(); }));
     }
 
 private:

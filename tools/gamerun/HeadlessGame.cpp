@@ -5,14 +5,13 @@
 #include "app/FrameStep.hpp"
 #include "app/GameHooks.hpp"
 #include "brimel/input/InputDevices.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "platform/OsServices.hpp"
 #include "scenes/cStageScene.hpp"
 #include "scenes/cTitleScene.hpp"
 #include "world/GameLayer.hpp"
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace gamerun {
 
@@ -113,26 +112,15 @@ platform::Bitmap HeadlessGame::PictureFrame(const std::set<int>& keys)
     return picture;
 }
 
-bool HeadlessGame::FramesUntilReady(int limit)
+bool HeadlessGame::FramesUntilReady()
 {
-    for (int i = 0; i < limit; ++i) {
-        if (g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded())
-            return true;
-        Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return WaitForLoading([] { return g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded(); },
+                              [this] { Frame(); });
 }
 
-bool HeadlessGame::FramesUntilTitleReady(int limit)
+bool HeadlessGame::FramesUntilTitleReady()
 {
-    for (int i = 0; i < limit; ++i) {
-        if (g_TitleScene.AssetsReady)
-            return true;
-        Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return g_TitleScene.AssetsReady;
+    return WaitForLoading([] { return g_TitleScene.AssetsReady; }, [this] { Frame(); });
 }
 
 } // namespace gamerun

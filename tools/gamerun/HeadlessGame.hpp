@@ -47,10 +47,11 @@ public:
     // One main-loop pass on the virtual clock, with `keys` down (the others let go).
     bool Frame(const std::set<int>& keys = {});
     void Frames(int count, const std::set<int>& keys = {});
-    // Frames until the stage's images are in (they load on the loading thread), at most `limit`.
-    bool FramesUntilReady(int limit = 3000);
-    // Frames until the title's images are in, at most `limit`.
-    bool FramesUntilTitleReady(int limit = 3000);
+    // Frames until the stage's images are in (they load on the loading thread); false when the
+    // loading thread's time ran out (see LoadingWait.hpp).
+    bool FramesUntilReady();
+    // Frames until the title's images are in.
+    bool FramesUntilTitleReady();
 
     // One frame with the rasteriser on: the presented frame's pixels.
     platform::Bitmap PictureFrame(const std::set<int>& keys = {});

@@ -4,6 +4,7 @@
 #include "actors/cPlayer.hpp"
 #include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "scenes/ReplayFiles.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
@@ -47,6 +48,9 @@ std::uint32_t CoinsTaken()
 // The attract demo's own ends.
 constexpr int kDemoLastFrame = 2800;
 constexpr int kDemoIdleFrames = 180;
+
+// Frames in play past the route's limit before a run whose replay never reaches it is given up.
+constexpr int kFramesStuckInPlay = 3000;
 
 // States in which the stage is left: the route can do nothing more there.
 bool Leaving(std::int32_t state)
@@ -107,11 +111,7 @@ bool RoutePlayer::WaitForPictures(RouteOutcome& outcome)
 {
     cStageScene& scene = g_StageScene;
     // The pictures load on the loading thread; the replay stays at frame 0 while they do.
-    for (int i = 0; i < 3000 && !scene.AssetsReady && !Leaving(scene.State); ++i) {
-        m_Game.Frame();
-        if (!scene.AssetsReady)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    WaitForLoading([&] { return scene.AssetsReady || Leaving(scene.State); }, [this] { m_Game.Frame(); });
     if (Leaving(scene.State)) {
         outcome.error = "the stage file could not be loaded";
         return false;
@@ -148,8 +148,9 @@ RouteOutcome RoutePlayer::Play(int world, int stage, const RouteOptions& options
     // The frame that sees the pictures in is the first in play: it reads the route's frame 0.
     const int limit = std::min(ReplayData::kFrameCount, options.routeFrames + options.graceFrames);
     std::int32_t lastState = scene.State;
-    // Loading frames (at most 3000, as the tests wait) come on top of the route's.
-    for (int frame = 0; frame < limit + 3000; ++frame) {
+    // Loading frames come on top of the route's, for as long as the loading thread may take.
+    const auto loadingDeadline = std::chrono::steady_clock::now() + kLoadingPatience;
+    for (int frameInPlay = 0; frameInPlay < limit + kFramesStuckInPlay;) {
         // The demo's idle end reads the count the frames before left; its own frame resets it.
         const std::int32_t idleBefore = cPlayerObj.idleFrames;
         if (scene.AssetsReady && ReplayData::FrameIndex == options.pictureFrame && outcome.picture.pixels.empty())
@@ -157,11 +158,12 @@ RouteOutcome RoutePlayer::Play(int world, int stage, const RouteOptions& options
         else
             m_Game.Frame();
         if (!scene.AssetsReady) {
-            if (Leaving(scene.State))
+            if (Leaving(scene.State) || std::chrono::steady_clock::now() >= loadingDeadline)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
+        ++frameInPlay;
         outcome.loaded = true;
         // The demo's end puts the replay back to frame 0 in the frame it ends.
         if (options.attractDemo && !cStageScene::AttractDemo) {

@@ -147,7 +147,12 @@ bool CheckDeterminism(const gamerun::StageSource& s, const gamerun::RouteScript&
             return false;
         }
         gamerun::RoutePlayer player(session.game);
-        (run == 0 ? first : second) = player.Play(s.world, s.stage, OptionsFor(script, true));
+        std::optional<gamerun::RouteOutcome>& outcome = run == 0 ? first : second;
+        outcome = player.Play(s.world, s.stage, OptionsFor(script, true));
+        if (!outcome->error.empty()) {
+            std::printf("%s: %s\n", s.Name().c_str(), outcome->error.c_str());
+            return false;
+        }
         if (run == 1)
             again = player.Play(s.world, s.stage, OptionsFor(script, false));
     }
@@ -219,7 +224,12 @@ int main(int argc, char** argv)
             return 1;
         gamerun::RoutePlayer player(session.game);
         const gamerun::StageSource& s = stages.front();
-        return WriteTrace(args.traceOut, player.Play(s.world, s.stage, OptionsFor(script, true))) ? 0 : 1;
+        const gamerun::RouteOutcome outcome = player.Play(s.world, s.stage, OptionsFor(script, true));
+        if (!outcome.error.empty()) {
+            std::fprintf(stderr, "%s: %s\n", s.Name().c_str(), outcome.error.c_str());
+            return 1;
+        }
+        return WriteTrace(args.traceOut, outcome) ? 0 : 1;
     }
 
     bool ok = true;

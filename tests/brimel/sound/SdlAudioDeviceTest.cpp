@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -39,7 +40,17 @@ TEST(SdlAudioDevice, MusicReachesTheDeviceSampleForSample)
         SoundPlayer::CSoundPlayer* player = SoundPlayer::CreateSoundPlayer(path);
         ASSERT_FALSE(player->IsNull());
         player->PlayLoop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The disk driver writes at the device's pace, which a busy machine slows: wait for a
+        // third of a second of output (silent buffers before the music included), not for a
+        // fixed time.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto written = [&rawOut] {
+            std::error_code error;
+            const std::uintmax_t size = std::filesystem::file_size(rawOut, error);
+            return error ? 0 : size;
+        };
+        while (written() < 44100u / 3 * 4 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         player->Release();
         SoundPlayer::StopSoundDevice();
     }
