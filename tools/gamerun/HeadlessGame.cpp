@@ -115,7 +115,7 @@ platform::Bitmap HeadlessGame::PictureFrame(const std::set<int>& keys)
 bool HeadlessGame::FramesUntilReady()
 {
     return WaitForLoading([] { return g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded(); },
-                              [this] { Frame(); });
+                          [this] { Frame(); });
 }
 
 bool HeadlessGame::FramesUntilTitleReady()
