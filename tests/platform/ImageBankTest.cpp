@@ -4,6 +4,7 @@
 // refusals, decoded by whoever comes first, the workers only once they are let start.
 #include "common/PngWriter.hpp"
 #include "common/TgaWriter.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "platform/AsyncLoad.hpp"
 #include "platform/ImageDecoder.hpp"
 #include "support/HeadlessFixture.hpp"
@@ -182,11 +183,7 @@ TEST_F(ImageBankTest, LoadsDecodedBehindGiveWhatPlainLoadsGive)
 
     // Let start, the workers decode the rest, and the frames' queries take it in unasked.
     const auto pumpUntil = [this, &arrived](int count) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (arrived < count && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            Bank().Pump();
-        }
+        gamerun::WaitForLoading([&arrived, count] { return arrived >= count; }, [this] { Bank().Pump(); });
     };
     g.DoDeferredWork(0);
     pumpUntil(2);
