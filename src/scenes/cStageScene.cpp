@@ -1,8 +1,8 @@
 #include "scenes/cStageScene.hpp"
 
-#include "actors/cBinarySlime.hpp"
-#include "actors/cDecoi.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/FrameStep.hpp"
 #include "app/GameHooks.hpp"

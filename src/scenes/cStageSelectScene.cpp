@@ -1,6 +1,6 @@
 #include "scenes/cStageSelectScene.hpp"
 
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/FrameStep.hpp"
 #include "app/GlobalSaveData.hpp"

@@ -6,7 +6,7 @@
 // stage 1-1 is played by its recorded route, typed.
 #include "TitleTestFixture.hpp"
 
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/SaveData.hpp"
 #include "brimel/input/KeyCode.hpp"
 #include "gamerun/LoadingWait.hpp"

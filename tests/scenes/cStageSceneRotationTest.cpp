@@ -6,9 +6,9 @@
 // one area-scroll run per direction.
 #include "StageSceneTestFixture.hpp"
 
-#include "actors/ScrollSwitch.hpp"
-#include "actors/cBinarySlime.hpp"
-#include "actors/cDecoi.hpp"
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/gimmicks/ScrollSwitch.hpp"
 #include "scenes/cStageCamera.hpp"
 
 #include <cmath>

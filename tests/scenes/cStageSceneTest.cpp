@@ -3,8 +3,8 @@
 // demo's end and its rules, look-around, the pause list, entry and the loading frames.
 #include "StageSceneTestFixture.hpp"
 
-#include "actors/cBinarySlime.hpp"
-#include "actors/cDecoi.hpp"
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cDecoi.hpp"
 #include "app/GlobalSaveData.hpp"
 #include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"

@@ -4,7 +4,7 @@
 // the debug menu and the preview room.
 #include "TitleTestFixture.hpp"
 
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/GlobalSaveData.hpp"
 #include "app/SaveData.hpp"
 #include "app/cSEManager.hpp"

@@ -18,11 +18,11 @@
 #include "common/PngWriter.hpp"
 #include "common/StageCompiler.hpp"
 #include "common/StageFileWriter.hpp"
+#include "game/GameLayer.hpp"
 #include "gamerun/HeadlessGame.hpp"
 #include "platform/OsServices.hpp"
 #include "scenes/cStageScene.hpp"
 #include "support/HeadlessFixture.hpp"
-#include "world/GameLayer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "app/FrameStep.hpp"
 #include "app/GameHooks.hpp"
 #include "brimel/input/InputDevices.hpp"
+#include "game/GameLayer.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "platform/OsServices.hpp"
 #include "scenes/cStageScene.hpp"
 #include "scenes/cTitleScene.hpp"
-#include "world/GameLayer.hpp"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #include "gamerun/RoutePlayer.hpp"
 
-#include "actors/cDecoi.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"
 #include "gamerun/LoadingWait.hpp"
