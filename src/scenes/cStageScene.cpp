@@ -594,13 +594,15 @@ void cStageScene::StageClear()
     case 5:
         if (SequenceFrames >= kFinalClearFrames) {
             save.Floor[slot] = 0;
-            save.Save();
+            const bool saved = save.Save();
             g_Ending = EndingState {.EndingCounter = 0, .EndingPhase = 0, .EndingScroll = 1100.0f};
             cBgmManager::Play(5);
             g_WipeManager.WipeSet(WipePaternNum::NoneWhite);
             g_GameScene = eGameScene::Ending;
             Restart();
-            RaisePopup(kSaveNoticePopup);
+            // A save that failed has raised its own notice, which "saved" must not cover.
+            if (saved)
+                RaisePopup(kSaveNoticePopup);
         }
         break;
     default:
