@@ -280,11 +280,10 @@ void ReleaseGameResources()
 int GameMain()
 {
     if (!BeginGameMain())
-        return 1;
+        return kExitStartFailed;
     while (StepFrame())
         RunMainLoopPass();
-    EndGameMain();
-    return 0;
+    return EndGameMain() ? kExitOk : kExitSavesNotWritten;
 }
 
 bool BeginGameMain()
@@ -311,10 +310,20 @@ bool BeginGameMain()
     return true;
 }
 
-void EndGameMain()
+bool EndGameMain()
 {
     platform::Log::Write("main loop ended; shutting down");
     g_GlobalSaveData.Save();
+    // A save that failed during the run gets its last chance; what still cannot be written is
+    // lost with the process, and the exit code says so.
+    const bool savesWritten = SaveFile::RetryUnwritten();
+    if (!savesWritten) {
+        std::string files;
+        for (const std::string& path : SaveFile::UnwrittenFiles())
+            files += (files.empty() ? "" : ", ") + path;
+        platform::Log::Printf("not written at exit: %s", files.c_str());
+        std::fprintf(stderr, "%s: could not write %s\n", kGameTitle, files.c_str());
+    }
     RunHook(g_GameHooks.finishTitleLoadList);
     RunHook(g_GameHooks.finishStageLoadLists);
     // Sprite sheets 0 to 334 are unloaded here.
@@ -327,6 +336,7 @@ void EndGameMain()
     // Fonts 0 to 4 are deleted here.
     for (int slot = 0; slot <= 4; ++slot)
         Brimel::DeleteFont(slot);
+    return savesWritten;
 }
 
 void RunMainLoopPass()

@@ -65,6 +65,15 @@ void WireGameHooks()
         cPlayerObj.ResetLife();
         cPlayerObj.Reset();
     };
+    // A failed save is shown by the stage's pop-up, in play; a save that succeeds takes back a
+    // notice still showing.
+    SaveData::Links.afterSave = [](bool written) {
+        StagePopup& popup = g_StageScene.Popup;
+        if (!written)
+            g_StageScene.RaisePopup(cStageScene::kSaveFailedPopup);
+        else if (popup.shown && popup.index == cStageScene::kSaveFailedPopup)
+            popup.shown = false;
+    };
     GlobalSaveData::Links.setSlotScreenRow = [](int slotCursor) {
         g_DataSelectMenu.rowValues[cDataSelectMenu::kSlotChoice] = slotCursor;
     };

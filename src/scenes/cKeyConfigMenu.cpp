@@ -147,9 +147,16 @@ void cKeyConfigMenu::LoadKeyConfig()
     config.SetWriter(&SaveFile::Write);
     config.SetFolder(g_SaveFolder);
     std::string text;
+    std::string reason;
     switch (config.LoadFile(&text)) {
     case Json::JsonObject::eLoadResult::Loaded:
-        ApplyKeyMapDocument(config, In::GetPadCount());
+        if (ApplyKeyMapDocument(config, In::GetPadCount(), reason))
+            break;
+        // A key map that would leave the player without a way to move or choose is as
+        // unreadable as a damaged one: the defaults run, and the file is kept aside, its
+        // content no longer carried into the next save.
+        config.Document() = picojson::value(picojson::object {});
+        SaveFile::KeepBrokenAside(config.GetPath(), text, "not a usable key map: " + reason);
         break;
     case Json::JsonObject::eLoadResult::Refused:
     case Json::JsonObject::eLoadResult::NotJson:

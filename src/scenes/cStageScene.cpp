@@ -54,6 +54,9 @@ constexpr int kMinimapSheet = 270;
 constexpr int kResultSheet = 317;
 constexpr int kPauseSheet = 303;
 constexpr int kPopupSheet = 271;
+// Cells of the pop-up sheet besides the panel (0) and the achievement mark (2).
+constexpr int kPopupSavedCell = 1;
+constexpr int kPopupNotSavedCell = 3;
 constexpr int kMapChipSheet = 8;
 
 constexpr std::uint16_t kBackdropPriority = 0xA70F;
@@ -591,13 +594,15 @@ void cStageScene::StageClear()
     case 5:
         if (SequenceFrames >= kFinalClearFrames) {
             save.Floor[slot] = 0;
-            save.Save();
+            const bool saved = save.Save();
             g_Ending = EndingState {.EndingCounter = 0, .EndingPhase = 0, .EndingScroll = 1100.0f};
             cBgmManager::Play(5);
             g_WipeManager.WipeSet(WipePaternNum::NoneWhite);
             g_GameScene = eGameScene::Ending;
             Restart();
-            RaisePopup(kSaveNoticePopup);
+            // A save that failed has raised its own notice, which "saved" must not cover.
+            if (saved)
+                RaisePopup(kSaveNoticePopup);
         }
         break;
     default:
@@ -1190,7 +1195,9 @@ void cStageScene::DrawSidePanel()
     if (p.index < kSaveNoticePopup)
         Cell(kPopupSheet, 2, p.x + 130.0f, p.y + 30.0f, kPopupPriority, colour);
     else if (p.index == kSaveNoticePopup)
-        Cell(kPopupSheet, 1, p.x + 90.0f, p.y + 50.0f, kPopupPriority, colour);
+        Cell(kPopupSheet, kPopupSavedCell, p.x + 90.0f, p.y + 50.0f, kPopupPriority, colour);
+    else if (p.index == kSaveFailedPopup)
+        Cell(kPopupSheet, kPopupNotSavedCell, p.x + 90.0f, p.y + 50.0f, kPopupPriority, colour);
     if (p.frames >= 340) {
         p.y = std::min(1080.0f, p.y + 5.0f);
         p.alpha -= 5;

@@ -95,7 +95,9 @@ TEST_F(GameLayerTest, WiringLoadsTheKeyMapAndRunsTheSettingsScenes)
     ASSERT_TRUE(g_GameHooks.updateKeyConfig);
 
     // Start-up's key-map step reads KeyMap.json from the save folder and makes the talk manager.
-    ASSERT_TRUE(Folder().Write("save/KeyMap.json", R"({"Player0":{"13_KEY_UP":17}})"));
+    ASSERT_TRUE(Folder().Write("save/KeyMap.json", R"({"Player0":{"13_KEY_UP":17,"14_KEY_DOWN":208,)"
+                                                   R"("15_KEY_RIGHT":205,"16_KEY_LEFT":203,"17_KEY_DECIDE":44,)"
+                                                   R"("18_KEY_CANCEL":45}})"));
     g_SaveFolder = Folder() / "save/";
     Brimel::Input::KeyboardKeyMap[0][0] = 0;
     ASSERT_EQ(g_ADVManager, nullptr);

@@ -297,6 +297,7 @@ TEST_F(SettingsEndToEndTest, KeyboardSequenceRefusesRepeatsAndSavesTheResult)
 TEST_F(SettingsEndToEndTest, EscapeAbandonsTheSequenceAndReloadsTheFile)
 {
     ASSERT_TRUE(Folder().Write("save/KeyMap.json", "{\"Player0\":{\"13_KEY_UP\":17,\"14_KEY_DOWN\":208,"
+                                                   "\"15_KEY_RIGHT\":205,\"16_KEY_LEFT\":203,"
                                                    "\"17_KEY_DECIDE\":44,\"18_KEY_CANCEL\":45,\"22_KEY_MENU\":31}}"));
     StartInStage(800, 600);
     EXPECT_EQ(In::KeyboardKeyMap[0][0], kKeyW);
@@ -312,7 +313,8 @@ TEST_F(SettingsEndToEndTest, EscapeAbandonsTheSequenceAndReloadsTheFile)
     EXPECT_EQ(g_KeyConfigMenu.step, 0);
     EXPECT_EQ(In::KeyboardKeyMap[0][0], kKeyW); // the file's bindings again
     EXPECT_EQ(In::KeyboardKeyMap[0][1], In::KeyDown);
-    EXPECT_EQ(In::KeyboardKeyMap[0][2], 0); // in the file as nothing: missing keys read 0
+    EXPECT_EQ(In::KeyboardKeyMap[0][2], In::KeyLeft);
+    EXPECT_EQ(In::KeyboardKeyMap[0][7], 0); // not in the file: missing keys read 0
     EXPECT_TRUE(g_SettingsMenu.keyConfigOpen);
 }
 
@@ -409,7 +411,7 @@ TEST_F(SettingsEndToEndTest, WithOnePadPlayerTwoGivesItUpForTheKeyboard)
 TEST_F(SettingsEndToEndTest, RestoringDefaultsWritesTheFileAtOnce)
 {
     const std::string custom = "{\"Player0\":{\"13_KEY_UP\":17,\"14_KEY_DOWN\":208,\"15_KEY_RIGHT\":205,"
-                               "\"17_KEY_DECIDE\":44,\"18_KEY_CANCEL\":45}}";
+                               "\"16_KEY_LEFT\":203,\"17_KEY_DECIDE\":44,\"18_KEY_CANCEL\":45}}";
     ASSERT_TRUE(Folder().Write("save/KeyMap.json", custom));
     StartInStage(800, 600);
     In::KeyboardKeyMap[0][9] = testsupport::kPauseKey;

@@ -59,13 +59,14 @@ bool HeadlessGame::Start()
     return m_Started;
 }
 
-void HeadlessGame::Stop()
+bool HeadlessGame::Stop()
 {
     if (!m_Started)
-        return;
-    EndGameMain();
+        return true;
+    const bool savesWritten = EndGameMain();
     ShutdownEngine();
     m_Started = false;
+    return savesWritten;
 }
 
 void HeadlessGame::OpenStage(int world, int stage)
