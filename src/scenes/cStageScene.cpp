@@ -1174,8 +1174,8 @@ void cStageScene::DrawResult()
 
 void cStageScene::RaisePopup(std::int32_t popupIndex)
 {
-    Popup = StagePopup {.shown = true, .x = 1800.0f, .y = 1080.0f, .speed = 16.0f, .index = popupIndex, .frames = 0,
-                        .alpha = 10};
+    Popup = StagePopup {.shown = true, .x = kPopupX, .y = kPopupHiddenY, .speed = 16.0f, .index = popupIndex,
+                        .frames = 0, .alpha = 10};
 }
 
 void cStageScene::DrawSidePanel()
@@ -1185,10 +1185,10 @@ void cStageScene::DrawSidePanel()
         || !(State == StageSceneState::Play || State == StageSceneState::Miss || State == StageSceneState::Goal))
         return;
     ++p.frames;
-    p.x = 1260.0f;
+    p.x = kPopupX;
     if (p.frames <= 100) {
         p.alpha = std::min(255, p.alpha + 10);
-        p.y = std::max(950.0f, p.y - 5.0f);
+        p.y = std::max(kPopupRestY, p.y - 5.0f);
     }
     const std::uint32_t colour = AlphaNeutral(p.alpha);
     Cell(kPopupSheet, 0, p.x, p.y, kPopupPriority, colour);
@@ -1199,7 +1199,7 @@ void cStageScene::DrawSidePanel()
     else if (p.index == kSaveFailedPopup)
         Cell(kPopupSheet, kPopupNotSavedCell, p.x + 90.0f, p.y + 50.0f, kPopupPriority, colour);
     if (p.frames >= 340) {
-        p.y = std::min(1080.0f, p.y + 5.0f);
+        p.y = std::min(kPopupHiddenY, p.y + 5.0f);
         p.alpha -= 5;
         if (p.alpha <= 0)
             p.shown = false;

@@ -58,6 +58,12 @@ public:
     // The save notice's panel with "not saved" in place of the notice: the save kept the progress
     // in memory only.
     static constexpr std::int32_t kSaveFailedPopup = 101;
+    // The pop-up (a 320 x 100 panel) rises from below the 640 x 480 screen into its lower right
+    // corner and rests 10 pixels inside it, so the player sees a save notice, a failed save and
+    // an unlock; placed by the full-size screen's numbers it stood below the bottom edge.
+    static constexpr float kPopupX = 310.0f;
+    static constexpr float kPopupRestY = 370.0f;
+    static constexpr float kPopupHiddenY = 480.0f;
 
     // ---- Frame and states ---------------------------------------------------------------------
     // Once per frame while the top-level scene is Stage.
