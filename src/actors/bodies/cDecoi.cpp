@@ -122,6 +122,13 @@ void cDecoi::Draw()
     DrawBody(kDecoyCells, false);
 }
 
+void cDecoi::EndForcedSlide()
+{
+    cPlayer::EndForcedSlide();
+    if (decoyMode == kModeSlide)
+        decoyMode = kModeFree;
+}
+
 void cDecoi::Drop()
 {
     cSEManager::Player(eSePlayer::Decoi).Play();

@@ -18,6 +18,8 @@ public:
     void Die(std::int32_t damage, std::int32_t sourceId) override;
     // While out: its own cells, squash, blink and tint; no afterimages, no ring.
     void Draw() override;
+    // Its forced slide is its own decoy mode, which the block that stops it ends.
+    void EndForcedSlide() override;
 
     // The steps of UpdateDecoyControl.
     void Drop();
