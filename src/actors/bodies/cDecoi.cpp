@@ -83,6 +83,12 @@ cDecoi::cDecoi()
     defaultRadius = 12;
 }
 
+void cDecoi::BeginFrame()
+{
+    cPlayer::BeginFrame();
+    decoyCarried = 0;
+}
+
 void cDecoi::ClampToScreen()
 {
     if (!active || homing)
