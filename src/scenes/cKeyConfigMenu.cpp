@@ -192,6 +192,7 @@ void cKeyConfigMenu::ResetMenuAnimation()
     textAlpha = 0;
     row = kRowConfigure;
     running = false;
+    openingDecide = true;
 }
 
 void cKeyConfigMenu::OpenFromTitle(std::int32_t& titleState)
@@ -262,7 +263,9 @@ void cKeyConfigMenu::Update()
 void cKeyConfigMenu::UpdateMenu()
 {
     const cInputFunc& input = g_InputFunc;
-    if (input.HoldDecide == 1) {
+    if (input.HoldDecide != 1)
+        openingDecide = false;
+    if (input.HoldDecide == 1 && !openingDecide) {
         if (row == kRowBack) {
             Close();
         } else if (row == kRowRestoreDefaults) {
