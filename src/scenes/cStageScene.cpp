@@ -66,6 +66,7 @@ constexpr std::uint16_t kMinimapAreaPriority = 0x8227;
 constexpr std::uint16_t kMinimapMarkPriority = 0x8225;
 constexpr std::uint16_t kMinimapDotPriority = 0x8224;
 constexpr std::uint16_t kHudDigitPriority = 0x81DA;
+constexpr float kHudDigitStep = 15.0f;
 constexpr std::uint16_t kPopupPriority = 0x81E9;
 constexpr std::uint16_t kPausePriority = 0x81F2;
 constexpr std::uint16_t kHudFramePriority = 0x81F3;
@@ -207,8 +208,7 @@ int CurrentSlot()
 // The activation gate of the play frame: 0 runs every frame, 1 only once counted active.
 bool PassesGate(const cEnemyObjectBase& o) { return o.gate == 0 || (o.gate == 1 && o.frameCounter >= 1); }
 
-// The units digit of a counter drawn as one cell (a value past 9 shows its last digit, so a
-// cell outside the digit sheet is never asked for).
+// The units digit of a counter: the digit sheet holds the cells 0 to 9 only.
 int UnitsDigit(std::int32_t value) { return static_cast<int>(std::abs(static_cast<std::int64_t>(value)) % 10); }
 
 std::uint32_t AlphaNeutral(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x40, 0x40); }
@@ -1010,12 +1010,17 @@ void cStageScene::DrawHud()
     Cell(kStageHudSheet, 2, 480.0f, 0.0f, kPanelPriority);
 
     if (!(State == StageSceneState::Pause && PauseOverlayMode == 1)) {
-        if (World >= 10)
-            Cell(kHudDigitSheet, UnitsDigit(World / 10), 560.0f, 43.0f, kHudDigitPriority);
-        Cell(kHudDigitSheet, UnitsDigit(World), 575.0f, 43.0f, kHudDigitPriority);
-        Cell(kHudDigitSheet, UnitsDigit(Stage), 616.0f, 43.0f, kHudDigitPriority);
-        Cell(kHudDigitSheet, UnitsDigit(MoonsCollected), 522.0f, 137.0f, kHudDigitPriority);
-        Cell(kHudDigitSheet, UnitsDigit(MoonCount), 580.0f, 137.0f, kHudDigitPriority);
+        // Every count as the world number is drawn: from 10 on, its tens digit one step left of
+        // its units digit.
+        const auto number = [](std::int32_t value, float unitsX, float y) {
+            if (value >= 10)
+                Cell(kHudDigitSheet, UnitsDigit(value / 10), unitsX - kHudDigitStep, y, kHudDigitPriority);
+            Cell(kHudDigitSheet, UnitsDigit(value), unitsX, y, kHudDigitPriority);
+        };
+        number(World, 575.0f, 43.0f);
+        number(Stage, 616.0f, 43.0f);
+        number(MoonsCollected, 522.0f, 137.0f);
+        number(MoonCount, 580.0f, 137.0f);
     }
 
     DrawTileFade();

@@ -489,12 +489,6 @@ void cStageSelectScene::Draw()
     DrawCells();
     DrawCursor();
 
-    // The settings screen and its key configuration draw over the board while they are open.
-    if (SubMenu == kSettings)
-        g_SettingsMenu.Draw();
-    else if (SubMenu == kKeyConfig)
-        g_KeyConfigMenu.Draw();
-
     g_WipeManager.Draw();
     FlushDrawQueue();
     PresentFrame();

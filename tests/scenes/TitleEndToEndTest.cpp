@@ -1,14 +1,18 @@
 // The game from start-up as a player meets it, on the headless backend with the generated data:
 // the title, an attract demo, the start, the board, a stage cleared, the result, the board with
 // its mark, and back to the title; the full cycle of the four attract demos; the race on the
-// 600th idle frame; and the pictures of the title, the board and a demo. Input goes in through
-// the keyboard (the default bindings: arrows, Z decide, X cancel, C jump), as a player's would;
-// stage 1-1 is played by its recorded route, typed.
+// 600th idle frame; the pictures of the title, the board and a demo; and the key configuration
+// opened from the title by presses of any length, which binds nothing until configure is chosen.
+// Input goes in through the keyboard (the default bindings: arrows, Z decide, X cancel, C jump),
+// as a player's would; stage 1-1 is played by its recorded route, typed.
 #include "TitleTestFixture.hpp"
 
 #include "actors/bodies/cPlayer.hpp"
 #include "app/SaveData.hpp"
+#include "brimel/input/InputDevices.hpp"
 #include "brimel/input/KeyCode.hpp"
+#include "scenes/cKeyConfigMenu.hpp"
+#include "scenes/cSettingsMenu.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "platform/SafeFileWriter.hpp"
 #include "scenes/cWipeManager.hpp"
@@ -382,6 +386,51 @@ TEST_F(TitleEndToEndTest, PicturesOfTheTitleAndTheBoard)
     g_StageScene.Stage = 5;
     Frames(70);
     PictureFrame("stage_select_all_cleared_lower.png");
+}
+
+TEST_F(TitleEndToEndTest, KeyConfigurationTakesNoKeyUntilConfigureIsChosen)
+{
+    namespace In = Brimel::Input;
+    StartToTitle();
+    // Presses of different lengths, as hands make them: a quick tap (two frames down, the
+    // shortest that counts, whose decide reads 1 on the frame of the release too) or longer.
+    // The first opening of a fresh game comes first.
+    for (const int down : {2, 3, 6, 2}) {
+        SCOPED_TRACE(down);
+        const auto keys = In::KeyboardKeyMap[0];
+        const auto pads = In::PadButtonMap[0];
+        const auto tap = [&](int key) {
+            for (int i = 0; i < down; ++i)
+                Frame({key});
+            Frames(6);
+        };
+        Frames(4);
+        ASSERT_EQ(g_TitleScene.State, TitleState::Menu);
+        for (int i = 0; i < 3 && g_TitleScene.MenuCursor != 1; ++i)
+            tap(In::KeyDown);
+        tap(KeyZ); // settings
+        ASSERT_EQ(g_TitleScene.State, TitleState::Settings);
+        tap(In::KeyDown);
+        tap(In::KeyDown);
+        tap(KeyZ); // key configuration
+        ASSERT_TRUE(g_SettingsMenu.keyConfigOpen);
+        EXPECT_FALSE(g_KeyConfigMenu.running) << "opened, not started";
+        tap(In::KeyDown);
+        tap(In::KeyUp);
+        EXPECT_FALSE(g_KeyConfigMenu.running);
+        EXPECT_EQ(g_KeyConfigMenu.row, cKeyConfigMenu::kRowConfigure);
+        EXPECT_EQ(In::KeyboardKeyMap[0], keys);
+        EXPECT_EQ(In::PadButtonMap[0], pads);
+        // Configure's own decide starts the sequence; escape gives it up.
+        tap(KeyZ);
+        EXPECT_TRUE(g_KeyConfigMenu.running);
+        tap(In::KeyEscape);
+        EXPECT_FALSE(g_KeyConfigMenu.running);
+        // Back out to the title menu.
+        for (int i = 0; i < 3 && g_TitleScene.State != TitleState::Menu; ++i)
+            tap(KeyX);
+        ASSERT_EQ(g_TitleScene.State, TitleState::Menu);
+    }
 }
 
 } // namespace

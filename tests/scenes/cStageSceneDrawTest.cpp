@@ -62,6 +62,24 @@ TEST_F(cStageSceneDrawTest, HudDigitsAndBackgroundByWorld)
     EXPECT_TRUE(Cells(327).empty());
 }
 
+TEST_F(cStageSceneDrawTest, HudCountsOfTenOrMoreShowTheirTensDigitFirst)
+{
+    OpenStage(3, 12, SceneStage("twelve_moons.stage"));
+    Step();
+    EXPECT_EQ(Cells(327, 137), (std::vector<CellAt> {{0, 522, 137}, {1, 565, 137}, {2, 580, 137}}));
+    // The heroine set on each piece in turn picks all twelve up.
+    for (const auto& o : g_CharacterManager.objects) {
+        if (o->kind != 212)
+            continue;
+        cPlayerObj.SetPosition(static_cast<std::int32_t>(o->x), static_cast<std::int32_t>(o->y));
+        Steps(8);
+    }
+    ASSERT_EQ(g_StageScene.MoonsCollected, 12);
+    EXPECT_EQ(Cells(327, 137), (std::vector<CellAt> {{1, 507, 137}, {2, 522, 137}, {1, 565, 137}, {2, 580, 137}}));
+    // The stage number takes the same step as the world number.
+    EXPECT_EQ(Cells(327, 43), (std::vector<CellAt> {{3, 575, 43}, {1, 601, 43}, {2, 616, 43}}));
+}
+
 TEST_F(cStageSceneDrawTest, ResultShowsEntriesAndPlayTime)
 {
     struct Case

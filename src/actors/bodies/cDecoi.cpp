@@ -83,6 +83,12 @@ cDecoi::cDecoi()
     defaultRadius = 12;
 }
 
+void cDecoi::BeginFrame()
+{
+    cPlayer::BeginFrame();
+    decoyCarried = 0;
+}
+
 void cDecoi::ClampToScreen()
 {
     if (!active || homing)
@@ -120,6 +126,13 @@ void cDecoi::Draw()
     if (!active)
         return;
     DrawBody(kDecoyCells, false);
+}
+
+void cDecoi::EndForcedSlide()
+{
+    cPlayer::EndForcedSlide();
+    if (decoyMode == kModeSlide)
+        decoyMode = kModeFree;
 }
 
 void cDecoi::Drop()

@@ -11,6 +11,9 @@ class cDecoi : public cPlayer
 public:
     cDecoi();
 
+    // The other bodies' start of frame, and its own carried flag cleared with theirs, so that a
+    // moving block carries it again on the next frame.
+    void BeginFrame() override;
     // While out and not flying back: the world collision, then the view's edges; lost 5 px past
     // a side or under a crushing top, gone silently 80 px below the view.
     void ClampToScreen() override;
@@ -18,6 +21,8 @@ public:
     void Die(std::int32_t damage, std::int32_t sourceId) override;
     // While out: its own cells, squash, blink and tint; no afterimages, no ring.
     void Draw() override;
+    // Its forced slide is its own decoy mode, which the block that stops it ends.
+    void EndForcedSlide() override;
 
     // The steps of UpdateDecoyControl.
     void Drop();

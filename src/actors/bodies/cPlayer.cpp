@@ -929,6 +929,12 @@ void cPlayer::UpdateHitBox()
     HitBox.right = x + static_cast<float>(halfWidth);
 }
 
+void cPlayer::EndForcedSlide()
+{
+    if (movementMode == kModeSlide)
+        movementMode = kModeNormal;
+}
+
 void cPlayer::ResetLife()
 {
     refilledHp = maxHp;
@@ -1012,8 +1018,7 @@ void ResolveSolidRect(cPlayer& body, const SolidRect& rect)
             touched = true;
             body.vy = 0.0f;
             body.y = B + 2.0f + 2.0f * s;
-            if (body.movementMode == kModeSlide)
-                body.movementMode = kModeNormal;
+            body.EndForcedSlide();
         }
     }
     if (solid && !touched) {
@@ -1021,8 +1026,7 @@ void ResolveSolidRect(cPlayer& body, const SolidRect& rect)
         const bool side = (p > T && T > box.top) || (p > B && B > box.top) || (box.top >= T && B >= p && (cx < L || cx > R));
         if (side && !body.embedded) {
             body.wallContact = 1;
-            if (body.movementMode == kModeSlide)
-                body.movementMode = kModeNormal;
+            body.EndForcedSlide();
             // A block with a neighbour on that side is part of a longer wall or floor: the body
             // is never pushed into the joint.
             const float c = (L + R) / 2.0f;

@@ -103,6 +103,10 @@ public:
     // The start-of-stage state; the hit points are kept.
     virtual void Reset();
 
+    // A block stopped the body: a forced slide ends here rather than when its frames run out.
+    // (The decoy keeps its slide in a mode of its own.)
+    virtual void EndForcedSlide();
+
     // ---- Non-virtual operations -------------------------------------------------------------
     // Input channels -> run, jump, facing and the pose, for the heroine and the mirrored body.
     void ApplyInput();

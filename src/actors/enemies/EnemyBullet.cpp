@@ -293,7 +293,7 @@ void EnemyBullet::CollideWorld()
 
     for (std::size_t i = 0; i < m.objects.size() && active; ++i) {
         cEnemyObjectBase& o = *m.objects[i];
-        if (o.removed || o.blockKind != 2 || (o.vulnerable && o.hp <= 0.0f))
+        if (o.removed || o.blockKind != 2)
             continue;
         if (!Overlaps(box(), BulletSolid {o.boxTop, o.boxBottom, o.boxLeft, o.boxRight}))
             continue;

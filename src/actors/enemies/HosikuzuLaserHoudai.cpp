@@ -134,7 +134,7 @@ void HosikuzuLaserHoudai::Update()
         const std::array<cPlayer*, 3> bodies {&cPlayerObj, &cDecoiObj, &cBinarySlimeObj};
         const float viewTop = g_StageScene.ViewTop;
         for (cPlayer* body : bodies) {
-            if (!body->active || !inBeam(*body))
+            if (!inBeam(*body))
                 continue;
             if (body->y > viewTop - 10.0f && body->vy > -2.0f) {
                 body->vy -= 2.5f;

@@ -112,10 +112,10 @@ void FallLift::Update()
         StartFalling();
         heroineRiding = 1;
     }
-    if (decoy || mirrored) {
+    if (decoy || mirrored)
         StartFalling();
-        decoyRiding = 1;
-    }
+    // Followed every frame, as the heroine's is: a decoy that has stepped off is not dragged on.
+    decoyRiding = decoy || mirrored ? 1 : 0;
     CharacterManager& manager = g_CharacterManager;
     for (std::size_t i = 0; i < manager.objects.size(); ++i) {
         const cEnemyObjectBase& o = *manager.objects[i];

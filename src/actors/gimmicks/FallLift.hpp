@@ -32,7 +32,7 @@ public:
     virtual void PlaceLift(float& px, float& py);
 
     std::uint8_t heroineRiding = 0;
-    std::uint8_t decoyRiding = 0; // also set by the mirrored body; never cleared
+    std::uint8_t decoyRiding = 0; // while the decoy or the mirrored body stands on it
     float speedCopy = 0.0f;       // the maximum speed in use
 
 private:

@@ -49,7 +49,7 @@ void HistoryDrawObject::Draw()
     DrawCellBySlot(kFigureSheet, talkAnimCell, x - sx, y - sy - kFigureLift, kFigurePriority, 0, 0, 0.5f, 0.5f, 1.0f,
                    1.0f, kNeutral, true);
 
-    // Twice as tall as a balloon, and kept on the screen as a balloon is.
+    // Twice as tall as a balloon, and kept in the view as a balloon is.
     const float s = scale;
     const float left = ClampPanelLeft(x - kPanelLeftOfFigure - sx, s, false);
     const float panelY = y - sy + kPanelBelowFigure;

@@ -161,12 +161,13 @@ float ShortMessageObjectBase::ClampPanelLeft(float left, float scaleX, bool with
         low = std::min(low, kTailOffsetX - tail);
         high = std::max(high, kTailOffsetX + tail);
     }
-    // The right edge first, then the left, so that a panel wider than the screen shows its
-    // beginning, where the text starts.
-    if (left + high > kScreenWidth)
-        left = kScreenWidth - high;
+    // The left edge first, then the right: a panel wider than the view (a balloon is) never
+    // reaches over the HUD beside it, and is cut by the screen's left edge instead, where its
+    // text still starts on the screen.
     if (left + low < 0.0f)
         left = -low;
+    if (left + high > kViewWidth)
+        left = kViewWidth - high;
     return left;
 }
 
@@ -397,7 +398,7 @@ void ShortMessageObjectBase::DrawBalloonAndText(float dx, float dy)
     const float s = scale;
     const float rise = extra4 == 1.0f ? kRiseHigh : kRise;
 
-    // The left edge keeps the whole balloon on the screen (the offsets ride along with it).
+    // The left edge keeps the whole balloon in the view (the offsets ride along with it).
     const float left = ClampPanelLeft(x - kBalloonLeftOfFigure - sx + dx, s, true) - dx;
     float top = y - sy - kBalloonAboveFigure + rise;
     if (top <= kBalloonTop)

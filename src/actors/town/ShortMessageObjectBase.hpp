@@ -20,8 +20,9 @@ public:
     static constexpr int kStatueSheet = 246;
     static constexpr int kSignSheet = 21;
     static constexpr int kTalkFont = 0;
-    // The logical screen the balloon must stay on.
-    static constexpr float kScreenWidth = 640.0f;
+    // The stage view the balloon must stay in, from the screen's left edge: the HUD panel
+    // stands right of it.
+    static constexpr float kViewWidth = 480.0f;
     static constexpr float kBalloonTop = 120.0f;
     // The pieces of a balloon or panel of sheet 272, from the left end's centre: the middle
     // cell stretched 460 times at +231, the right end at +476.
@@ -41,7 +42,8 @@ public:
     float OpeningDistance() const;
     // The left edge of a panel of sheet 272 whose left-end cell is centred at `left`, moved
     // as little as needed so that every piece (left end, middle at +231 stretched 460 times,
-    // right end at +476, and the tail at +55 when drawn) lies on the screen.
+    // right end at +476, and the tail at +55 when drawn) lies in the stage view; a panel wider
+    // than the view keeps its right edge in it.
     static float ClampPanelLeft(float left, float scaleX, bool withTail);
     // The idle frame by the draw counter: 0, 1, 2, 1 for 15 draws each, starting over at 60.
     static int IdleFrame(std::int32_t& counter);

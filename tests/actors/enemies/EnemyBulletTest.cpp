@@ -1,7 +1,7 @@
 // Enemy bullets: each motion's path and travelled distance, the end and fade rules by lifetime,
-// the first 10 px without wall tests, motion 9's bounces far past the 32-bit range, the crawl
-// round a free-standing box, the radius given at spawn, and every pattern's draw command with
-// its radius and touch tag.
+// the first 10 px without wall tests, any solid object stopping them (at 0 hit points too),
+// motion 9's bounces far past the 32-bit range, the crawl round a free-standing box, the radius
+// given at spawn, and every pattern's draw command with its radius and touch tag.
 #include "EnemyTestFixture.hpp"
 
 #include "brimel/math/Angle.hpp"
@@ -144,6 +144,29 @@ TEST_F(EnemyBulletTest, NoWallTestInTheFirstTenPixels)
     b.Action();
     b.Update();
     EXPECT_FALSE(b.active);
+}
+
+TEST_F(EnemyBulletTest, ASolidObjectStopsABulletWhateverItsHitPoints)
+{
+    // Bullets have no exception for a vulnerable object brought to 0 hit points: while it stays
+    // solid it stops them, as it stops the bodies.
+    for (const float hp : {3.0f, 0.0f}) {
+        SCOPED_TRACE(hp);
+        TestObject& wall = AddObject(280.0f, 200.0f, 16.0f, 16.0f);
+        wall.blockKind = 2;
+        wall.vulnerable = 1;
+        wall.hp = hp;
+        EnemyBullet& b = Spawn(240.0f, 200.0f, 36, 3.0f, 0);
+        b.touchTag = 5;
+        for (int i = 0; i < 20 && b.active; ++i) {
+            b.Action();
+            b.Update();
+        }
+        EXPECT_FALSE(b.active);
+        EXPECT_LT(b.x, 280.0f);
+        EXPECT_EQ(wall.touchedTag, 5);
+        wall.removed = 1;
+    }
 }
 
 TEST_F(EnemyBulletTest, ATurretsOwnShotLeavesItButAnyOtherSolidStopsIt)

@@ -1,5 +1,6 @@
 // The laser current: its reach cut by a wall ahead, its push per heading, the up beam lifting all
-// three bodies, and its emitter and beam drawn.
+// three bodies (whether or not the decoy and the mirrored body are out), and its emitter and beam
+// drawn.
 #include "EnemyTestFixture.hpp"
 
 #include "actors/enemies/HosikuzuLaserHoudai.hpp"
@@ -83,9 +84,11 @@ TEST_F(HosikuzuLaserHoudaiTest, PushPerHeading)
 
 TEST_F(HosikuzuLaserHoudaiTest, TheUpBeamLiftsAllThreeBodiesTheOthersOnlyTheHeroine)
 {
-    cDecoiObj.active = 1;
-    cBinarySlimeObj.active = 1;
-    for (const int angle : {0xC000, 0}) {
+    // The up beam lifts each of the three bodies, out on the stage or not.
+    for (const auto& [angle, out] : {std::pair {0xC000, true}, {0xC000, false}, {0, true}}) {
+        SCOPED_TRACE(out);
+        cDecoiObj.active = out ? 1 : 0;
+        cBinarySlimeObj.active = out ? 1 : 0;
         HosikuzuLaserHoudai& l = Laser(240.0f, 400.0f, angle);
         for (cPlayer* body : {static_cast<cPlayer*>(&cPlayerObj), static_cast<cPlayer*>(&cDecoiObj),
                               static_cast<cPlayer*>(&cBinarySlimeObj)}) {

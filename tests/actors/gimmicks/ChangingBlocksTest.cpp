@@ -125,6 +125,38 @@ TEST_F(ChangingBlocksTest, PushBlockSlidesAtTheWalkersSpeedAndFallsUpToThirteen)
     EXPECT_EQ(wide.spawnX, 112.0f + 16.0f - 3.0f);
 }
 
+TEST_F(ChangingBlocksTest, TheDecoyOnAPushedBlockMovesWithItOnEveryFrameOfEveryEntry)
+{
+    for (int entry = 0; entry < 2; ++entry) {
+        SCOPED_TRACE(entry);
+        if (entry > 0)
+            OpenBodyStage("blocks.stage"); // the stage entered again: it carries as before
+        PushBlock& block = Make<PushBlock>(145, 240.0f, kFloorTop - 16.0f, 1);
+        Frame();
+        StandOnFloor(cPlayerObj, 200);
+        cDecoi& d = cDecoiObj;
+        d.active = 1;
+        d.decoyMode = 0;
+        Place(d, 237, static_cast<int>(block.boxTop) - d.halfHeight);
+        Frame();
+        ASSERT_EQ(block.decoyRiding, 1);
+        int moved = 0;
+        int carried = 0;
+        for (int i = 0; i < 30; ++i) {
+            const float blockX = block.x;
+            const float decoyX = d.x;
+            Frame({.right = i + 1});
+            if (block.x == blockX)
+                continue;
+            ++moved;
+            carried += d.x - decoyX == block.x - blockX ? 1 : 0;
+        }
+        EXPECT_GT(moved, 10);
+        EXPECT_EQ(carried, moved) << "frames the decoy moved with the block";
+        EXPECT_EQ(block.decoyRiding, 1);
+    }
+}
+
 TEST_F(ChangingBlocksTest, BreakableBlockBreaksOnlyForShotKindsEightAndNine)
 {
     LoadSoundPlayers({eSePlayer::BrakeBlock});

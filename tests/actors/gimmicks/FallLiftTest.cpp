@@ -85,6 +85,35 @@ TEST_F(FallLiftTest, AnAbsentDecoyStandingOnItStillStartsTheFall)
     EXPECT_EQ(lift.heroineRiding, 0);
 }
 
+TEST_F(FallLiftTest, TheDecoyRidesOnlyWhileItStandsOnTheLift)
+{
+    FallLift& lift = MakeLift(240.0f, 200.0f, 3);
+    Frame();
+    cDecoi& d = cDecoiObj;
+    d.active = 1;
+    d.decoyMode = 0;
+    Place(d, 240, static_cast<int>(lift.boxTop) - d.halfHeight);
+    Frames(20);
+    ASSERT_EQ(lift.param, FallLift::kFalling);
+    EXPECT_EQ(lift.decoyRiding, 1);
+    EXPECT_NEAR(d.HitBox.bottom, lift.boxTop, 1.0f);
+
+    // Off the lift, at rest in mid-air far from it. The next frame still carries it (its riding
+    // comes from the last frame's test); from then on only gravity moves it.
+    Place(d, 60, 100);
+    d.vy = 0.0f;
+    Frame();
+    EXPECT_EQ(lift.decoyRiding, 0);
+    for (int i = 0; i < 4; ++i) {
+        const float vy = d.vy;
+        const float y = d.y;
+        Frame();
+        const float g = std::fabs(vy) <= 1.5f ? d.apexGravity : d.normalGravity;
+        EXPECT_FLOAT_EQ(d.vy, vy + g) << i;
+        EXPECT_FLOAT_EQ(d.y, y + vy + g) << i;
+    }
+}
+
 TEST_F(FallLiftTest, PushBlockOnItStartsTheFall)
 {
     FallLift& lift = MakeLift(240.0f, 300.0f, 3);

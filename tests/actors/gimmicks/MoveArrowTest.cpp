@@ -119,4 +119,36 @@ TEST_F(MoveArrowTest, ABlockEndsTheSlideBeforeItsFramesRunOut)
     EXPECT_EQ(cPlayerObj.HitBox.right, 448.0f); // against the wall
 }
 
+TEST_F(MoveArrowTest, AWallEndsTheDecoysSlideInMidAirAndItFalls)
+{
+    // Thrown right in mid-air toward the room's right wall (its face at x 448), for many frames
+    // and for none: either way the wall ends the slide on the frame it stops the decoy.
+    for (const float frames : {60.0f, 0.0f}) {
+        SCOPED_TRACE(frames);
+        ParkBodies();
+        MoveArrow& arrow = Arrow(0, frames, 336.0f, 336.0f);
+        cDecoi& d = cDecoiObj;
+        Ready(d, 336.0f, 336.0f);
+        d.onGround = 0;
+        Frame();
+        ASSERT_EQ(d.decoyMode, 6);
+        int slid = 0;
+        while (d.HitBox.right < 448.0f && slid < 40) {
+            EXPECT_EQ(d.decoyMode, 6) << slid;
+            Frame();
+            ++slid;
+        }
+        EXPECT_EQ(slid, 13); // 8 px a frame from 336 until the wall stops it at 438
+        EXPECT_EQ(d.x, 438.0f);
+        EXPECT_EQ(d.decoyMode, 0) << "the frame the wall stops it";
+        const float y = d.y;
+        for (int i = 0; i < 5; ++i)
+            Frame();
+        EXPECT_EQ(d.x, 438.0f);
+        EXPECT_GT(d.y, y + 5.0f) << "it falls";
+        EXPECT_EQ(d.active, 1);
+        arrow.removed = 1;
+    }
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 // The chronicle keeper: the panel opens within 80 of the decoy (with the sound and the puff) and
 // closes only beyond 110, counts nothing and leaves the world alone; the figure turns through its
 // five pictures, 50 drawn frames each; the tall panel (no tail, no text) fades as a balloon does
-// and stays on the screen at both edges.
+// and stays in the stage view, clear of the HUD, at both edges.
 #include "TownTestFixture.hpp"
 
 #include "actors/town/HistoryDrawObject.hpp"
@@ -72,7 +72,10 @@ TEST_F(HistoryDrawObjectTest, FigureTurnsFivePicturesAndThePanelStaysOnScreen)
     int leftW = 0, rightW = 0, h = 0;
     ASSERT_TRUE(GetSpriteCellSize(272, leftW, h, 0));
     ASSERT_TRUE(GetSpriteCellSize(272, rightW, h, 2));
-    for (const auto& [x, expectLeft] : {std::pair {30.0f, leftW / 2.0f}, {460.0f, 640.0f - 476.0f - rightW / 2.0f}}) {
+    // Kept in the 480-wide view as a balloon is: the right edge clear of the HUD wins.
+    const float rightMost = 480.0f - 476.0f - static_cast<float>(rightW) / 2.0f;
+    for (const auto& [x, expectLeft] :
+         {std::pair {30.0f, std::min(leftW / 2.0f, rightMost)}, {470.0f, std::min(470.0f - 40.0f, rightMost)}}) {
         HistoryDrawObject& panel = Keeper(x, 200.0f);
         DecoyAt(panel.x, panel.y, 50.0f);
         panel.Update();

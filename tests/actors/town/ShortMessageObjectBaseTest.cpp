@@ -2,7 +2,7 @@
 // otherwise, closed only beyond 180), its sound and puff; cats and dogs wandering until the decoy
 // comes near; the talk counters advanced once per stage visit and started again past the count;
 // the message chosen by id, counter and language, the glyph rows, the reveal one unit a draw up
-// to the message's end; the fade and its cap over the settings; the balloon kept on the screen;
+// to the message's end; the fade and its cap over the settings; the balloon kept in the view;
 // the hidden hermit; each group's figure, the signs and the statues as drawn. Then the town
 // stage played by its recorded input: the decoy dropped beside the girl, the reveal, the recall
 // that closes her balloon and advances her group's counter, the clear, and save.dat holding it.
@@ -377,7 +377,7 @@ TEST_F(ShortMessageObjectBaseTest, FadeInAndOutAndTheCapOverTheSettings)
     EXPECT_EQ(OnSheet(drawn, 36).size(), 1u);
 }
 
-TEST_F(ShortMessageObjectBaseTest, BalloonStaysOnTheScreenAndBelowTheTopClamp)
+TEST_F(ShortMessageObjectBaseTest, BalloonStaysInTheViewClearOfTheHudAndBelowTheTopClamp)
 {
     int leftW = 0, rightW = 0, tailW = 0, h = 0;
     ASSERT_TRUE(GetSpriteCellSize(ShortMessageObjectBase::kBalloonSheet, leftW, h, 0));
@@ -388,16 +388,20 @@ TEST_F(ShortMessageObjectBaseTest, BalloonStaysOnTheScreenAndBelowTheTopClamp)
         float x;
         float y;
         float scrollX;
-        float expectLeft; // the left end's centre
         float expectTop;
     };
+    // The stage view is 480 wide and the HUD panel stands right of it. The balloon's left end
+    // (its centre) is 40 left of the figure, moved right to keep its left edge on the screen,
+    // then left to keep its right edge in the view: a balloon wider than the view is cut by the
+    // screen's left edge, never laid over the HUD.
     const float leftMost = static_cast<float>(leftW) / 2.0f;
-    const float rightMost = 640.0f - 476.0f - static_cast<float>(rightW) / 2.0f;
-    const std::array<Case, 4> kCases {{
-        {20.0f, 300.0f, 0.0f, leftMost, 120.0f},           // near the left edge, high up
-        {400.0f, 460.0f, 0.0f, rightMost, 460.0f - 235.0f}, // near the right edge
-        {200.0f, 420.0f, 0.0f, 160.0f > rightMost ? rightMost : 160.0f, 185.0f},
-        {300.0f, 420.0f, 250.0f, leftMost, 185.0f}, // scrolled: on screen at 10
+    const float rightMost = 480.0f - 476.0f - static_cast<float>(rightW) / 2.0f;
+    const std::array<Case, 5> kCases {{
+        {20.0f, 300.0f, 0.0f, 120.0f},           // near the left edge, high up
+        {470.0f, 460.0f, 0.0f, 460.0f - 235.0f}, // at the view's right edge
+        {400.0f, 460.0f, 0.0f, 460.0f - 235.0f},
+        {200.0f, 420.0f, 0.0f, 185.0f},
+        {300.0f, 420.0f, 250.0f, 185.0f}, // scrolled: on screen at 10
     }};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.x);
@@ -407,15 +411,16 @@ TEST_F(ShortMessageObjectBaseTest, BalloonStaysOnTheScreenAndBelowTheTopClamp)
         f.talkPanelAlpha = 255;
         const std::vector<DrawCommand> pieces = OnSheet(Queued([&] { f.Draw(); }), ShortMessageObjectBase::kBalloonSheet);
         ASSERT_EQ(pieces.size(), 4u);
-        EXPECT_FLOAT_EQ(pieces[0].x, c.expectLeft);
+        const float expectLeft = std::min(std::max(c.x - 40.0f - c.scrollX, leftMost), rightMost);
+        EXPECT_FLOAT_EQ(pieces[0].x, expectLeft);
         EXPECT_FLOAT_EQ(pieces[0].y, c.expectTop);
-        EXPECT_FLOAT_EQ(pieces[1].x, c.expectLeft + 231.0f);
+        EXPECT_FLOAT_EQ(pieces[1].x, expectLeft + 231.0f);
         EXPECT_EQ(pieces[1].scaleX, 460.0f);
-        EXPECT_FLOAT_EQ(pieces[2].x, c.expectLeft + 476.0f);
-        EXPECT_FLOAT_EQ(pieces[3].x, c.expectLeft + 55.0f);
+        EXPECT_FLOAT_EQ(pieces[2].x, expectLeft + 476.0f);
+        EXPECT_FLOAT_EQ(pieces[3].x, expectLeft + 55.0f);
         EXPECT_FLOAT_EQ(pieces[3].y, c.expectTop + 140.0f);
-        EXPECT_GE(pieces[0].x - leftMost, 0.0f);
-        EXPECT_LE(pieces[2].x + static_cast<float>(rightW) / 2.0f, 640.0f);
+        EXPECT_LE(pieces[2].x + static_cast<float>(rightW) / 2.0f, 480.0f) << "clear of the HUD";
+        EXPECT_GE(pieces[0].x + 13.0f, 0.0f) << "the text starts on the screen";
         for (const DrawCommand& d : pieces) {
             EXPECT_EQ(d.priority, 33277);
             EXPECT_EQ(d.colour, 0xFF404040u);
