@@ -23,10 +23,10 @@ public:
     {
         std::call_once(m_Once, [this] {
             std::vector<std::uint8_t> bytes;
-            if (!m_Read(bytes))
-                m_Result.error = "cannot be read";
-            else
+            if (m_Read(bytes, m_Result.error))
                 m_Result.ok = DecodeImage(bytes.data(), bytes.size(), m_Result.bitmap, &m_Result.error);
+            else if (m_Result.error.empty())
+                m_Result.error = "cannot be read";
             m_Read = nullptr;
             m_Done.store(true);
         });

@@ -34,8 +34,9 @@ public:
     BackgroundDecoder(const BackgroundDecoder&) = delete;
     BackgroundDecoder& operator=(const BackgroundDecoder&) = delete;
 
-    // read fills the bytes of the picture; false when the file cannot be read.
-    using ReadFunction = std::function<bool(std::vector<std::uint8_t>& bytes)>;
+    // read fills the bytes of the picture; false (with the reason in why) when the file cannot
+    // be read.
+    using ReadFunction = std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>;
 
     std::shared_ptr<Job> Add(ReadFunction read);
     // Lets the workers begin on the jobs, in the order they came. Until then nothing is read or

@@ -125,7 +125,7 @@ std::unique_ptr<VorbisSource> VorbisSource::Open(const std::string& path, std::s
 {
     StreamHandle h = Streams().open(path.c_str(), 0, 1, 0);
     if (!h) {
-        Fail(error, "not found");
+        Fail(error, LastOpenFailure());
         return nullptr;
     }
     std::unique_ptr<VorbisSource> source(new VorbisSource());
