@@ -29,6 +29,7 @@
 #include "platform/Platform.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@
 namespace {
 
 constexpr int kPlaySecondsCap = 3'599'999;
+// How long the shutdown waits for reads on other threads before it leaves them running.
+constexpr int kShutdownReadWaitMilliseconds = 2'000;
 
 // The pictures of sprite sheets 0 and 12, which the game start loads at once.
 constexpr const char* kLoadingPicture = "img/system/loading.png";
@@ -405,11 +408,24 @@ void ShutdownEngine()
     Brimel::DeleteAllFonts();
     ClearDrawQueue();
     ReleaseSpriteSheetTable();
-    // Background decodes and decodes ahead still read through the engine's streams: let them
-    // end before the mounts go away.
-    platform::Graphics().DecodeImagesAhead({});
-    platform::WaitForLoadingThread();
-    Brimel::File::ReleaseMounts();
+    // Reads on other threads (loads in the background, decodes ahead and behind) go through the
+    // engine's streams: they end before the mounts go. One stuck in a read must not keep the
+    // game from ending, so the wait is bounded; the mounts then stay for it, and the process
+    // leaves without waiting for it.
+    // Real time, not the platform's clock: the reads need real time to end, and a test clock
+    // that only moves when asked would never end the wait.
+    const auto waitStart = std::chrono::steady_clock::now();
+    bool readsEnded = platform::Graphics().StopBackgroundReads(kShutdownReadWaitMilliseconds);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - waitStart);
+    readsEnded = platform::WaitForLoadingThread(readsEnded ? kShutdownReadWaitMilliseconds - static_cast<int>(waited.count()) : 0)
+        && readsEnded;
+    if (readsEnded) {
+        Brimel::File::ReleaseMounts();
+    } else {
+        g_LoadersLeftRunning = true;
+        platform::Log::Printf("a read on a loading thread did not end within %d ms; the game ends without it",
+                              kShutdownReadWaitMilliseconds);
+    }
     system.End();
     g_EngineInitialized = false;
     platform::Log::Write("shut down");

@@ -1,9 +1,12 @@
 // The game's entry: installs the SDL backend, wires the higher layers into the application
 // core's hooks, and runs the program. Reads no command line or environment of its own.
+#include "app/AppGlobals.hpp"
 #include "app/Application.hpp"
 #include "app/QuitSignal.hpp"
 #include "platform/sdl/SdlBackend.hpp"
 #include "world/GameLayer.hpp"
+
+#include <cstdlib>
 
 int main(int, char**)
 {
@@ -11,6 +14,10 @@ int main(int, char**)
     InstallQuitSignalHandlers();
     WireGameHooks();
     const int result = ApplicationMain();
+    // Saves and log are done. A loading thread stuck in a read would keep the backend's teardown
+    // (and the exit's own) waiting for it.
+    if (g_LoadersLeftRunning)
+        std::_Exit(result);
     platform::Uninstall();
     return result;
 }

@@ -88,6 +88,13 @@ void BackgroundDecoder::Close()
     m_Idle.wait(lock, [this] { return m_Busy == 0; });
 }
 
+bool BackgroundDecoder::Close(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock lock(m_Mutex);
+    m_Open = false;
+    return m_Idle.wait_until(lock, deadline, [this] { return m_Busy == 0; });
+}
+
 void BackgroundDecoder::Work()
 {
     std::unique_lock lock(m_Mutex);

@@ -5,6 +5,7 @@
 
 #include "platform/ImageDecoder.hpp"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -45,6 +46,8 @@ public:
     // Stops the workers from beginning further jobs and waits for those under way (their reads
     // must end before the files they read through go). Open lets them go on.
     void Close();
+    // The same, waiting until deadline at most: false when a job is still under way then.
+    bool Close(std::chrono::steady_clock::time_point deadline);
 
     static bool IsDone(const Job& job);
     // The job's decode: done now on this thread when no worker began it, else waited for.

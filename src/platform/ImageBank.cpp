@@ -3,6 +3,8 @@
 #include "platform/Log.hpp"
 #include "platform/Streams.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <system_error>
 
 namespace platform {
@@ -156,6 +158,23 @@ void ImageBank::WaitForDecodesAhead()
 {
     for (auto& [path, ahead] : m_Ahead)
         ahead.wait();
+}
+
+bool ImageBank::StopReads(int timeoutMilliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMilliseconds));
+    bool ended = true;
+    for (auto& [path, ahead] : m_Ahead) {
+        if (ahead.wait_until(deadline) != std::future_status::ready) {
+            // Dropping the record would wait for the read after all: it is kept to the end of the
+            // process instead, which does not wait for it.
+            static auto* leftRunning = new std::vector<std::future<Ahead>>();
+            leftRunning->push_back(std::move(ahead));
+            ended = false;
+        }
+    }
+    m_Ahead.clear();
+    return m_BackgroundDecoder.Close(deadline) && ended;
 }
 
 void ImageBank::Accept(Decoded& decoded)
