@@ -2,7 +2,7 @@
 // core's hooks, and runs the program. Reads no command line or environment of its own.
 #include "app/AppGlobals.hpp"
 #include "app/Application.hpp"
-#include "app/QuitSignal.hpp"
+#include "platform/QuitSignal.hpp"
 #include "platform/sdl/SdlBackend.hpp"
 #include "world/GameLayer.hpp"
 
@@ -11,7 +11,7 @@
 int main(int, char**)
 {
     platform::sdl::InstallSdl();
-    InstallQuitSignalHandlers();
+    platform::InstallQuitSignalHandlers();
     WireGameHooks();
     const int result = ApplicationMain();
     // Saves and log are done. A loading thread stuck in a read would keep the backend's teardown
