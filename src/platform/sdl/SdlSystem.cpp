@@ -2,10 +2,30 @@
 
 #include "platform/Log.hpp"
 #include "platform/OsServices.hpp"
+#include "platform/QuitSignal.hpp"
 
 #include <SDL.h>
 
+#include <string_view>
+
 namespace platform::sdl {
+namespace {
+
+// Whether the user named this video driver in SDL_VIDEODRIVER (a name or a comma-separated list).
+bool VideoDriverAskedFor(std::string_view driver)
+{
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    for (std::string_view list = asked ? asked : ""; !list.empty();) {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        if (name.size() == driver.size() && SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0)
+            return true;
+        list = comma == std::string_view::npos ? std::string_view {} : list.substr(comma + 1);
+    }
+    return false;
+}
+
+} // namespace
 
 SdlSystem::~SdlSystem() { End(); }
 
@@ -62,6 +82,17 @@ bool SdlSystem::StartVideo() const
     if (!m_VideoInitialised) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return false;
+        // Without a display SDL falls back to drivers that show nothing, and the game would run
+        // unseen: only a user who names one gets it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string_view name = driver ? driver : "";
+        if ((name == "offscreen" || name == "dummy") && !VideoDriverAskedFor(name)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            SDL_SetError("no display (only SDL's %s video driver, which shows nothing, started; "
+                         "SDL_VIDEODRIVER=%s asks for it)",
+                         driver, driver);
+            return false;
+        }
         m_VideoInitialised = true;
     }
     return true;
@@ -138,6 +169,9 @@ bool SdlSystem::ProcessMessages()
         // An inactive window halts the game unless it was asked to keep running.
         if (m_Active || m_Settings.runWhileInactive)
             return true;
+        // Nothing else ends this wait while the window stays inactive.
+        if (QuitSignalled())
+            return false;
         SDL_WaitEventTimeout(nullptr, 100);
     }
 }
