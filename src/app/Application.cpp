@@ -25,6 +25,7 @@
 #include "brimel/sound/SoundPlayerFactory.hpp"
 #include "brimel/text/CodePage.hpp"
 #include "platform/AsyncLoad.hpp"
+#include "platform/DisplayLoss.hpp"
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 
@@ -450,6 +451,7 @@ void ResetApplicationState()
     Brimel::Resource::ResetImageCache();
     Brimel::Resource::ResetAsyncLoaderList();
     platform::SetUseASyncLoadFlag(false);
+    platform::DisplayLoss::Reset();
     Brimel::ResetFontTable();
     // Decodes ahead read through the file system reset here.
     if (platform::IsInstalled())

@@ -7,6 +7,7 @@
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "brimel/file/FileSystem.hpp"
 #include "platform/AsyncLoad.hpp"
+#include "platform/DisplayLoss.hpp"
 #include "platform/ImageDecoder.hpp"
 #include "platform/OsServices.hpp"
 #include "platform/Streams.hpp"
@@ -226,6 +227,32 @@ TEST_F(ApplicationTest, ClosedWindowEndsTheLoopLikeTheQuitRequest)
     EXPECT_EQ(ApplicationMain(), 0);
     EXPECT_EQ(frames, 5);
     EXPECT_TRUE(shutDown);
+}
+
+TEST_F(ApplicationTest, LostDisplayEndsTheLoopLikeAClosedWindowAndKeepsTheProgress)
+{
+    // The platform reports the loss from inside whichever library call noticed it; the frame
+    // that made the call completes, and nothing runs after it but the shutdown.
+    int frames = 0;
+    g_GameHooks.updateTitle = [&] {
+        ++frames;
+        g_GlobalSaveData.BgmVolume = 45;
+        if (frames == 4)
+            platform::DisplayLoss::Report("the connection to the X server broke");
+    };
+    bool shutDown = false;
+    g_GameHooks.shutdownTalk = [&] { shutDown = true; };
+    EXPECT_EQ(ApplicationMain(), 0);
+    EXPECT_EQ(frames, 4);
+    EXPECT_TRUE(shutDown);
+    const std::string log = Folder().Read("save/Log.txt");
+    const std::size_t lost =
+        log.find("display lost: the connection to the X server broke; the game ends as if its window was closed\n");
+    ASSERT_NE(lost, std::string::npos) << log;
+    EXPECT_NE(log.find("main loop ended; shutting down\n", lost), std::string::npos) << log;
+    g_GlobalSaveData = GlobalSaveData {};
+    EXPECT_EQ(g_GlobalSaveData.Load(), eSaveLoadResult::Loaded);
+    EXPECT_EQ(g_GlobalSaveData.BgmVolume, 45);
 }
 
 TEST_F(ApplicationTest, ReadStuckOnTheLoadingThreadDoesNotKeepTheGameFromEnding)

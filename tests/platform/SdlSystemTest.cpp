@@ -1,7 +1,9 @@
 // The SDL backend's system part: the desktop size asked before the window exists starts SDL video
 // once for both (connecting to the display twice costs a good part of the start-up), and video
 // goes down with the backend. Video drivers that show nothing start only when asked for by name,
-// and a quit signal ends the wait of a window that halts the game while inactive.
+// a quit signal ends the wait of a window that halts the game while inactive, and a lost display
+// ends the pump without tearing down what would talk to it.
+#include "platform/DisplayLoss.hpp"
 #include "platform/Log.hpp"
 #include "platform/QuitSignal.hpp"
 #include "platform/sdl/SdlBackend.hpp"
@@ -137,6 +139,40 @@ TEST(SdlSystemTest, QuitSignalEndsTheWaitOfAWindowThatHaltsTheGameWhileInactive)
     sender.join();
     platform::ClearQuitSignal();
     platform::Uninstall();
+}
+
+TEST(SdlSystemTest, LostDisplayEndsThePumpAndLeavesWindowAndRendererAlone)
+{
+    // Reported as the X handlers report it; the dummy driver stands in for the display.
+    platform::Log::SetFolder("");
+    platform::DisplayLoss::Reset();
+    auto& backend = platform::sdl::InstallSdl();
+    if (!backend.System().Start(SmallWindow())) {
+        platform::Uninstall();
+        GTEST_SKIP() << "SDL video is not available here";
+    }
+    auto& system = static_cast<platform::sdl::SdlSystem&>(backend.System());
+    SDL_Window* window = system.Window();
+    SDL_Renderer* renderer = system.Renderer();
+    const Uint32 id = SDL_GetWindowID(window);
+    ASSERT_TRUE(system.ProcessMessages());
+
+    platform::DisplayLoss::Report("the connection to the X server broke");
+    EXPECT_FALSE(system.ProcessMessages());
+    EXPECT_EQ(system.Renderer(), nullptr) << "nothing more is drawn";
+    backend.Graphics().ClearScreen();
+    EXPECT_FALSE(backend.Graphics().Flip());
+    system.End();
+    EXPECT_EQ(SDL_GetWindowFromID(id), window) << "a window on a lost display is not torn down";
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    platform::Uninstall();
+    EXPECT_EQ(SDL_GetWindowFromID(id), window);
+
+    // What the process end would have dropped.
+    platform::DisplayLoss::Reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 } // namespace

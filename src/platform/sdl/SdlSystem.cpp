@@ -3,6 +3,7 @@
 #include "platform/Log.hpp"
 #include "platform/OsServices.hpp"
 #include "platform/QuitSignal.hpp"
+#include "platform/sdl/XDisplayWatch.hpp"
 
 #include <SDL.h>
 
@@ -65,8 +66,11 @@ bool SdlSystem::Start(const WindowSettings& settings)
         Log::Write(m_StartError);
         return false;
     }
+    // From here on a lost display ends the game through its shutdown, not inside an Xlib call.
+    XDisplayWatch::Watch(m_Window);
     if (!CreateRenderer()) {
         m_StartError = std::string("SDL renderer could not be created: ") + SDL_GetError();
+        XDisplayWatch::Unwatch();
         SDL_DestroyWindow(m_Window);
         m_Window = nullptr;
         return false;
@@ -124,6 +128,15 @@ bool SdlSystem::CreateRenderer()
 void SdlSystem::End()
 {
     m_WarmUp.Finish();
+    if (DisplayLoss::What()) {
+        // The renderer, the window and SDL video would talk to a display that is gone (GL
+        // included): they are left to the end of the process, and so are the handlers.
+        m_Renderer = nullptr;
+        m_Window = nullptr;
+        m_VideoInitialised = false;
+        return;
+    }
+    XDisplayWatch::Unwatch();
     if (m_Renderer) {
         SDL_DestroyRenderer(m_Renderer);
         m_Renderer = nullptr;
@@ -141,7 +154,7 @@ void SdlSystem::End()
 bool SdlSystem::ProcessMessages()
 {
     m_WarmUp.Finish();
-    if (!m_Window)
+    if (!m_Window || DisplayLoss::Notice())
         return false;
     for (;;) {
         SDL_Event event;
@@ -164,7 +177,7 @@ bool SdlSystem::ProcessMessages()
                 break;
             }
         }
-        if (m_Closed)
+        if (m_Closed || DisplayLoss::Notice())
             return false;
         // An inactive window halts the game unless it was asked to keep running.
         if (m_Active || m_Settings.runWhileInactive)
@@ -179,9 +192,8 @@ bool SdlSystem::ProcessMessages()
 void SdlSystem::SetWindowTitle(const std::string& utf8)
 {
     m_Settings.title = utf8;
-    m_WarmUp.Finish();
-    if (m_Window)
-        SDL_SetWindowTitle(m_Window, utf8.c_str());
+    if (SDL_Window* window = Window())
+        SDL_SetWindowTitle(window, utf8.c_str());
 }
 
 void SdlSystem::SetWindowMode(bool windowed, int width, int height)
