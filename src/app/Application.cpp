@@ -411,15 +411,17 @@ void ShutdownEngine()
     ReleaseSpriteSheetTable();
     // Reads on other threads (loads in the background, decodes ahead and behind) go through the
     // engine's streams: they end before the mounts go. One stuck in a read must not keep the
-    // game from ending, so the wait is bounded; the mounts then stay for it, and the process
-    // leaves without waiting for it.
-    // Real time, not the platform's clock: the reads need real time to end, and a test clock
-    // that only moves when asked would never end the wait.
-    const auto waitStart = std::chrono::steady_clock::now();
-    bool readsEnded = platform::Graphics().StopBackgroundReads(kShutdownReadWaitMilliseconds);
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - waitStart);
-    readsEnded = platform::WaitForLoadingThread(readsEnded ? kShutdownReadWaitMilliseconds - static_cast<int>(waited.count()) : 0)
-        && readsEnded;
+    // game from ending, so the wait is bounded (in real time: a test clock that only moves when
+    // asked would never end it); the mounts then stay for the read, and the process leaves
+    // without waiting for it.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kShutdownReadWaitMilliseconds);
+    const auto millisecondsLeft = [&deadline] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left));
+    };
+    const bool readsEnded = platform::Graphics().StopBackgroundReads(millisecondsLeft())
+        && platform::WaitForLoadingThread(millisecondsLeft());
     if (readsEnded) {
         Brimel::File::ReleaseMounts();
     } else {

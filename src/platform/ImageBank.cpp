@@ -162,7 +162,8 @@ void ImageBank::WaitForDecodesAhead()
 
 bool ImageBank::StopReads(int timeoutMilliseconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMilliseconds));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMilliseconds));
     bool ended = true;
     for (auto& [path, ahead] : m_Ahead) {
         if (ahead.wait_until(deadline) != std::future_status::ready) {

@@ -59,19 +59,24 @@ std::int64_t IntactPageLength(StreamHandle h, std::int64_t at, std::int64_t size
     unsigned char header[27 + 255];
     if (size - at < 27 || Streams().seek(h, at, SeekSet) != 0 || Streams().read(header, 1, 27, h) != 27)
         return 0;
-    const int segments = header[26];
-    if (header[4] != 0 || size - at < 27 + segments || Streams().read(header + 27, 1, segments, h) != std::size_t(segments))
+    const std::size_t segments = header[26];
+    if (header[4] != 0 || size - at < static_cast<std::int64_t>(27 + segments)
+        || Streams().read(header + 27, 1, segments, h) != segments)
         return 0;
-    std::int64_t length = 27 + segments;
-    for (int i = 0; i < segments; ++i)
+    std::int64_t length = static_cast<std::int64_t>(27 + segments);
+    for (std::size_t i = 0; i < segments; ++i)
         length += header[27 + i];
     if (length > size - at)
         return 0;
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     char* buffer = ogg_sync_buffer(&sync, static_cast<long>(length));
-    std::memcpy(buffer, header, static_cast<std::size_t>(27 + segments));
-    const std::size_t body = static_cast<std::size_t>(length - 27 - segments);
+    if (!buffer) {
+        ogg_sync_clear(&sync);
+        return 0;
+    }
+    std::memcpy(buffer, header, 27 + segments);
+    const std::size_t body = static_cast<std::size_t>(length) - 27 - segments;
     bool whole = Streams().read(buffer + 27 + segments, 1, body, h) == body;
     ogg_page page {};
     whole = whole && ogg_sync_wrote(&sync, static_cast<long>(length)) == 0
