@@ -225,7 +225,8 @@ TEST_F(ImageBankTest, LoadBehindTakesAPictureDecodedAhead)
 }
 
 // The plain stream table, except that reads of files named "stuck..." wait until let go, as a
-// read of a file on a hung network share does.
+// read of a file on a hung network share does. The table is static: a read left running still
+// reads through it after the test.
 class StuckReads
 {
 public:
@@ -235,14 +236,19 @@ public:
         s_Stuck.clear();
         platform::ChangeStreamFunctions(nullptr);
         s_Plain = &platform::Streams();
-        m_Table = *s_Plain;
-        m_Table.open = &Open;
-        m_Table.read = &Read;
-        platform::ChangeStreamFunctions(&m_Table);
+        s_Table = *s_Plain;
+        s_Table.open = &Open;
+        s_Table.read = &Read;
+        s_Table.close = &Close;
+        platform::ChangeStreamFunctions(&s_Table);
     }
     ~StuckReads()
     {
         LetGo();
+        // The reads left running end with their files.
+        std::unique_lock lock(s_Mutex);
+        s_Wake.wait(lock, [] { return s_Stuck.empty(); });
+        lock.unlock();
         platform::ChangeStreamFunctions(nullptr);
     }
 
@@ -282,8 +288,18 @@ private:
         }
         return s_Plain->read(buffer, size, count, h);
     }
+    static int Close(platform::StreamHandle h)
+    {
+        const int result = s_Plain->close(h);
+        {
+            std::lock_guard lock(s_Mutex);
+            s_Stuck.erase(h);
+        }
+        s_Wake.notify_all();
+        return result;
+    }
 
-    platform::StreamFunctions m_Table;
+    static inline platform::StreamFunctions s_Table;
     static inline const platform::StreamFunctions* s_Plain = nullptr;
     static inline std::mutex s_Mutex;
     static inline std::condition_variable s_Wake;
