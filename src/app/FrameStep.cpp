@@ -1,7 +1,6 @@
 #include "app/FrameStep.hpp"
 
 #include "app/AppGlobals.hpp"
-#include "app/QuitSignal.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/core/ScreenTransform.hpp"
 #include "brimel/input/InputDevices.hpp"
@@ -9,6 +8,7 @@
 #include "brimel/sound/SoundPlayerList.hpp"
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
+#include "platform/QuitSignal.hpp"
 
 #include <cstdio>
 
@@ -24,7 +24,7 @@ bool g_FirstFramePresented = false;
 
 bool StepFrame()
 {
-    if (g_QuitRequested || QuitSignalled())
+    if (g_QuitRequested || platform::QuitSignalled())
         return false;
     platform::ISystem& system = platform::System();
     const std::int64_t t0 = system.NowMicroseconds();

@@ -23,10 +23,10 @@ public:
     {
         std::call_once(m_Once, [this] {
             std::vector<std::uint8_t> bytes;
-            if (!m_Read(bytes))
-                m_Result.error = "cannot be read";
-            else
+            if (m_Read(bytes, m_Result.error))
                 m_Result.ok = DecodeImage(bytes.data(), bytes.size(), m_Result.bitmap, &m_Result.error);
+            else if (m_Result.error.empty())
+                m_Result.error = "cannot be read";
             m_Read = nullptr;
             m_Done.store(true);
         });
@@ -86,6 +86,13 @@ void BackgroundDecoder::Close()
     std::unique_lock lock(m_Mutex);
     m_Open = false;
     m_Idle.wait(lock, [this] { return m_Busy == 0; });
+}
+
+bool BackgroundDecoder::Close(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock lock(m_Mutex);
+    m_Open = false;
+    return m_Idle.wait_until(lock, deadline, [this] { return m_Busy == 0; });
 }
 
 void BackgroundDecoder::Work()

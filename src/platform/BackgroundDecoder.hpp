@@ -5,6 +5,7 @@
 
 #include "platform/ImageDecoder.hpp"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -34,8 +35,9 @@ public:
     BackgroundDecoder(const BackgroundDecoder&) = delete;
     BackgroundDecoder& operator=(const BackgroundDecoder&) = delete;
 
-    // read fills the bytes of the picture; false when the file cannot be read.
-    using ReadFunction = std::function<bool(std::vector<std::uint8_t>& bytes)>;
+    // read fills the bytes of the picture; false (with the reason in why) when the file cannot
+    // be read.
+    using ReadFunction = std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>;
 
     std::shared_ptr<Job> Add(ReadFunction read);
     // Lets the workers begin on the jobs, in the order they came. Until then nothing is read or
@@ -44,6 +46,8 @@ public:
     // Stops the workers from beginning further jobs and waits for those under way (their reads
     // must end before the files they read through go). Open lets them go on.
     void Close();
+    // The same, waiting until deadline at most: false when a job is still under way then.
+    bool Close(std::chrono::steady_clock::time_point deadline);
 
     static bool IsDone(const Job& job);
     // The job's decode: done now on this thread when no worker began it, else waited for.

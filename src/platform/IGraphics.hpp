@@ -84,6 +84,10 @@ public:
     // holds the reads behind until DoDeferredWork runs again: the engine calls it so before its
     // files go).
     virtual void DecodeImagesAhead(const std::vector<std::string>& paths) = 0;
+    // DecodeImagesAhead({}) for the end of the run, whose wait for the reads under way on other
+    // threads ends after timeoutMilliseconds: false when one still runs then. It is left to run,
+    // so what it reads through must stay, and the process leaves without waiting for it.
+    virtual bool StopBackgroundReads(int timeoutMilliseconds) = 0;
     // Deletes an image (also one still loading); derived images of it stay valid until deleted
     // themselves. False for a handle that is not an image.
     virtual bool DeleteImage(int handle) = 0;

@@ -3,6 +3,8 @@
 #include "platform/Log.hpp"
 #include "platform/Streams.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <system_error>
 
 namespace platform {
@@ -32,10 +34,8 @@ ImageBank::Decoded ImageBank::ReadAndDecode(int handle, const std::string& path)
     Decoded decoded;
     decoded.handle = handle;
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeStream(path, bytes, kMaxImageFileBytes)) {
-        decoded.error = "cannot be read";
+    if (!ReadWholeStream(path, bytes, kMaxImageFileBytes, &decoded.error))
         return decoded;
-    }
     decoded.ok = DecodeImage(bytes.data(), bytes.size(), decoded.bitmap, &decoded.error);
     return decoded;
 }
@@ -60,12 +60,11 @@ int ImageBank::Load(const std::string& path, bool async)
     std::vector<std::uint8_t> bytes;
     // A decode ahead of this picture serves this load or no one.
     auto ahead = m_Ahead.extract(path);
-    if (!ReadWholeStream(path, bytes, kMaxImageFileBytes)) {
-        decoded.error = "cannot be read";
-    } else if (!ahead.empty() && UseAhead(ahead.mapped(), bytes, decoded)) {
-        ++m_DecodedAheadTaken;
-    } else {
-        decoded.ok = DecodeImage(bytes.data(), bytes.size(), decoded.bitmap, &decoded.error);
+    if (ReadWholeStream(path, bytes, kMaxImageFileBytes, &decoded.error)) {
+        if (!ahead.empty() && UseAhead(ahead.mapped(), bytes, decoded))
+            ++m_DecodedAheadTaken;
+        else
+            decoded.ok = DecodeImage(bytes.data(), bytes.size(), decoded.bitmap, &decoded.error);
     }
     Accept(decoded);
     if (image.state != 0) {
@@ -83,16 +82,22 @@ int ImageBank::LoadInBackground(const std::string& path)
         return Load(path, false);
     // Only whether the file is there is found out now; it is read with its decode.
     std::uint64_t size = 0;
-    if (!StreamSize(path, size) || size > kMaxImageFileBytes) {
-        Log::Printf("image \"%s\" not loaded: cannot be read", path.c_str());
+    if (!StreamSize(path, size)) {
+        Log::Printf("image \"%s\" not loaded: %s", path.c_str(), LastOpenFailure().c_str());
+        return -1;
+    }
+    if (size > kMaxImageFileBytes) {
+        Log::Printf("image \"%s\" not loaded: larger than %zu bytes (%llu)", path.c_str(), kMaxImageFileBytes,
+                    static_cast<unsigned long long>(size));
         return -1;
     }
     const int handle = RegisterHandle(this);
     Image& image = m_Images[handle];
     image.path = path;
     image.state = 1;
-    image.decoding = m_BackgroundDecoder.Add(
-        [path](std::vector<std::uint8_t>& bytes) { return ReadWholeStream(path, bytes, kMaxImageFileBytes); });
+    image.decoding = m_BackgroundDecoder.Add([path](std::vector<std::uint8_t>& bytes, std::string& why) {
+        return ReadWholeStream(path, bytes, kMaxImageFileBytes, &why);
+    });
     m_Decoding.push_back(handle);
     return handle;
 }
@@ -114,7 +119,7 @@ void ImageBank::TakeDecode(int handle, Image& image)
 ImageBank::Ahead ImageBank::ReadAndDecodeAhead(const std::string& path)
 {
     Ahead ahead;
-    ahead.read = ReadWholeStream(path, ahead.bytes, kMaxImageFileBytes);
+    ahead.read = ReadWholeStream(path, ahead.bytes, kMaxImageFileBytes, &ahead.decoded.error);
     if (ahead.read)
         ahead.decoded.ok = DecodeImage(ahead.bytes.data(), ahead.bytes.size(), ahead.decoded.bitmap, &ahead.decoded.error);
     return ahead;
@@ -153,6 +158,24 @@ void ImageBank::WaitForDecodesAhead()
 {
     for (auto& [path, ahead] : m_Ahead)
         ahead.wait();
+}
+
+bool ImageBank::StopReads(int timeoutMilliseconds)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMilliseconds));
+    bool ended = true;
+    for (auto& [path, ahead] : m_Ahead) {
+        if (ahead.wait_until(deadline) != std::future_status::ready) {
+            // Dropping the record would wait for the read after all: it is kept to the end of the
+            // process instead, which does not wait for it.
+            static auto* leftRunning = new std::vector<std::future<Ahead>>();
+            leftRunning->push_back(std::move(ahead));
+            ended = false;
+        }
+    }
+    m_Ahead.clear();
+    return m_BackgroundDecoder.Close(deadline) && ended;
 }
 
 void ImageBank::Accept(Decoded& decoded)

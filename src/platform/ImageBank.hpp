@@ -85,6 +85,11 @@ public:
     int DecodedAheadTaken() const { return m_DecodedAheadTaken; }
     // Tests: blocks until every decode ahead has read and decoded its picture.
     void WaitForDecodesAhead();
+    // DecodeAhead({}) with a bounded wait, for the end of the run: the decodes ahead are dropped
+    // and the reads behind stop beginning, and those under way are waited for timeoutMilliseconds
+    // at most. False when one still runs then; it is left to run, and whoever tears down what
+    // it reads through must leave without waiting for it.
+    bool StopReads(int timeoutMilliseconds);
 
     // Called on the main thread when a surface gets its pixels (the SDL backend uploads them).
     std::function<void(const std::shared_ptr<Surface>&)> onSurfaceReady;

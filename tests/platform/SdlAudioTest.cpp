@@ -3,42 +3,17 @@
 // a later attempt can still open it, and the backend shuts SDL audio when it goes.
 #include "platform/Log.hpp"
 #include "platform/sdl/SdlBackend.hpp"
+#include "support/ScopedEnvironment.hpp"
 #include "support/TempFolder.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const std::string& value)
-        : m_Name(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            m_Had = true;
-            m_Old = old;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_Had)
-            ::setenv(m_Name, m_Old.c_str(), 1);
-        else
-            ::unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    bool m_Had = false;
-    std::string m_Old;
-};
+using testsupport::ScopedEnvironment;
 
 TEST(SdlAudioTest, DeviceThatFailsToOpenKeepsAudioUpUntilTheBackendGoes)
 {

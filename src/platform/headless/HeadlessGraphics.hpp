@@ -29,6 +29,7 @@ public:
     int LoadImage(const std::string& path) override;
     int LoadImageInBackground(const std::string& path) override { return m_Images.LoadInBackground(path); }
     void DecodeImagesAhead(const std::vector<std::string>& paths) override { m_Images.DecodeAhead(paths); }
+    bool StopBackgroundReads(int timeoutMilliseconds) override { return m_Images.StopReads(timeoutMilliseconds); }
     bool DeleteImage(int handle) override;
     bool GetImageSize(int handle, int& width, int& height) override;
     int DeriveImage(int x, int y, int width, int height, int source) override;
