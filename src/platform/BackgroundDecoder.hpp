@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ImageDecoder.hpp"
+#include "platform/PackedPixels.hpp"
 
 #include <condition_variable>
 #include <cstdint>
@@ -23,7 +24,9 @@ public:
     struct Result
     {
         bool ok = false;
+        // The picture; its pixels are empty when the job packs them.
         Bitmap bitmap;
+        PackedPixels packed;
         std::string error;
     };
     class Job;
@@ -37,7 +40,8 @@ public:
     // read fills the bytes of the picture; false when the file cannot be read.
     using ReadFunction = std::function<bool(std::vector<std::uint8_t>& bytes)>;
 
-    std::shared_ptr<Job> Add(ReadFunction read);
+    // pack: the pixels are handed over packed (see PackedPixels), packed by whoever decodes them.
+    std::shared_ptr<Job> Add(ReadFunction read, bool pack = false);
     // Lets the workers begin on the jobs, in the order they came. Until then nothing is read or
     // decoded but what Take asks for. Calls while open do nothing.
     void Open();

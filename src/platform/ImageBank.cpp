@@ -11,8 +11,9 @@ namespace {
 constexpr std::size_t kMaxImageFileBytes = std::size_t {256} << 20;
 } // namespace
 
-ImageBank::ImageBank()
-    : m_Inbox(std::make_shared<Inbox>())
+ImageBank::ImageBank(bool pack)
+    : m_Pack(pack)
+    , m_Inbox(std::make_shared<Inbox>())
 {
 }
 
@@ -27,7 +28,14 @@ ImageBank::~ImageBank()
         UnregisterHandle(handle);
 }
 
-ImageBank::Decoded ImageBank::ReadAndDecode(int handle, const std::string& path)
+void ImageBank::Decoded::Finish(bool pack)
+{
+    if (!ok || !pack)
+        return;
+    packed = PackedPixels::Take(bitmap);
+}
+
+ImageBank::Decoded ImageBank::ReadAndDecode(int handle, const std::string& path, bool pack)
 {
     Decoded decoded;
     decoded.handle = handle;
@@ -37,6 +45,7 @@ ImageBank::Decoded ImageBank::ReadAndDecode(int handle, const std::string& path)
         return decoded;
     }
     decoded.ok = DecodeImage(bytes.data(), bytes.size(), decoded.bitmap, &decoded.error);
+    decoded.Finish(pack);
     return decoded;
 }
 
@@ -48,8 +57,8 @@ int ImageBank::Load(const std::string& path, bool async)
     if (async) {
         image.state = 1;
         std::shared_ptr<Inbox> inbox = m_Inbox;
-        RunOnLoadingThread([inbox, handle, path] {
-            Decoded decoded = ReadAndDecode(handle, path);
+        RunOnLoadingThread([inbox, handle, path, pack = m_Pack] {
+            Decoded decoded = ReadAndDecode(handle, path, pack);
             std::lock_guard lock(inbox->mutex);
             inbox->results.push_back(std::move(decoded));
         });
@@ -66,6 +75,7 @@ int ImageBank::Load(const std::string& path, bool async)
         ++m_DecodedAheadTaken;
     } else {
         decoded.ok = DecodeImage(bytes.data(), bytes.size(), decoded.bitmap, &decoded.error);
+        decoded.Finish(m_Pack);
     }
     Accept(decoded);
     if (image.state != 0) {
@@ -92,7 +102,7 @@ int ImageBank::LoadInBackground(const std::string& path)
     image.path = path;
     image.state = 1;
     image.decoding = m_BackgroundDecoder.Add(
-        [path](std::vector<std::uint8_t>& bytes) { return ReadWholeStream(path, bytes, kMaxImageFileBytes); });
+        [path](std::vector<std::uint8_t>& bytes) { return ReadWholeStream(path, bytes, kMaxImageFileBytes); }, m_Pack);
     m_Decoding.push_back(handle);
     return handle;
 }
@@ -107,16 +117,19 @@ void ImageBank::TakeDecode(int handle, Image& image)
     decoded.handle = handle;
     decoded.ok = result.ok;
     decoded.bitmap = std::move(result.bitmap);
+    decoded.packed = std::move(result.packed);
     decoded.error = std::move(result.error);
     Accept(decoded);
 }
 
-ImageBank::Ahead ImageBank::ReadAndDecodeAhead(const std::string& path)
+ImageBank::Ahead ImageBank::ReadAndDecodeAhead(const std::string& path, bool pack)
 {
     Ahead ahead;
     ahead.read = ReadWholeStream(path, ahead.bytes, kMaxImageFileBytes);
-    if (ahead.read)
+    if (ahead.read) {
         ahead.decoded.ok = DecodeImage(ahead.bytes.data(), ahead.bytes.size(), ahead.decoded.bitmap, &ahead.decoded.error);
+        ahead.decoded.Finish(pack);
+    }
     return ahead;
 }
 
@@ -129,6 +142,7 @@ bool ImageBank::UseAhead(std::future<Ahead>& future, const std::vector<std::uint
         return false;
     decoded.ok = ahead.decoded.ok;
     decoded.bitmap = std::move(ahead.decoded.bitmap);
+    decoded.packed = std::move(ahead.decoded.packed);
     decoded.error = std::move(ahead.decoded.error);
     return true;
 }
@@ -142,7 +156,7 @@ void ImageBank::DecodeAhead(const std::vector<std::string>& paths)
         if (m_Ahead.count(path) != 0)
             continue;
         try {
-            m_Ahead.emplace(path, std::async(std::launch::async, &ReadAndDecodeAhead, path));
+            m_Ahead.emplace(path, std::async(std::launch::async, &ReadAndDecodeAhead, path, m_Pack));
         } catch (const std::system_error&) {
             return; // no thread to be had: the loads decode the rest themselves
         }
@@ -167,6 +181,7 @@ void ImageBank::Accept(Decoded& decoded)
     }
     auto surface = std::make_shared<Surface>();
     surface->bitmap = std::move(decoded.bitmap);
+    surface->packed = std::move(decoded.packed);
     image->surface = surface;
     image->x = 0;
     image->y = 0;
@@ -270,7 +285,9 @@ int ImageBank::MakeScreen(int width, int height)
     auto surface = std::make_shared<Surface>();
     surface->bitmap.width = width;
     surface->bitmap.height = height;
-    surface->bitmap.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    // A bank that packs serves a backend that draws into its screen images on the GPU.
+    if (!m_Pack)
+        surface->bitmap.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
     surface->screen = true;
     Image image;
     image.surface = surface;
@@ -284,7 +301,7 @@ int ImageBank::MakeScreen(int width, int height)
     return handle;
 }
 
-bool ImageBank::Resolve(int handle, View& view)
+bool ImageBank::Resolve(int handle, View& view, std::shared_ptr<Surface>* keep)
 {
     Pump();
     Image* image = Find(handle);
@@ -295,6 +312,8 @@ bool ImageBank::Resolve(int handle, View& view)
     view.y = image->y;
     view.width = image->width;
     view.height = image->height;
+    if (keep)
+        *keep = image->surface;
     return true;
 }
 
