@@ -75,6 +75,9 @@ void RendererWarmUp::Run()
     if (drawn)
         Log::Printf("renderer shaders built ahead in %lld ms",
                     static_cast<long long>((os::MonotonicMicroseconds() - start) / 1000));
+    // SDL keeps per-thread data (the current GL context among it) that it frees itself only for
+    // threads it made.
+    SDL_TLSCleanup();
 }
 
 void RendererWarmUp::Finish()
