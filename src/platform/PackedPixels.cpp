@@ -1,6 +1,7 @@
 #include "platform/PackedPixels.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -46,12 +47,21 @@ PackedPixels PackedPixels::Pack(const Bitmap& bitmap)
     const int blocksAcross = (bitmap.width + (1 << kBlockShift) - 1) >> kBlockShift;
     const int blocksDown = (bitmap.height + (1 << kBlockShift) - 1) >> kBlockShift;
     std::vector<std::uint8_t> notOpaque(static_cast<std::size_t>(blocksAcross) * static_cast<std::size_t>(blocksDown), 0);
+    constexpr int kBlockSide = 1 << kBlockShift;
     for (int y = 0; y < bitmap.height; ++y) {
         std::uint8_t* blockRow = notOpaque.data() + static_cast<std::size_t>(y >> kBlockShift) * static_cast<std::size_t>(blocksAcross);
         const std::uint32_t* row = p + static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width);
-        for (int x = 0; x < bitmap.width; ++x)
-            if ((row[x] >> 24) != 0xFFu)
-                blockRow[x >> kBlockShift] = 1;
+        for (int bx = 0; bx < blocksAcross; ++bx) {
+            // A block found not opaque needs no more looking at.
+            if (blockRow[bx])
+                continue;
+            const int end = std::min(bitmap.width, (bx + 1) * kBlockSide);
+            for (int x = bx * kBlockSide; x < end; ++x)
+                if ((row[x] >> 24) != 0xFFu) {
+                    blockRow[bx] = 1;
+                    break;
+                }
+        }
     }
     const std::size_t stride = static_cast<std::size_t>(blocksAcross) + 1;
     packed.m_NotOpaqueBlocks.assign(stride * (static_cast<std::size_t>(blocksDown) + 1), 0);
@@ -85,9 +95,15 @@ void PackedPixels::Unpack(std::vector<std::uint32_t>& out) const
         const std::uint32_t control = *word++;
         const std::size_t count = control & ~kRepeat;
         if (control & kRepeat) {
-            std::fill_n(to, count, *word++);
+            // Doubling copies: long runs (clear space) fill at memory speed in any build.
+            to[0] = *word++;
+            for (std::size_t filled = 1; filled < count;) {
+                const std::size_t n = std::min(filled, count - filled);
+                std::memcpy(to + filled, to, n * sizeof(std::uint32_t));
+                filled += n;
+            }
         } else {
-            std::copy_n(word, count, to);
+            std::memcpy(to, word, count * sizeof(std::uint32_t));
             word += count;
         }
         to += count;
