@@ -12,6 +12,9 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -255,6 +258,26 @@ TEST(SdlGraphicsTest, OpaqueQuadsGoWithoutBlendingOnlyWhereTheyGiveTheSamePixels
 
     backend.System().End();
     platform::Uninstall();
+}
+
+TEST(SdlGraphicsTest, WindowClosedWhileAScreenImageIsTheDrawTargetLeaksNothing)
+{
+    platform::Log::SetFolder("");
+    auto& backend = platform::sdl::InstallSdl();
+    if (!backend.System().Start(SquareWindow(32, 0xFF102030u))) {
+        platform::Uninstall();
+        GTEST_SKIP() << "SDL video is not available here";
+    }
+    platform::IGraphics& g = backend.Graphics();
+    const int screen = g.MakeScreenImage(8, 8);
+    ASSERT_GT(screen, 0);
+    ASSERT_TRUE(g.SetDrawTarget(screen));
+    g.ClearScreen();
+    backend.System().End();
+    platform::Uninstall();
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "see the leak report above";
+#endif
 }
 
 TEST(SdlGraphicsTest, GlWindowDrawsAsTheHeadlessRasteriserAfterItsShadersAreBuiltAhead)
