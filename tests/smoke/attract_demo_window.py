@@ -106,7 +106,8 @@ def main():
             proc.wait()
         if work:
             shutil.rmtree(work, ignore_errors=True)
-    reports = sanitizer_reports(err)
+        # Shown also when a step above failed with an exception.
+        reports = sanitizer_reports(err)
     if reports:
         print("FAIL: the game's standard error holds sanitizer reports (%s)" % ", ".join(reports))
         return 1

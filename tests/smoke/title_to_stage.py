@@ -203,9 +203,10 @@ def main():
             proc.kill()
             code = -1
         d.close()
+        # Shown also when a step above failed with an exception (the window gone, say).
+        reports = sanitizer_reports(err)
     if code != 0:
         failures.append("exit code %d" % code)
-    reports = sanitizer_reports(err)
     if reports:
         failures.append("the game's standard error holds sanitizer reports (%s)" % ", ".join(reports))
     log = open(os.path.join(work, "save", "Log.txt"), encoding="utf-8", errors="replace").read()
