@@ -205,6 +205,8 @@ bool InitEngine()
     window.windowed = s.windowed;
     window.width = s.windowWidth;
     window.height = s.windowHeight;
+    window.logicalWidth = s.logicalWidth;
+    window.logicalHeight = s.logicalHeight;
     window.title = g_WindowTitle;
     window.backgroundColor = s.backgroundColor & 0x00FFFFFF;
     window.waitVSync = s.waitVSync;

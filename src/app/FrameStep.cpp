@@ -12,11 +12,6 @@
 
 #include <cstdio>
 
-namespace {
-// Of a 16.7 ms frame, what the graphics backend's put-off work may take.
-constexpr std::int64_t kDeferredGraphicsMicroseconds = 4'000;
-} // namespace
-
 FrameTiming g_FrameTiming;
 std::int64_t g_StepMicroseconds = 0;
 int g_MeasuredFps = 0;
@@ -34,10 +29,10 @@ bool StepFrame()
     // Sound players' fades, then the asynchronous loaders, are stepped here.
     SoundPlayer::UpdateSoundPlayers();
     Brimel::Resource::StepAsyncLoaders();
-    // A few milliseconds of what the graphics backend put off (uploads of new pictures); none
-    // before the window first shows something.
+    // What the graphics backend put off (decodes behind); none before the window first shows
+    // something.
     if (g_FirstFramePresented)
-        platform::Graphics().DoDeferredWork(kDeferredGraphicsMicroseconds);
+        platform::Graphics().DoDeferredWork();
 
     g_StepMicroseconds = system.NowMicroseconds() - t0;
     LimitFrameRate();

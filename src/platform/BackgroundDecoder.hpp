@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ImageDecoder.hpp"
+#include "platform/PackedPixels.hpp"
 
 #include <chrono>
 #include <condition_variable>
@@ -24,7 +25,9 @@ public:
     struct Result
     {
         bool ok = false;
+        // The picture; its pixels are empty when the job packs them.
         Bitmap bitmap;
+        PackedPixels packed;
         std::string error;
     };
     class Job;
@@ -39,7 +42,8 @@ public:
     // be read.
     using ReadFunction = std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>;
 
-    std::shared_ptr<Job> Add(ReadFunction read);
+    // pack: the pixels are handed over packed (see PackedPixels), packed by whoever decodes them.
+    std::shared_ptr<Job> Add(ReadFunction read, bool pack = false);
     // Lets the workers begin on the jobs, in the order they came. Until then nothing is read or
     // decoded but what Take asks for. Calls while open do nothing.
     void Open();

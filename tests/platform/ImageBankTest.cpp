@@ -190,7 +190,7 @@ TEST_F(ImageBankTest, LoadsDecodedBehindGiveWhatPlainLoadsGive)
     const auto pumpUntil = [this, &arrived](int count) {
         gamerun::WaitForLoading([&arrived, count] { return arrived >= count; }, [this] { Bank().Pump(); });
     };
-    g.DoDeferredWork(0);
+    g.DoDeferredWork();
     pumpUntil(2);
     EXPECT_EQ(arrived, 2);
     EXPECT_EQ(platform::CheckHandleASyncLoad(page), 0);
@@ -208,7 +208,7 @@ TEST_F(ImageBankTest, LoadsDecodedBehindGiveWhatPlainLoadsGive)
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     Bank().Pump();
     EXPECT_EQ(arrived, 2);
-    g.DoDeferredWork(0);
+    g.DoDeferredWork();
     pumpUntil(3);
     EXPECT_EQ(arrived, 3);
     Bank().onSurfaceReady = nullptr;
@@ -331,6 +331,35 @@ TEST_F(ImageBankTest, ReadsThatDoNotEndAreWaitedForABoundedTimeAndLeftRunning)
     EXPECT_GT(g.LoadImage(PathOf("pic.png")), 0);
     EXPECT_EQ(Bank().DecodedAheadTaken(), 0) << "the decodes ahead were dropped";
     EXPECT_EQ(g.ImagePixels(behind).pixels, Picture(8, 8, 4).pixels);
+}
+
+// A bank that packs (the SDL backend's) keeps every loaded picture packed, whichever way it was
+// loaded and decoded, and unpacking gives the file's pixels.
+TEST_F(ImageBankTest, PackingBankKeepsEveryLoadPacked)
+{
+    platform::ImageBank bank(true);
+    const auto packedPixels = [&bank](int handle) {
+        platform::ImageBank::View view;
+        std::vector<std::uint32_t> pixels;
+        if (!bank.Resolve(handle, view))
+            return pixels;
+        EXPECT_TRUE(view.surface->bitmap.pixels.empty()) << "the unpacked pixels are let go";
+        view.surface->packed.Unpack(pixels);
+        return pixels;
+    };
+    const std::vector<std::uint32_t> pic = Picture(40, 30, 1).pixels;
+    const std::vector<std::uint32_t> page = Picture(33, 17, 2).pixels;
+
+    EXPECT_EQ(packedPixels(bank.Load(PathOf("pic.png"), false)), pic) << "at once";
+    bank.DecodeAhead({PathOf("page.tga")});
+    EXPECT_EQ(packedPixels(bank.Load(PathOf("page.tga"), false)), page) << "decoded ahead";
+    EXPECT_EQ(bank.DecodedAheadTaken(), 1);
+    EXPECT_EQ(packedPixels(bank.LoadInBackground(PathOf("pic.png"))), pic) << "decoded behind";
+    const int async = bank.Load(PathOf("page.tga"), true);
+    gamerun::WaitForLoading([&] { return bank.HandleLoadState(async) != 1; }, [] {});
+    EXPECT_EQ(packedPixels(async), page) << "on the loading thread";
+    EXPECT_EQ(bank.Load(PathOf("broken.png"), false), -1);
+    platform::WaitForLoadingThread();
 }
 
 } // namespace

@@ -20,6 +20,21 @@ import zlib
 from Xlib import X, display
 
 TITLE = "VEXO VEXO NOOK ver1.01"
+# What a sanitizer build writes to standard error when it finds a leak or a memory fault.
+SANITIZER_MARKS = ("LeakSanitizer", "ERROR: AddressSanitizer")
+
+
+def game_stderr():
+    """A file for the game's standard error, read back by sanitizer_reports once it has ended."""
+    return tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
+
+
+def sanitizer_reports(err):
+    """Passes on what the game wrote to standard error and names the sanitizer reports in it."""
+    err.seek(0)
+    text = err.read()
+    sys.stderr.write(text)
+    return [mark for mark in SANITIZER_MARKS if mark in text]
 
 
 def find_window(d, deadline):
@@ -120,7 +135,8 @@ def main():
     os.symlink(os.path.join(bin_folder, "data.bin"), os.path.join(work, "data.bin"))
 
     env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-    proc = subprocess.Popen([os.path.join(work, "game")], cwd="/", env=env)
+    err = game_stderr()
+    proc = subprocess.Popen([os.path.join(work, "game")], cwd="/", env=env, stderr=err)
     d = display.Display()
     failures = []
     try:
@@ -187,8 +203,12 @@ def main():
             proc.kill()
             code = -1
         d.close()
+        # Shown also when a step above failed with an exception (the window gone, say).
+        reports = sanitizer_reports(err)
     if code != 0:
         failures.append("exit code %d" % code)
+    if reports:
+        failures.append("the game's standard error holds sanitizer reports (%s)" % ", ".join(reports))
     log = open(os.path.join(work, "save", "Log.txt"), encoding="utf-8", errors="replace").read()
     if not log.rstrip().endswith("shut down"):
         failures.append("the log does not end with the shutdown")

@@ -17,7 +17,7 @@ import time
 from Xlib import X, display, error, protocol
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from title_to_stage import TITLE, find_window  # noqa: E402
+from title_to_stage import TITLE, find_window, game_stderr, sanitizer_reports  # noqa: E402
 
 
 def title_of(w):
@@ -40,7 +40,8 @@ def run_once(d, game, how):
     d.sync()
     while d.pending_events():
         d.next_event()
-    proc = subprocess.Popen([game], cwd="/")
+    err = game_stderr()
+    proc = subprocess.Popen([game], cwd="/", stderr=err)
     try:
         w = find_window(d, time.time() + 20)
         if w is None:
@@ -87,6 +88,11 @@ def run_once(d, game, how):
     finally:
         if proc.poll() is None:
             proc.kill()
+            proc.wait()
+        reports = sanitizer_reports(err)
+    if reports:
+        print("FAIL: the game's standard error holds sanitizer reports (%s) after %s" % (", ".join(reports), how))
+        return False
     if code != 0:
         print("FAIL: exit code %d after %s" % (code, how))
         return False

@@ -1,6 +1,10 @@
 #include "platform/sdl/SdlBackend.hpp"
 
+#include <SDL.h>
+
 namespace platform::sdl {
+
+SdlBackend::QuitSdl::~QuitSdl() { SDL_Quit(); }
 
 SdlBackend::SdlBackend()
     : m_Graphics(m_System)

@@ -138,6 +138,8 @@ void SdlSystem::End()
     }
     XDisplayWatch::Unwatch();
     if (m_Renderer) {
+        // SDL leaks a command of a renderer destroyed while a texture is its target.
+        SDL_SetRenderTarget(m_Renderer, nullptr);
         SDL_DestroyRenderer(m_Renderer);
         m_Renderer = nullptr;
     }
