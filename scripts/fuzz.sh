@@ -2,6 +2,8 @@
 # Builds the libFuzzer targets of fuzz/ with clang (address and undefined-behaviour sanitizers)
 # in build/fuzz and runs each one for a bounded time, several at once. Exits non-zero when a
 # target finds a crash, a leak or a timeout; the input that did it is kept in build/fuzz/artifacts.
+# Each target takes fuzz/<target>.dict, .options (libFuzzer flags) and .lsan when they are there
+# (see fuzz/README.md).
 #
 #   FUZZ_SECONDS   seconds per target (default 30)
 #   FUZZ_JOBS      targets run at the same time (default: number of processors)
@@ -49,21 +51,16 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_one() {
   local target="$1"
   local corpus="$build/corpus/$target"
-  local dict=()
+  local args=()
   mkdir -p "$corpus"
-  [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
-  local extra=()
-  case "$target" in
-    fuzz_pack_toc|fuzz_compression_list) dict=(-dict=fuzz/pack.dict) ;;
-    # Documents long enough to nest far past the depth limit even without the target's own
-    # input expansion.
-    fuzz_json) extra=(-max_len=262144) ;;
-  esac
+  [ -f "fuzz/$target.dict" ] && args+=(-dict="fuzz/$target.dict")
+  # A target's own libFuzzer flags, one a line (fuzz/<target>.options).
+  [ -f "fuzz/$target.options" ] && mapfile -t -O "${#args[@]}" args < <(grep -v -e '^#' -e '^$' "fuzz/$target.options")
   # A target's known leaks of a library it drives (fuzz/<target>.lsan) are not ours to mend.
   local lsan=""
   [ -f "fuzz/$target.lsan" ] && lsan="suppressions=fuzz/$target.lsan"
   if LSAN_OPTIONS="$lsan" "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$build/artifacts/$target-" "${dict[@]}" "${extra[@]}" "$corpus" >"$build/logs/$target.log" 2>&1; then
+      -artifact_prefix="$build/artifacts/$target-" "${args[@]}" "$corpus" >"$build/logs/$target.log" 2>&1; then
     echo "fuzz: $target: $(grep -a -m1 -oE 'stat::number_of_executed_units: *[0-9]+' "$build/logs/$target.log" | grep -oE '[0-9]+$') runs, nothing found"
   else
     echo "fuzz: $target FAILED (log: $build/logs/$target.log)"
