@@ -38,12 +38,12 @@ inline void QuietLog()
 // Small inputs that stand for large ones, so the fuzzer reaches deep nesting and long runs
 // without mutating megabytes: an input starting with 0xFF, a 16-bit little-endian count n, a
 // unit length u and u bytes of unit is the unit n times followed by the rest of the input.
-// Anything else is itself. The expansion is at most 256 KiB, enough for 50,000 levels of nesting.
-inline std::string Expand(const std::uint8_t* data, std::size_t size)
+// Anything else is itself. The repeated part is cut to at most maxBytes.
+inline std::string Expand(const std::uint8_t* data, std::size_t size, std::size_t maxBytes)
 {
     if (size >= 4 && data[0] == 0xFF) {
         const std::size_t unit = data[3];
-        const std::size_t count = std::min<std::size_t>(data[1] | (std::size_t {data[2]} << 8), unit ? (1u << 18) / unit : 0);
+        const std::size_t count = std::min<std::size_t>(data[1] | (std::size_t {data[2]} << 8), unit ? maxBytes / unit : 0);
         if (size >= 4 + unit && unit > 0) {
             std::string out;
             out.reserve(count * unit + size);
