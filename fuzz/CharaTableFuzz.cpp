@@ -3,6 +3,7 @@
 // image and font layers only record; then the chara is placed and its picture built for a range
 // of faces, mirrored and not, at every position. Nothing may crash, read out of bounds or
 // throw past the layer.
+#include "FuzzSupport.hpp"
 #include "brimel/file/MemoryFileRegistry.hpp"
 #include "talk/DrawFunctionLayer.hpp"
 #include "talk/IDrawPhysicalLayer.hpp"
@@ -10,7 +11,6 @@
 #include "talk/InputFunctionLayer.hpp"
 #include "talk/zimzimADV.hpp"
 
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -60,7 +60,8 @@ const char kEmptyScript[] = "\xEF\xBB\xBF-- empty\n";
 zimzimADV& Talk()
 {
     static zimzimADV* talk = [] {
-        std::freopen("/dev/null", "w", stdout);
+        fuzzsupport::QuietStdout();
+        fuzzsupport::QuietLog();
         Brimel::File::RegisterMemoryFile("talk/script/lib.lua", kEmptyScript, sizeof kEmptyScript - 1);
         Brimel::File::RegisterMemoryFile("talk/script/regData.lua", kEmptyScript, sizeof kEmptyScript - 1);
         auto* layer = new zimzimADV(std::make_shared<NoImages>(), std::make_shared<FixedFonts>(),
