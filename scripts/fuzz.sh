@@ -38,7 +38,7 @@ if [ "${#targets[@]}" -eq 0 ]; then
   exit 0
 fi
 mkdir -p "$build/logs"
-if ! cmake --build "$build" --target "${targets[@]}" >"$build/logs/build.log" 2>&1; then
+if ! cmake --build "$build" --target fuzz_seeds "${targets[@]}" >"$build/logs/build.log" 2>&1; then
   tail -n 60 "$build/logs/build.log"
   echo "fuzz: build failed (log: $build/logs/build.log)"
   exit 1
@@ -48,11 +48,21 @@ mkdir -p "$build/artifacts" "$build/logs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# Small valid inputs of each format, read beside each target's own corpus (never written to).
+rm -rf "$build/seeds"
+if ! "$build/bin/fuzz_seeds" tools/data "$build/seeds" >"$build/logs/seeds.log" 2>&1; then
+  cat "$build/logs/seeds.log"
+  echo "fuzz: the seed corpus could not be written"
+  exit 1
+fi
+
 run_one() {
   local target="$1"
   local corpus="$build/corpus/$target"
   local args=()
+  local seeds=()
   mkdir -p "$corpus"
+  [ -d "$build/seeds/$target" ] && seeds=("$build/seeds/$target")
   [ -f "fuzz/$target.dict" ] && args+=(-dict="fuzz/$target.dict")
   # A target's own libFuzzer flags, one a line (fuzz/<target>.options).
   [ -f "fuzz/$target.options" ] && mapfile -t -O "${#args[@]}" args < <(grep -v -e '^#' -e '^$' "fuzz/$target.options")
@@ -60,7 +70,7 @@ run_one() {
   local lsan=""
   [ -f "fuzz/$target.lsan" ] && lsan="suppressions=fuzz/$target.lsan"
   if LSAN_OPTIONS="$lsan" "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$build/artifacts/$target-" "${args[@]}" "$corpus" >"$build/logs/$target.log" 2>&1; then
+      -artifact_prefix="$build/artifacts/$target-" "${args[@]}" "$corpus" "${seeds[@]}" >"$build/logs/$target.log" 2>&1; then
     echo "fuzz: $target: $(grep -a -m1 -oE 'stat::number_of_executed_units: *[0-9]+' "$build/logs/$target.log" | grep -oE '[0-9]+$') runs, nothing found"
   else
     echo "fuzz: $target FAILED (log: $build/logs/$target.log)"
