@@ -1,8 +1,8 @@
 // Fuzzes the talk charas' picture tables: the input, split at its first NUL into a setting.xml
 // and an old_setting.xml, is served from memory and registered as a chara of a talk layer whose
-// image and font layers only record; then the chara is placed and its picture built for a range
-// of faces, mirrored and not, at every position. Nothing may crash, read out of bounds or
-// throw past the layer.
+// image and font layers only record; then the chara is placed and its picture built, mirrored
+// and not, at every position, for the faces at the edges of each picture the table describes.
+// Nothing may crash, read out of bounds or throw past the layer.
 #include "FuzzSupport.hpp"
 #include "brimel/file/MemoryFileRegistry.hpp"
 #include "talk/DrawFunctionLayer.hpp"
