@@ -24,11 +24,8 @@
 #include "platform/headless/HeadlessBackend.hpp"
 #include "scenes/KeyBindings.hpp"
 
-#include <ogg/ogg.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,41 +92,18 @@ std::vector<std::int16_t> Tone(int frames, int channels, int step)
     return samples;
 }
 
-// Gives every page of an Ogg stream another serial number (and its checksum again), so that two
-// files put one after the other make a chained file of two links.
-std::string WithSerial(std::string ogg, std::uint32_t serial)
-{
-    std::size_t at = 0;
-    while (at + 27 <= ogg.size() && std::memcmp(&ogg[at], "OggS", 4) == 0) {
-        const std::size_t segments = static_cast<unsigned char>(ogg[at + 26]);
-        std::size_t body = 0;
-        for (std::size_t i = 0; i < segments; ++i)
-            body += static_cast<unsigned char>(ogg[at + 27 + i]);
-        for (int i = 0; i < 4; ++i)
-            ogg[at + 14 + static_cast<std::size_t>(i)] = static_cast<char>(serial >> (8 * i));
-        ogg_page page {};
-        page.header = reinterpret_cast<unsigned char*>(&ogg[at]);
-        page.header_len = static_cast<long>(27 + segments);
-        page.body = reinterpret_cast<unsigned char*>(&ogg[at + 27 + segments]);
-        page.body_len = static_cast<long>(body);
-        ogg_page_checksum_set(&page);
-        at += 27 + segments + body;
-    }
-    return ogg;
-}
-
 void OggSeeds(SeedFolder& out)
 {
-    const std::string mono = toolkit::EncodeOgg(Tone(200, 1, 37), 1, 8000, {}, -0.1f);
-    const std::string looped
-        = toolkit::EncodeOgg(Tone(600, 2, 53), 2, 22050, {"LOOPSTART=50", "LOOPLENGTH=300"}, -0.1f);
-    out.Put("fuzz_ogg", "mono_8000", mono);
-    out.Put("fuzz_ogg", "stereo_loop", looped);
+    out.Put("fuzz_ogg", "mono_8000", toolkit::EncodeOgg(Tone(200, 1, 37), 1, 8000, {}, -0.1f));
+    out.Put("fuzz_ogg", "stereo_loop",
+            toolkit::EncodeOgg(Tone(600, 2, 53), 2, 22050, {"LOOPSTART=50", "LOOPLENGTH=300"}, -0.1f));
     out.Put("fuzz_ogg", "loop_start_only", toolkit::EncodeOgg(Tone(300, 2, 11), 2, 44100, {"LOOPSTART=10"}, -0.1f));
     out.Put("fuzz_ogg", "loop_length_only",
             toolkit::EncodeOgg(Tone(300, 1, 7), 1, 11025, {"LOOPLENGTH=100", "TITLE=seed"}, -0.1f));
     out.Put("fuzz_ogg", "no_frames", toolkit::EncodeOgg({}, 1, 22050, {}, -0.1f));
-    out.Put("fuzz_ogg", "chained", mono + WithSerial(looped, 0x5EED0002u));
+    // No chained file: libvorbisfile leaks whenever a later link fails to parse (see
+    // fuzz_ogg.lsan), and mutations of a chained seed did so often enough that libFuzzer stopped
+    // looking for leaks after each input.
 }
 
 // A talk script as the data generator writes it (with its byte-order mark) is the source form;
