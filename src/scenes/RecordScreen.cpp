@@ -75,7 +75,8 @@ std::uint32_t Tint(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x40, 0x40
 
 void Cell(int cell, float x, float y, std::uint16_t priority, std::uint32_t colour, float scaleY = 1.0f)
 {
-    DrawCellBySlot(kSheet, cell, x, y, priority, 0, 0, 0.5f, 0.5f, 1.0f, scaleY, colour, false);
+    DrawCell({.slot = kSheet, .cell = cell, .x = x, .y = y, .priority = priority, .scaleY = scaleY, .colour = colour,
+              .centred = false});
 }
 
 void Text(int fontSlot, std::u16string_view text, float x, float y, std::uint16_t priority, std::uint32_t colour)

@@ -112,7 +112,7 @@ std::int32_t AddAlpha(std::int32_t alpha, std::int32_t step) { return std::min(2
 
 void Cell(int sheet, int cell, float x, float y, std::uint16_t priority, std::uint32_t colour)
 {
-    DrawCellBySlot(sheet, cell, x, y, priority, 0, 0, 0.5f, 0.5f, 1.0f, 1.0f, colour, false);
+    DrawCell({.slot = sheet, .cell = cell, .x = x, .y = y, .priority = priority, .colour = colour, .centred = false});
 }
 
 void PlayPlayer(eSePlayer player) { cSEManager::Player(player).Play(); }

@@ -151,7 +151,8 @@ std::uint32_t Tint(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x40, 0x40
 
 void Cell(int sheet, int cell, float x, float y, std::uint16_t priority, std::int32_t alpha = 255)
 {
-    DrawCellBySlot(sheet, cell, x, y, priority, 0, 0, 0.5f, 0.5f, 1.0f, 1.0f, Tint(alpha), false);
+    DrawCell({.slot = sheet, .cell = cell, .x = x, .y = y, .priority = priority, .colour = Tint(alpha),
+              .centred = false});
 }
 
 std::int32_t AddAlpha(std::int32_t alpha, std::int32_t step) { return std::min(255, alpha + step); }

@@ -79,7 +79,8 @@ std::uint32_t Tint(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x40, 0x40
 
 void Cell(int cell, float x, float y, std::uint16_t priority, std::int32_t alpha = 255)
 {
-    DrawCellBySlot(kSheet, cell, x, y, priority, 0, 0, 0.5f, 0.5f, 1.0f, 1.0f, Tint(alpha), false);
+    DrawCell({.slot = kSheet, .cell = cell, .x = x, .y = y, .priority = priority, .colour = Tint(alpha),
+              .centred = false});
 }
 
 void Play(eSePlayer player) { cSEManager::Player(player).Play(); }

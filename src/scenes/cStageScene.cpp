@@ -217,7 +217,8 @@ std::uint32_t AlphaNeutral(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x
 void Cell(int sheet, int cell, float x, float y, std::uint16_t priority, std::uint32_t colour = kNeutral,
           std::int32_t angle = 0, float scaleX = 1.0f, float scaleY = 1.0f)
 {
-    DrawCellBySlot(sheet, cell, x, y, priority, angle, 0, 0.5f, 0.5f, scaleX, scaleY, colour, false);
+    DrawCell({.slot = sheet, .cell = cell, .x = x, .y = y, .priority = priority, .angle = angle, .scaleX = scaleX,
+              .scaleY = scaleY, .colour = colour, .centred = false});
 }
 
 void PlayPlayer(eSePlayer player) { cSEManager::Player(player).Play(); }
@@ -1062,8 +1063,9 @@ void cStageScene::DrawTileFade()
             const float x = static_cast<float>((i + firstColumn) * 32 - offsetX - 32);
             const float y = static_cast<float>((firstRow + j) * 32 - offsetY - 32);
             const std::int32_t alpha = TileFadeAlpha[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-            DrawRectBySlot(kMapChipSheet, 0.0f, 32.0f, 32.0f, 32.0f, x, y, 32.0f, 32.0f, kTileFadePriority, 0, 0.5f,
-                           0.5f, MakeArgb(alpha, 0xFF, 0xFF, 0xFF), 0);
+            DrawRect({.slot = kMapChipSheet, .srcX = 0.0f, .srcY = 32.0f, .srcWidth = 32.0f, .srcHeight = 32.0f,
+                      .dstX = x, .dstY = y, .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kTileFadePriority,
+                      .colour = MakeArgb(alpha, 0xFF, 0xFF, 0xFF)});
         }
 }
 

@@ -150,8 +150,8 @@ float StepToward(float value, float target, float step)
 
 void Cell(int cell, float x, float y, std::uint16_t priority, std::uint32_t colour = kNeutral, float scale = 1.0f)
 {
-    DrawCellBySlot(cStageSelectScene::kBoardSheet, cell, x, y, priority, 0, 0, 0.5f, 0.5f, scale, scale, colour,
-                   false);
+    DrawCell({.slot = cStageSelectScene::kBoardSheet, .cell = cell, .x = x, .y = y, .priority = priority,
+              .scaleX = scale, .scaleY = scale, .colour = colour, .centred = false});
 }
 
 int CurrentSlot()
@@ -471,8 +471,8 @@ void cStageSelectScene::Draw()
     ClearDrawQueue();
 
     if (!ImageLoadList.IsAllLoaded()) {
-        DrawCellBySlot(kLoadingSheet, 0, 0.0f, 0.0f, kLoadingPriority, 0, 0, 0.5f, 0.5f, 1920.0f, 1080.0f,
-                       0xFF000000u, false);
+        DrawCell({.slot = kLoadingSheet, .cell = 0, .x = 0.0f, .y = 0.0f, .priority = kLoadingPriority,
+                  .scaleX = 1920.0f, .scaleY = 1080.0f, .colour = 0xFF000000u, .centred = false});
         g_WipeManager.Draw();
         FlushDrawQueue();
         PresentFrame();

@@ -152,7 +152,8 @@ void QueueDefinition(Brimel::Resource::AsyncLoadResourceList& list, int slot, bo
 void Cell(int sheet, int cell, float x, float y, std::uint32_t colour = kNeutral, float scaleX = 1.0f,
           float scaleY = 1.0f)
 {
-    DrawCellBySlot(sheet, cell, x, y, cTitleScene::kPriority, 0, 0, 0.5f, 0.5f, scaleX, scaleY, colour, false);
+    DrawCell({.slot = sheet, .cell = cell, .x = x, .y = y, .priority = cTitleScene::kPriority, .scaleX = scaleX,
+              .scaleY = scaleY, .colour = colour, .centred = false});
 }
 
 void PlayPlayer(eSePlayer player) { cSEManager::Player(player).Play(); }

@@ -37,8 +37,10 @@ std::int32_t ClampAlpha(std::int64_t value) { return static_cast<std::int32_t>(s
 void Rect(const SourceRect& src, float x, float y, float width, float height, std::int32_t alpha,
           std::uint16_t priority = cWipeManager::kPriority, std::int32_t angle = 0)
 {
-    DrawRectBySlot(cWipeManager::kWipeSheet, src.x, src.y, src.width, src.height, x, y, width, height, priority, angle,
-                   0.0f, 0.0f, MakeArgb(alpha, 255, 255, 255), 0);
+    DrawRect({.slot = cWipeManager::kWipeSheet, .srcX = src.x, .srcY = src.y, .srcWidth = src.width,
+              .srcHeight = src.height, .dstX = x, .dstY = y, .dstWidth = width, .dstHeight = height,
+              .priority = priority, .angle = angle, .centreX = 0.0f, .centreY = 0.0f,
+              .colour = MakeArgb(alpha, 255, 255, 255)});
 }
 
 void FullScreen(const SourceRect& src, std::int32_t alpha) { Rect(src, 0.0f, 0.0f, kFullWidth, kFullHeight, alpha); }
@@ -46,8 +48,9 @@ void FullScreen(const SourceRect& src, std::int32_t alpha) { Rect(src, 0.0f, 0.0
 // A cell of the cloud sheet by its top-left corner.
 void CloudCell(int cell, float x, float y, float scaleX, float scaleY, std::uint32_t colour)
 {
-    DrawCellBySlot(cWipeManager::kCloudSheet, cell, x, y, cWipeManager::kPriority, 0, 0, 0.0f, 0.0f, scaleX, scaleY,
-                   colour, false);
+    DrawCell({.slot = cWipeManager::kCloudSheet, .cell = cell, .x = x, .y = y, .priority = cWipeManager::kPriority,
+              .centreX = 0.0f, .centreY = 0.0f, .scaleX = scaleX, .scaleY = scaleY, .colour = colour,
+              .centred = false});
 }
 
 // The column patterns: column k starts at frame k as a narrow bar that grows `growth` px a

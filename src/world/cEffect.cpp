@@ -120,26 +120,13 @@ void EndAfter(cEffect& e, std::int32_t n)
         e.Deactivate();
 }
 
-// One cell draw; the position is the cell's centre unless centred is false.
-struct CellDraw
+// The effects' draw commands carry a zero turning centre (the drawing turns about the cell's
+// centre whatever the command holds).
+void Draw(CellDraw d)
 {
-    int slot = 0;
-    int cell = 0;
-    float x = 0.0f;
-    float y = 0.0f;
-    std::uint16_t priority = kPriorityWorld;
-    std::int32_t angle = 0;
-    int flip = 0;
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-    std::uint32_t colour = 0;
-    bool centred = true;
-};
-
-void Draw(const CellDraw& d)
-{
-    DrawCellBySlot(d.slot, d.cell, d.x, d.y, d.priority, d.angle, d.flip, 0.0f, 0.0f, d.scaleX, d.scaleY, d.colour,
-                   d.centred);
+    d.centreX = 0.0f;
+    d.centreY = 0.0f;
+    DrawCell(d);
 }
 
 // The common draw: a cell at the camera position, scale on both axes.
@@ -532,6 +519,7 @@ void PuffOnHeroine(cEffect& e)
           .cell = e.cell,
           .x = cPlayerObj.committedX - ScrollX(),
           .y = cPlayerObj.committedY - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = WrapAdd(MoveAngleOf(e), 0x4000),
           .scaleX = e.scale,
           .scaleY = e.scale,
@@ -604,6 +592,7 @@ void Swirl(cEffect& e)
           .cell = e.cell,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = e.drawAngle,
           .scaleX = e.scale,
           .scaleY = e.scale * squash,
@@ -747,6 +736,7 @@ void Implode(cEffect& e)
           .cell = 3,
           .x = e.x - ScrollX(),
           .y = e.y - 10.0f - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = e.drawAngle,
           .scaleX = e.scale,
           .scaleY = e.scale,
@@ -824,8 +814,9 @@ void EnemyStrip(cEffect& e)
     }
     const float left = static_cast<float>(Trunc(e.x - 40.0f - ScrollX()));
     const float top = static_cast<float>(Trunc(e.y - 82.0f - ScrollY()));
-    DrawRectBySlot(18, static_cast<float>(e.cell) * 40.0f + 1410.0f, 0.0f, 40.0f, 82.0f, left, top, 80.0f, 164.0f,
-                   39737, 0, 0.0f, 0.0f, MakeArgb(255, e.red, e.green, e.blue), 0);
+    DrawRect({.slot = 18, .srcX = static_cast<float>(e.cell) * 40.0f + 1410.0f, .srcY = 0.0f, .srcWidth = 40.0f,
+              .srcHeight = 82.0f, .dstX = left, .dstY = top, .dstWidth = 80.0f, .dstHeight = 164.0f, .priority = 39737,
+              .centreX = 0.0f, .centreY = 0.0f, .colour = MakeArgb(255, e.red, e.green, e.blue)});
 }
 
 void Glow(cEffect& e)
@@ -869,6 +860,7 @@ void Shard(cEffect& e, int kind)
           .cell = e.cell,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = MoveAngleOf(e),
           .scaleX = e.scale,
           .scaleY = kind == 31 ? e.scale / 2.0f : e.scale,
@@ -946,6 +938,7 @@ void Streak(cEffect& e)
           .cell = e.cell,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = MoveAngleOf(e),
           .scaleX = e.scale,
           .scaleY = e.aux,
@@ -1130,6 +1123,7 @@ void NarrowRing(cEffect& e)
           .cell = 4,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = MoveAngleOf(e),
           .scaleX = 0.3f * e.scale,
           .scaleY = e.scale,
@@ -1171,6 +1165,7 @@ void DecoyRing(cEffect& e)
           .cell = 4,
           .x = cDecoiObj.committedX - ScrollX(),
           .y = cDecoiObj.committedY - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = MoveAngleOf(e),
           .scaleX = e.scale,
           .scaleY = e.scale,
@@ -1248,6 +1243,7 @@ void Bubble(cEffect& e, bool withHeroine)
           .cell = 1,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = WrapAdd(MoveAngleOf(e), 0x4000),
           .scaleX = e.scale,
           .scaleY = stretch * e.scale,
@@ -1284,6 +1280,7 @@ void Splash(cEffect& e)
           .cell = 1,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
+          .priority = kPriorityWorld,
           .scaleX = 0.4f * e.scale,
           .scaleY = e.scale,
           .colour = Grey(e)});
@@ -1310,6 +1307,7 @@ void DangerTint(cEffect& e)
     e.AddAlpha(e.age < (e.aux != 0.0f ? 11 : 21) ? 4 : -9);
     Draw({.slot = 66,
           .cell = Trunc(e.param),
+          .priority = kPriorityWorld,
           .angle = MoveAngleOf(e),
           .scaleX = 6.0f,
           .scaleY = 6.0f,
@@ -1363,6 +1361,7 @@ void DustPuff(cEffect& e)
           .cell = 1,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
+          .priority = kPriorityWorld,
           .scaleX = e.scale,
           .scaleY = 2.0f * e.scale,
           .colour = MakeArgb(e.alpha, 0x40, 0x32, 0x1E)});
@@ -1405,11 +1404,15 @@ void HeroineStrip(cEffect& e, bool large)
     const float sx = ScrollX();
     const float sy = ScrollY();
     if (large)
-        DrawRectBySlot(16, static_cast<float>(e.tick / 8 * 80 + 720), 2400.0f, 80.0f, 80.0f, e.x - sx - 40.0f,
-                       e.y - sy - 40.0f, 80.0f, 80.0f, 39777, e.drawAngle, 0.0f, 0.0f, 0xFF404040u, 0);
+        DrawRect({.slot = 16, .srcX = static_cast<float>(e.tick / 8 * 80 + 720), .srcY = 2400.0f, .srcWidth = 80.0f,
+                  .srcHeight = 80.0f, .dstX = e.x - sx - 40.0f, .dstY = e.y - sy - 40.0f, .dstWidth = 80.0f,
+                  .dstHeight = 80.0f, .priority = 39777, .angle = e.drawAngle, .centreX = 0.0f, .centreY = 0.0f,
+                  .colour = 0xFF404040u});
     else
-        DrawRectBySlot(16, static_cast<float>(e.tick / 7 * 40 + 720), 80.0f, 40.0f, 80.0f, e.x - sx - 20.0f,
-                       e.y - sy - 40.0f, 40.0f, 80.0f, kPriorityWorld, e.drawAngle, 0.0f, 0.0f, 0xFF404040u, 0);
+        DrawRect({.slot = 16, .srcX = static_cast<float>(e.tick / 7 * 40 + 720), .srcY = 80.0f, .srcWidth = 40.0f,
+                  .srcHeight = 80.0f, .dstX = e.x - sx - 20.0f, .dstY = e.y - sy - 40.0f, .dstWidth = 40.0f,
+                  .dstHeight = 80.0f, .priority = kPriorityWorld, .angle = e.drawAngle, .centreX = 0.0f,
+                  .centreY = 0.0f, .colour = 0xFF404040u});
 }
 
 void HeroineFlash(cEffect& e)
@@ -1418,8 +1421,10 @@ void HeroineFlash(cEffect& e)
         e.alpha = 255;
     if (EndAt(e, 4))
         return;
-    DrawRectBySlot(16, 480.0f, 2840.0f, 160.0f, 120.0f, e.x - ScrollX(), e.y - ScrollY(), 160.0f, 120.0f, 39772, 0,
-                   0.0f, 0.0f, MakeArgb(e.alpha, 255, 255, 255), e.aux != 0.0f ? 1 : 0);
+    DrawRect({.slot = 16, .srcX = 480.0f, .srcY = 2840.0f, .srcWidth = 160.0f, .srcHeight = 120.0f,
+              .dstX = e.x - ScrollX(), .dstY = e.y - ScrollY(), .dstWidth = 160.0f, .dstHeight = 120.0f,
+              .priority = 39772, .centreX = 0.0f, .centreY = 0.0f, .colour = MakeArgb(e.alpha, 255, 255, 255),
+              .flip = e.aux != 0.0f ? 1 : 0});
 }
 
 void ScreenTint(cEffect& e)
@@ -1434,6 +1439,7 @@ void ScreenTint(cEffect& e)
     }
     Draw({.slot = 66,
           .cell = e.cell,
+          .priority = kPriorityWorld,
           .angle = MoveAngleOf(e),
           .scaleX = 4.0f,
           .scaleY = 4.0f,
@@ -1484,8 +1490,9 @@ void WipeSquare(cEffect& e)
     e.AddAlpha(20);
     if (EndAt(e, 2000))
         return;
-    DrawRectBySlot(12, 0.0f, 0.0f, 60.0f, 60.0f, e.x, e.y, 60.0f, 60.0f, 32762, 0, 0.0f, 0.0f,
-                   MakeArgb(e.alpha, 255, 255, 255), 0);
+    DrawRect({.slot = 12, .srcX = 0.0f, .srcY = 0.0f, .srcWidth = 60.0f, .srcHeight = 60.0f, .dstX = e.x, .dstY = e.y,
+              .dstWidth = 60.0f, .dstHeight = 60.0f, .priority = 32762, .centreX = 0.0f, .centreY = 0.0f,
+              .colour = MakeArgb(e.alpha, 255, 255, 255)});
 }
 
 // Kinds 200 and 203: screen-space sparkles of the title and the wipes.

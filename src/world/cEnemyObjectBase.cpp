@@ -1343,8 +1343,8 @@ bool cEnemyObjectBase::IsEdgeAhead()
 
 void cEnemyObjectBase::DrawShadow(float s)
 {
-    DrawCellBySlot(kShadowSheet, 0, x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY - height, kShadowPriority, 0,
-                   1, 0.5f, 0.5f, s, s, 0x1E40402Cu, true);
+    DrawCell({.slot = kShadowSheet, .cell = 0, .x = x - g_StageCamera.ScrollX, .y = y - g_StageCamera.ScrollY - height,
+              .priority = kShadowPriority, .flip = 1, .scaleX = s, .scaleY = s, .colour = 0x1E40402Cu});
 }
 
 void cEnemyObjectBase::SetFacingSprite(int group)
@@ -1569,29 +1569,33 @@ void cEnemyObjectBase::DrawBody(int sheet)
         dstRect.x += shakeX;
         dstRect.y += shakeY;
     }
-    DrawRectBySlot(sheet, srcRect.x, srcRect.y, srcRect.w, srcRect.h, dstRect.x, dstRect.y, dstRect.w, dstRect.h,
-                   kBodyPriority, 0, 0.5f, 0.5f, MakeArgb(255, red, green, blue), FacesFirstWay(variant) ? 1 : 0);
+    DrawRect({.slot = sheet, .srcX = srcRect.x, .srcY = srcRect.y, .srcWidth = srcRect.w, .srcHeight = srcRect.h,
+              .dstX = dstRect.x, .dstY = dstRect.y, .dstWidth = dstRect.w, .dstHeight = dstRect.h,
+              .priority = kBodyPriority, .colour = MakeArgb(255, red, green, blue),
+              .flip = FacesFirstWay(variant) ? 1 : 0});
     // The shadow: the same picture squashed below the body.
     dstRect.y += halfSizeY * 1.7f;
     dstRect.h *= 0.3f;
-    DrawRectBySlot(sheet, srcRect.x, srcRect.y, srcRect.w, srcRect.h, dstRect.x, dstRect.y, dstRect.w, dstRect.h,
-                   kShadowPriority, 0, 0.5f, 0.5f, 0x32000000u, 2);
+    DrawRect({.slot = sheet, .srcX = srcRect.x, .srcY = srcRect.y, .srcWidth = srcRect.w, .srcHeight = srcRect.h,
+              .dstX = dstRect.x, .dstY = dstRect.y, .dstWidth = dstRect.w, .dstHeight = dstRect.h,
+              .priority = kShadowPriority, .colour = 0x32000000u, .flip = 2});
 }
 
 void cEnemyObjectBase::DrawSpriteRow(int sheet)
 {
     const float screenX = x - g_StageCamera.ScrollX + drawOffsetX + shakeX;
     const float screenY = y - g_StageCamera.ScrollY + drawOffsetY + shakeY - height;
-    DrawCellBySlot(sheet, cell, screenX, screenY, kBodyPriority, 0, FacesFirstWay(variant) ? 0 : 1, 0.5f, 0.5f, scale,
-                   scale, MakeArgb(alpha, red, green, blue), true);
+    DrawCell({.slot = sheet, .cell = cell, .x = screenX, .y = screenY, .priority = kBodyPriority,
+              .flip = FacesFirstWay(variant) ? 0 : 1, .scaleX = scale, .scaleY = scale,
+              .colour = MakeArgb(alpha, red, green, blue)});
     int cellWidth = 0;
     int cellHeight = 0;
     GetSpriteCellSize(sheet, cellWidth, cellHeight, cell);
     // The shadow sits on the ground below the sprite, whatever its height.
     const float shadowY =
         (static_cast<float>(cellHeight) + drawOffsetY) * scale * 0.5f + (y - g_StageCamera.ScrollY) + shakeY;
-    DrawCellBySlot(sheet, cell, screenX, shadowY, kShadowPriority, 0, 2, 0.5f, 0.5f, scale, scale * 0.3f, 0x32000000u,
-                   true);
+    DrawCell({.slot = sheet, .cell = cell, .x = screenX, .y = shadowY, .priority = kShadowPriority, .flip = 2,
+              .scaleX = scale, .scaleY = scale * 0.3f, .colour = 0x32000000u});
 }
 
 void cEnemyObjectBase::DrawBalloon()
@@ -1607,10 +1611,10 @@ void cEnemyObjectBase::DrawBalloon()
     }
     const float screenX = x - g_StageCamera.ScrollX;
     const std::uint32_t colour = MakeArgb(balloonAlpha, red, green, blue);
-    DrawCellBySlot(kBalloonSheet, 0, screenX, boxTop - g_StageCamera.ScrollY - 25.0f, kBalloonPriority, 0, 0, 0.5f,
-                   0.5f, 2.0f, 2.0f, colour, true);
-    DrawCellBySlot(kBalloonSheet, balloonCell, screenX, boxTop - g_StageCamera.ScrollY - 28.0f, kBalloonIconPriority,
-                   0, 0, 0.5f, 0.5f, scale, scale, colour, true);
+    DrawCell({.slot = kBalloonSheet, .cell = 0, .x = screenX, .y = boxTop - g_StageCamera.ScrollY - 25.0f,
+              .priority = kBalloonPriority, .scaleX = 2.0f, .scaleY = 2.0f, .colour = colour});
+    DrawCell({.slot = kBalloonSheet, .cell = balloonCell, .x = screenX, .y = boxTop - g_StageCamera.ScrollY - 28.0f,
+              .priority = kBalloonIconPriority, .scaleX = scale, .scaleY = scale, .colour = colour});
     if (balloonFrames >= 30) {
         balloonAlpha -= 50;
         if (balloonAlpha <= 0) {

@@ -718,9 +718,10 @@ void cPlayer::DrawBody(std::span<const BodyCellRow> cells, bool withExtras)
     const auto sprite = [&](float atX, float atY, std::uint16_t priority, std::uint32_t colour) {
         const float px = static_cast<float>(Brimel::SaturatingFloatToInt(atX));
         const float py = static_cast<float>(Brimel::SaturatingFloatToInt(atY));
-        DrawRectBySlot(kBodySheet, static_cast<float>(cellX), static_cast<float>(cellY), static_cast<float>(cellWidth),
-                       static_cast<float>(cellHeight), px - sx - w / 2.0f, py - sy + offsetY, w, h, priority, 0, 0.5f,
-                       0.5f, colour, flip);
+        DrawRect({.slot = kBodySheet, .srcX = static_cast<float>(cellX), .srcY = static_cast<float>(cellY),
+                  .srcWidth = static_cast<float>(cellWidth), .srcHeight = static_cast<float>(cellHeight),
+                  .dstX = px - sx - w / 2.0f, .dstY = py - sy + offsetY, .dstWidth = w, .dstHeight = h,
+                  .priority = priority, .colour = colour, .flip = flip});
     };
     sprite(committedX, committedY, kBodyPriority, MakeArgb(alpha, tintR, tintG, tintB));
     if (!withExtras)
@@ -736,8 +737,9 @@ void cPlayer::DrawBody(std::span<const BodyCellRow> cells, bool withExtras)
         }
     }
     if (homing)
-        DrawCellBySlot(kRingSheet, 0, committedX - g_StageCamera.ScrollX, committedY - g_StageCamera.ScrollY,
-                       kRingPriority, facing, 0, 0.5f, 0.5f, kRingScale, kRingScale, kRingColour, true);
+        DrawCell({.slot = kRingSheet, .cell = 0, .x = committedX - g_StageCamera.ScrollX,
+                  .y = committedY - g_StageCamera.ScrollY, .priority = kRingPriority, .angle = facing,
+                  .scaleX = kRingScale, .scaleY = kRingScale, .colour = kRingColour});
 }
 
 void cPlayer::Teleport(float px, float py)

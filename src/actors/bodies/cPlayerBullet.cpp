@@ -157,7 +157,8 @@ void cPlayerBullet::Draw()
     const float sx = x - g_StageCamera.ScrollX;
     const float sy = y - g_StageCamera.ScrollY;
     const auto cell = [&](int sheet, int c, std::int32_t angle, float scaleX, float scaleY, std::uint32_t colour) {
-        DrawCellBySlot(sheet, c, sx, sy, kPriority, angle, 0, 0.5f, 0.5f, scaleX, scaleY, colour, true);
+        DrawCell({.slot = sheet, .cell = c, .x = sx, .y = sy, .priority = kPriority, .angle = angle, .scaleX = scaleX,
+                  .scaleY = scaleY, .colour = colour});
     };
     const auto particle = [&](int type, float speedOf, std::int32_t angle, int c, float scaleOf) {
         g_CharacterManager.CreateEffect(x, y, type, speedOf, angle, c, 255, 0.0f, scaleOf, 0.0f, 0, 0);
@@ -169,8 +170,10 @@ void cPlayerBullet::Draw()
         if (drawCounter > 10)
             drawCounter = 0;
         const float frame = static_cast<float>(drawCounter / 4);
-        DrawRectBySlot(kBulletPicture, 457.0f + 78.0f * frame, 216.0f, 78.0f, 52.0f, sx - 58.0f * s, sy - 39.0f * s,
-                       117.0f * s, 78.0f * s, kPriority, flightAngle, 0.5f, 0.5f, MakeArgb(alpha, 64, 64, 64), 0);
+        DrawRect({.slot = kBulletPicture, .srcX = 457.0f + 78.0f * frame, .srcY = 216.0f, .srcWidth = 78.0f,
+                  .srcHeight = 52.0f, .dstX = sx - 58.0f * s, .dstY = sy - 39.0f * s, .dstWidth = 117.0f * s,
+                  .dstHeight = 78.0f * s, .priority = kPriority, .angle = flightAngle,
+                  .colour = MakeArgb(alpha, 64, 64, 64)});
         if (drawCounter % 3 == 0)
             for (int k = 0; k < 2; ++k) {
                 const float dx = Jitter(20);
@@ -242,7 +245,8 @@ void cPlayerBullet::Draw()
         break;
     }
     if (style != 0)
-        DrawCellBySlot(kGlowSheet, 0, sx, sy, kGlowPriority, 0, 1, 0.5f, 0.5f, 1.5f, 1.5f, kGlowColour, true);
+        DrawCell({.slot = kGlowSheet, .cell = 0, .x = sx, .y = sy, .priority = kGlowPriority, .flip = 1,
+                  .scaleX = 1.5f, .scaleY = 1.5f, .colour = kGlowColour});
 }
 
 void SpawnShotHitSparks(cPlayerBullet& shot)

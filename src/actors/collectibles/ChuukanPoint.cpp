@@ -69,7 +69,8 @@ void ChuukanPoint::Draw()
         subCounter = std::min(subCounter, kLastFrameCounter);
         sourceX = static_cast<float>(subCounter / kDrawsPerFrame) * kFrameWidth;
     }
-    DrawRectBySlot(kObjectSheet, sourceX, kFramesTop, kFrameWidth, kFrameHeight, x - 32.0f - g_StageCamera.ScrollX,
-                   y - 30.0f - g_StageCamera.ScrollY, kFrameWidth, kFrameHeight, kFlagPriority, 0, 0.5f, 0.5f,
-                   0xFFFFFFFFu, 0);
+    DrawRect({.slot = kObjectSheet, .srcX = sourceX, .srcY = kFramesTop, .srcWidth = kFrameWidth,
+              .srcHeight = kFrameHeight, .dstX = x - 32.0f - g_StageCamera.ScrollX,
+              .dstY = y - 30.0f - g_StageCamera.ScrollY, .dstWidth = kFrameWidth, .dstHeight = kFrameHeight,
+              .priority = kFlagPriority});
 }

@@ -148,9 +148,10 @@ void Coin::Draw()
     const float sy = g_StageCamera.ScrollY;
     // Both pictures are placed by their top-left corner, offset so the coin sits on its position.
     if (param == kSparkling)
-        DrawCellBySlot(kSparklingSheet, kSparklingCell, x - 10.0f - sx, y + height - 10.0f - sy, kCoinPriority, 0, 0,
-                       0.5f, 0.5f, 0.5f, 0.5f, kSparklingColour, false);
+        DrawCell({.slot = kSparklingSheet, .cell = kSparklingCell, .x = x - 10.0f - sx, .y = y + height - 10.0f - sy,
+                  .priority = kCoinPriority, .scaleX = 0.5f, .scaleY = 0.5f, .colour = kSparklingColour,
+                  .centred = false});
     else
-        DrawCellBySlot(kCoinSheet, kCoinCell, x - 4.0f - sx, y + height - 4.0f - sy, kCoinPriority, 0, 0, 0.5f, 0.5f,
-                       1.0f, 1.0f, MakeArgb(255, red, green, blue), false);
+        DrawCell({.slot = kCoinSheet, .cell = kCoinCell, .x = x - 4.0f - sx, .y = y + height - 4.0f - sy,
+                  .priority = kCoinPriority, .colour = MakeArgb(255, red, green, blue), .centred = false});
 }

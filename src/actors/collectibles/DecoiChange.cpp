@@ -44,7 +44,8 @@ void DecoiChange::Update()
 
 void DecoiChange::Draw()
 {
-    DrawRectBySlot(kObjectSheet, 160.0f, 224.0f, 32.0f, 32.0f, x - 16.0f - std::trunc(g_StageCamera.ScrollX),
-                   std::trunc(y) - 16.0f - g_StageCamera.ScrollY, 32.0f, 32.0f, kPanelPriority, 0, 0.5f, 0.5f,
-                   0xFFFFFFFFu, 0);
+    DrawRect({.slot = kObjectSheet, .srcX = 160.0f, .srcY = 224.0f, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = x - 16.0f - std::trunc(g_StageCamera.ScrollX),
+              .dstY = std::trunc(y) - 16.0f - g_StageCamera.ScrollY, .dstWidth = 32.0f, .dstHeight = 32.0f,
+              .priority = kPanelPriority});
 }

@@ -73,6 +73,6 @@ void SecretMoon::Draw()
         const int a = static_cast<int>((Brimel::RandNext() >> 1) % 65537u);
         g_CharacterManager.CreateEffect(x, y, 1, 1.0f, a, 0, 255, 0.0f, 0.8f, 0.0f, 40, 0);
     }
-    DrawCellBySlot(kMoonSheet, kMoonCell, x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY, kMoonPriority, spin, 0,
-                   0.5f, 0.5f, 1.0f, 1.0f, kMoonColour, true);
+    DrawCell({.slot = kMoonSheet, .cell = kMoonCell, .x = x - g_StageCamera.ScrollX, .y = y - g_StageCamera.ScrollY,
+              .priority = kMoonPriority, .angle = spin, .colour = kMoonColour});
 }

@@ -84,8 +84,8 @@ void WarpPoint::Draw()
     const float ringX = static_cast<float>(channel * 64 + 160);
     const float dstX = x - 16.0f - std::trunc(g_StageCamera.ScrollX);
     const float dstY = std::trunc(y) - 16.0f - g_StageCamera.ScrollY;
-    DrawRectBySlot(kObjectSheet, baseX, 96.0f, 32.0f, 32.0f, dstX, dstY, 32.0f, 32.0f, kPointPriority, 0, 0.5f, 0.5f,
-                   0xFFFFFFFFu, 0);
-    DrawRectBySlot(kObjectSheet, ringX, 96.0f, 32.0f, 32.0f, dstX, dstY, 32.0f, 32.0f, kPointPriority, spin, 0.5f,
-                   0.5f, 0xFFFFFFFFu, 0);
+    DrawRect({.slot = kObjectSheet, .srcX = baseX, .srcY = 96.0f, .srcWidth = 32.0f, .srcHeight = 32.0f, .dstX = dstX,
+              .dstY = dstY, .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kPointPriority});
+    DrawRect({.slot = kObjectSheet, .srcX = ringX, .srcY = 96.0f, .srcWidth = 32.0f, .srcHeight = 32.0f, .dstX = dstX,
+              .dstY = dstY, .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kPointPriority, .angle = spin});
 }

@@ -114,11 +114,12 @@ void CreateEnemyZone::Draw()
 
     const float sx = x - g_StageCamera.ScrollX;
     const float sy = y - g_StageCamera.ScrollY;
-    DrawCellBySlot(kSheet, cell, sx, sy + 10.0f - height, kPriority, 0, flip, 0.5f, 0.5f, 2.0f, 2.0f,
-                   MakeArgb(255, red, green, blue), true);
+    DrawCell({.slot = kSheet, .cell = cell, .x = sx, .y = sy + 10.0f - height, .priority = kPriority, .flip = flip,
+              .scaleX = 2.0f, .scaleY = 2.0f, .colour = MakeArgb(255, red, green, blue)});
     int cellWidth = 0;
     int cellHeight = 0;
     GetSpriteCellSize(kSheet, cellWidth, cellHeight, cell);
-    DrawCellBySlot(kSheet, cell, sx + drawOffsetX, static_cast<float>(cellHeight) * 2.0f * 0.6f + sy - 15.0f,
-                   kShadowPriority, spin, 2, 0.5f, 0.5f, 2.0f, 0.6f, 0x32000000u, true);
+    DrawCell({.slot = kSheet, .cell = cell, .x = sx + drawOffsetX,
+              .y = static_cast<float>(cellHeight) * 2.0f * 0.6f + sy - 15.0f, .priority = kShadowPriority,
+              .angle = spin, .flip = 2, .scaleX = 2.0f, .scaleY = 0.6f, .colour = 0x32000000u});
 }

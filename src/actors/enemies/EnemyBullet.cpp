@@ -563,23 +563,26 @@ void EnemyBullet::Draw()
     const std::uint32_t colour = ColourOf(look->colour, alpha);
 
     if (look->picture == Rect) {
-        DrawRectBySlot(look->sheet, static_cast<float>(srcX), static_cast<float>(srcY),
-                       static_cast<float>(look->srcWidth), static_cast<float>(look->srcHeight), left, top, dstW, dstH,
-                       kPriority, turn, 0.5f, 0.5f, colour, 0);
+        DrawRect({.slot = look->sheet, .srcX = static_cast<float>(srcX), .srcY = static_cast<float>(srcY),
+                  .srcWidth = static_cast<float>(look->srcWidth), .srcHeight = static_cast<float>(look->srcHeight),
+                  .dstX = left, .dstY = top, .dstWidth = dstW, .dstHeight = dstH, .priority = kPriority, .angle = turn,
+                  .colour = colour});
         return;
     }
     if (n == 49) {
         // The blast ring under the bomb, both centred on the bullet.
         const float ringScale = radius / 15.0f * 2.0f;
-        DrawCellBySlot(71, (subCounter / 4) % 4, sx, sy, kPriority + 1, 0, 0, 0.5f, 0.5f, ringScale, ringScale,
-                       ColourOf(kGrey, alpha), true);
-        DrawCellBySlot(look->sheet, 0, sx, sy, kPriority, 0, 0, 0.5f, 0.5f, scale, scale, colour, true);
+        DrawCell({.slot = 71, .cell = (subCounter / 4) % 4, .x = sx, .y = sy, .priority = kPriority + 1,
+                  .scaleX = ringScale, .scaleY = ringScale, .colour = ColourOf(kGrey, alpha)});
+        DrawCell({.slot = look->sheet, .cell = 0, .x = sx, .y = sy, .priority = kPriority, .scaleX = scale,
+                  .scaleY = scale, .colour = colour});
         return;
     }
-    DrawCellBySlot(look->sheet, drawCell, sx, sy, kPriority, turn, 0, 0.5f, 0.5f, drawScale, drawScale, colour, true);
+    DrawCell({.slot = look->sheet, .cell = drawCell, .x = sx, .y = sy, .priority = kPriority, .angle = turn,
+              .scaleX = drawScale, .scaleY = drawScale, .colour = colour});
     if (n == 40) {
         const int upper = drawCell < 3 ? drawCell + 2 : drawCell - 2;
-        DrawCellBySlot(look->sheet, upper, sx, sy - 20.0f * Brimel::Sin16(angle), kPriority, turn, 0, 0.5f, 0.5f,
-                       drawScale, drawScale, colour, true);
+        DrawCell({.slot = look->sheet, .cell = upper, .x = sx, .y = sy - 20.0f * Brimel::Sin16(angle),
+                  .priority = kPriority, .angle = turn, .scaleX = drawScale, .scaleY = drawScale, .colour = colour});
     }
 }

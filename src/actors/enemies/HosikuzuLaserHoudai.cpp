@@ -170,8 +170,8 @@ void HosikuzuLaserHoudai::Draw()
     if (pulse >= 230 || pulse <= 150)
         pulseStep = -pulseStep;
 
-    DrawCellBySlot(kSheet, 1, x - 5.0f * c - sx, y - 5.0f * s - sy, kPriority, angle, 0, 0.5f, 0.5f, 1.0f, 1.0f,
-                   MakeArgb(255, red, green, blue), true);
+    DrawCell({.slot = kSheet, .cell = 1, .x = x - 5.0f * c - sx, .y = y - 5.0f * s - sy, .priority = kPriority,
+              .angle = angle, .colour = MakeArgb(255, red, green, blue)});
     if (angle == kDown)
         return;
     float midX = x;
@@ -180,6 +180,6 @@ void HosikuzuLaserHoudai::Draw()
         midY = y + 16.0f - r / 2.0f;
     else
         midX = x + (-16.0f + r / 2.0f) * c;
-    DrawCellBySlot(kSheet, 2, midX - sx, midY - sy, kPriority, angle, 0, 0.5f, 0.5f, r / 32.0f, 1.0f,
-                   MakeArgb(64, red, green, blue), true);
+    DrawCell({.slot = kSheet, .cell = 2, .x = midX - sx, .y = midY - sy, .priority = kPriority, .angle = angle,
+              .scaleX = r / 32.0f, .colour = MakeArgb(64, red, green, blue)});
 }

@@ -219,6 +219,7 @@ void Bane::Draw()
     const float srcX = static_cast<float>(frame + 1 + 3 * param) * kCell;
     // The picture points up; the heading turns it (up plus a quarter is no turn).
     const std::int32_t turn = static_cast<std::int32_t>(static_cast<std::uint32_t>(angle) + 0x4000u);
-    DrawRectBySlot(kSheet, srcX, kLookY, kCell, kCell, x - g_StageCamera.ScrollX - 16.0f,
-                   y - g_StageCamera.ScrollY - 16.0f, kCell, kCell, kPriority, turn, 0.5f, 0.5f, 0xFFFFFFFFu, 0);
+    DrawRect({.slot = kSheet, .srcX = srcX, .srcY = kLookY, .srcWidth = kCell, .srcHeight = kCell,
+              .dstX = x - g_StageCamera.ScrollX - 16.0f, .dstY = y - g_StageCamera.ScrollY - 16.0f, .dstWidth = kCell,
+              .dstHeight = kCell, .priority = kPriority, .angle = turn});
 }

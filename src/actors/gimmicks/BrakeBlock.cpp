@@ -34,6 +34,7 @@ void BrakeBlock::Update()
 
 void BrakeBlock::Draw()
 {
-    DrawCellBySlot(kSheet, 0, x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY, kPriority, 0, 0, 0.5f, 0.5f,
-                   scale * 1.5f, scale * 1.5f, MakeArgb(255, red, green, blue), true);
+    DrawCell({.slot = kSheet, .cell = 0, .x = x - g_StageCamera.ScrollX, .y = y - g_StageCamera.ScrollY,
+              .priority = kPriority, .scaleX = scale * 1.5f, .scaleY = scale * 1.5f,
+              .colour = MakeArgb(255, red, green, blue)});
 }

@@ -62,7 +62,7 @@ void KeyDoor::Update()
 void KeyDoor::Draw()
 {
     const float a = Size();
-    DrawRectBySlot(kSheet, 0.0f, 64.0f, 32.0f, 32.0f, x - 16.0f * a - g_StageCamera.ScrollX,
-                   y - 16.0f * a - g_StageCamera.ScrollY, 32.0f * a, 32.0f * a, kPriority, 0, 0.5f, 0.5f,
-                   kOpaqueWhite, 0);
+    DrawRect({.slot = kSheet, .srcX = 0.0f, .srcY = 64.0f, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = x - 16.0f * a - g_StageCamera.ScrollX, .dstY = y - 16.0f * a - g_StageCamera.ScrollY,
+              .dstWidth = 32.0f * a, .dstHeight = 32.0f * a, .priority = kPriority, .colour = kOpaqueWhite});
 }

@@ -59,6 +59,7 @@ void LoopZone_H::Update()
 
 void LoopZone_H::Draw()
 {
-    DrawRectBySlot(kSheet, 224.0f, 288.0f, 32.0f, 32.0f, x - 16.0f - g_StageCamera.ScrollX,
-                   y - 16.0f - g_StageCamera.ScrollY, 32.0f, 32.0f, kPriority, 0, 0.5f, 0.5f, 0xFFFFFFFFu, 0);
+    DrawRect({.slot = kSheet, .srcX = 224.0f, .srcY = 288.0f, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = x - 16.0f - g_StageCamera.ScrollX, .dstY = y - 16.0f - g_StageCamera.ScrollY, .dstWidth = 32.0f,
+              .dstHeight = 32.0f, .priority = kPriority});
 }

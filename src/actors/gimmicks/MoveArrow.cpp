@@ -59,6 +59,6 @@ void MoveArrow::Update()
 
 void MoveArrow::Draw()
 {
-    DrawCellBySlot(kSheet, phase, x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY, kPriority, angle, 0, 0.5f, 0.5f,
-                   1.0f, 1.0f, MakeArgb(255, red, green, blue), true);
+    DrawCell({.slot = kSheet, .cell = phase, .x = x - g_StageCamera.ScrollX, .y = y - g_StageCamera.ScrollY,
+              .priority = kPriority, .angle = angle, .colour = MakeArgb(255, red, green, blue)});
 }

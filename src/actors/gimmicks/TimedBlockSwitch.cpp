@@ -140,18 +140,21 @@ void TimedBlockSwitch::Draw()
 {
     const float sx = x - g_StageCamera.ScrollX;
     const float sy = y - g_StageCamera.ScrollY;
-    DrawRectBySlot(kSheet, m_Row.srcX, kFaceY, 32.0f, 32.0f, sx - 16.0f, sy - 16.0f, 32.0f, 32.0f, kPriority, 0, 0.5f,
-                   0.5f, 0xFFFFFFFFu, 0);
+    DrawRect({.slot = kSheet, .srcX = m_Row.srcX, .srcY = kFaceY, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = sx - 16.0f, .dstY = sy - 16.0f, .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kPriority});
     if (!pressed)
         return;
     const std::int32_t timeLeft = g_StageScene.*m_Row.timer;
     StepOverlay(timeLeft);
-    DrawRectBySlot(kSheet, m_Row.overlayX, kFaceY, 32.0f, 32.0f, sx - 16.0f, sy - 16.0f, 32.0f, 32.0f, kPriority, 0,
-                   0.5f, 0.5f, MakeArgb(overlayAlpha, 255, 255, 255), 0);
+    DrawRect({.slot = kSheet, .srcX = m_Row.overlayX, .srcY = kFaceY, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = sx - 16.0f, .dstY = sy - 16.0f, .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kPriority,
+              .colour = MakeArgb(overlayAlpha, 255, 255, 255)});
     if (subCounter % m_Row.drawSparkPeriod == 0)
         MarkAt(m_Row.drawSpark, x, y, RandomAngle());
     const std::int32_t width = std::min(timeLeft / kFramesPerGaugePixel, kGaugeMaxWidth);
     if (width > 0)
-        DrawRectBySlot(kSheet, m_Row.gaugeX, kGaugeY, 2.0f, 2.0f, sx - static_cast<float>(width / 2), sy - kGaugeRise,
-                       static_cast<float>(width), 2.0f, kPriority, 0, 0.5f, 0.5f, kGaugeColour, 0);
+        DrawRect({.slot = kSheet, .srcX = m_Row.gaugeX, .srcY = kGaugeY, .srcWidth = 2.0f, .srcHeight = 2.0f,
+                  .dstX = sx - static_cast<float>(width / 2), .dstY = sy - kGaugeRise,
+                  .dstWidth = static_cast<float>(width), .dstHeight = 2.0f, .priority = kPriority,
+                  .colour = kGaugeColour});
 }

@@ -83,8 +83,9 @@ void TogeGear::DrawBlade(float srcX, float srcY)
     spin += kSpinStep;
     if (spin > 0xFFFF)
         spin -= 0x10000;
-    DrawRectBySlot(kSheet, srcX, srcY, kSize, kSize, x - g_StageCamera.ScrollX - kSize / 2.0f,
-                   y - g_StageCamera.ScrollY - kSize / 2.0f, kSize, kSize, kPriority, spin, 0.5f, 0.5f, 0xFFFFFFFFu, 0);
+    DrawRect({.slot = kSheet, .srcX = srcX, .srcY = srcY, .srcWidth = kSize, .srcHeight = kSize,
+              .dstX = x - g_StageCamera.ScrollX - kSize / 2.0f, .dstY = y - g_StageCamera.ScrollY - kSize / 2.0f,
+              .dstWidth = kSize, .dstHeight = kSize, .priority = kPriority, .angle = spin});
 }
 
 void TogeGear::Draw() { DrawBlade(384.0f, 96.0f); }

@@ -96,6 +96,7 @@ void TouchBrakeBlock::Draw()
             cell = static_cast<std::uint16_t>(8 + subCounter / 8);
     }
     const float w = static_cast<float>(param);
-    DrawCellBySlot(kSheet, cell, x - 16.0f * w - g_StageCamera.ScrollX, y - 16.0f - g_StageCamera.ScrollY, kPriority,
-                   spin, 0, 0.5f, 0.5f, w, 1.0f, kColour, false);
+    DrawCell({.slot = kSheet, .cell = cell, .x = x - 16.0f * w - g_StageCamera.ScrollX,
+              .y = y - 16.0f - g_StageCamera.ScrollY, .priority = kPriority, .angle = spin, .scaleX = w,
+              .colour = kColour, .centred = false});
 }

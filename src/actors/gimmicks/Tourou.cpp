@@ -74,8 +74,8 @@ void Tourou::Draw()
     const float sx = x - g_StageCamera.ScrollX;
     const float sy = y - g_StageCamera.ScrollY;
     const auto rect = [](float srcY, float srcH, float dstX, float dstY, float dstW, float dstH) {
-        DrawRectBySlot(kSheet, 320.0f, srcY, 32.0f, srcH, dstX, dstY, dstW, dstH, kPriority, 0, 0.5f, 0.5f,
-                       kOpaqueWhite, 0);
+        DrawRect({.slot = kSheet, .srcX = 320.0f, .srcY = srcY, .srcWidth = 32.0f, .srcHeight = srcH, .dstX = dstX,
+                  .dstY = dstY, .dstWidth = dstW, .dstHeight = dstH, .priority = kPriority, .colour = kOpaqueWhite});
     };
     if (phase == kDark) {
         rect(128.0f, 96.0f, sx - 16.0f, sy - 16.0f, 64.0f, 192.0f);
