@@ -1,7 +1,8 @@
-#include "app/QuitSignal.hpp"
+#include "platform/QuitSignal.hpp"
 
 #include <csignal>
 
+namespace platform {
 namespace {
 volatile std::sig_atomic_t g_Signalled = 0;
 
@@ -19,3 +20,5 @@ void InstallQuitSignalHandlers()
 
 bool QuitSignalled() { return g_Signalled != 0; }
 void ClearQuitSignal() { g_Signalled = 0; }
+
+} // namespace platform
