@@ -237,7 +237,8 @@ void TickBlockTimer(std::int32_t& timer, std::int32_t blockKind)
             continue;
         o.param = 0;
         manager.CreateEffect(
-            {.x = o.x, .y = o.y, .type = 1, .cell = 5, .alpha = 255, .scale = 1.0f, .scaleStep = 0.2f, .life = 10});
+            {.x = o.x, .y = o.y, .kind = EffectKind::kParticle, .cell = 5, .alpha = 255, .scale = 1.0f,
+             .scaleStep = 0.2f, .life = 10});
     }
 }
 

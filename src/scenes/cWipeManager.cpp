@@ -167,7 +167,8 @@ void cWipeManager::Draw()
         const float step = 60.0f * static_cast<float>(t);
         for (const auto& [x, y] : {std::pair {step, 0.0f}, std::pair {0.0f, step},
                                    std::pair {kFullWidth - step, 1020.0f}, std::pair {1860.0f, 1020.0f - step}})
-            g_CharacterManager.CreateEffect({.x = x, .y = y, .type = 199, .alpha = 0, .scale = 1.0f});
+            g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kWipeSquare, .alpha = 0,
+                                             .scale = 1.0f});
         break;
     }
     case WipePaternNum::LeftFeed:
@@ -241,7 +242,7 @@ void cWipeManager::Draw()
             const float u3 = Brimel::RandFloat(0.0f, 1.0f);
             g_CharacterManager.CreateEffect({.x = 1280.0f * u3,
                                              .y = 720.0f * u2,
-                                             .type = 200,
+                                             .kind = EffectKind::kTitleSparkle,
                                              .cell = 2,
                                              .alpha = 150,
                                              .alphaStep = -3.0f,
@@ -267,7 +268,7 @@ void cWipeManager::Draw()
                 const float u5 = Brimel::RandFloat(0.0f, 1.0f);
                 g_CharacterManager.CreateEffect({.x = 1280.0f * u5,
                                                  .y = 760.0f * u4,
-                                                 .type = 203,
+                                                 .kind = EffectKind::kWipeSparkle,
                                                  .speed = 4.0f * u3 + 3.0f,
                                                  .angle = 0xC000,
                                                  .cell = static_cast<int>((r2 / 2) % 14),

@@ -780,7 +780,7 @@ void Burst(cEffect& e)
 }
 
 // Kinds 25 and 26: sprinkle particles or sparks just below the heroine.
-void HeroineEmitter(cEffect& e, int spawnKind, int period, int end)
+void HeroineEmitter(cEffect& e, EffectKind spawnKind, int period, int end)
 {
     Move(e);
     if (e.age % period == 0) {
@@ -788,7 +788,7 @@ void HeroineEmitter(cEffect& e, int spawnKind, int period, int end)
         const float scale = RandFloat(0.5f, 1.0f);
         g_CharacterManager.CreateEffect({.x = cPlayerObj.committedX + dx,
                                          .y = cPlayerObj.committedY + 30.0f,
-                                         .type = spawnKind,
+                                         .kind = spawnKind,
                                          .speed = 6.0f,
                                          .angle = 0xC000,
                                          .cell = 0,
@@ -797,7 +797,7 @@ void HeroineEmitter(cEffect& e, int spawnKind, int period, int end)
                                          .scale = scale,
                                          .scaleStep = 0.0f,
                                          .life = 50,
-                                         .subtype = spawnKind == 2 ? 20 : 0});
+                                         .subtype = spawnKind == EffectKind::kSpark ? 20 : 0});
     }
     EndAt(e, end);
 }
@@ -1215,7 +1215,7 @@ void SpokeEmitter(cEffect& e)
         for (const int side : {a, WrapAdd(a, 0x8000)})
             g_CharacterManager.CreateEffect({.x = e.x + 30.0f * Cos16(side),
                                              .y = e.y + 30.0f * Sin16(side),
-                                             .type = 26,
+                                             .kind = EffectKind::kHeroineSparks,
                                              .alpha = 255,
                                              .scale = 1.0f});
     }
@@ -1626,8 +1626,8 @@ KindRule RuleOf(std::int32_t type)
     case 22: return &Implode;
     case 23: return &Debris;
     case 24: return &Burst;
-    case 25: return [](cEffect& e) { HeroineEmitter(e, 1, 2, 60); };
-    case 26: return [](cEffect& e) { HeroineEmitter(e, 2, 8, 180); };
+    case 25: return [](cEffect& e) { HeroineEmitter(e, EffectKind::kParticle, 2, 60); };
+    case 26: return [](cEffect& e) { HeroineEmitter(e, EffectKind::kSpark, 8, 180); };
     case 27: return &EnemyStrip;
     case 28: return [](cEffect& e) { Tumbler(e, true); };
     case 29: return &Glow;

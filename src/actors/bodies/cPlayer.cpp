@@ -768,8 +768,10 @@ void cPlayer::Land()
     if (vy > 2.0f) {
         if (active) {
             CharacterManager& m = g_CharacterManager;
-            m.CreateEffect(committedX + 5.0f, committedY + 17.0f, 1, 7.0f, 0, 6, 255, 0.0f, 0.5f, -0.02f, 60, 0);
-            m.CreateEffect(committedX - 5.0f, committedY + 17.0f, 1, 7.0f, kLeft, 6, 255, 0.0f, 0.5f, -0.02f, 60, 0);
+            m.CreateEffect({.x = committedX + 5.0f, .y = committedY + 17.0f, .kind = EffectKind::kParticle,
+                            .speed = 7.0f, .cell = 6, .scale = 0.5f, .scaleStep = -0.02f, .life = 60});
+            m.CreateEffect({.x = committedX - 5.0f, .y = committedY + 17.0f, .kind = EffectKind::kParticle,
+                            .speed = 7.0f, .angle = kLeft, .cell = 6, .scale = 0.5f, .scaleStep = -0.02f, .life = 60});
             cSEManager::Player(eSePlayer::Puni).Play();
         }
         if (scaleY >= 0.6f) {
@@ -958,8 +960,10 @@ void cPlayer::SpawnHurtRing() const
 {
     CharacterManager& m = g_CharacterManager;
     for (int k = 0; k < 12; ++k) {
-        m.CreateEffect(committedX, committedY, 1, 11.0f, k * 5461, 6, 255, 0.0f, 0.8f, -0.02f, 60, 0);
-        m.CreateEffect(committedX, committedY, 1, 18.0f, k * 5461 + 2154, 6, 255, 0.0f, 0.8f, -0.02f, 60, 0);
+        m.CreateEffect({.x = committedX, .y = committedY, .kind = EffectKind::kParticle, .speed = 11.0f,
+                        .angle = k * 5461, .cell = 6, .scale = 0.8f, .scaleStep = -0.02f, .life = 60});
+        m.CreateEffect({.x = committedX, .y = committedY, .kind = EffectKind::kParticle, .speed = 18.0f,
+                        .angle = k * 5461 + 2154, .cell = 6, .scale = 0.8f, .scaleStep = -0.02f, .life = 60});
     }
 }
 
@@ -1054,15 +1058,16 @@ void ResolveSolidRect(cPlayer& body, const SolidRect& rect)
 void SpawnBurstParticles(float x, float y)
 {
     CharacterManager& m = g_CharacterManager;
-    m.CreateEffect(x, y, 70, 0.0f, 0, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+    m.CreateEffect({.x = x, .y = y, .kind = EffectKind::kShockRing});
     // Each spark draws its angle first, then its speed.
-    const auto spark = [&](int type, float spread) {
+    const auto spark = [&](EffectKind kind, float spread) {
         const int a = static_cast<int>((Brimel::RandNext() >> 1) % 65537u);
         const double u = static_cast<double>(Brimel::RandNext() % 100000001u) / 1e8;
-        m.CreateEffect(x, y, type, static_cast<float>(9.0 + spread * u), a, 2, 244, 0.0f, 1.0f, -0.015f, 60, 0);
+        m.CreateEffect({.x = x, .y = y, .kind = kind, .speed = static_cast<float>(9.0 + spread * u), .angle = a,
+                        .cell = 2, .alpha = 244, .scaleStep = -0.015f, .life = 60});
     };
     for (int i = 0; i < 12; ++i)
-        spark(1, 8.0f);
+        spark(EffectKind::kParticle, 8.0f);
     for (int i = 0; i < 24; ++i)
-        spark(4, 10.0f);
+        spark(EffectKind::kParticleB, 10.0f);
 }

@@ -160,8 +160,9 @@ void cPlayerBullet::Draw()
         DrawCell({.slot = sheet, .cell = c, .x = sx, .y = sy, .priority = kPriority, .angle = angle, .scaleX = scaleX,
                   .scaleY = scaleY, .colour = colour});
     };
-    const auto particle = [&](int type, float speedOf, std::int32_t angle, int c, float scaleOf) {
-        g_CharacterManager.CreateEffect(x, y, type, speedOf, angle, c, 255, 0.0f, scaleOf, 0.0f, 0, 0);
+    const auto particle = [&](EffectKind kind, float speedOf, std::int32_t angle, int c, float scaleOf) {
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = kind, .speed = speedOf, .angle = angle,
+                                         .cell = c, .scale = scaleOf});
     };
 
     switch (style) {
@@ -178,23 +179,24 @@ void cPlayerBullet::Draw()
             for (int k = 0; k < 2; ++k) {
                 const float dx = Jitter(20);
                 const float dy = Jitter(20);
-                g_CharacterManager.CreateEffect(x + dx, y + dy, 24, 1.0f, Turn(flightAngle, 0x8000), 0, 255, 0.0f,
-                                                0.6f, 0.02f, 0, 0);
+                g_CharacterManager.CreateEffect({.x = x + dx, .y = y + dy, .kind = EffectKind::kBurst, .speed = 1.0f,
+                                                 .angle = Turn(flightAngle, 0x8000), .scale = 0.6f,
+                                                 .scaleStep = 0.02f});
             }
         break;
     }
     case 2:
         cell(kOrbSheet, 0, flightAngle, s, s, kNeutral);
         if (drawCounter % 6 == 0)
-            particle(17, 0.0f, 0, 0, 1.0f);
+            particle(EffectKind::kFlipBook17, 0.0f, 0, 0, 1.0f);
         break;
     case 3:
         spinAngle = Turn(spinAngle, -900);
         cell(kStarSheet, 0, spinAngle, 1.5f * s, 1.5f * s, 0xCD54545Eu);
         if (drawCounter % 5 == 0)
-            particle(1, 2.0f, Turn(flightAngle, 0x8000), 9, 0.6f);
+            particle(EffectKind::kParticle, 2.0f, Turn(flightAngle, 0x8000), 9, 0.6f);
         if (drawCounter % 3 == 0)
-            particle(2, 1.0f, Turn(flightAngle, 0x8000), 0, 0.5f);
+            particle(EffectKind::kSpark, 1.0f, Turn(flightAngle, 0x8000), 0, 0.5f);
         break;
     case 5:
         cell(kFlameSheet, 1 + (drawCounter / 4) % 4, 0, 1.0f, 0.7f, MakeArgb(alpha, 64, 64, 64));
@@ -239,7 +241,7 @@ void cPlayerBullet::Draw()
     case 101:
         cell(kShardSheet, 0, flightAngle, 4.0f, 3.0f, kNeutral);
         // Its trail: an effect kind without a picture of its own, left where the shot passed.
-        particle(150, 0.0f, Turn(flightAngle, 0x8000), 0, 1.0f);
+        particle(EffectKind::kInert150, 0.0f, Turn(flightAngle, 0x8000), 0, 1.0f);
         break;
     default:
         break;
@@ -254,16 +256,19 @@ void SpawnShotHitSparks(cPlayerBullet& shot)
     for (int round = 0; round < 7; ++round) {
         int d = Spread();
         float u = Fraction();
-        g_CharacterManager.CreateEffect(shot.x, shot.y + 2.0f, 1, 12.0f + 7.0f * u, Turn(shot.flightAngle, d), 4, 250,
-                                        -5.0f, 1.0f, 0.0f, 60, 0);
+        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kParticle,
+                                         .speed = 12.0f + 7.0f * u, .angle = Turn(shot.flightAngle, d), .cell = 4,
+                                         .alpha = 250, .alphaStep = -5.0f, .life = 60});
         d = Spread();
         u = Fraction();
-        g_CharacterManager.CreateEffect(shot.x, shot.y + 2.0f, 1, 12.0f + 7.0f * u, Turn(shot.flightAngle, d), 2, 250,
-                                        -6.0f, 2.0f, 0.0f, 40, 0);
+        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kParticle,
+                                         .speed = 12.0f + 7.0f * u, .angle = Turn(shot.flightAngle, d), .cell = 2,
+                                         .alpha = 250, .alphaStep = -6.0f, .scale = 2.0f, .life = 40});
         d = Spread();
         u = Fraction();
-        g_CharacterManager.CreateEffect(shot.x, shot.y + 2.0f, 2, 8.0f + 5.0f * u, Turn(shot.flightAngle, d), 0, 200,
-                                        -3.0f, 0.5f, -0.01f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kSpark,
+                                         .speed = 8.0f + 5.0f * u, .angle = Turn(shot.flightAngle, d), .alpha = 200,
+                                         .alphaStep = -3.0f, .scale = 0.5f, .scaleStep = -0.01f});
     }
     shot.End();
 }
@@ -273,11 +278,12 @@ void SpawnHitSparks(const cPlayerBullet& shot)
     for (int round = 0; round < 7; ++round) {
         int d = Spread();
         float u = Fraction();
-        g_CharacterManager.CreateEffect(shot.x, shot.y + 2.0f, 1, 12.0f + 6.0f * u, Turn(shot.flightAngle, d), 4, 255,
-                                        0.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kParticle,
+                                         .speed = 12.0f + 6.0f * u, .angle = Turn(shot.flightAngle, d), .cell = 4});
         d = Spread();
         u = Fraction();
-        g_CharacterManager.CreateEffect(shot.x, shot.y + 2.0f, 2, 8.0f + 5.0f * u, Turn(shot.flightAngle, d), 0, 250,
-                                        -5.0f, 0.4f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kSpark,
+                                         .speed = 8.0f + 5.0f * u, .angle = Turn(shot.flightAngle, d), .alpha = 250,
+                                         .alphaStep = -5.0f, .scale = 0.4f});
     }
 }

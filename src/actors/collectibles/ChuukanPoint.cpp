@@ -40,9 +40,9 @@ void ChuukanPoint::Action()
     if (her.homing || d > kTakeDistance || phase != 0)
         return;
 
-    g_CharacterManager.CreateEffect({.x = x, .y = y, .type = 85});
-    g_CharacterManager.CreateEffect({.x = x, .y = y, .type = 46});
-    g_CharacterManager.CreateEffect({.x = x, .y = y, .type = 123});
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kInert85});
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kInert46});
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kInert123});
     cSEManager::Player(eSePlayer::SecretMoon).Play();
 
     cPlayerObj.checkpointX = x;

@@ -113,8 +113,8 @@ void Coin::Update()
     if (param == kSparkling && frameCounter % 6 == 0) {
         const int offset = RandBelow(21) - 10;
         const float rise = static_cast<float>(static_cast<int>((Brimel::RandNext() >> 1) & 3u) + 2);
-        g_CharacterManager.CreateEffect(x + static_cast<float>(offset), y, 1, rise, 0xC000, 9, 255, 0.0f, 1.0f, 0.0f,
-                                        0, 0);
+        g_CharacterManager.CreateEffect({.x = x + static_cast<float>(offset), .y = y, .kind = EffectKind::kParticle,
+                                         .speed = rise, .angle = 0xC000, .cell = 9});
     }
     if (!noWorldCollision)
         CollideWorld();
@@ -131,8 +131,9 @@ void Coin::Collect()
         const int dx = RandBelow(31) - 15;
         const int dy = RandBelow(31) - 15;
         const int a = RandBelow(65537);
-        g_CharacterManager.CreateEffect(x + static_cast<float>(dx), y + static_cast<float>(dy), 1, 1.0f, a, 0, 255,
-                                        0.0f, 0.4f, 0.0f, 40, 0);
+        g_CharacterManager.CreateEffect({.x = x + static_cast<float>(dx), .y = y + static_cast<float>(dy),
+                                         .kind = EffectKind::kParticle, .speed = 1.0f, .angle = a, .scale = 0.4f,
+                                         .life = 40});
     }
     cSEManager::Play(kCollectSound);
     speed = 0.0f;

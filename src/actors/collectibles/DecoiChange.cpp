@@ -17,7 +17,8 @@ constexpr std::uint16_t kPanelPriority = 40267;
 
 void SwapFlash(const cPlayer& body)
 {
-    g_CharacterManager.CreateEffect(body.x, body.y, 1, 0.0f, 0, 5, 255, 0.0f, 2.0f, 0.02f, 30, 5);
+    g_CharacterManager.CreateEffect({.x = body.x, .y = body.y, .kind = EffectKind::kParticle, .cell = 5, .scale = 2.0f,
+                                     .scaleStep = 0.02f, .life = 30, .subtype = 5});
 }
 
 } // namespace

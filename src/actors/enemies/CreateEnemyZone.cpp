@@ -15,8 +15,8 @@ constexpr float kDropHeight = 1100.0f;
 constexpr float kDropStep = 30.0f;
 constexpr std::int32_t kOpenFrame = 310;
 constexpr std::int32_t kReleaseFrame = 360;
-constexpr int kOpenEffect = 35;
-constexpr int kReleaseEffect = 38;
+constexpr EffectKind kOpenEffect = EffectKind::kStreak;
+constexpr EffectKind kReleaseEffect = EffectKind::kSpin;
 constexpr SoundEffectId kReleaseSound = 25;
 constexpr float kNeedleSpeed = 7.0f;
 constexpr std::int32_t kIceBulletKind = 421;
@@ -24,9 +24,9 @@ constexpr std::int32_t kHiddenBlockKind = 130;
 constexpr std::uint16_t kPriority = 40262;
 constexpr std::uint16_t kShadowPriority = 40266;
 
-void EffectAt(const cEnemyObjectBase& o, int type)
+void EffectAt(const cEnemyObjectBase& o, EffectKind kind)
 {
-    g_CharacterManager.CreateEffect(o.x, o.y, type, 0.0f, 0, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+    g_CharacterManager.CreateEffect({.x = o.x, .y = o.y, .kind = kind});
 }
 
 } // namespace

@@ -178,7 +178,8 @@ void EnemyBullet::SparkBurst()
     for (int i = 0; i < 3; ++i) {
         const float sparkSpeed = static_cast<float>(4 + RandSpread(5));
         const int heading = Wrap(static_cast<std::int64_t>(angle) + RandSpread(6001) - 3000);
-        g_CharacterManager.CreateEffect(x, y, 1, sparkSpeed, heading, 6, 255, 0.0f, 0.4f, -0.01f, 40, 0);
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .speed = sparkSpeed,
+                                         .angle = heading, .cell = 6, .scale = 0.4f, .scaleStep = -0.01f, .life = 40});
     }
 }
 
@@ -265,8 +266,8 @@ void EnemyBullet::Update()
         const int dx = RandSpread(41) - 20;
         const int dy = RandSpread(41) - 20;
         const int heading = Wrap(static_cast<std::int64_t>(angle) + 31768 + RandSpread(2001));
-        g_CharacterManager.CreateEffect(x + 9.0f + static_cast<float>(dx), y + 6.0f + static_cast<float>(dy), 58,
-                                        3.0f, heading, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = x + 9.0f + static_cast<float>(dx), .y = y + 6.0f + static_cast<float>(dy),
+                                         .kind = EffectKind::kEmber, .speed = 3.0f, .angle = heading});
     }
 
     if (lifetime == 0) {
@@ -497,7 +498,8 @@ void EnemyBullet::Draw()
     case 39:
         if (frameCounter == 1 || frameCounter % 8 == 0) {
             const int heading = Wrap(static_cast<std::int64_t>(angle) + RandSpread(2001) - 1000);
-            g_CharacterManager.CreateEffect(x, y, 17, 0.0f, heading, 0, 250, 0.0f, 0.1f, 0.03f, 0, 0);
+            g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kFlipBook17, .angle = heading,
+                                             .alpha = 250, .scale = 0.1f, .scaleStep = 0.03f});
         }
         if (n == 39)
             noWorldCollision = 1;

@@ -163,7 +163,9 @@ void HosikuzuLaserHoudai::Draw()
             const int along = lo + RandBelow(static_cast<std::uint32_t>(std::max(1, hi - lo + 1)));
             const float px = x + static_cast<float>(along) * c - static_cast<float>(across) * s;
             const float py = y + static_cast<float>(along) * s + static_cast<float>(across) * c;
-            g_CharacterManager.CreateEffect(px, py, 1, 1.0f, angle, 0, 120, -1.0f, 0.5f, 0.0f, 120, 0);
+            g_CharacterManager.CreateEffect({.x = px, .y = py, .kind = EffectKind::kParticle, .speed = 1.0f,
+                                             .angle = angle, .alpha = 120, .alphaStep = -1.0f, .scale = 0.5f,
+                                             .life = 120});
         }
     }
     pulse += pulseStep;

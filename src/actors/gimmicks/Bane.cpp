@@ -58,8 +58,10 @@ void Bane::Fired()
 void Bane::SpringPair(float px, float py, std::int32_t a) const
 {
     CharacterManager& m = g_CharacterManager;
-    m.CreateEffect(px, py, 71, 0.0f, a, 0, 250, 0.0f, 0.1f, 0.15f, 0, 0);
-    m.CreateEffect(px, py, 71, 0.0f, a, 0, 250, 0.0f, 0.05f, 0.05f, 0, 0);
+    m.CreateEffect({.x = px, .y = py, .kind = EffectKind::kNarrowRing, .angle = a, .alpha = 250, .scale = 0.1f,
+                    .scaleStep = 0.15f});
+    m.CreateEffect({.x = px, .y = py, .kind = EffectKind::kNarrowRing, .angle = a, .alpha = 250, .scale = 0.05f,
+                    .scaleStep = 0.05f});
 }
 
 void Bane::Up()
@@ -121,7 +123,7 @@ void Bane::Down()
         if (!(o.boxRight > boxLeft && boxRight > o.boxLeft) || o.boxTop + o.fallSpeed > boxBottom + kObjectReach
             || o.boxTop - o.fallSpeed < boxBottom - kObjectReach)
             continue;
-        m.CreateEffect(x, y + kRingOffset, 71, 0.0f, -0x4000, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+        m.CreateEffect({.x = x, .y = y + kRingOffset, .kind = EffectKind::kNarrowRing, .angle = -0x4000});
         Fired();
         o.fallSpeed = speed * kObjectDownShare;
         o.nextY += 2.0f;

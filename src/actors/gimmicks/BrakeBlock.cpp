@@ -29,7 +29,8 @@ void BrakeBlock::Update()
     blockKind = 0;
     g_StageWorld.SetGridCell(tileColumn, tileRow, 0);
     for (int k = 0; k < 4; ++k)
-        g_CharacterManager.CreateEffect(x, y, 7, 5.0f, RandomBlockAngle(), 3, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kPuffOnHeroine, .speed = 5.0f,
+                                         .angle = RandomBlockAngle(), .cell = 3});
 }
 
 void BrakeBlock::Draw()

@@ -15,8 +15,10 @@ constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
 void SpawnOpening(float x, float y)
 {
-    g_CharacterManager.CreateEffect(x, y, 1, 0.0f, 0, 5, 255, 0.0f, 1.0f, 0.3f, 8, 0);
-    g_CharacterManager.CreateEffect(x, y, 1, 0.0f, 8192, 5, 255, 0.0f, 1.0f, 0.3f, 8, 0);
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .cell = 5, .scaleStep = 0.3f,
+                                     .life = 8});
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .angle = 8192, .cell = 5,
+                                     .scaleStep = 0.3f, .life = 8});
 }
 
 } // namespace

@@ -20,7 +20,8 @@ constexpr float kViewSize = 480.0f;
 
 void Flash(float x, float y)
 {
-    g_CharacterManager.CreateEffect(x, y, 1, 0.0f, 0, 5, 255, 0.0f, 2.0f, 0.02f, 30, 5);
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .cell = 5, .scale = 2.0f,
+                                     .scaleStep = 0.02f, .life = 30, .subtype = 5});
 }
 
 } // namespace

@@ -38,7 +38,8 @@ bool MoveArrow::Throw(cPlayer& body, std::uint8_t& latch)
         return false;
     latch = 1;
     cSEManager::Play(kThrowSound);
-    g_CharacterManager.CreateEffect(x, y, 70, 0.0f, 0, 0, 240, 0.0f, 0.1f, 0.1f, 0, 0);
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kShockRing, .alpha = 240, .scale = 0.1f,
+                                     .scaleStep = 0.1f});
     body.vx = 0.0f;
     body.vy = 0.0f;
     body.Teleport(std::trunc(x), std::trunc(y));

@@ -129,7 +129,8 @@ void ScrollSwitch::Update()
     running = 1;
     timer = Brimel::SaturatingFloatToInt(direction);
     cSEManager::Player(eSePlayer::ScrollUp).Play();
-    g_CharacterManager.CreateEffect(x, y, 1, 0.0f, 0, 5, 255, 0.0f, 2.0f, 0.02f, 40, 5);
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .cell = 5, .scale = 2.0f,
+                                     .scaleStep = 0.02f, .life = 40, .subtype = 5});
     phase = kDriving;
 }
 
@@ -137,5 +138,5 @@ void ScrollSwitch::Draw()
 {
     DrawScrollSwitch(*this, kCell, kSwitchColour, timer, running != 0);
     if (subCounter % kPulsePeriod == 0)
-        g_CharacterManager.CreateEffect(x, y, 39, speed, angle, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kFlash, .speed = speed, .angle = angle});
 }

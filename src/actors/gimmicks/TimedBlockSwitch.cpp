@@ -99,7 +99,7 @@ void TimedBlockSwitch::Update()
         MarkAt(m_Row.pressMark, x, y, 0);
     }
     if (m_Row.sparklesWhileCounting && subCounter % 3 == 0)
-        MarkAt({.type = 1, .speed = 1.0f, .scale = 0.5f, .life = 40}, x, y, RandomAngle());
+        MarkAt({.kind = EffectKind::kParticle, .speed = 1.0f, .scale = 0.5f, .life = 40}, x, y, RandomAngle());
     if (g_StageScene.*m_Row.timer <= 0) {
         cSEManager::Player(eSePlayer::SwitchTimeEnd).Play();
         frameCounter = 0;

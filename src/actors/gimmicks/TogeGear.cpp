@@ -24,8 +24,10 @@ constexpr std::array<std::int32_t, 4> kSparkHeadings {0, 0x4000, 0x8000, 0xC000}
 void SawPair(float px, float py, std::int32_t a)
 {
     CharacterManager& m = g_CharacterManager;
-    m.CreateEffect(px, py, 1, 11.0f, a, 6, 255, 0.0f, 0.8f, -0.02f, 60, 0);
-    m.CreateEffect(px, py, 1, 18.0f, a + 2154, 6, 255, 0.0f, 0.8f, -0.02f, 60, 0);
+    m.CreateEffect({.x = px, .y = py, .kind = EffectKind::kParticle, .speed = 11.0f, .angle = a, .cell = 6,
+                    .scale = 0.8f, .scaleStep = -0.02f, .life = 60});
+    m.CreateEffect({.x = px, .y = py, .kind = EffectKind::kParticle, .speed = 18.0f, .angle = a + 2154, .cell = 6,
+                    .scale = 0.8f, .scaleStep = -0.02f, .life = 60});
 }
 
 // The sparks of a cut at (px, py): a pair in each of the four axis directions.

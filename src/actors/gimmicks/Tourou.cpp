@@ -43,7 +43,8 @@ void Tourou::Action()
         if (frameCounter % 3 == 0) {
             const float dx = FlameOffset();
             const float dy = FlameOffset();
-            g_CharacterManager.CreateEffect(x + dx, y + dy, 34, 2.0f, 0xC000, 0, 0, 0.0f, 1.0f, 0.0f, 0, 0);
+            g_CharacterManager.CreateEffect({.x = x + dx, .y = y + dy, .kind = EffectKind::kCrackle, .speed = 2.0f,
+                                             .angle = 0xC000, .alpha = 0});
         }
         if (touchedTag == kIceShot || touchedTag == kWaterShot) {
             phase = kDark;

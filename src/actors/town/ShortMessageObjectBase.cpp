@@ -188,7 +188,8 @@ int ShortMessageObjectBase::IdleFrame(std::int32_t& counter)
 
 void ShortMessageObjectBase::OpeningPuff()
 {
-    g_CharacterManager.CreateEffect(x, y, 6, 0.0f, 0, 3, 150, -5.0f, 0.3f, 0.03f, 30, 0);
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kPuff, .cell = 3, .alpha = 150,
+                                     .alphaStep = -5.0f, .scale = 0.3f, .scaleStep = 0.03f, .life = 30});
 }
 
 void ShortMessageObjectBase::Action()
