@@ -682,23 +682,23 @@ void cEnemyObjectBase::PostUpdate()
     else if (angle < 0)
         angle += 0x10000;
 
-    if (shakeFrames > 0) {
-        --shakeFrames;
-        shakeX += shakeAmplitude * Brimel::Cos16(shakeAngle);
-        shakeY += shakeAmplitude * Brimel::Sin16(shakeAngle) * 0.2f;
-        shakeAngle = WrapAdd(shakeAngle, 0x8000);
-        if (shakeX >= 15.0f)
-            shakeX -= 1.0f;
-        if (shakeX <= -15.0f)
-            shakeX += 1.0f;
-        if (shakeY >= 5.0f)
-            shakeY -= 1.0f;
-        if (shakeY <= -5.0f)
-            shakeY += 1.0f;
+    if (shake.frames > 0) {
+        --shake.frames;
+        shake.x += shake.amplitude * Brimel::Cos16(shake.angle);
+        shake.y += shake.amplitude * Brimel::Sin16(shake.angle) * 0.2f;
+        shake.angle = WrapAdd(shake.angle, 0x8000);
+        if (shake.x >= 15.0f)
+            shake.x -= 1.0f;
+        if (shake.x <= -15.0f)
+            shake.x += 1.0f;
+        if (shake.y >= 5.0f)
+            shake.y -= 1.0f;
+        if (shake.y <= -5.0f)
+            shake.y += 1.0f;
     }
-    if (shakeFrames == 0) {
-        shakeX = 0.0f;
-        shakeY = 0.0f;
+    if (shake.frames == 0) {
+        shake.x = 0.0f;
+        shake.y = 0.0f;
     }
 }
 
@@ -1563,18 +1563,18 @@ void cEnemyObjectBase::TakeDamage(float amount, bool ignoreDefence)
     }
     g_CharacterManager.CreateEffect({.x = x - 17.0f, .y = y, .kind = EffectKind::kDamageNumber, .speed = amount});
 
-    shakeAmplitude = 4.0f;
-    shakeFrames = 6;
-    shakeAngle = 0;
+    shake.amplitude = 4.0f;
+    shake.frames = 6;
+    shake.angle = 0;
     hp -= amount;
     // Measured against what is left: a blow large for the rest shakes harder.
     if (amount > hp * 0.1f) {
-        shakeAmplitude = 5.0f;
-        shakeFrames = 8;
+        shake.amplitude = 5.0f;
+        shake.frames = 8;
     }
     if (amount > hp * 0.2f && hp >= 50.0f) {
-        shakeAmplitude = 7.0f;
-        shakeFrames = 10;
+        shake.amplitude = 7.0f;
+        shake.frames = 10;
     }
 
     if (hp <= 0.0f) {
@@ -1592,8 +1592,8 @@ void cEnemyObjectBase::TakeDamage(float amount, bool ignoreDefence)
 void cEnemyObjectBase::DrawBody(int sheet)
 {
     if (g_StageScene.State == StageSceneState::Play) {
-        dstRect.x += shakeX;
-        dstRect.y += shakeY;
+        dstRect.x += shake.x;
+        dstRect.y += shake.y;
     }
     DrawRect({.slot = sheet, .srcX = srcRect.x, .srcY = srcRect.y, .srcWidth = srcRect.w, .srcHeight = srcRect.h,
               .dstX = dstRect.x, .dstY = dstRect.y, .dstWidth = dstRect.w, .dstHeight = dstRect.h,
@@ -1609,8 +1609,8 @@ void cEnemyObjectBase::DrawBody(int sheet)
 
 void cEnemyObjectBase::DrawSpriteRow(int sheet)
 {
-    const float screenX = x - g_StageCamera.ScrollX + drawOffsetX + shakeX;
-    const float screenY = y - g_StageCamera.ScrollY + drawOffsetY + shakeY - height;
+    const float screenX = x - g_StageCamera.ScrollX + drawOffsetX + shake.x;
+    const float screenY = y - g_StageCamera.ScrollY + drawOffsetY + shake.y - height;
     DrawCell({.slot = sheet, .cell = cell, .x = screenX, .y = screenY, .priority = kBodyPriority,
               .flip = FacesFirstWay(variant) ? 0 : 1, .scaleX = scale, .scaleY = scale,
               .colour = MakeArgb(alpha, red, green, blue)});
@@ -1619,42 +1619,42 @@ void cEnemyObjectBase::DrawSpriteRow(int sheet)
     GetSpriteCellSize(sheet, cellWidth, cellHeight, cell);
     // The shadow sits on the ground below the sprite, whatever its height.
     const float shadowY =
-        (static_cast<float>(cellHeight) + drawOffsetY) * scale * 0.5f + (y - g_StageCamera.ScrollY) + shakeY;
+        (static_cast<float>(cellHeight) + drawOffsetY) * scale * 0.5f + (y - g_StageCamera.ScrollY) + shake.y;
     DrawCell({.slot = sheet, .cell = cell, .x = screenX, .y = shadowY, .priority = kShadowPriority, .flip = 2,
               .scaleX = scale, .scaleY = scale * 0.3f, .colour = 0x32000000u});
 }
 
 void cEnemyObjectBase::DrawBalloon()
 {
-    if (balloonCell < 1)
+    if (balloon.cell < 1)
         return;
-    ++balloonFrames;
+    ++balloon.frames;
     scale = 2.0f;
-    if (balloonFrames <= 5) {
-        balloonAlpha += 44;
-        if (balloonAlpha > 255)
-            balloonAlpha = 255;
+    if (balloon.frames <= 5) {
+        balloon.alpha += 44;
+        if (balloon.alpha > 255)
+            balloon.alpha = 255;
     }
     const float screenX = x - g_StageCamera.ScrollX;
-    const std::uint32_t colour = MakeArgb(balloonAlpha, red, green, blue);
+    const std::uint32_t colour = MakeArgb(balloon.alpha, red, green, blue);
     DrawCell({.slot = kBalloonSheet, .cell = 0, .x = screenX, .y = boxTop - g_StageCamera.ScrollY - 25.0f,
               .priority = kBalloonPriority, .scaleX = 2.0f, .scaleY = 2.0f, .colour = colour});
-    DrawCell({.slot = kBalloonSheet, .cell = balloonCell, .x = screenX, .y = boxTop - g_StageCamera.ScrollY - 28.0f,
+    DrawCell({.slot = kBalloonSheet, .cell = balloon.cell, .x = screenX, .y = boxTop - g_StageCamera.ScrollY - 28.0f,
               .priority = kBalloonIconPriority, .scaleX = scale, .scaleY = scale, .colour = colour});
-    if (balloonFrames >= 30) {
-        balloonAlpha -= 50;
-        if (balloonAlpha <= 0) {
-            balloonAlpha = 0;
+    if (balloon.frames >= 30) {
+        balloon.alpha -= 50;
+        if (balloon.alpha <= 0) {
+            balloon.alpha = 0;
             ShowBalloon(0);
         }
     }
 }
 
-void cEnemyObjectBase::ShowBalloon(int balloon)
+void cEnemyObjectBase::ShowBalloon(int icon)
 {
-    balloonAlpha = 100;
-    balloonFrames = 0;
-    balloonCell = balloon;
+    balloon.alpha = 100;
+    balloon.frames = 0;
+    balloon.cell = icon;
 }
 
 void cEnemyObjectBase::SetPosition(float px, float py)
@@ -1665,7 +1665,6 @@ void cEnemyObjectBase::SetPosition(float px, float py)
     y = py;
     spawnX = px;
     spawnY = py;
-    reserved12 = {};
     tileColumn = Brimel::SaturatingFloatToInt((px - 16.0f) * 0.03125f);
     tileRow = Brimel::SaturatingFloatToInt((py - 16.0f) * 0.03125f);
     boxTop = py - halfSizeY;
@@ -1700,28 +1699,28 @@ bool cEnemyObjectBase::SearchPlayerInCone()
 
     static constexpr std::array<std::int32_t, 5> kRayOffsets {-5000, -2500, 0, 2500, 5000};
     for (std::size_t k = 0; k < kRayOffsets.size(); ++k) {
-        const std::int32_t steps = raySteps[k];
-        raySteps[k] = steps + 1;
+        const std::int32_t steps = rays.steps[k];
+        rays.steps[k] = steps + 1;
         if (steps == 0) {
-            rayX[k] = x;
-            rayY[k] = y;
-            rayAngles[k] = WrapAdd(angle, kRayOffsets[k]);
+            rays.x[k] = x;
+            rays.y[k] = y;
+            rays.angles[k] = WrapAdd(angle, kRayOffsets[k]);
         }
     }
 
     bool found = false;
     for (std::size_t k = 0; k < kRayOffsets.size(); ++k) {
-        rayX[k] += kRayStep * Brimel::Cos16(rayAngles[k]);
-        rayY[k] += kRayStep * Brimel::Sin16(rayAngles[k]);
-        const float d = CharacterManager::Distance(rayX[k], rayY[k], cPlayerObj.committedX, cPlayerObj.committedY);
+        rays.x[k] += kRayStep * Brimel::Cos16(rays.angles[k]);
+        rays.y[k] += kRayStep * Brimel::Sin16(rays.angles[k]);
+        const float d = CharacterManager::Distance(rays.x[k], rays.y[k], cPlayerObj.committedX, cPlayerObj.committedY);
         // A visible solid tile blocks the sight: the ray starts again from the object.
         for (std::size_t i = 0; i < g_CharacterManager.chips.size(); ++i) {
             const cMapHitObjectBase& c = *g_CharacterManager.chips[i];
-            if (c.onScreen == 1 && c.kind == 2 && CharacterManager::Distance(c.x, c.y, rayX[k], rayY[k]) <= kRayStep)
-                raySteps[k] = 0;
+            if (c.onScreen == 1 && c.kind == 2 && CharacterManager::Distance(c.x, c.y, rays.x[k], rays.y[k]) <= kRayStep)
+                rays.steps[k] = 0;
         }
-        if (raySteps[k] > 29)
-            raySteps[k] = 0;
+        if (rays.steps[k] > 29)
+            rays.steps[k] = 0;
         if (d <= 60.0f)
             found = true;
     }

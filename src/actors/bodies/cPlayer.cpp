@@ -453,7 +453,7 @@ void cPlayer::CheckDamageSources()
         g_SaveData.LastDamageText = b.EnemyBullet::name;
         g_StageScene.HitStopTimer = kBulletHitStop;
         knockbackSpeed = b.knockbackBase;
-        knockbackFrames = b.reserved27; // the knock-back length that follows its base speed
+        knockbackFrames = b.knockbackLength;
         knockbackAngle = b.lastKnockbackAngle >= 0 ? b.lastKnockbackAngle
                                                    : CharacterManager::AngleTo(bx, by, committedX, committedY);
         Die(1, b.id + kBulletSourceBase);
@@ -578,7 +578,7 @@ void cPlayer::CollideObject()
     if (objectHitTaken)
         return;
     knockbackSpeed = o.knockbackBase;
-    knockbackFrames = o.reserved27; // the knock-back length that follows its base speed
+    knockbackFrames = o.knockbackLength;
     knockbackAngle =
         o.lastKnockbackAngle >= 0 ? o.lastKnockbackAngle : CharacterManager::AngleTo(o.nextX, o.nextY, committedX, committedY);
     objectHitTaken = 1;

@@ -51,8 +51,7 @@ void PushBlock::Action()
     if (decoyRiding == 1)
         CarryDecoy();
 
-    // The base's fall limit (13 by default).
-    if (fallSpeed < reserved16[0])
+    if (fallSpeed < fallSpeedCap)
         fallSpeed += kGravity;
     nextY += fallSpeed;
     nextX += speed;
