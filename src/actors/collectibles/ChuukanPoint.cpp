@@ -7,6 +7,7 @@
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/SheetSlot.hpp"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,7 @@ namespace {
 // Kinds of the colour switches and blocks whose states a checkpoint records.
 constexpr std::array<std::int32_t, 3> kColourKinds {131, 151, 174};
 // The flag's six frames, 65 x 51 each along one row of the objects' sheet, five draws apiece.
-constexpr int kObjectSheet = 21;
+constexpr int kObjectSheet = SheetSlot::kObjects;
 constexpr float kFrameWidth = 65.0f;
 constexpr float kFrameHeight = 51.0f;
 constexpr float kFramesTop = 560.0f;

@@ -7,13 +7,15 @@
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 
 #include <cmath>
 
 namespace {
 
-constexpr int kObjectSheet = 21;
-constexpr std::uint16_t kPanelPriority = 40267;
+constexpr int kObjectSheet = SheetSlot::kObjects;
+constexpr std::uint16_t kPanelPriority = DrawPriority::kObjects;
 
 void SwapFlash(const cPlayer& body)
 {

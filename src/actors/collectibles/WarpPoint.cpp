@@ -9,14 +9,16 @@
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 
 #include <array>
 #include <cmath>
 
 namespace {
 
-constexpr int kObjectSheet = 21;
-constexpr std::uint16_t kPointPriority = 40267;
+constexpr int kObjectSheet = SheetSlot::kObjects;
+constexpr std::uint16_t kPointPriority = DrawPriority::kObjects;
 constexpr std::int32_t kSpinStep = 0x800;
 
 bool InShrunkView(const cEnemyObjectBase& o)
