@@ -1609,67 +1609,79 @@ using KindRule = void (*)(cEffect&);
 // The rule of every kind that has one; null for the kinds without (they stay inert).
 KindRule RuleOf(std::int32_t type)
 {
-    switch (type) {
-    case 1: return &Particle;
-    case 2: return &Spark;
-    case 3: return [](cEffect& e) { Tumbler(e, false); };
-    case 4: return &ParticleB;
-    case 5: return &Twinkle;
-    case 6: return &Puff;
-    case 7: return &PuffOnHeroine;
-    case 8: return &Flame;
-    case 9: return &FlameJet;
-    case 10: return &Swirl;
-    case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 21:
+    switch (static_cast<EffectKind>(type)) {
+    case EffectKind::kParticle: return &Particle;
+    case EffectKind::kSpark: return &Spark;
+    case EffectKind::kTumbler: return [](cEffect& e) { Tumbler(e, false); };
+    case EffectKind::kParticleB: return &ParticleB;
+    case EffectKind::kTwinkle: return &Twinkle;
+    case EffectKind::kPuff: return &Puff;
+    case EffectKind::kPuffOnHeroine: return &PuffOnHeroine;
+    case EffectKind::kFlame: return &Flame;
+    case EffectKind::kFlameJet: return &FlameJet;
+    case EffectKind::kSwirl: return &Swirl;
+    case EffectKind::kFlipBook11:
+    case EffectKind::kFlipBook12:
+    case EffectKind::kFlipBook13:
+    case EffectKind::kFlipBook14:
+    case EffectKind::kFlipBook15:
+    case EffectKind::kFlipBook16:
+    case EffectKind::kFlipBook17:
+    case EffectKind::kFlipBook18:
+    case EffectKind::kFlipBook19:
+    case EffectKind::kFlipBook21:
         return [](cEffect& e) { FlipBook(e, *FindFlipBook(e.type)); };
-    case 20: return &SmokeRing;
-    case 22: return &Implode;
-    case 23: return &Debris;
-    case 24: return &Burst;
-    case 25: return [](cEffect& e) { HeroineEmitter(e, EffectKind::kParticle, 2, 60); };
-    case 26: return [](cEffect& e) { HeroineEmitter(e, EffectKind::kSpark, 8, 180); };
-    case 27: return &EnemyStrip;
-    case 28: return [](cEffect& e) { Tumbler(e, true); };
-    case 29: return &Glow;
-    case 30: case 31: case 32: return [](cEffect& e) { Shard(e, e.type); };
-    case 33: return &Dust;
-    case 34: return &Crackle;
-    case 35: return &Streak;
-    case 38: return &Spin;
-    case 39: return &Flash;
-    case 40: return &Turner;
-    case 50: return &DarkCloud;
-    case 52: return &Mote;
-    case 56: return &Pulse;
-    case 58: return &Ember;
-    case 59: return &Vanish;
-    case 70: return &ShockRing;
-    case 71: return &NarrowRing;
-    case 72: return &WideRing;
-    case 73: return &DecoyRing;
-    case 101: return &Sparkle;
-    case 102: return &BlueFlame;
-    case 104: return &SpokeEmitter;
-    case 105: return [](cEffect& e) { Bubble(e, true); };
-    case 106: return [](cEffect& e) { Explosion(e, true); };
-    case 107: return [](cEffect& e) { Bubble(e, false); };
-    case 108: return [](cEffect& e) { Explosion(e, false); };
-    case 109: return &Splash;
-    case 110: return &DangerTint;
-    case 127: return &Chip;
-    case 128: return &Smoke;
-    case 129: return &DustPuff;
-    case 130: return &RisingMote;
-    case 133: return [](cEffect& e) { HeroineStrip(e, false); };
-    case 134: return [](cEffect& e) { HeroineStrip(e, true); };
-    case 135: return &HeroineFlash;
-    case 140: return &ScreenTint;
-    case 160: return &BalloonFlip;
-    case 166: return &SinkingShadow;
-    case 199: return &WipeSquare;
-    case 200: return [](cEffect& e) { ScreenSparkle(e, 257, true); };
-    case 201: return &DamageNumber;
-    case 203: return [](cEffect& e) { ScreenSparkle(e, 74, false); };
+    case EffectKind::kSmokeRing: return &SmokeRing;
+    case EffectKind::kImplode: return &Implode;
+    case EffectKind::kDebris: return &Debris;
+    case EffectKind::kBurst: return &Burst;
+    case EffectKind::kHeroineParticles: return [](cEffect& e) { HeroineEmitter(e, EffectKind::kParticle, 2, 60); };
+    case EffectKind::kHeroineSparks: return [](cEffect& e) { HeroineEmitter(e, EffectKind::kSpark, 8, 180); };
+    case EffectKind::kEnemyStrip: return &EnemyStrip;
+    case EffectKind::kGreyTumbler: return [](cEffect& e) { Tumbler(e, true); };
+    case EffectKind::kGlow: return &Glow;
+    case EffectKind::kFallingShard:
+    case EffectKind::kFlatShard:
+    case EffectKind::kFloatingShard:
+        return [](cEffect& e) { Shard(e, e.type); };
+    case EffectKind::kDust: return &Dust;
+    case EffectKind::kCrackle: return &Crackle;
+    case EffectKind::kStreak: return &Streak;
+    case EffectKind::kSpin: return &Spin;
+    case EffectKind::kFlash: return &Flash;
+    case EffectKind::kTurner: return &Turner;
+    case EffectKind::kDarkCloud: return &DarkCloud;
+    case EffectKind::kMote: return &Mote;
+    case EffectKind::kPulse: return &Pulse;
+    case EffectKind::kEmber: return &Ember;
+    case EffectKind::kVanish: return &Vanish;
+    case EffectKind::kShockRing: return &ShockRing;
+    case EffectKind::kNarrowRing: return &NarrowRing;
+    case EffectKind::kWideRing: return &WideRing;
+    case EffectKind::kDecoyRing: return &DecoyRing;
+    case EffectKind::kSparkle: return &Sparkle;
+    case EffectKind::kBlueFlame: return &BlueFlame;
+    case EffectKind::kSpokeEmitter: return &SpokeEmitter;
+    case EffectKind::kBubbleOnHeroine: return [](cEffect& e) { Bubble(e, true); };
+    case EffectKind::kQuickExplosion: return [](cEffect& e) { Explosion(e, true); };
+    case EffectKind::kBubble: return [](cEffect& e) { Bubble(e, false); };
+    case EffectKind::kExplosion: return [](cEffect& e) { Explosion(e, false); };
+    case EffectKind::kSplash: return &Splash;
+    case EffectKind::kDangerTint: return &DangerTint;
+    case EffectKind::kChip: return &Chip;
+    case EffectKind::kSmoke: return &Smoke;
+    case EffectKind::kDustPuff: return &DustPuff;
+    case EffectKind::kRisingMote: return &RisingMote;
+    case EffectKind::kHeroineStrip: return [](cEffect& e) { HeroineStrip(e, false); };
+    case EffectKind::kLargeHeroineStrip: return [](cEffect& e) { HeroineStrip(e, true); };
+    case EffectKind::kHeroineFlash: return &HeroineFlash;
+    case EffectKind::kScreenTint: return &ScreenTint;
+    case EffectKind::kBalloonFlip: return &BalloonFlip;
+    case EffectKind::kSinkingShadow: return &SinkingShadow;
+    case EffectKind::kWipeSquare: return &WipeSquare;
+    case EffectKind::kTitleSparkle: return [](cEffect& e) { ScreenSparkle(e, 257, true); };
+    case EffectKind::kDamageNumber: return &DamageNumber;
+    case EffectKind::kWipeSparkle: return [](cEffect& e) { ScreenSparkle(e, 74, false); };
     default: return nullptr;
     }
 }
@@ -1693,7 +1705,7 @@ void cEffect::UpdateAndDraw()
 {
     if (age < std::numeric_limits<std::int32_t>::max())
         ++age;
-    if (type == 300) {
+    if (type == static_cast<std::int32_t>(EffectKind::kRedWash)) {
         FadeKind(*this);
         return;
     }
