@@ -8,6 +8,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "world/ObjectFactory.hpp"
 #include "world/ObjectKindTable.hpp"
@@ -405,7 +406,7 @@ void CharacterManager::SpawnCoin(float x, float y, int value, float speed, float
     c.param = value;
     c.frameCounter = 0;
     c.subCounter = 0;
-    c.spin = static_cast<std::int32_t>((Brimel::RandNext() >> 1) % 65537u);
+    c.spin = Brimel::RandBelow(65537u);
     c.active = 1;
     c.SetPosition(x, y);
     c.speed = speed;

@@ -4,6 +4,7 @@
 #include "actors/bodies/cPlayer.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -20,6 +21,8 @@ namespace {
 
 using Brimel::Cos16;
 using Brimel::RandFloat;
+using Brimel::RandBelow;
+using Brimel::RandFraction;
 using Brimel::RandInt;
 using Brimel::RandNext;
 using Brimel::Sin16;
@@ -44,12 +47,6 @@ std::int32_t WrapAdd(std::int32_t a, std::int32_t b)
 // An int field plus a float, as an int += float statement computes it: the sum in float, then
 // truncated (saturated instead of undefined for sums beyond the int range).
 void AddFloat(std::int32_t& field, float delta) { field = Trunc(static_cast<float>(field) + delta); }
-
-// RandNext scaled to 0..1 in single precision, as RandFloat forms its fraction.
-float UnitDraw() { return static_cast<float>(RandNext() % 100000001u) / 100000000.0f; }
-
-// (RandNext / 2) mod m, as several kinds pick a colour or an angle.
-std::int32_t HalfDrawMod(std::uint32_t m) { return static_cast<std::int32_t>((RandNext() >> 1) % m); }
 
 bool InPlay() { return g_StageScene.State == StageSceneState::Play; }
 bool NoHitStop() { return g_StageScene.HitStopTimer <= 0; }
@@ -425,9 +422,9 @@ void Tumbler(cEffect& e, bool greyish)
             e.green = RandInt(20, 128);
             e.blue = RandInt(20, 128);
         } else {
-            e.red = HalfDrawMod(109) + 20;
-            e.green = HalfDrawMod(109) + 20;
-            e.blue = HalfDrawMod(109) + 20;
+            e.red = RandBelow(109) + 20;
+            e.green = RandBelow(109) + 20;
+            e.blue = RandBelow(109) + 20;
         }
         e.drawAngle = MoveAngleOf(e);
         if (e.cell == 100) {
@@ -842,8 +839,8 @@ void Shard(cEffect& e, int kind)
             e.cell = static_cast<std::uint16_t>(RandInt(0, 4));
             e.scale = RandFloat(0.15f, 0.6f);
         } else {
-            e.cell = static_cast<std::uint16_t>(HalfDrawMod(5));
-            e.scale = UnitDraw() * 0.45f + 0.15f;
+            e.cell = static_cast<std::uint16_t>(RandBelow(5));
+            e.scale = RandFraction() * 0.45f + 0.15f;
         }
     }
     if (kind != 32) {
@@ -872,7 +869,7 @@ void Dust(cEffect& e)
     Move(e);
     if (e.age == 1) {
         e.alpha = 220;
-        e.drawAngle = HalfDrawMod(2001) - 1000;
+        e.drawAngle = RandBelow(2001) - 1000;
         const std::int32_t level = RandInt(64, 106);
         SetColour(e, level, level, level);
         if (e.param == 1.0f)
@@ -901,7 +898,7 @@ void Crackle(cEffect& e)
     Move(e);
     if (e.age == 1) {
         e.alpha = 255;
-        e.scale = UnitDraw() * 0.6f + 0.3f;
+        e.scale = RandFraction() * 0.6f + 0.3f;
     }
     if (e.age % 7 == 0)
         ++e.cell;
@@ -1009,7 +1006,7 @@ void DarkCloud(cEffect& e)
         e.alpha = 30;
         e.scale = RandFloat(0.5f, 3.0f);
         e.aux = 0.0f;
-        e.cell = static_cast<std::uint16_t>(Trunc(UnitDraw() * 3.0f));
+        e.cell = static_cast<std::uint16_t>(Trunc(RandFraction() * 3.0f));
     }
     const float sx = ScrollX();
     const float sy = ScrollY();
@@ -1026,10 +1023,10 @@ void Mote(cEffect& e)
     Move(e);
     if (e.age == 1) {
         e.alpha = 0;
-        e.red = HalfDrawMod(49) + 32;
-        e.green = HalfDrawMod(49) + 32;
-        e.blue = HalfDrawMod(49) + 32;
-        e.scale = UnitDraw() * 0.4f + 0.1f;
+        e.red = RandBelow(49) + 32;
+        e.green = RandBelow(49) + 32;
+        e.blue = RandBelow(49) + 32;
+        e.scale = RandFraction() * 0.4f + 0.1f;
     }
     GrowScale(e);
     if (e.age % 3 == 0)
@@ -1065,7 +1062,7 @@ void Pulse(cEffect& e)
 void Ember(cEffect& e)
 {
     if (e.age == 1)
-        e.drawAngle = HalfDrawMod(65537);
+        e.drawAngle = RandBelow(65537);
     e.scale = std::max(0.0f, e.scale - 0.05f);
     if (EndAt(e, 40))
         return;
@@ -1231,7 +1228,7 @@ void Bubble(cEffect& e, bool withHeroine)
         e.y += cPlayerObj.vy;
     }
     if (e.age == 1) {
-        e.alpha = HalfDrawMod(withHeroine ? 121 : 71) + 80;
+        e.alpha = RandBelow(withHeroine ? 121 : 71) + 80;
         e.cell = 1;
     }
     if (e.age >= 21)
@@ -1321,9 +1318,9 @@ void Chip(cEffect& e)
     Move(e);
     if (e.age == 1) {
         // Drawn in a fixed colour; the draws still happen, so later effects see the same numbers.
-        e.red = HalfDrawMod(125) + 32;
-        e.green = HalfDrawMod(125) + 32;
-        e.blue = HalfDrawMod(125) + 32;
+        e.red = RandBelow(125) + 32;
+        e.green = RandBelow(125) + 32;
+        e.blue = RandBelow(125) + 32;
     }
     GrowScale(e);
     if (e.alphaStep != 0)
@@ -1372,13 +1369,13 @@ void DustPuff(cEffect& e)
 void RisingMote(cEffect& e)
 {
     if (e.age == 1) {
-        e.red = HalfDrawMod(191) + 60;
-        e.green = HalfDrawMod(191) + 60;
-        e.blue = HalfDrawMod(191) + 60;
-        e.speed = UnitDraw() * 0.3f - 0.5f; // x velocity
-        e.velY = UnitDraw() - 2.0f;
+        e.red = RandBelow(191) + 60;
+        e.green = RandBelow(191) + 60;
+        e.blue = RandBelow(191) + 60;
+        e.speed = RandFraction() * 0.3f - 0.5f; // x velocity
+        e.velY = RandFraction() - 2.0f;
         e.alpha = 10;
-        e.scale = UnitDraw() * 0.4f + 0.1f;
+        e.scale = RandFraction() * 0.4f + 0.1f;
     }
     if (e.velY < 2.5f)
         e.velY += 0.001f;

@@ -9,6 +9,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "world/CharacterManager.hpp"
@@ -60,11 +61,10 @@ constexpr SoundEffectId kChargeSound = 71;
 constexpr SoundEffectId kSlideSparkHitSound = 75;
 constexpr SoundEffectId kNoticeSound = 98;
 
-// The random forms the effects draw from: r(n) an integer 0..n-1, b(mask) the draw's upper bits
-// masked, u a fraction 0..1, and an angle anywhere on the turn.
-int RandBelow(std::uint32_t n) { return static_cast<int>((Brimel::RandNext() >> 1) % n); }
-int RandMasked(std::uint32_t mask) { return static_cast<int>((Brimel::RandNext() >> 1) & mask); }
-float RandFraction() { return static_cast<float>(Brimel::RandNext() % 100000001u) / 100000000.0f; }
+// The effects' random draws: the engine's shapes, and an angle anywhere on the turn.
+using Brimel::RandBelow;
+using Brimel::RandFraction;
+using Brimel::RandMasked;
 int AnyAngle() { return RandBelow(65537); }
 
 // The point `distance` px from (x, y) along a 16-bit angle.

@@ -7,6 +7,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -126,7 +127,7 @@ std::array<std::int32_t, 2> DeathCell(std::int32_t n)
 // A random length of 5..13 frames (one draw) for the idle squash, 3..10 for the run's.
 std::int32_t RandomHold(std::uint32_t spread, std::int32_t least)
 {
-    return static_cast<std::int32_t>((Brimel::RandNext() >> 1) % spread) + least;
+    return Brimel::RandBelow(spread) + least;
 }
 
 void FadeTint(std::int32_t& channel)
@@ -1061,8 +1062,8 @@ void SpawnBurstParticles(float x, float y)
     m.CreateEffect({.x = x, .y = y, .kind = EffectKind::kShockRing});
     // Each spark draws its angle first, then its speed.
     const auto spark = [&](EffectKind kind, float spread) {
-        const int a = static_cast<int>((Brimel::RandNext() >> 1) % 65537u);
-        const double u = static_cast<double>(Brimel::RandNext() % 100000001u) / 1e8;
+        const int a = Brimel::RandBelow(65537u);
+        const double u = Brimel::RandFractionDouble();
         m.CreateEffect({.x = x, .y = y, .kind = kind, .speed = static_cast<float>(9.0 + spread * u), .angle = a,
                         .cell = 2, .alpha = 244, .scaleStep = -0.015f, .life = 60});
     };

@@ -3,6 +3,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
@@ -51,10 +52,13 @@ std::int32_t Turn(std::int32_t angle, std::int32_t by)
 }
 
 // The spread and speed fraction every spark draws, in that order.
-int Spread() { return static_cast<int>((Brimel::RandNext() / 2) % 8001u) - 4000; }
-float Fraction() { return static_cast<float>(Brimel::RandNext() % 100000001u) / 100000000.0f; }
+int Spread() { return Brimel::RandBelow(8001u) - 4000; }
+float Fraction() { return Brimel::RandFraction(); }
 // A whole-pixel offset in -range..range.
-float Jitter(int range) { return static_cast<float>(static_cast<int>((Brimel::RandNext() / 2) % static_cast<std::uint32_t>(2 * range + 1)) - range); }
+float Jitter(int range)
+{
+    return static_cast<float>(Brimel::RandBelow(static_cast<std::uint32_t>(2 * range + 1)) - range);
+}
 
 } // namespace
 
@@ -216,7 +220,7 @@ void cPlayerBullet::Draw()
         cell(kShardSheet, 0, 0, 1.6f, 0.7f, kNeutral);
         break;
     case 9:
-        cell(kShardSheet, static_cast<int>((Brimel::RandNext() / 2) % 4u), 0, 1.0f, 1.0f, kNeutral);
+        cell(kShardSheet, Brimel::RandBelow(4u), 0, 1.0f, 1.0f, kNeutral);
         break;
     case 10:
         spinAngle = Turn(spinAngle, 700);

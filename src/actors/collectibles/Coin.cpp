@@ -7,6 +7,7 @@
 #include "app/SaveData.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
@@ -32,7 +33,7 @@ constexpr int kSparklingCell = 1;
 constexpr std::uint16_t kCoinPriority = 39768;
 constexpr std::uint32_t kSparklingColour = 0xF0464696u;
 
-int RandBelow(std::uint32_t n) { return static_cast<int>((Brimel::RandNext() >> 1) % n); }
+using Brimel::RandBelow;
 
 } // namespace
 
@@ -112,7 +113,7 @@ void Coin::Update()
     }
     if (param == kSparkling && frameCounter % 6 == 0) {
         const int offset = RandBelow(21) - 10;
-        const float rise = static_cast<float>(static_cast<int>((Brimel::RandNext() >> 1) & 3u) + 2);
+        const float rise = static_cast<float>(Brimel::RandMasked(3u) + 2);
         g_CharacterManager.CreateEffect({.x = x + static_cast<float>(offset), .y = y, .kind = EffectKind::kParticle,
                                          .speed = rise, .angle = 0xC000, .cell = 9});
     }

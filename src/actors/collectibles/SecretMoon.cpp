@@ -5,6 +5,7 @@
 #include "actors/collectibles/CollectibleHelpers.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
@@ -70,7 +71,7 @@ void SecretMoon::Draw()
 {
     spin = static_cast<std::int32_t>(static_cast<std::uint32_t>(spin) + static_cast<std::uint32_t>(kSpinPerDraw));
     if (subCounter % 10 == 0) {
-        const int a = static_cast<int>((Brimel::RandNext() >> 1) % 65537u);
+        const int a = Brimel::RandBelow(65537u);
         g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .speed = 1.0f, .angle = a,
                                          .scale = 0.8f, .life = 40});
     }

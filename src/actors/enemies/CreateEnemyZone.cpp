@@ -3,6 +3,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -79,7 +80,7 @@ void CreateEnemyZone::Action()
     m.current = this;
     if (live > kCrowdLimit)
         return;
-    const int heading = static_cast<int>((Brimel::RandNext() >> 1) % 65537u);
+    const int heading = Brimel::RandBelow(65537u);
     m.CreateObject(ObjectRequest {.kind = kNeedleKind,
                                   .param = 0,
                                   .placeMark = 1,

@@ -3,6 +3,7 @@
 #include "actors/bodies/cPlayer.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
@@ -114,7 +115,7 @@ std::uint32_t ColourOf(std::uint32_t colour, std::int32_t alpha)
                     static_cast<std::int32_t>((colour >> 8) & 0xFF), static_cast<std::int32_t>(colour & 0xFF));
 }
 
-int RandSpread(std::uint32_t n) { return static_cast<int>((Brimel::RandNext() / 2u) % n); }
+int RandSpread(std::uint32_t n) { return Brimel::RandBelow(n); }
 
 // A rectangle of the world, solid to bullets.
 struct BulletSolid

@@ -3,6 +3,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "world/CharacterManager.hpp"
 
 #include <array>
@@ -65,8 +66,8 @@ void EnemyBullet_Bomb::Action()
             }
         }
         if (frameCounter % 3 == 0) {
-            const int dx = static_cast<int>((Brimel::RandNext() / 2u) % 21u) - 10;
-            const int dy = static_cast<int>((Brimel::RandNext() / 2u) % 21u) - 10;
+            const int dx = Brimel::RandBelow(21u) - 10;
+            const int dy = Brimel::RandBelow(21u) - 10;
             m.CreateEffect({.x = x + static_cast<float>(dx), .y = y + static_cast<float>(dy),
                             .kind = EffectKind::kInert57});
         }

@@ -5,6 +5,7 @@
 #include "actors/bodies/cPlayer.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
@@ -24,7 +25,7 @@ constexpr std::int32_t kDown = 0x4000;
 constexpr std::int32_t kDefaultReach = 320;
 constexpr float kDefaultPush = 4.0f;
 
-int RandBelow(std::uint32_t n) { return static_cast<int>((Brimel::RandNext() / 2u) % n); }
+using Brimel::RandBelow;
 
 } // namespace
 

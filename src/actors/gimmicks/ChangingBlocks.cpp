@@ -1,6 +1,7 @@
 #include "actors/gimmicks/ChangingBlocks.hpp"
 
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "world/CharacterManager.hpp"
 
 bool SizeBlockToWidth(cEnemyObjectBase& o, std::int32_t& width)
@@ -32,4 +33,4 @@ void SpawnBlockFlash(const cEnemyObjectBase& o)
                                      .life = 10});
 }
 
-std::int32_t RandomBlockAngle() { return static_cast<std::int32_t>((Brimel::RandNext() / 2) % 65537u); }
+std::int32_t RandomBlockAngle() { return Brimel::RandBelow(65537u); }

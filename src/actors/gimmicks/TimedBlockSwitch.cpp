@@ -7,6 +7,7 @@
 #include "actors/gimmicks/LinkedObjects.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -38,7 +39,7 @@ constexpr std::int32_t kGaugeMaxWidth = 64;
 constexpr float kGaugeRise = 19.0f;
 constexpr std::uint32_t kGaugeColour = 0xBEFFFFFFu;
 
-std::int32_t RandomAngle() { return static_cast<std::int32_t>((Brimel::RandNext() / 2u) % 65537u); }
+std::int32_t RandomAngle() { return Brimel::RandBelow(65537u); }
 
 void MarkAt(const EffectRequest& look, float x, float y, std::int32_t angle)
 {

@@ -2,6 +2,7 @@
 
 #include "app/cSEManager.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
@@ -17,7 +18,7 @@ constexpr SoundEffectId kLightSound = 46;
 constexpr std::int32_t kNeutral = 64;
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
-float FlameOffset() { return static_cast<float>(static_cast<int>((Brimel::RandNext() / 2) % 41u) - 20); }
+float FlameOffset() { return static_cast<float>(Brimel::RandBelow(41u) - 20); }
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/font/FontTable.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -209,7 +210,7 @@ void ShortMessageObjectBase::Update()
     if (talkPanelOpen == 0) {
         if (distance <= OpeningDistance()) {
             // Nothing here reads the option; the draw keeps the shared random sequence in step.
-            option = static_cast<float>((Brimel::RandNext() >> 1) % 11u);
+            option = static_cast<float>(Brimel::RandBelow(11u));
             revealIndex = -1;
             shownText.clear();
             talkPanelOpen = 1;

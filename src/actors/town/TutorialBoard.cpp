@@ -3,6 +3,7 @@
 #include "actors/bodies/SquashAndStretch.hpp"
 #include "actors/collectibles/CollectibleHelpers.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -94,7 +95,7 @@ constexpr float kMoonPoseSmallest = 0.6f;
 
 std::int32_t RandomHold(std::uint32_t spread, std::int32_t least)
 {
-    return static_cast<std::int32_t>((Brimel::RandNext() >> 1) % spread) + least;
+    return Brimel::RandBelow(spread) + least;
 }
 
 } // namespace
