@@ -16,6 +16,7 @@
 namespace {
 
 using worldtest::EffectFixture;
+using worldtest::Kind;
 
 class cEffectTest : public EffectFixture
 {
