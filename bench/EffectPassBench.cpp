@@ -52,7 +52,7 @@ void BM_EffectPassBothPoolsFull(benchmark::State& state)
         const int kind = kKinds[static_cast<std::size_t>(i) % count];
         m.CreateEffect({.x = static_cast<float>(i * 37 % 480),
                         .y = static_cast<float>(i * 91 % 480),
-                        .type = kind,
+                        .kind = static_cast<EffectKind>(kind),
                         .speed = 1.0f,
                         .angle = i * 1000,
                         .cell = kind == 30 || kind == 31 || kind == 32 ? 60 : i % 4,

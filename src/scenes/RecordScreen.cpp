@@ -73,11 +73,6 @@ constexpr std::uint32_t kTextColour = 0xFF050505u;
 
 std::uint32_t Tint(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x40, 0x40); }
 
-void Cell(int cell, float x, float y, std::uint16_t priority, std::uint32_t colour, float scaleY = 1.0f)
-{
-    DrawCellBySlot(kSheet, cell, x, y, priority, 0, 0, 0.5f, 0.5f, 1.0f, scaleY, colour, false);
-}
-
 void Text(int fontSlot, std::u16string_view text, float x, float y, std::uint16_t priority, std::uint32_t colour)
 {
     if (const Brimel::CFontSprite2D* font = Brimel::GetFont(fontSlot))
@@ -155,26 +150,34 @@ void DrawRecordScreen()
     const float ox = r.OriginX;
     const float oy = r.OriginY;
 
-    Cell(kSideFrameCell, 1063.0f, 726.0f, kBackPriority, Tint(r.FrameAlpha));
+    DrawCell({.slot = kSheet, .cell = kSideFrameCell, .x = 1063.0f, .y = 726.0f, .priority = kBackPriority,
+              .colour = Tint(r.FrameAlpha), .centred = false});
     r.FrameAlpha += 40;
     if (r.FrameAlpha >= 215)
         r.FrameAlpha = 255;
     r.Page0Alpha = std::min(255, r.Page0Alpha + 20);
-    Cell(kFrameCell, ox, oy, kBackPriority, Tint(r.FrameAlpha));
+    DrawCell({.slot = kSheet, .cell = kFrameCell, .x = ox, .y = oy, .priority = kBackPriority,
+              .colour = Tint(r.FrameAlpha), .centred = false});
 
     // The bar uses the count of the item page's previous draw.
     if (r.Page == 1 && r.ItemCount > kVisibleItems) {
-        Cell(kScrollBarCell, ox + 886.0f, oy, kBackPriority, kNeutral);
+        DrawCell({.slot = kSheet, .cell = kScrollBarCell, .x = ox + 886.0f, .y = oy, .priority = kBackPriority,
+                  .colour = kNeutral, .centred = false});
         // In floating point: 7 / count in integers would give a thumb of no length.
         r.ThumbLength = static_cast<float>(kVisibleItems) / static_cast<float>(r.ItemCount) * kThumbScale;
         r.ThumbStep = (kThumbTrack - r.ThumbLength) / static_cast<float>(r.ItemCount - kVisibleItems);
         r.ThumbPosition = static_cast<float>(r.Scroll) * r.ThumbStep;
         const float units = r.ThumbLength / kThumbUnit;
-        Cell(kThumbTopCell, ox + 893.0f, r.ThumbPosition + 30.0f, kThumbPriority, kNeutral);
-        Cell(kThumbBodyCell, ox + 893.0f, r.ThumbPosition + 40.0f, kThumbPriority, kNeutral, units);
-        Cell(kThumbBottomCell, ox + 894.0f, r.ThumbPosition + 40.0f + units * kThumbUnit, kThumbPriority, kNeutral);
+        DrawCell({.slot = kSheet, .cell = kThumbTopCell, .x = ox + 893.0f, .y = r.ThumbPosition + 30.0f,
+                  .priority = kThumbPriority, .colour = kNeutral, .centred = false});
+        DrawCell({.slot = kSheet, .cell = kThumbBodyCell, .x = ox + 893.0f, .y = r.ThumbPosition + 40.0f,
+                  .priority = kThumbPriority, .scaleY = units, .colour = kNeutral, .centred = false});
+        DrawCell({.slot = kSheet, .cell = kThumbBottomCell, .x = ox + 894.0f,
+                  .y = r.ThumbPosition + 40.0f + units * kThumbUnit, .priority = kThumbPriority, .colour = kNeutral,
+                  .centred = false});
     } else {
-        Cell(kPlainBarCell, ox + 886.0f, oy, kBackPriority, kNeutral);
+        DrawCell({.slot = kSheet, .cell = kPlainBarCell, .x = ox + 886.0f, .y = oy, .priority = kBackPriority,
+                  .colour = kNeutral, .centred = false});
     }
 
     if (g_InputFunc.KeyboardInUse != 0)
@@ -183,9 +186,11 @@ void DrawRecordScreen()
         Text(kTitleFont, u"\u24C7", 1511.0f, oy + 806.0f, kLabelPriority, kLabelColour);
 
     if (r.Page == 1)
-        Cell(kItemTabCell, 1573.0f, 651.0f, kBackPriority, kNeutral);
+        DrawCell({.slot = kSheet, .cell = kItemTabCell, .x = 1573.0f, .y = 651.0f, .priority = kBackPriority,
+                  .colour = kNeutral, .centred = false});
     else if (r.Page == 0)
-        Cell(kAchievementTabCell, 1274.0f, 651.0f, kBackPriority, kNeutral);
+        DrawCell({.slot = kSheet, .cell = kAchievementTabCell, .x = 1274.0f, .y = 651.0f, .priority = kBackPriority,
+                  .colour = kNeutral, .centred = false});
 
     if (r.Page == 1) {
         r.Page1Alpha = std::min(255, r.Page1Alpha + 20);
@@ -197,7 +202,8 @@ void DrawRecordScreen()
             const std::int32_t row = listed - r.Scroll;
             if (row >= 0 && row < kVisibleItems) {
                 const float rowY = kItemPitch * static_cast<float>(row);
-                Cell(kItemRowCell, ox + 67.0f, oy + 64.0f + rowY, kBackPriority, Tint(r.Page1Alpha));
+                DrawCell({.slot = kSheet, .cell = kItemRowCell, .x = ox + 67.0f, .y = oy + 64.0f + rowY,
+                          .priority = kBackPriority, .colour = Tint(r.Page1Alpha), .centred = false});
                 Text(kTitleFont, TableText(g_ItemTexts[0], item), ox + 168.0f, oy + 85.0f + rowY, kTextPriority, ink);
                 Text(kTextFont, TableText(g_ItemTexts[1], item), ox + 168.0f, oy + 128.0f + rowY, kTextPriority, ink);
             }
@@ -209,12 +215,14 @@ void DrawRecordScreen()
 
     // The grid belongs to the achievement page; over the item list it would lie under its rows.
     if (r.Page == 0) {
-        Cell(kDescriptionCell, ox + 60.0f, oy + 855.0f, kBackPriority, Tint(r.Page0Alpha));
+        DrawCell({.slot = kSheet, .cell = kDescriptionCell, .x = ox + 60.0f, .y = oy + 855.0f,
+                  .priority = kBackPriority, .colour = Tint(r.Page0Alpha), .centred = false});
         r.CursorX = GlideToward(r.CursorX, ox + 51.0f + kGridPitch * static_cast<float>(r.Column), kCursorNear,
                                 kCursorFarStep);
         r.CursorY = GlideToward(r.CursorY, oy + 42.0f + kGridPitch * static_cast<float>(r.Row), kCursorNear,
                                 kCursorFarStep);
-        Cell(kCursorCell, r.CursorX, r.CursorY, kCursorPriority, kNeutral);
+        DrawCell({.slot = kSheet, .cell = kCursorCell, .x = r.CursorX, .y = r.CursorY, .priority = kCursorPriority,
+                  .colour = kNeutral, .centred = false});
 
         const int selected = AchievementAt(r.Column + kGridSize * r.Row);
         const bool japanese = g_GlobalSaveData.TextLanguage == eLanguage::Japanese;
@@ -230,14 +238,18 @@ void DrawRecordScreen()
             const float x = ox + 60.0f + kGridPitch * static_cast<float>(column);
             const float y = oy + 51.0f + kGridPitch * static_cast<float>(row);
             const bool odd = i % 2 != 0;
-            Cell((row % 2 == 0) == odd ? kGridLightCell : kGridDarkCell, x, y, kBackPriority, tint);
+            DrawCell({.slot = kSheet, .cell = (row % 2 == 0) == odd ? kGridLightCell : kGridDarkCell, .x = x, .y = y,
+                      .priority = kBackPriority, .colour = tint, .centred = false});
             const int state = g_GlobalSaveData.AchievementState[static_cast<std::size_t>(AchievementAt(i - 1))];
             if (state == kHinted)
-                Cell(kHintCell, x + 50.0f, y + 33.0f, kBackPriority, tint);
+                DrawCell({.slot = kSheet, .cell = kHintCell, .x = x + 50.0f, .y = y + 33.0f, .priority = kBackPriority,
+                          .colour = tint, .centred = false});
             else if (state == kUnlocked)
-                Cell(kUnlockedCell, x + 10.0f, y + 10.0f, kBackPriority, tint);
+                DrawCell({.slot = kSheet, .cell = kUnlockedCell, .x = x + 10.0f, .y = y + 10.0f,
+                          .priority = kBackPriority, .colour = tint, .centred = false});
             else
-                Cell(kLockedCell, x + 33.0f, y + 31.0f, kBackPriority, tint);
+                DrawCell({.slot = kSheet, .cell = kLockedCell, .x = x + 33.0f, .y = y + 31.0f,
+                          .priority = kBackPriority, .colour = tint, .centred = false});
         }
     }
 }

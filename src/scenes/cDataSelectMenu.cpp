@@ -110,11 +110,6 @@ std::uint32_t BrightTint(std::int32_t alpha) { return MakeArgb(std::clamp(alpha,
 
 std::int32_t AddAlpha(std::int32_t alpha, std::int32_t step) { return std::min(255, alpha + step); }
 
-void Cell(int sheet, int cell, float x, float y, std::uint16_t priority, std::uint32_t colour)
-{
-    DrawCellBySlot(sheet, cell, x, y, priority, 0, 0, 0.5f, 0.5f, 1.0f, 1.0f, colour, false);
-}
-
 void PlayPlayer(eSePlayer player) { cSEManager::Player(player).Play(); }
 
 bool Pressed(int counter) { return counter == 1; }
@@ -418,7 +413,8 @@ void cDataSelectMenu::Draw()
         if (topPanelX >= kTopPanelSlowFromX)
             topPanelVelocity *= kEaseDecay;
         topPanelAlpha = AddAlpha(topPanelAlpha, 50);
-        Cell(kTopPanelSheet, kTopPanelCell, topPanelX, kPanelY, kPanelPriority, Tint(topPanelAlpha));
+        DrawCell({.slot = kTopPanelSheet, .cell = kTopPanelCell, .x = topPanelX, .y = kPanelY,
+                  .priority = kPanelPriority, .colour = Tint(topPanelAlpha), .centred = false});
     }
 
     topPanelAlpha = AddAlpha(topPanelAlpha, 30);
@@ -428,7 +424,8 @@ void cDataSelectMenu::Draw()
     if (std::fabs(topRowY - topRowCursorY) <= kTopRowSlowWithin)
         topRowVelocity *= kEaseDecay;
     DrawSlotIconA(322.0f, topRowCursorY - 25.0f);
-    Cell(kRowLabelSheet, topRow + kFirstRowLabelCell, topPanelX + 49.0f, topRowY, kTextPriority, Tint(topPanelAlpha));
+    DrawCell({.slot = kRowLabelSheet, .cell = topRow + kFirstRowLabelCell, .x = topPanelX + 49.0f, .y = topRowY,
+              .priority = kTextPriority, .colour = Tint(topPanelAlpha), .centred = false});
 
     slotPanelY = kPanelY;
     slotPanelAlpha = AddAlpha(slotPanelAlpha, 20);
@@ -437,12 +434,14 @@ void cDataSelectMenu::Draw()
         slotPanelVelocity = std::min(slotPanelVelocity + 1.0f, -1.0f);
     const std::uint32_t tint = Tint(slotPanelAlpha);
     for (int i = 0; i < kSlotCount; ++i)
-        Cell(kSlotSheet, kFirstSlotFrameCell + i, slotPanelX + 92.0f,
-             slotPanelY + 225.0f + kSlotFramePitch * static_cast<float>(i), kTextPriority, tint);
+        DrawCell({.slot = kSlotSheet, .cell = kFirstSlotFrameCell + i, .x = slotPanelX + 92.0f,
+                  .y = slotPanelY + 225.0f + kSlotFramePitch * static_cast<float>(i), .priority = kTextPriority,
+                  .colour = tint, .centred = false});
 
     const bool question = mode == kOverwriteQuestion || mode == kEraseQuestion;
     if (question)
-        Cell(kSlotSheet, kWarningCell, slotPanelX + 62.0f, slotPanelY + 42.0f, kPanelPriority, tint);
+        DrawCell({.slot = kSlotSheet, .cell = kWarningCell, .x = slotPanelX + 62.0f, .y = slotPanelY + 42.0f,
+                  .priority = kPanelPriority, .colour = tint, .centred = false});
 
     DrawSlotInfo();
 
@@ -452,13 +451,15 @@ void cDataSelectMenu::Draw()
             heading = kCopyDestinationHeadingCell;
         else if (mode == kEraseChoice || mode == kEraseQuestion)
             heading = kEraseHeadingCell;
-        Cell(kSlotSheet, heading, slotPanelX + 132.0f, slotPanelY + 52.0f, kPanelPriority, tint);
+        DrawCell({.slot = kSlotSheet, .cell = heading, .x = slotPanelX + 132.0f, .y = slotPanelY + 52.0f,
+                  .priority = kPanelPriority, .colour = tint, .centred = false});
 
         if (!question)
             slotCursorY = GlideToward(slotCursorY, static_cast<float>(rowValues[static_cast<std::size_t>(mode)]) * kSlotPitch
                                                        + slotPanelY + kSlotRowOffset);
         if (mode == kEraseChoice)
-            Cell(kSlotSheet, kWarningCell, slotPanelX + 62.0f, slotPanelY + 42.0f, kPanelPriority, tint);
+            DrawCell({.slot = kSlotSheet, .cell = kWarningCell, .x = slotPanelX + 62.0f, .y = slotPanelY + 42.0f,
+                      .priority = kPanelPriority, .colour = tint, .centred = false});
 
         std::int32_t highlighted = rowValues[static_cast<std::size_t>(mode)];
         if (mode >= kCopySource && mode <= kOverwriteQuestion)
@@ -466,15 +467,16 @@ void cDataSelectMenu::Draw()
         else if (mode == kEraseChoice || mode == kEraseQuestion)
             highlighted = rowValues[kEraseChoice];
         const bool erasing = mode == kEraseChoice || mode == kEraseQuestion;
-        Cell(kSlotSheet, erasing ? kEraseHighlightCell : kHighlightCell, slotPanelX + 8.0f,
-             static_cast<float>(highlighted) * kSlotPitch + slotPanelY + kSlotRowOffset, kPanelPriority, tint);
+        DrawCell({.slot = kSlotSheet, .cell = erasing ? kEraseHighlightCell : kHighlightCell, .x = slotPanelX + 8.0f,
+                  .y = static_cast<float>(highlighted) * kSlotPitch + slotPanelY + kSlotRowOffset,
+                  .priority = kPanelPriority, .colour = tint, .centred = false});
 
         DrawSlotIconB(slotPanelX - 8.0f, slotCursorY + 40.0f);
 
         if (mode == kCopyDestination || mode == kOverwriteQuestion)
-            Cell(kSlotSheet, kHighlightCell, slotPanelX + 21.0f,
-                 static_cast<float>(rowValues[kCopyDestination]) * kSlotPitch + slotPanelY + kSlotRowOffset,
-                 kPanelPriority, kDestinationMarkerColour);
+            DrawCell({.slot = kSlotSheet, .cell = kHighlightCell, .x = slotPanelX + 21.0f,
+                      .y = static_cast<float>(rowValues[kCopyDestination]) * kSlotPitch + slotPanelY + kSlotRowOffset,
+                      .priority = kPanelPriority, .colour = kDestinationMarkerColour, .centred = false});
     }
 
     if (question)
@@ -487,17 +489,23 @@ void cDataSelectMenu::DrawQuestion()
     const float y = slotPanelY;
     const std::int32_t answer = rowValues[static_cast<std::size_t>(mode)];
     const std::uint32_t bright = BrightTint(slotPanelAlpha - 20);
-    Cell(kQuestionSheet, kQuestionBoxCell, x + 332.0f, y + 170.0f, kIconPriority, Tint(slotPanelAlpha - 30));
-    Cell(kQuestionSheet, kYesCell, x + 472.0f, y + 414.0f, kIconPriority, bright);
-    Cell(kQuestionSheet, kNoCell, x + 772.0f, y + 412.0f, kIconPriority, bright);
-    Cell(kQuestionSheet, kChoiceMarkerCell, x + 412.0f + 310.0f * static_cast<float>(answer), y + 402.0f, kIconPriority,
-         bright);
+    DrawCell({.slot = kQuestionSheet, .cell = kQuestionBoxCell, .x = x + 332.0f, .y = y + 170.0f,
+              .priority = kIconPriority, .colour = Tint(slotPanelAlpha - 30), .centred = false});
+    DrawCell({.slot = kQuestionSheet, .cell = kYesCell, .x = x + 472.0f, .y = y + 414.0f, .priority = kIconPriority,
+              .colour = bright, .centred = false});
+    DrawCell({.slot = kQuestionSheet, .cell = kNoCell, .x = x + 772.0f, .y = y + 412.0f, .priority = kIconPriority,
+              .colour = bright, .centred = false});
+    DrawCell({.slot = kQuestionSheet, .cell = kChoiceMarkerCell, .x = x + 412.0f + 310.0f * static_cast<float>(answer),
+              .y = y + 402.0f, .priority = kIconPriority, .colour = bright, .centred = false});
     if (answer == kAnswerYes)
-        Cell(kQuestionSheet, kYesLitCell, x + 472.0f, y + 414.0f, kIconPriority, bright);
+        DrawCell({.slot = kQuestionSheet, .cell = kYesLitCell, .x = x + 472.0f, .y = y + 414.0f,
+                  .priority = kIconPriority, .colour = bright, .centred = false});
     else if (answer == kAnswerNo)
-        Cell(kQuestionSheet, kNoLitCell, x + 772.0f, y + 412.0f, kIconPriority, bright);
-    Cell(kQuestionSheet, mode == kOverwriteQuestion ? kOverwriteTextCell : kEraseTextCell, x + 442.0f, y + 250.0f,
-         kIconPriority, Tint(slotPanelAlpha));
+        DrawCell({.slot = kQuestionSheet, .cell = kNoLitCell, .x = x + 772.0f, .y = y + 412.0f,
+                  .priority = kIconPriority, .colour = bright, .centred = false});
+    DrawCell({.slot = kQuestionSheet, .cell = mode == kOverwriteQuestion ? kOverwriteTextCell : kEraseTextCell,
+              .x = x + 442.0f, .y = y + 250.0f, .priority = kIconPriority, .colour = Tint(slotPanelAlpha),
+              .centred = false});
 }
 
 std::vector<cDataSelectMenu::SlotText> cDataSelectMenu::SlotInfoTexts(int slot)
@@ -582,6 +590,8 @@ void cDataSelectMenu::DrawIcon(IconState& icon, float x, float y, float dirX, fl
             hop = Hop {};
     }
     const std::uint32_t tint = Tint(icon.alpha);
-    Cell(kSlotSheet, kIconBodyCell, x + second.x, y + second.y, kIconPriority, tint);
-    Cell(kSlotSheet, kIconPartCell, x + partX + first.x, y + partY + first.y, kIconPriority, tint);
+    DrawCell({.slot = kSlotSheet, .cell = kIconBodyCell, .x = x + second.x, .y = y + second.y,
+              .priority = kIconPriority, .colour = tint, .centred = false});
+    DrawCell({.slot = kSlotSheet, .cell = kIconPartCell, .x = x + partX + first.x, .y = y + partY + first.y,
+              .priority = kIconPriority, .colour = tint, .centred = false});
 }

@@ -149,11 +149,6 @@ std::u16string WrapToWidth(const Brimel::CFontSprite2D& font, std::u16string_vie
 
 std::uint32_t Tint(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x40, 0x40); }
 
-void Cell(int sheet, int cell, float x, float y, std::uint16_t priority, std::int32_t alpha = 255)
-{
-    DrawCellBySlot(sheet, cell, x, y, priority, 0, 0, 0.5f, 0.5f, 1.0f, 1.0f, Tint(alpha), false);
-}
-
 std::int32_t AddAlpha(std::int32_t alpha, std::int32_t step) { return std::min(255, alpha + step); }
 
 // This frame's per-pad flags: a connected pad is down while any of its raw bits is.
@@ -512,18 +507,23 @@ void cKeyConfigMenu::Draw()
         blinkDirection = 1;
     }
 
-    Cell(kSettingsSheet, kPanelCell, panelAX, 10.0f, kPanelPriority, panelAAlpha);
-    Cell(kKeyConfigSheet, kPanelCell, panelBX, panelBY, kPanelPriority, panelBAlpha);
-    Cell(kKeyConfigSheet, kHighlightCell, panelBX + 45.0f, panelBY + 55.0f + 50.0f * static_cast<float>(row),
-         kHighlightPriority, highlightAlpha);
+    DrawCell({.slot = kSettingsSheet, .cell = kPanelCell, .x = panelAX, .y = 10.0f, .priority = kPanelPriority,
+              .colour = Tint(panelAAlpha), .centred = false});
+    DrawCell({.slot = kKeyConfigSheet, .cell = kPanelCell, .x = panelBX, .y = panelBY, .priority = kPanelPriority,
+              .colour = Tint(panelBAlpha), .centred = false});
+    DrawCell({.slot = kKeyConfigSheet, .cell = kHighlightCell, .x = panelBX + 45.0f,
+              .y = panelBY + 55.0f + 50.0f * static_cast<float>(row), .priority = kHighlightPriority,
+              .colour = Tint(highlightAlpha), .centred = false});
 
     if (!running) {
         DrawAssignedValues(kKeyConfigLastStep);
     } else {
         const float markerY = panelBY + 70.0f + 35.0f * static_cast<float>(step);
-        Cell(kKeyConfigSheet, kStepMarkerCell, panelBX + 324.0f, markerY, kHighlightPriority, blinkAlpha);
+        DrawCell({.slot = kKeyConfigSheet, .cell = kStepMarkerCell, .x = panelBX + 324.0f, .y = markerY,
+                  .priority = kHighlightPriority, .colour = Tint(blinkAlpha), .centred = false});
         if (step == 0)
-            Cell(kKeyConfigSheet, kDeviceHintCell, panelBX + kHintX, panelBY + kHintY, kHighlightPriority, blinkAlpha);
+            DrawCell({.slot = kKeyConfigSheet, .cell = kDeviceHintCell, .x = panelBX + kHintX, .y = panelBY + kHintY,
+                      .priority = kHighlightPriority, .colour = Tint(blinkAlpha), .centred = false});
         DrawAssignedValues(step);
         const Brimel::CFontSprite2D* font = Brimel::GetFont(kTextFont);
         if (const PromptRow* prompt = FindPrompt(step); prompt && font) {
@@ -534,10 +534,13 @@ void cKeyConfigMenu::Draw()
     }
 
     if (mode == ModeRestoreQuestion || mode == ModeRestoreDone) {
-        Cell(kQuestionSheet, g_Language == eLanguage::English ? kQuestionEnglishCell : kQuestionJapaneseCell,
-             panelBX + 120.0f, panelBY + 100.0f, kQuestionPriority);
-        Cell(kQuestionSheet, kChoiceMarkerCell, panelBX + 160.0f + 160.0f * static_cast<float>(step), panelBY + 265.0f,
-             kQuestionPriority);
+        DrawCell({.slot = kQuestionSheet,
+                  .cell = g_Language == eLanguage::English ? kQuestionEnglishCell : kQuestionJapaneseCell,
+                  .x = panelBX + 120.0f, .y = panelBY + 100.0f, .priority = kQuestionPriority, .colour = Tint(255),
+                  .centred = false});
+        DrawCell({.slot = kQuestionSheet, .cell = kChoiceMarkerCell,
+                  .x = panelBX + 160.0f + 160.0f * static_cast<float>(step), .y = panelBY + 265.0f,
+                  .priority = kQuestionPriority, .colour = Tint(255), .centred = false});
     }
 }
 

@@ -77,11 +77,6 @@ constexpr std::array<ScreenSizeRow, 4> kScreenSizes {{
 
 std::uint32_t Tint(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x40, 0x40); }
 
-void Cell(int cell, float x, float y, std::uint16_t priority, std::int32_t alpha = 255)
-{
-    DrawCellBySlot(kSheet, cell, x, y, priority, 0, 0, 0.5f, 0.5f, 1.0f, 1.0f, Tint(alpha), false);
-}
-
 void Play(eSePlayer player) { cSEManager::Player(player).Play(); }
 
 // A counter that acts on its first frame, then repeats every 5 frames from `repeatFrom` on.
@@ -368,17 +363,22 @@ void cSettingsMenu::Draw()
         panelBAlpha = AddAlpha(panelBAlpha, 50);
     }
 
-    Cell(kPanelACell, panelAX, panelAY, kPanelAPriority, panelAAlpha);
-    Cell(kPanelBCell, panelBX - 20.0f, panelBY - 64.0f, kPanelBPriority, panelBAlpha);
+    DrawCell({.slot = kSheet, .cell = kPanelACell, .x = panelAX, .y = panelAY, .priority = kPanelAPriority,
+              .colour = Tint(panelAAlpha), .centred = false});
+    DrawCell({.slot = kSheet, .cell = kPanelBCell, .x = panelBX - 20.0f, .y = panelBY - 64.0f,
+              .priority = kPanelBPriority, .colour = Tint(panelBAlpha), .centred = false});
     // The 1280 x 960 sizes stand dimmed where the desktop cannot hold them.
-    Cell(kLargeSizesCell, panelAX + 164.0f, panelAY + 183.0f, kPanelBPriority, DesktopFitsLargeWindow() ? 255 : 40);
-    Cell(kSmallSizesCell, panelAX + 356.0f, panelAY + 183.0f, kPanelBPriority, panelBAlpha);
+    DrawCell({.slot = kSheet, .cell = kLargeSizesCell, .x = panelAX + 164.0f, .y = panelAY + 183.0f,
+              .priority = kPanelBPriority, .colour = Tint(DesktopFitsLargeWindow() ? 255 : 40), .centred = false});
+    DrawCell({.slot = kSheet, .cell = kSmallSizesCell, .x = panelAX + 356.0f, .y = panelAY + 183.0f,
+              .priority = kPanelBPriority, .colour = Tint(panelBAlpha), .centred = false});
 
     highlightAlpha += 40;
     if (highlightAlpha >= 215)
         highlightAlpha = 255;
-    Cell(kHighlightCell, panelBX - 14.0f, panelBY - 71.0f + 50.0f * static_cast<float>(row), kHighlightPriority,
-         highlightAlpha);
+    DrawCell({.slot = kSheet, .cell = kHighlightCell, .x = panelBX - 14.0f,
+              .y = panelBY - 71.0f + 50.0f * static_cast<float>(row), .priority = kHighlightPriority,
+              .colour = Tint(highlightAlpha), .centred = false});
 
     DrawGauge(0, g_GlobalSaveData.BgmVolume);
     DrawGauge(1, g_GlobalSaveData.SeVolume);
@@ -388,7 +388,8 @@ void cSettingsMenu::Draw()
     const auto size = std::find_if(kScreenSizes.begin(), kScreenSizes.end(),
                                    [shown](const ScreenSizeRow& r) { return r.value == shown; });
     if (size != kScreenSizes.end())
-        Cell(kScreenSizeMarkerCell, panelBX + 112.0f + size->markerOffset, panelBY + 78.0f, kGaugePriority);
+        DrawCell({.slot = kSheet, .cell = kScreenSizeMarkerCell, .x = panelBX + 112.0f + size->markerOffset,
+                  .y = panelBY + 78.0f, .priority = kGaugePriority, .colour = Tint(255), .centred = false});
 }
 
 void cSettingsMenu::DrawGauge(std::int32_t rowFactor, std::int32_t volume) const
@@ -398,11 +399,15 @@ void cSettingsMenu::DrawGauge(std::int32_t rowFactor, std::int32_t volume) const
     const float barY = panelBY - 64.0f + f;
     float knob = 0.0f;
     if (volume > 0) {
-        Cell(kGaugeLeftCell, left, barY, kGaugePriority);
+        DrawCell({.slot = kSheet, .cell = kGaugeLeftCell, .x = left, .y = barY, .priority = kGaugePriority,
+                  .colour = Tint(255), .centred = false});
         for (std::int32_t i = 0; i < volume - 3; ++i)
-            Cell(kGaugePieceCell, left + 7.0f + 3.0f * static_cast<float>(i), barY, kGaugePriority);
+            DrawCell({.slot = kSheet, .cell = kGaugePieceCell, .x = left + 7.0f + 3.0f * static_cast<float>(i),
+                      .y = barY, .priority = kGaugePriority, .colour = Tint(255), .centred = false});
         knob = 7.0f + 3.0f * static_cast<float>(volume - 3);
-        Cell(kGaugeRightCell, left + knob, barY, kGaugePriority);
+        DrawCell({.slot = kSheet, .cell = kGaugeRightCell, .x = left + knob, .y = barY, .priority = kGaugePriority,
+                  .colour = Tint(255), .centred = false});
     }
-    Cell(kKnobCell, left + knob - 3.0f, panelBY - 77.0f + f, kGaugePriority);
+    DrawCell({.slot = kSheet, .cell = kKnobCell, .x = left + knob - 3.0f, .y = panelBY - 77.0f + f,
+              .priority = kGaugePriority, .colour = Tint(255), .centred = false});
 }

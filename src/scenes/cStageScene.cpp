@@ -213,13 +213,6 @@ int UnitsDigit(std::int32_t value) { return static_cast<int>(std::abs(static_cas
 
 std::uint32_t AlphaNeutral(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x40, 0x40); }
 
-// A cell at its top-left, unturned unless asked.
-void Cell(int sheet, int cell, float x, float y, std::uint16_t priority, std::uint32_t colour = kNeutral,
-          std::int32_t angle = 0, float scaleX = 1.0f, float scaleY = 1.0f)
-{
-    DrawCellBySlot(sheet, cell, x, y, priority, angle, 0, 0.5f, 0.5f, scaleX, scaleY, colour, false);
-}
-
 void PlayPlayer(eSePlayer player) { cSEManager::Player(player).Play(); }
 
 // An appear or hide switch's timer: when it runs out, every block of its kind acts, each with a
@@ -236,7 +229,8 @@ void TickBlockTimer(std::int32_t& timer, std::int32_t blockKind)
             continue;
         o.param = 0;
         manager.CreateEffect(
-            {.x = o.x, .y = o.y, .type = 1, .cell = 5, .alpha = 255, .scale = 1.0f, .scaleStep = 0.2f, .life = 10});
+            {.x = o.x, .y = o.y, .kind = EffectKind::kParticle, .cell = 5, .alpha = 255, .scale = 1.0f,
+             .scaleStep = 0.2f, .life = 10});
     }
 }
 
@@ -887,10 +881,12 @@ void cStageScene::UpdatePauseMenu()
 
 void cStageScene::DrawPauseMenu()
 {
-    Cell(kPauseSheet, 0, 30.0f, 80.0f, kPausePriority);
+    DrawCell({.slot = kPauseSheet, .cell = 0, .x = 30.0f, .y = 80.0f, .priority = kPausePriority, .colour = kNeutral,
+              .centred = false});
     const float target = 111.0f + 55.0f * static_cast<float>(PauseCursor);
     PauseCursorY = GlideToward(PauseCursorY, target);
-    Cell(kPauseSheet, 1, 46.0f, PauseCursorY, kPausePriority);
+    DrawCell({.slot = kPauseSheet, .cell = 1, .x = 46.0f, .y = PauseCursorY, .priority = kPausePriority,
+              .colour = kNeutral, .centred = false});
 }
 
 // ==== Drawing ====================================================================================
@@ -905,7 +901,8 @@ void cStageScene::Draw()
     ClearDrawQueue();
 
     if (!ImageLoadList.IsAllLoaded()) {
-        Cell(kPlainSheet, 0, 0.0f, 0.0f, kBackdropPriority, 0xFF000000u, 0, 1920.0f, 1080.0f);
+        DrawCell({.slot = kPlainSheet, .cell = 0, .x = 0.0f, .y = 0.0f, .priority = kBackdropPriority,
+                  .scaleX = 1920.0f, .scaleY = 1080.0f, .colour = 0xFF000000u, .centred = false});
     } else if (g_GameScene == eGameScene::Stage) {
         if (State != StageSceneState::QuitToTitle)
             DrawWorld();
@@ -917,7 +914,8 @@ void cStageScene::Draw()
             cBinarySlimeObj.Draw();
         DrawSidePanel();
         DrawMinimap();
-        Cell(kStageHudSheet, 0, 0.0f, 0.0f, kHudFramePriority, kNeutral, StageAngle);
+        DrawCell({.slot = kStageHudSheet, .cell = 0, .x = 0.0f, .y = 0.0f, .priority = kHudFramePriority,
+                  .angle = StageAngle, .colour = kNeutral, .centred = false});
 
         if (State == StageSceneState::Pause) {
             if (PauseOverlayMode == 1)
@@ -933,7 +931,8 @@ void cStageScene::Draw()
             LookMarkAlpha += 2;
             if (LookMarkAlpha >= 220)
                 LookMarkAlpha = 30;
-            Cell(kStageHudSheet, 1, 165.0f, 234.0f, kHudFramePriority, AlphaNeutral(LookMarkAlpha), StageAngle);
+            DrawCell({.slot = kStageHudSheet, .cell = 1, .x = 165.0f, .y = 234.0f, .priority = kHudFramePriority,
+                      .angle = StageAngle, .colour = AlphaNeutral(LookMarkAlpha), .centred = false});
         }
         if (State == StageSceneState::Ending)
             DrawResult();
@@ -1005,17 +1004,21 @@ void cStageScene::DrawWorld()
 void cStageScene::DrawHud()
 {
     const HudBackgroundRow& background = kHudBackgrounds[static_cast<std::size_t>(((World % 3) + 3) % 3)];
-    Cell(kStageHudSheet, World > 9 ? background.cellAboveWorld9 : background.cellUpToWorld9, 0.0f, 0.0f,
-         kBackdropPriority, kNeutral, StageAngle);
-    Cell(kStageHudSheet, 2, 480.0f, 0.0f, kPanelPriority);
+    DrawCell({.slot = kStageHudSheet, .cell = World > 9 ? background.cellAboveWorld9 : background.cellUpToWorld9,
+              .x = 0.0f, .y = 0.0f, .priority = kBackdropPriority, .angle = StageAngle, .colour = kNeutral,
+              .centred = false});
+    DrawCell({.slot = kStageHudSheet, .cell = 2, .x = 480.0f, .y = 0.0f, .priority = kPanelPriority, .colour = kNeutral,
+              .centred = false});
 
     if (!(State == StageSceneState::Pause && PauseOverlayMode == 1)) {
         // Every count as the world number is drawn: from 10 on, its tens digit one step left of
         // its units digit.
         const auto number = [](std::int32_t value, float unitsX, float y) {
             if (value >= 10)
-                Cell(kHudDigitSheet, UnitsDigit(value / 10), unitsX - kHudDigitStep, y, kHudDigitPriority);
-            Cell(kHudDigitSheet, UnitsDigit(value), unitsX, y, kHudDigitPriority);
+                DrawCell({.slot = kHudDigitSheet, .cell = UnitsDigit(value / 10), .x = unitsX - kHudDigitStep, .y = y,
+                          .priority = kHudDigitPriority, .colour = kNeutral, .centred = false});
+            DrawCell({.slot = kHudDigitSheet, .cell = UnitsDigit(value), .x = unitsX, .y = y,
+                      .priority = kHudDigitPriority, .colour = kNeutral, .centred = false});
         };
         number(World, 575.0f, 43.0f);
         number(Stage, 616.0f, 43.0f);
@@ -1028,7 +1031,8 @@ void cStageScene::DrawHud()
     if (AttractDemo) {
         ReplayMarkAlpha += (ReplayData::FrameIndex % 200) < 100 ? 2 : -2;
         ReplayMarkAlpha = std::clamp(ReplayMarkAlpha, 0, 255);
-        Cell(kStageHudSheet, 9, 135.0f, 154.0f, kHudFramePriority, AlphaNeutral(ReplayMarkAlpha));
+        DrawCell({.slot = kStageHudSheet, .cell = 9, .x = 135.0f, .y = 154.0f, .priority = kHudFramePriority,
+                  .colour = AlphaNeutral(ReplayMarkAlpha), .centred = false});
     }
 }
 
@@ -1062,8 +1066,9 @@ void cStageScene::DrawTileFade()
             const float x = static_cast<float>((i + firstColumn) * 32 - offsetX - 32);
             const float y = static_cast<float>((firstRow + j) * 32 - offsetY - 32);
             const std::int32_t alpha = TileFadeAlpha[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-            DrawRectBySlot(kMapChipSheet, 0.0f, 32.0f, 32.0f, 32.0f, x, y, 32.0f, 32.0f, kTileFadePriority, 0, 0.5f,
-                           0.5f, MakeArgb(alpha, 0xFF, 0xFF, 0xFF), 0);
+            DrawRect({.slot = kMapChipSheet, .srcX = 0.0f, .srcY = 32.0f, .srcWidth = 32.0f, .srcHeight = 32.0f,
+                      .dstX = x, .dstY = y, .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kTileFadePriority,
+                      .colour = MakeArgb(alpha, 0xFF, 0xFF, 0xFF)});
         }
 }
 
@@ -1087,12 +1092,14 @@ void cStageScene::DrawMinimap()
     const auto pointY = [baseY](float y) { return y * kScale + baseY; };
 
     const std::uint32_t markColour = AlphaNeutral(MinimapAlpha);
-    Cell(kMinimapSheet, 6, 531.0f - MinimapSpanX + MinimapShiftX, 351.0f - MinimapSpanY + MinimapShiftY,
-         kMinimapMarkPriority, markColour, StageAngle);
+    DrawCell({.slot = kMinimapSheet, .cell = 6, .x = 531.0f - MinimapSpanX + MinimapShiftX,
+              .y = 351.0f - MinimapSpanY + MinimapShiftY, .priority = kMinimapMarkPriority, .angle = StageAngle,
+              .colour = markColour, .centred = false});
     if (State != StageSceneState::Rotate)
-        Cell(kMinimapSheet, 0, pointX(world.loopLeft), pointY(world.loopTop) + 3.0f, kMinimapAreaPriority,
-             0x14404040u, StageAngle, static_cast<float>(world.mapWidth) / 32.0f,
-             static_cast<float>(world.mapHeight) / 32.0f);
+        DrawCell({.slot = kMinimapSheet, .cell = 0, .x = pointX(world.loopLeft), .y = pointY(world.loopTop) + 3.0f,
+                  .priority = kMinimapAreaPriority, .angle = StageAngle,
+                  .scaleX = static_cast<float>(world.mapWidth) / 32.0f,
+                  .scaleY = static_cast<float>(world.mapHeight) / 32.0f, .colour = 0x14404040u, .centred = false});
 
     // A large map's minimap runs far past the screen; the dots there would only be clipped, and
     // on the largest maps they are most of the frame's quads, so they are not queued.
@@ -1103,7 +1110,8 @@ void cStageScene::DrawMinimap()
         const float py = pointY(chip->y);
         if (px >= kScreenWidth || py >= kScreenHeight || px <= -kDotMargin || py <= -kDotMargin)
             continue;
-        Cell(kMinimapSheet, 0, px, py, kMinimapMarkPriority, markColour);
+        DrawCell({.slot = kMinimapSheet, .cell = 0, .x = px, .y = py, .priority = kMinimapMarkPriority,
+                  .colour = markColour, .centred = false});
     }
 
     constexpr std::uint32_t kDotColour = 0x96404040u;
@@ -1114,11 +1122,13 @@ void cStageScene::DrawMinimap()
         const float px = pointX(o.x);
         const float py = pointY(o.y);
         if (o.kind == 80 || o.kind == 137 || o.kind == 139) {
-            Cell(kMinimapSheet, 1, px, py, kMinimapDotPriority, kDotColour);
+            DrawCell({.slot = kMinimapSheet, .cell = 1, .x = px, .y = py, .priority = kMinimapDotPriority,
+                      .colour = kDotColour, .centred = false});
             continue;
         }
         if (o.kind == kSecretMoon) {
-            Cell(kMinimapSheet, 1, px, py, kMinimapDotPriority, MakeArgb(150, 100, 100, 35));
+            DrawCell({.slot = kMinimapSheet, .cell = 1, .x = px, .y = py, .priority = kMinimapDotPriority,
+                      .colour = MakeArgb(150, 100, 100, 35), .centred = false});
             continue;
         }
         const int cell = (o.charging || o.kind == 149) ? 4 : (o.blockKind != 0 ? 2 : 5);
@@ -1136,26 +1146,33 @@ void cStageScene::DrawMinimap()
                 return 3.0f * std::trunc(f / 2.0f);
             return f == 2.0f ? 1.5f : 0.0f;
         };
-        Cell(kMinimapSheet, cell, px - shift(fx), py - shift(fy), kMinimapDotPriority, kDotColour, 0, fx, fy);
+        DrawCell({.slot = kMinimapSheet, .cell = cell, .x = px - shift(fx), .y = py - shift(fy),
+                  .priority = kMinimapDotPriority, .scaleX = fx, .scaleY = fy, .colour = kDotColour, .centred = false});
     }
-    Cell(kMinimapSheet, 3, pointX(cPlayerObj.x), pointY(cPlayerObj.y), kMinimapDotPriority, kDotColour);
+    DrawCell({.slot = kMinimapSheet, .cell = 3, .x = pointX(cPlayerObj.x), .y = pointY(cPlayerObj.y),
+              .priority = kMinimapDotPriority, .colour = kDotColour, .centred = false});
 }
 
 void cStageScene::DrawResult()
 {
     ++ResultStep;
-    Cell(kPlainSheet, 0, 0.0f, 90.0f, kResultBandPriority, 0xB4000000u, 0, 480.0f, 200.0f);
-    Cell(kResultSheet, 0, 30.0f, 130.0f, kResultPriority);
+    DrawCell({.slot = kPlainSheet, .cell = 0, .x = 0.0f, .y = 90.0f, .priority = kResultBandPriority, .scaleX = 480.0f,
+              .scaleY = 200.0f, .colour = 0xB4000000u, .centred = false});
+    DrawCell({.slot = kResultSheet, .cell = 0, .x = 30.0f, .y = 130.0f, .priority = kResultPriority, .colour = kNeutral,
+              .centred = false});
     for (int k = 0; k < 12; ++k)
         if (ResultStep >= 2 * k) {
-            Cell(kResultSheet, 1, static_cast<float>(40 * k + 10), 90.0f, kResultPriority);
-            Cell(kResultSheet, 1, static_cast<float>(450 - 40 * k), 290.0f, kResultPriority);
+            DrawCell({.slot = kResultSheet, .cell = 1, .x = static_cast<float>(40 * k + 10), .y = 90.0f,
+                      .priority = kResultPriority, .colour = kNeutral, .centred = false});
+            DrawCell({.slot = kResultSheet, .cell = 1, .x = static_cast<float>(450 - 40 * k), .y = 290.0f,
+                      .priority = kResultPriority, .colour = kNeutral, .centred = false});
         }
 
     // The entry count, without leading zeros.
     const std::string entries = std::to_string(std::clamp(EntryCount, 0, kMaxShownEntries));
     for (std::size_t p = 0; p < entries.size(); ++p)
-        Cell(kResultDigitSheet, entries[p] - '0', 240.0f + 18.0f * static_cast<float>(p), 216.0f, kResultDigitPriority);
+        DrawCell({.slot = kResultDigitSheet, .cell = entries[p] - '0', .x = 240.0f + 18.0f * static_cast<float>(p),
+                  .y = 216.0f, .priority = kResultDigitPriority, .colour = kNeutral, .centred = false});
 
     // The play time in hundredths of a second: each whole-second digit from its place value on,
     // the mark, then the two decimals at fixed steps after it (the tens left out below 0.10 s).
@@ -1166,15 +1183,19 @@ void cStageScene::DrawResult()
     constexpr std::array<std::int32_t, 4> kPlaces {100'000, 10'000, 1'000, 100};
     for (const std::int32_t place : kPlaces)
         if (h >= place) {
-            Cell(kResultDigitSheet, (h / place) % 10, x, y, kResultDigitPriority);
+            DrawCell({.slot = kResultDigitSheet, .cell = (h / place) % 10, .x = x, .y = y,
+                      .priority = kResultDigitPriority, .colour = kNeutral, .centred = false});
             x += place == 100 ? 10.0f : 18.0f;
         }
-    Cell(kResultDigitSheet, 10, x, y, kResultDigitPriority);
+    DrawCell({.slot = kResultDigitSheet, .cell = 10, .x = x, .y = y, .priority = kResultDigitPriority,
+              .colour = kNeutral, .centred = false});
     x += 18.0f;
     if (h >= 10)
-        Cell(kResultDigitSheet, (h / 10) % 10, x, y, kResultDigitPriority);
+        DrawCell({.slot = kResultDigitSheet, .cell = (h / 10) % 10, .x = x, .y = y, .priority = kResultDigitPriority,
+                  .colour = kNeutral, .centred = false});
     x += 18.0f;
-    Cell(kResultDigitSheet, h % 10, x, y, kResultDigitPriority);
+    DrawCell({.slot = kResultDigitSheet, .cell = h % 10, .x = x, .y = y, .priority = kResultDigitPriority,
+              .colour = kNeutral, .centred = false});
 }
 
 void cStageScene::RaisePopup(std::int32_t popupIndex)
@@ -1196,13 +1217,17 @@ void cStageScene::DrawSidePanel()
         p.y = std::max(kPopupRestY, p.y - 5.0f);
     }
     const std::uint32_t colour = AlphaNeutral(p.alpha);
-    Cell(kPopupSheet, 0, p.x, p.y, kPopupPriority, colour);
+    DrawCell({.slot = kPopupSheet, .cell = 0, .x = p.x, .y = p.y, .priority = kPopupPriority, .colour = colour,
+              .centred = false});
     if (p.index < kSaveNoticePopup)
-        Cell(kPopupSheet, 2, p.x + 130.0f, p.y + 30.0f, kPopupPriority, colour);
+        DrawCell({.slot = kPopupSheet, .cell = 2, .x = p.x + 130.0f, .y = p.y + 30.0f, .priority = kPopupPriority,
+                  .colour = colour, .centred = false});
     else if (p.index == kSaveNoticePopup)
-        Cell(kPopupSheet, kPopupSavedCell, p.x + 90.0f, p.y + 50.0f, kPopupPriority, colour);
+        DrawCell({.slot = kPopupSheet, .cell = kPopupSavedCell, .x = p.x + 90.0f, .y = p.y + 50.0f,
+                  .priority = kPopupPriority, .colour = colour, .centred = false});
     else if (p.index == kSaveFailedPopup)
-        Cell(kPopupSheet, kPopupNotSavedCell, p.x + 90.0f, p.y + 50.0f, kPopupPriority, colour);
+        DrawCell({.slot = kPopupSheet, .cell = kPopupNotSavedCell, .x = p.x + 90.0f, .y = p.y + 50.0f,
+                  .priority = kPopupPriority, .colour = colour, .centred = false});
     if (p.frames >= 340) {
         p.y = std::min(kPopupHiddenY, p.y + 5.0f);
         p.alpha -= 5;

@@ -148,12 +148,6 @@ float StepToward(float value, float target, float step)
     return std::max(target, value - step);
 }
 
-void Cell(int cell, float x, float y, std::uint16_t priority, std::uint32_t colour = kNeutral, float scale = 1.0f)
-{
-    DrawCellBySlot(cStageSelectScene::kBoardSheet, cell, x, y, priority, 0, 0, 0.5f, 0.5f, scale, scale, colour,
-                   false);
-}
-
 int CurrentSlot()
 {
     const int slot = g_SaveData.CurrentSlot;
@@ -471,8 +465,8 @@ void cStageSelectScene::Draw()
     ClearDrawQueue();
 
     if (!ImageLoadList.IsAllLoaded()) {
-        DrawCellBySlot(kLoadingSheet, 0, 0.0f, 0.0f, kLoadingPriority, 0, 0, 0.5f, 0.5f, 1920.0f, 1080.0f,
-                       0xFF000000u, false);
+        DrawCell({.slot = kLoadingSheet, .cell = 0, .x = 0.0f, .y = 0.0f, .priority = kLoadingPriority,
+                  .scaleX = 1920.0f, .scaleY = 1080.0f, .colour = 0xFF000000u, .centred = false});
         g_WipeManager.Draw();
         FlushDrawQueue();
         PresentFrame();
@@ -484,8 +478,10 @@ void cStageSelectScene::Draw()
     else
         BoardY = std::min(0.0f, BoardY + kBoardScrollStep);
 
-    Cell(kBoardLowerCell, 0.0f, BoardY + kLowerHalfShift, kBoardPriority);
-    Cell(kBoardUpperCell, 0.0f, BoardY, kBoardPriority);
+    DrawCell({.slot = cStageSelectScene::kBoardSheet, .cell = kBoardLowerCell, .x = 0.0f, .y = BoardY + kLowerHalfShift,
+              .priority = kBoardPriority, .colour = kNeutral, .centred = false});
+    DrawCell({.slot = cStageSelectScene::kBoardSheet, .cell = kBoardUpperCell, .x = 0.0f, .y = BoardY,
+              .priority = kBoardPriority, .colour = kNeutral, .centred = false});
     DrawCells();
     DrawCursor();
 
@@ -505,11 +501,15 @@ void cStageSelectScene::DrawCells()
             const float y = w <= 9 ? kCellPitch * static_cast<float>(w - 1) + BoardY
                                    : kCellPitch * static_cast<float>(w - 10) + BoardY + kLowerHalfShift;
             if ((w <= 9 && upperPicture) || (w >= 10 && lowerPicture))
-                Cell(kClearedMarkCell, x + kDoubleMarkX, y + kDoubleMarkY, kCellPriority, PictureTint(w, s), 2.0f);
+                DrawCell({.slot = cStageSelectScene::kBoardSheet, .cell = kClearedMarkCell, .x = x + kDoubleMarkX,
+                          .y = y + kDoubleMarkY, .priority = kCellPriority, .scaleX = 2.0f, .scaleY = 2.0f,
+                          .colour = PictureTint(w, s), .centred = false});
             else if (Cleared(w, s))
-                Cell(kClearedMarkCell, x + kClearedMarkX, y + kClearedMarkY, kCellPriority);
+                DrawCell({.slot = cStageSelectScene::kBoardSheet, .cell = kClearedMarkCell, .x = x + kClearedMarkX,
+                          .y = y + kClearedMarkY, .priority = kCellPriority, .colour = kNeutral, .centred = false});
             else if (w <= limit)
-                Cell(kOpenMarkCell, x + kOpenMarkX, y + kOpenMarkY, kCellPriority);
+                DrawCell({.slot = cStageSelectScene::kBoardSheet, .cell = kOpenMarkCell, .x = x + kOpenMarkX,
+                          .y = y + kOpenMarkY, .priority = kCellPriority, .colour = kNeutral, .centred = false});
         }
 }
 
@@ -521,7 +521,8 @@ void cStageSelectScene::DrawCursor()
                                            : kCellPitch * static_cast<float>(stage.World - 10) + kCursorOriginY;
     CursorX = StepToward(CursorX, targetX, kCursorStep);
     CursorY = StepToward(CursorY, targetY, kCursorStep);
-    Cell(kCursorCell, CursorX, CursorY, kCellPriority);
+    DrawCell({.slot = cStageSelectScene::kBoardSheet, .cell = kCursorCell, .x = CursorX, .y = CursorY,
+              .priority = kCellPriority, .colour = kNeutral, .centred = false});
 }
 
 // ==== Record =======================================================================================

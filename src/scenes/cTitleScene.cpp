@@ -149,12 +149,6 @@ void QueueDefinition(Brimel::Resource::AsyncLoadResourceList& list, int slot, bo
         platform::Log::Printf("title: sprite sheet %d has no definition to load it from", slot);
 }
 
-void Cell(int sheet, int cell, float x, float y, std::uint32_t colour = kNeutral, float scaleX = 1.0f,
-          float scaleY = 1.0f)
-{
-    DrawCellBySlot(sheet, cell, x, y, cTitleScene::kPriority, 0, 0, 0.5f, 0.5f, scaleX, scaleY, colour, false);
-}
-
 void PlayPlayer(eSePlayer player) { cSEManager::Player(player).Play(); }
 
 bool MusicPlays()
@@ -387,10 +381,12 @@ void cTitleScene::Draw()
     ClearDrawQueue();
 
     if (!AssetsReady) {
-        Cell(kLoadingSheet, 0, 0.0f, 0.0f, kNeutral, 1280.0f, 800.0f);
+        DrawCell({.slot = kLoadingSheet, .cell = 0, .x = 0.0f, .y = 0.0f, .priority = cTitleScene::kPriority,
+                  .scaleX = 1280.0f, .scaleY = 800.0f, .colour = kNeutral, .centred = false});
     } else {
         if (State != TitleState::Settings && State != TitleState::KeyConfig)
-            Cell(kLogoSheet, 0, 0.0f, 0.0f);
+            DrawCell({.slot = kLogoSheet, .cell = 0, .x = 0.0f, .y = 0.0f, .priority = cTitleScene::kPriority,
+                      .colour = kNeutral, .centred = false});
         if (State == TitleState::Menu)
             DrawMenuCursor();
 
@@ -408,7 +404,8 @@ void cTitleScene::Draw()
             g_DataSelectMenu.Draw();
             break;
         case TitleState::KeyConfigPrompt:
-            Cell(kKeyConfigSheet, kKeyConfigPromptCell, 700.0f, 400.0f);
+            DrawCell({.slot = kKeyConfigSheet, .cell = kKeyConfigPromptCell, .x = 700.0f, .y = 400.0f,
+                      .priority = cTitleScene::kPriority, .colour = kNeutral, .centred = false});
             break;
         case TitleState::DebugStageSelect:
             DrawDebugStageSelect();
@@ -430,7 +427,8 @@ void cTitleScene::DrawMenuCursor()
 {
     CursorY = GlideToward(CursorY, kCursorTop + kCursorRowStep * static_cast<float>(MenuCursor));
     CursorAlpha = std::min(255, CursorAlpha + kCursorAlphaStep);
-    Cell(kCursorSheet, 0, kCursorX, CursorY, MakeArgb(CursorAlpha, 0x40, 0x40, 0x40));
+    DrawCell({.slot = kCursorSheet, .cell = 0, .x = kCursorX, .y = CursorY, .priority = cTitleScene::kPriority,
+              .colour = MakeArgb(CursorAlpha, 0x40, 0x40, 0x40), .centred = false});
 }
 
 // ==== Return to the title ==========================================================================

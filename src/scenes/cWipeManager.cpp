@@ -37,8 +37,10 @@ std::int32_t ClampAlpha(std::int64_t value) { return static_cast<std::int32_t>(s
 void Rect(const SourceRect& src, float x, float y, float width, float height, std::int32_t alpha,
           std::uint16_t priority = cWipeManager::kPriority, std::int32_t angle = 0)
 {
-    DrawRectBySlot(cWipeManager::kWipeSheet, src.x, src.y, src.width, src.height, x, y, width, height, priority, angle,
-                   0.0f, 0.0f, MakeArgb(alpha, 255, 255, 255), 0);
+    DrawRect({.slot = cWipeManager::kWipeSheet, .srcX = src.x, .srcY = src.y, .srcWidth = src.width,
+              .srcHeight = src.height, .dstX = x, .dstY = y, .dstWidth = width, .dstHeight = height,
+              .priority = priority, .angle = angle, .centreX = 0.0f, .centreY = 0.0f,
+              .colour = MakeArgb(alpha, 255, 255, 255)});
 }
 
 void FullScreen(const SourceRect& src, std::int32_t alpha) { Rect(src, 0.0f, 0.0f, kFullWidth, kFullHeight, alpha); }
@@ -46,8 +48,9 @@ void FullScreen(const SourceRect& src, std::int32_t alpha) { Rect(src, 0.0f, 0.0
 // A cell of the cloud sheet by its top-left corner.
 void CloudCell(int cell, float x, float y, float scaleX, float scaleY, std::uint32_t colour)
 {
-    DrawCellBySlot(cWipeManager::kCloudSheet, cell, x, y, cWipeManager::kPriority, 0, 0, 0.0f, 0.0f, scaleX, scaleY,
-                   colour, false);
+    DrawCell({.slot = cWipeManager::kCloudSheet, .cell = cell, .x = x, .y = y, .priority = cWipeManager::kPriority,
+              .centreX = 0.0f, .centreY = 0.0f, .scaleX = scaleX, .scaleY = scaleY, .colour = colour,
+              .centred = false});
 }
 
 // The column patterns: column k starts at frame k as a narrow bar that grows `growth` px a
@@ -164,7 +167,8 @@ void cWipeManager::Draw()
         const float step = 60.0f * static_cast<float>(t);
         for (const auto& [x, y] : {std::pair {step, 0.0f}, std::pair {0.0f, step},
                                    std::pair {kFullWidth - step, 1020.0f}, std::pair {1860.0f, 1020.0f - step}})
-            g_CharacterManager.CreateEffect({.x = x, .y = y, .type = 199, .alpha = 0, .scale = 1.0f});
+            g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kWipeSquare, .alpha = 0,
+                                             .scale = 1.0f});
         break;
     }
     case WipePaternNum::LeftFeed:
@@ -238,7 +242,7 @@ void cWipeManager::Draw()
             const float u3 = Brimel::RandFloat(0.0f, 1.0f);
             g_CharacterManager.CreateEffect({.x = 1280.0f * u3,
                                              .y = 720.0f * u2,
-                                             .type = 200,
+                                             .kind = EffectKind::kTitleSparkle,
                                              .cell = 2,
                                              .alpha = 150,
                                              .alphaStep = -3.0f,
@@ -264,7 +268,7 @@ void cWipeManager::Draw()
                 const float u5 = Brimel::RandFloat(0.0f, 1.0f);
                 g_CharacterManager.CreateEffect({.x = 1280.0f * u5,
                                                  .y = 760.0f * u4,
-                                                 .type = 203,
+                                                 .kind = EffectKind::kWipeSparkle,
                                                  .speed = 4.0f * u3 + 3.0f,
                                                  .angle = 0xC000,
                                                  .cell = static_cast<int>((r2 / 2) % 14),

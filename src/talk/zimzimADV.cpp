@@ -79,9 +79,23 @@ void zimzimADV::RegisterGameScriptApi(lua_State* L)
     LuaClass<cWipeManager>(L, "cWipeManager").method("WipeSet", &cWipeManager::WipeSet);
     SetGlobalObject(L, "cWipeManagerObj", &g_WipeManager);
 
-    using CreateEffectPositional = void (CharacterManager::*)(float, float, int, float, int, int, int, float, float,
-                                                              float, int, int);
+    // Scripts pass the effect's fields in order; the kind is the number the records carry.
     LuaClass<CharacterManager>(L, "CharacterManager")
-        .method("CreateEffect", static_cast<CreateEffectPositional>(&CharacterManager::CreateEffect));
+        .method("CreateEffect",
+                [](CharacterManager& m, float x, float y, int kind, float speed, int angle, int cell, int alpha,
+                   float alphaStep, float scale, float scaleStep, int life, int subtype) {
+                    m.CreateEffect({.x = x,
+                                    .y = y,
+                                    .kind = static_cast<EffectKind>(kind),
+                                    .speed = speed,
+                                    .angle = angle,
+                                    .cell = cell,
+                                    .alpha = alpha,
+                                    .alphaStep = alphaStep,
+                                    .scale = scale,
+                                    .scaleStep = scaleStep,
+                                    .life = life,
+                                    .subtype = subtype});
+                });
     SetGlobalObject(L, "cCharacterManagerObj", &g_CharacterManager);
 }

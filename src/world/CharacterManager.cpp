@@ -8,6 +8,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "world/ObjectFactory.hpp"
 #include "world/ObjectKindTable.hpp"
@@ -266,7 +267,7 @@ void CharacterManager::PreMoveObjects()
     for (std::size_t i = 0; i < objects.size(); ++i) {
         cEnemyObjectBase& o = *objects[i];
         if (takesPart(o) && o.gate == 1 && o.frameCounter == -60)
-            CreateEffect(o.x, o.y, 104, 0.0f, 0, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+            CreateEffect({.x = o.x, .y = o.y, .kind = EffectKind::kSpokeEmitter});
     }
     for (const auto& bullet : enemyBullets)
         if (bullet->active)
@@ -319,7 +320,7 @@ void CharacterManager::CreateEffect(const EffectRequest& r)
     cEffect& e = *effects[static_cast<std::size_t>(c)];
     e.x = r.x;
     e.y = r.y;
-    e.type = r.type;
+    e.type = static_cast<std::int32_t>(r.kind);
     e.speed = r.speed;
     e.moveAngle = static_cast<float>(r.angle);
     e.cell = static_cast<std::uint16_t>(r.cell);
@@ -341,23 +342,6 @@ void CharacterManager::CreateEffect(const EffectRequest& r)
     e.active = 1;
     Advance(c, effectLimit);
     effectCursor = c;
-}
-
-void CharacterManager::CreateEffect(float x, float y, int type, float speed, int angle, int cell, int alpha,
-                                    float alphaStep, float scale, float scaleStep, int life, int subtype)
-{
-    CreateEffect(EffectRequest {.x = x,
-                                .y = y,
-                                .type = type,
-                                .speed = speed,
-                                .angle = angle,
-                                .cell = cell,
-                                .alpha = alpha,
-                                .alphaStep = alphaStep,
-                                .scale = scale,
-                                .scaleStep = scaleStep,
-                                .life = life,
-                                .subtype = subtype});
 }
 
 void CharacterManager::SpawnEnemyBullet(float x, float y, int pattern, float speed, float angle, float extraA,
@@ -422,7 +406,7 @@ void CharacterManager::SpawnCoin(float x, float y, int value, float speed, float
     c.param = value;
     c.frameCounter = 0;
     c.subCounter = 0;
-    c.spin = static_cast<std::int32_t>((Brimel::RandNext() >> 1) % 65537u);
+    c.spin = Brimel::RandBelow(65537u);
     c.active = 1;
     c.SetPosition(x, y);
     c.speed = speed;
@@ -500,35 +484,6 @@ cEnemyObjectBase* CharacterManager::CreateObject(const ObjectRequest& r)
     if (nextObjectId >= kObjectIdWrap)
         nextObjectId = 0;
     return &o;
-}
-
-cEnemyObjectBase* CharacterManager::CreateObject(int kind, int param, int placeMark, float speed, int angle,
-                                                 float direction, float option, float oscArg, float range, float p1,
-                                                 float p2, int spare0, int spare1, int spare2, float extra0,
-                                                 float extra1, float extra2, float extra3, float extra4, float x,
-                                                 float y)
-{
-    return CreateObject(ObjectRequest {.kind = kind,
-                                       .param = param,
-                                       .placeMark = placeMark,
-                                       .speed = speed,
-                                       .angle = angle,
-                                       .direction = direction,
-                                       .option = option,
-                                       .oscArg = oscArg,
-                                       .range = range,
-                                       .p1 = p1,
-                                       .p2 = p2,
-                                       .spare0 = spare0,
-                                       .spare1 = spare1,
-                                       .spare2 = spare2,
-                                       .extra0 = extra0,
-                                       .extra1 = extra1,
-                                       .extra2 = extra2,
-                                       .extra3 = extra3,
-                                       .extra4 = extra4,
-                                       .x = x,
-                                       .y = y});
 }
 
 void CharacterManager::ClearEffects()

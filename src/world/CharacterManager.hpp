@@ -7,6 +7,7 @@
 #include "actors/bodies/cPlayerBullet.hpp"
 #include "actors/collectibles/Coin.hpp"
 #include "actors/enemies/EnemyBullet.hpp"
+#include "world/EffectKind.hpp"
 #include "world/cEffect.hpp"
 #include "world/cEnemyObjectBase.hpp"
 #include "world/cMapHitObjectBase.hpp"
@@ -21,7 +22,7 @@ struct EffectRequest
 {
     float x = 0.0f;
     float y = 0.0f;
-    int type = 0;
+    EffectKind kind = EffectKind::kNone;
     float speed = 0.0f;
     int angle = 0;
     int cell = 0;
@@ -93,8 +94,6 @@ public:
 
     // ---- Spawning -----------------------------------------------------------------------------
     void CreateEffect(const EffectRequest& request);
-    void CreateEffect(float x, float y, int type, float speed, int angle, int cell, int alpha, float alphaStep,
-                      float scale, float scaleStep, int life, int subtype);
     void SpawnEnemyBullet(float x, float y, int pattern, float speed, float angle, float extraA, float extraB,
                           float pause, int life, float power, const std::u16string& sourceName);
     void SpawnCoin(float x, float y, int value, float speed, float direction);
@@ -102,10 +101,6 @@ public:
     // The factory: builds, places and keeps an object of the kind; returns it (null when the
     // kind makes nothing, is refused near the heroine, or took a pool coin).
     cEnemyObjectBase* CreateObject(const ObjectRequest& request);
-    cEnemyObjectBase* CreateObject(int kind, int param, int placeMark, float speed, int angle, float direction,
-                                   float option, float oscArg, float range, float p1, float p2, int spare0, int spare1,
-                                   int spare2, float extra0, float extra1, float extra2, float extra3, float extra4,
-                                   float x, float y);
 
     // ---- Resets -------------------------------------------------------------------------------
     void ClearEffects();

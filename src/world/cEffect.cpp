@@ -4,6 +4,7 @@
 #include "actors/bodies/cPlayer.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -20,6 +21,8 @@ namespace {
 
 using Brimel::Cos16;
 using Brimel::RandFloat;
+using Brimel::RandBelow;
+using Brimel::RandFraction;
 using Brimel::RandInt;
 using Brimel::RandNext;
 using Brimel::Sin16;
@@ -44,12 +47,6 @@ std::int32_t WrapAdd(std::int32_t a, std::int32_t b)
 // An int field plus a float, as an int += float statement computes it: the sum in float, then
 // truncated (saturated instead of undefined for sums beyond the int range).
 void AddFloat(std::int32_t& field, float delta) { field = Trunc(static_cast<float>(field) + delta); }
-
-// RandNext scaled to 0..1 in single precision, as RandFloat forms its fraction.
-float UnitDraw() { return static_cast<float>(RandNext() % 100000001u) / 100000000.0f; }
-
-// (RandNext / 2) mod m, as several kinds pick a colour or an angle.
-std::int32_t HalfDrawMod(std::uint32_t m) { return static_cast<std::int32_t>((RandNext() >> 1) % m); }
 
 bool InPlay() { return g_StageScene.State == StageSceneState::Play; }
 bool NoHitStop() { return g_StageScene.HitStopTimer <= 0; }
@@ -120,26 +117,13 @@ void EndAfter(cEffect& e, std::int32_t n)
         e.Deactivate();
 }
 
-// One cell draw; the position is the cell's centre unless centred is false.
-struct CellDraw
+// The effects' draw commands carry a zero turning centre (the drawing turns about the cell's
+// centre whatever the command holds).
+void Draw(CellDraw d)
 {
-    int slot = 0;
-    int cell = 0;
-    float x = 0.0f;
-    float y = 0.0f;
-    std::uint16_t priority = kPriorityWorld;
-    std::int32_t angle = 0;
-    int flip = 0;
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-    std::uint32_t colour = 0;
-    bool centred = true;
-};
-
-void Draw(const CellDraw& d)
-{
-    DrawCellBySlot(d.slot, d.cell, d.x, d.y, d.priority, d.angle, d.flip, 0.0f, 0.0f, d.scaleX, d.scaleY, d.colour,
-                   d.centred);
+    d.centreX = 0.0f;
+    d.centreY = 0.0f;
+    DrawCell(d);
 }
 
 // The common draw: a cell at the camera position, scale on both axes.
@@ -438,9 +422,9 @@ void Tumbler(cEffect& e, bool greyish)
             e.green = RandInt(20, 128);
             e.blue = RandInt(20, 128);
         } else {
-            e.red = HalfDrawMod(109) + 20;
-            e.green = HalfDrawMod(109) + 20;
-            e.blue = HalfDrawMod(109) + 20;
+            e.red = RandBelow(109) + 20;
+            e.green = RandBelow(109) + 20;
+            e.blue = RandBelow(109) + 20;
         }
         e.drawAngle = MoveAngleOf(e);
         if (e.cell == 100) {
@@ -532,6 +516,7 @@ void PuffOnHeroine(cEffect& e)
           .cell = e.cell,
           .x = cPlayerObj.committedX - ScrollX(),
           .y = cPlayerObj.committedY - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = WrapAdd(MoveAngleOf(e), 0x4000),
           .scaleX = e.scale,
           .scaleY = e.scale,
@@ -604,6 +589,7 @@ void Swirl(cEffect& e)
           .cell = e.cell,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = e.drawAngle,
           .scaleX = e.scale,
           .scaleY = e.scale * squash,
@@ -747,6 +733,7 @@ void Implode(cEffect& e)
           .cell = 3,
           .x = e.x - ScrollX(),
           .y = e.y - 10.0f - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = e.drawAngle,
           .scaleX = e.scale,
           .scaleY = e.scale,
@@ -790,7 +777,7 @@ void Burst(cEffect& e)
 }
 
 // Kinds 25 and 26: sprinkle particles or sparks just below the heroine.
-void HeroineEmitter(cEffect& e, int spawnKind, int period, int end)
+void HeroineEmitter(cEffect& e, EffectKind spawnKind, int period, int end)
 {
     Move(e);
     if (e.age % period == 0) {
@@ -798,7 +785,7 @@ void HeroineEmitter(cEffect& e, int spawnKind, int period, int end)
         const float scale = RandFloat(0.5f, 1.0f);
         g_CharacterManager.CreateEffect({.x = cPlayerObj.committedX + dx,
                                          .y = cPlayerObj.committedY + 30.0f,
-                                         .type = spawnKind,
+                                         .kind = spawnKind,
                                          .speed = 6.0f,
                                          .angle = 0xC000,
                                          .cell = 0,
@@ -807,7 +794,7 @@ void HeroineEmitter(cEffect& e, int spawnKind, int period, int end)
                                          .scale = scale,
                                          .scaleStep = 0.0f,
                                          .life = 50,
-                                         .subtype = spawnKind == 2 ? 20 : 0});
+                                         .subtype = spawnKind == EffectKind::kSpark ? 20 : 0});
     }
     EndAt(e, end);
 }
@@ -824,8 +811,9 @@ void EnemyStrip(cEffect& e)
     }
     const float left = static_cast<float>(Trunc(e.x - 40.0f - ScrollX()));
     const float top = static_cast<float>(Trunc(e.y - 82.0f - ScrollY()));
-    DrawRectBySlot(18, static_cast<float>(e.cell) * 40.0f + 1410.0f, 0.0f, 40.0f, 82.0f, left, top, 80.0f, 164.0f,
-                   39737, 0, 0.0f, 0.0f, MakeArgb(255, e.red, e.green, e.blue), 0);
+    DrawRect({.slot = 18, .srcX = static_cast<float>(e.cell) * 40.0f + 1410.0f, .srcY = 0.0f, .srcWidth = 40.0f,
+              .srcHeight = 82.0f, .dstX = left, .dstY = top, .dstWidth = 80.0f, .dstHeight = 164.0f, .priority = 39737,
+              .centreX = 0.0f, .centreY = 0.0f, .colour = MakeArgb(255, e.red, e.green, e.blue)});
 }
 
 void Glow(cEffect& e)
@@ -851,8 +839,8 @@ void Shard(cEffect& e, int kind)
             e.cell = static_cast<std::uint16_t>(RandInt(0, 4));
             e.scale = RandFloat(0.15f, 0.6f);
         } else {
-            e.cell = static_cast<std::uint16_t>(HalfDrawMod(5));
-            e.scale = UnitDraw() * 0.45f + 0.15f;
+            e.cell = static_cast<std::uint16_t>(RandBelow(5));
+            e.scale = RandFraction() * 0.45f + 0.15f;
         }
     }
     if (kind != 32) {
@@ -869,6 +857,7 @@ void Shard(cEffect& e, int kind)
           .cell = e.cell,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = MoveAngleOf(e),
           .scaleX = e.scale,
           .scaleY = kind == 31 ? e.scale / 2.0f : e.scale,
@@ -880,7 +869,7 @@ void Dust(cEffect& e)
     Move(e);
     if (e.age == 1) {
         e.alpha = 220;
-        e.drawAngle = HalfDrawMod(2001) - 1000;
+        e.drawAngle = RandBelow(2001) - 1000;
         const std::int32_t level = RandInt(64, 106);
         SetColour(e, level, level, level);
         if (e.param == 1.0f)
@@ -909,7 +898,7 @@ void Crackle(cEffect& e)
     Move(e);
     if (e.age == 1) {
         e.alpha = 255;
-        e.scale = UnitDraw() * 0.6f + 0.3f;
+        e.scale = RandFraction() * 0.6f + 0.3f;
     }
     if (e.age % 7 == 0)
         ++e.cell;
@@ -946,6 +935,7 @@ void Streak(cEffect& e)
           .cell = e.cell,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = MoveAngleOf(e),
           .scaleX = e.scale,
           .scaleY = e.aux,
@@ -1016,7 +1006,7 @@ void DarkCloud(cEffect& e)
         e.alpha = 30;
         e.scale = RandFloat(0.5f, 3.0f);
         e.aux = 0.0f;
-        e.cell = static_cast<std::uint16_t>(Trunc(UnitDraw() * 3.0f));
+        e.cell = static_cast<std::uint16_t>(Trunc(RandFraction() * 3.0f));
     }
     const float sx = ScrollX();
     const float sy = ScrollY();
@@ -1033,10 +1023,10 @@ void Mote(cEffect& e)
     Move(e);
     if (e.age == 1) {
         e.alpha = 0;
-        e.red = HalfDrawMod(49) + 32;
-        e.green = HalfDrawMod(49) + 32;
-        e.blue = HalfDrawMod(49) + 32;
-        e.scale = UnitDraw() * 0.4f + 0.1f;
+        e.red = RandBelow(49) + 32;
+        e.green = RandBelow(49) + 32;
+        e.blue = RandBelow(49) + 32;
+        e.scale = RandFraction() * 0.4f + 0.1f;
     }
     GrowScale(e);
     if (e.age % 3 == 0)
@@ -1072,7 +1062,7 @@ void Pulse(cEffect& e)
 void Ember(cEffect& e)
 {
     if (e.age == 1)
-        e.drawAngle = HalfDrawMod(65537);
+        e.drawAngle = RandBelow(65537);
     e.scale = std::max(0.0f, e.scale - 0.05f);
     if (EndAt(e, 40))
         return;
@@ -1130,6 +1120,7 @@ void NarrowRing(cEffect& e)
           .cell = 4,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = MoveAngleOf(e),
           .scaleX = 0.3f * e.scale,
           .scaleY = e.scale,
@@ -1171,6 +1162,7 @@ void DecoyRing(cEffect& e)
           .cell = 4,
           .x = cDecoiObj.committedX - ScrollX(),
           .y = cDecoiObj.committedY - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = MoveAngleOf(e),
           .scaleX = e.scale,
           .scaleY = e.scale,
@@ -1220,7 +1212,7 @@ void SpokeEmitter(cEffect& e)
         for (const int side : {a, WrapAdd(a, 0x8000)})
             g_CharacterManager.CreateEffect({.x = e.x + 30.0f * Cos16(side),
                                              .y = e.y + 30.0f * Sin16(side),
-                                             .type = 26,
+                                             .kind = EffectKind::kHeroineSparks,
                                              .alpha = 255,
                                              .scale = 1.0f});
     }
@@ -1236,7 +1228,7 @@ void Bubble(cEffect& e, bool withHeroine)
         e.y += cPlayerObj.vy;
     }
     if (e.age == 1) {
-        e.alpha = HalfDrawMod(withHeroine ? 121 : 71) + 80;
+        e.alpha = RandBelow(withHeroine ? 121 : 71) + 80;
         e.cell = 1;
     }
     if (e.age >= 21)
@@ -1248,6 +1240,7 @@ void Bubble(cEffect& e, bool withHeroine)
           .cell = 1,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
+          .priority = kPriorityWorld,
           .angle = WrapAdd(MoveAngleOf(e), 0x4000),
           .scaleX = e.scale,
           .scaleY = stretch * e.scale,
@@ -1284,6 +1277,7 @@ void Splash(cEffect& e)
           .cell = 1,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
+          .priority = kPriorityWorld,
           .scaleX = 0.4f * e.scale,
           .scaleY = e.scale,
           .colour = Grey(e)});
@@ -1310,6 +1304,7 @@ void DangerTint(cEffect& e)
     e.AddAlpha(e.age < (e.aux != 0.0f ? 11 : 21) ? 4 : -9);
     Draw({.slot = 66,
           .cell = Trunc(e.param),
+          .priority = kPriorityWorld,
           .angle = MoveAngleOf(e),
           .scaleX = 6.0f,
           .scaleY = 6.0f,
@@ -1323,9 +1318,9 @@ void Chip(cEffect& e)
     Move(e);
     if (e.age == 1) {
         // Drawn in a fixed colour; the draws still happen, so later effects see the same numbers.
-        e.red = HalfDrawMod(125) + 32;
-        e.green = HalfDrawMod(125) + 32;
-        e.blue = HalfDrawMod(125) + 32;
+        e.red = RandBelow(125) + 32;
+        e.green = RandBelow(125) + 32;
+        e.blue = RandBelow(125) + 32;
     }
     GrowScale(e);
     if (e.alphaStep != 0)
@@ -1363,6 +1358,7 @@ void DustPuff(cEffect& e)
           .cell = 1,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
+          .priority = kPriorityWorld,
           .scaleX = e.scale,
           .scaleY = 2.0f * e.scale,
           .colour = MakeArgb(e.alpha, 0x40, 0x32, 0x1E)});
@@ -1373,13 +1369,13 @@ void DustPuff(cEffect& e)
 void RisingMote(cEffect& e)
 {
     if (e.age == 1) {
-        e.red = HalfDrawMod(191) + 60;
-        e.green = HalfDrawMod(191) + 60;
-        e.blue = HalfDrawMod(191) + 60;
-        e.speed = UnitDraw() * 0.3f - 0.5f; // x velocity
-        e.velY = UnitDraw() - 2.0f;
+        e.red = RandBelow(191) + 60;
+        e.green = RandBelow(191) + 60;
+        e.blue = RandBelow(191) + 60;
+        e.speed = RandFraction() * 0.3f - 0.5f; // x velocity
+        e.velY = RandFraction() - 2.0f;
         e.alpha = 10;
-        e.scale = UnitDraw() * 0.4f + 0.1f;
+        e.scale = RandFraction() * 0.4f + 0.1f;
     }
     if (e.velY < 2.5f)
         e.velY += 0.001f;
@@ -1405,11 +1401,15 @@ void HeroineStrip(cEffect& e, bool large)
     const float sx = ScrollX();
     const float sy = ScrollY();
     if (large)
-        DrawRectBySlot(16, static_cast<float>(e.tick / 8 * 80 + 720), 2400.0f, 80.0f, 80.0f, e.x - sx - 40.0f,
-                       e.y - sy - 40.0f, 80.0f, 80.0f, 39777, e.drawAngle, 0.0f, 0.0f, 0xFF404040u, 0);
+        DrawRect({.slot = 16, .srcX = static_cast<float>(e.tick / 8 * 80 + 720), .srcY = 2400.0f, .srcWidth = 80.0f,
+                  .srcHeight = 80.0f, .dstX = e.x - sx - 40.0f, .dstY = e.y - sy - 40.0f, .dstWidth = 80.0f,
+                  .dstHeight = 80.0f, .priority = 39777, .angle = e.drawAngle, .centreX = 0.0f, .centreY = 0.0f,
+                  .colour = 0xFF404040u});
     else
-        DrawRectBySlot(16, static_cast<float>(e.tick / 7 * 40 + 720), 80.0f, 40.0f, 80.0f, e.x - sx - 20.0f,
-                       e.y - sy - 40.0f, 40.0f, 80.0f, kPriorityWorld, e.drawAngle, 0.0f, 0.0f, 0xFF404040u, 0);
+        DrawRect({.slot = 16, .srcX = static_cast<float>(e.tick / 7 * 40 + 720), .srcY = 80.0f, .srcWidth = 40.0f,
+                  .srcHeight = 80.0f, .dstX = e.x - sx - 20.0f, .dstY = e.y - sy - 40.0f, .dstWidth = 40.0f,
+                  .dstHeight = 80.0f, .priority = kPriorityWorld, .angle = e.drawAngle, .centreX = 0.0f,
+                  .centreY = 0.0f, .colour = 0xFF404040u});
 }
 
 void HeroineFlash(cEffect& e)
@@ -1418,8 +1418,10 @@ void HeroineFlash(cEffect& e)
         e.alpha = 255;
     if (EndAt(e, 4))
         return;
-    DrawRectBySlot(16, 480.0f, 2840.0f, 160.0f, 120.0f, e.x - ScrollX(), e.y - ScrollY(), 160.0f, 120.0f, 39772, 0,
-                   0.0f, 0.0f, MakeArgb(e.alpha, 255, 255, 255), e.aux != 0.0f ? 1 : 0);
+    DrawRect({.slot = 16, .srcX = 480.0f, .srcY = 2840.0f, .srcWidth = 160.0f, .srcHeight = 120.0f,
+              .dstX = e.x - ScrollX(), .dstY = e.y - ScrollY(), .dstWidth = 160.0f, .dstHeight = 120.0f,
+              .priority = 39772, .centreX = 0.0f, .centreY = 0.0f, .colour = MakeArgb(e.alpha, 255, 255, 255),
+              .flip = e.aux != 0.0f ? 1 : 0});
 }
 
 void ScreenTint(cEffect& e)
@@ -1434,6 +1436,7 @@ void ScreenTint(cEffect& e)
     }
     Draw({.slot = 66,
           .cell = e.cell,
+          .priority = kPriorityWorld,
           .angle = MoveAngleOf(e),
           .scaleX = 4.0f,
           .scaleY = 4.0f,
@@ -1484,8 +1487,9 @@ void WipeSquare(cEffect& e)
     e.AddAlpha(20);
     if (EndAt(e, 2000))
         return;
-    DrawRectBySlot(12, 0.0f, 0.0f, 60.0f, 60.0f, e.x, e.y, 60.0f, 60.0f, 32762, 0, 0.0f, 0.0f,
-                   MakeArgb(e.alpha, 255, 255, 255), 0);
+    DrawRect({.slot = 12, .srcX = 0.0f, .srcY = 0.0f, .srcWidth = 60.0f, .srcHeight = 60.0f, .dstX = e.x, .dstY = e.y,
+              .dstWidth = 60.0f, .dstHeight = 60.0f, .priority = 32762, .centreX = 0.0f, .centreY = 0.0f,
+              .colour = MakeArgb(e.alpha, 255, 255, 255)});
 }
 
 // Kinds 200 and 203: screen-space sparkles of the title and the wipes.
@@ -1602,67 +1606,79 @@ using KindRule = void (*)(cEffect&);
 // The rule of every kind that has one; null for the kinds without (they stay inert).
 KindRule RuleOf(std::int32_t type)
 {
-    switch (type) {
-    case 1: return &Particle;
-    case 2: return &Spark;
-    case 3: return [](cEffect& e) { Tumbler(e, false); };
-    case 4: return &ParticleB;
-    case 5: return &Twinkle;
-    case 6: return &Puff;
-    case 7: return &PuffOnHeroine;
-    case 8: return &Flame;
-    case 9: return &FlameJet;
-    case 10: return &Swirl;
-    case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 21:
+    switch (static_cast<EffectKind>(type)) {
+    case EffectKind::kParticle: return &Particle;
+    case EffectKind::kSpark: return &Spark;
+    case EffectKind::kTumbler: return [](cEffect& e) { Tumbler(e, false); };
+    case EffectKind::kParticleB: return &ParticleB;
+    case EffectKind::kTwinkle: return &Twinkle;
+    case EffectKind::kPuff: return &Puff;
+    case EffectKind::kPuffOnHeroine: return &PuffOnHeroine;
+    case EffectKind::kFlame: return &Flame;
+    case EffectKind::kFlameJet: return &FlameJet;
+    case EffectKind::kSwirl: return &Swirl;
+    case EffectKind::kFlipBook11:
+    case EffectKind::kFlipBook12:
+    case EffectKind::kFlipBook13:
+    case EffectKind::kFlipBook14:
+    case EffectKind::kFlipBook15:
+    case EffectKind::kFlipBook16:
+    case EffectKind::kFlipBook17:
+    case EffectKind::kFlipBook18:
+    case EffectKind::kFlipBook19:
+    case EffectKind::kFlipBook21:
         return [](cEffect& e) { FlipBook(e, *FindFlipBook(e.type)); };
-    case 20: return &SmokeRing;
-    case 22: return &Implode;
-    case 23: return &Debris;
-    case 24: return &Burst;
-    case 25: return [](cEffect& e) { HeroineEmitter(e, 1, 2, 60); };
-    case 26: return [](cEffect& e) { HeroineEmitter(e, 2, 8, 180); };
-    case 27: return &EnemyStrip;
-    case 28: return [](cEffect& e) { Tumbler(e, true); };
-    case 29: return &Glow;
-    case 30: case 31: case 32: return [](cEffect& e) { Shard(e, e.type); };
-    case 33: return &Dust;
-    case 34: return &Crackle;
-    case 35: return &Streak;
-    case 38: return &Spin;
-    case 39: return &Flash;
-    case 40: return &Turner;
-    case 50: return &DarkCloud;
-    case 52: return &Mote;
-    case 56: return &Pulse;
-    case 58: return &Ember;
-    case 59: return &Vanish;
-    case 70: return &ShockRing;
-    case 71: return &NarrowRing;
-    case 72: return &WideRing;
-    case 73: return &DecoyRing;
-    case 101: return &Sparkle;
-    case 102: return &BlueFlame;
-    case 104: return &SpokeEmitter;
-    case 105: return [](cEffect& e) { Bubble(e, true); };
-    case 106: return [](cEffect& e) { Explosion(e, true); };
-    case 107: return [](cEffect& e) { Bubble(e, false); };
-    case 108: return [](cEffect& e) { Explosion(e, false); };
-    case 109: return &Splash;
-    case 110: return &DangerTint;
-    case 127: return &Chip;
-    case 128: return &Smoke;
-    case 129: return &DustPuff;
-    case 130: return &RisingMote;
-    case 133: return [](cEffect& e) { HeroineStrip(e, false); };
-    case 134: return [](cEffect& e) { HeroineStrip(e, true); };
-    case 135: return &HeroineFlash;
-    case 140: return &ScreenTint;
-    case 160: return &BalloonFlip;
-    case 166: return &SinkingShadow;
-    case 199: return &WipeSquare;
-    case 200: return [](cEffect& e) { ScreenSparkle(e, 257, true); };
-    case 201: return &DamageNumber;
-    case 203: return [](cEffect& e) { ScreenSparkle(e, 74, false); };
+    case EffectKind::kSmokeRing: return &SmokeRing;
+    case EffectKind::kImplode: return &Implode;
+    case EffectKind::kDebris: return &Debris;
+    case EffectKind::kBurst: return &Burst;
+    case EffectKind::kHeroineParticles: return [](cEffect& e) { HeroineEmitter(e, EffectKind::kParticle, 2, 60); };
+    case EffectKind::kHeroineSparks: return [](cEffect& e) { HeroineEmitter(e, EffectKind::kSpark, 8, 180); };
+    case EffectKind::kEnemyStrip: return &EnemyStrip;
+    case EffectKind::kGreyTumbler: return [](cEffect& e) { Tumbler(e, true); };
+    case EffectKind::kGlow: return &Glow;
+    case EffectKind::kFallingShard:
+    case EffectKind::kFlatShard:
+    case EffectKind::kFloatingShard:
+        return [](cEffect& e) { Shard(e, e.type); };
+    case EffectKind::kDust: return &Dust;
+    case EffectKind::kCrackle: return &Crackle;
+    case EffectKind::kStreak: return &Streak;
+    case EffectKind::kSpin: return &Spin;
+    case EffectKind::kFlash: return &Flash;
+    case EffectKind::kTurner: return &Turner;
+    case EffectKind::kDarkCloud: return &DarkCloud;
+    case EffectKind::kMote: return &Mote;
+    case EffectKind::kPulse: return &Pulse;
+    case EffectKind::kEmber: return &Ember;
+    case EffectKind::kVanish: return &Vanish;
+    case EffectKind::kShockRing: return &ShockRing;
+    case EffectKind::kNarrowRing: return &NarrowRing;
+    case EffectKind::kWideRing: return &WideRing;
+    case EffectKind::kDecoyRing: return &DecoyRing;
+    case EffectKind::kSparkle: return &Sparkle;
+    case EffectKind::kBlueFlame: return &BlueFlame;
+    case EffectKind::kSpokeEmitter: return &SpokeEmitter;
+    case EffectKind::kBubbleOnHeroine: return [](cEffect& e) { Bubble(e, true); };
+    case EffectKind::kQuickExplosion: return [](cEffect& e) { Explosion(e, true); };
+    case EffectKind::kBubble: return [](cEffect& e) { Bubble(e, false); };
+    case EffectKind::kExplosion: return [](cEffect& e) { Explosion(e, false); };
+    case EffectKind::kSplash: return &Splash;
+    case EffectKind::kDangerTint: return &DangerTint;
+    case EffectKind::kChip: return &Chip;
+    case EffectKind::kSmoke: return &Smoke;
+    case EffectKind::kDustPuff: return &DustPuff;
+    case EffectKind::kRisingMote: return &RisingMote;
+    case EffectKind::kHeroineStrip: return [](cEffect& e) { HeroineStrip(e, false); };
+    case EffectKind::kLargeHeroineStrip: return [](cEffect& e) { HeroineStrip(e, true); };
+    case EffectKind::kHeroineFlash: return &HeroineFlash;
+    case EffectKind::kScreenTint: return &ScreenTint;
+    case EffectKind::kBalloonFlip: return &BalloonFlip;
+    case EffectKind::kSinkingShadow: return &SinkingShadow;
+    case EffectKind::kWipeSquare: return &WipeSquare;
+    case EffectKind::kTitleSparkle: return [](cEffect& e) { ScreenSparkle(e, 257, true); };
+    case EffectKind::kDamageNumber: return &DamageNumber;
+    case EffectKind::kWipeSparkle: return [](cEffect& e) { ScreenSparkle(e, 74, false); };
     default: return nullptr;
     }
 }
@@ -1686,7 +1702,7 @@ void cEffect::UpdateAndDraw()
 {
     if (age < std::numeric_limits<std::int32_t>::max())
         ++age;
-    if (type == 300) {
+    if (type == static_cast<std::int32_t>(EffectKind::kRedWash)) {
         FadeKind(*this);
         return;
     }

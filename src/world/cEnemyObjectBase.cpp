@@ -9,6 +9,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "world/CharacterManager.hpp"
@@ -60,18 +61,11 @@ constexpr SoundEffectId kChargeSound = 71;
 constexpr SoundEffectId kSlideSparkHitSound = 75;
 constexpr SoundEffectId kNoticeSound = 98;
 
-// The random forms the effects draw from: r(n) an integer 0..n-1, b(mask) the draw's upper bits
-// masked, u a fraction 0..1, and an angle anywhere on the turn.
-int RandBelow(std::uint32_t n) { return static_cast<int>((Brimel::RandNext() >> 1) % n); }
-int RandMasked(std::uint32_t mask) { return static_cast<int>((Brimel::RandNext() >> 1) & mask); }
-float RandFraction() { return static_cast<float>(Brimel::RandNext() % 100000001u) / 100000000.0f; }
+// The effects' random draws: the engine's shapes, and an angle anywhere on the turn.
+using Brimel::RandBelow;
+using Brimel::RandFraction;
+using Brimel::RandMasked;
 int AnyAngle() { return RandBelow(65537); }
-
-void Effect(float x, float y, int type, float speed, int angle, int cell, int alpha, float alphaStep, float scale,
-            float scaleStep, int life, int subtype)
-{
-    g_CharacterManager.CreateEffect(x, y, type, speed, angle, cell, alpha, alphaStep, scale, scaleStep, life, subtype);
-}
 
 // The point `distance` px from (x, y) along a 16-bit angle.
 float AlongX(float x, float distance, int a) { return x + distance * Brimel::Cos16(a); }
@@ -272,14 +266,17 @@ void CrossSparks(float ox, float oy, int aim, float speed, int turn, int rounds,
     for (int round = 0; round < rounds; ++round) {
         const int alpha = RandBelow(111) + 90;
         const int life = RandMasked(15) + 25;
-        Effect(AlongX(ox, 30.0f, aim), AlongY(oy, 30.0f, aim), 35, speed, turn, 1, alpha, 0.0f, 1.0f, 0.0f, life, 0);
+        g_CharacterManager.CreateEffect({.x = AlongX(ox, 30.0f, aim), .y = AlongY(oy, 30.0f, aim),
+                                         .kind = EffectKind::kStreak, .speed = speed, .angle = turn, .cell = 1,
+                                         .alpha = alpha, .life = life});
         if (sides)
             for (const int side : {1100, -1100}) {
                 const int a = WrapAdd(aim, side);
                 const int sideAlpha = RandBelow(111) + 90;
                 const int sideLife = RandMasked(15) + 25;
-                Effect(AlongX(ox, 30.0f, a), AlongY(oy, 30.0f, a), 35, speed - 3.0f, turn, 1, sideAlpha, 0.0f, 1.0f,
-                       0.0f, sideLife, 0);
+                g_CharacterManager.CreateEffect({.x = AlongX(ox, 30.0f, a), .y = AlongY(oy, 30.0f, a),
+                                                 .kind = EffectKind::kStreak, .speed = speed - 3.0f, .angle = turn,
+                                                 .cell = 1, .alpha = sideAlpha, .life = sideLife});
             }
         turn = WrapAdd(turn, 0x4000);
     }
@@ -298,11 +295,11 @@ enum class SparkAim
     Flight     // the shot's flight angle
 };
 
-// One spray of a shot hit: n + extraCount effects of `type`, each at the shot.
+// One spray of a shot hit: n + extraCount effects of `kind`, each at the shot.
 struct SprayRow
 {
     int extraCount;
-    int type;
+    EffectKind kind;
     SparkDraw speedDraw;
     std::uint32_t speedRange;
     int speedBase;
@@ -316,20 +313,20 @@ struct SprayRow
     int life;
 };
 
-// extra | type | speed | aim, spread, offset | cell | alpha, step | scale | life
+// extra | kind | speed | aim, spread, offset | cell | alpha, step | scale | life
 constexpr std::array<SprayRow, 5> kSlideSparkSprays {{
-    {0, 1, SparkDraw::Below, 13, 8, SparkAim::Knockback, 16001, 24768, 0, 255, 0.0f, 1.0f, 0},
-    {2, 1, SparkDraw::Below, 9, 9, SparkAim::Slide, 12001, -6000, 2, 230, 0.0f, 0.5f, 80},
-    {2, 1, SparkDraw::Below, 13, 24, SparkAim::Slide, 10001, -5000, 8, 230, -1.0f, 1.0f, 80},
-    {0, 2, SparkDraw::Masked, 15, 9, SparkAim::Slide, 6001, -3000, 0, 255, 0.0f, 1.0f, 0},
-    {1, 1, SparkDraw::Below, 21, 35, SparkAim::Slide, 6001, -3000, 4, 230, 0.0f, 2.0f, 80},
+    {0, EffectKind::kParticle, SparkDraw::Below, 13, 8, SparkAim::Knockback, 16001, 24768, 0, 255, 0.0f, 1.0f, 0},
+    {2, EffectKind::kParticle, SparkDraw::Below, 9, 9, SparkAim::Slide, 12001, -6000, 2, 230, 0.0f, 0.5f, 80},
+    {2, EffectKind::kParticle, SparkDraw::Below, 13, 24, SparkAim::Slide, 10001, -5000, 8, 230, -1.0f, 1.0f, 80},
+    {0, EffectKind::kSpark, SparkDraw::Masked, 15, 9, SparkAim::Slide, 6001, -3000, 0, 255, 0.0f, 1.0f, 0},
+    {1, EffectKind::kParticle, SparkDraw::Below, 21, 35, SparkAim::Slide, 6001, -3000, 4, 230, 0.0f, 2.0f, 80},
 }};
 constexpr std::array<SprayRow, 5> kOtherShotSprays {{
-    {0, 1, SparkDraw::Below, 13, 8, SparkAim::Knockback, 16001, 24768, 0, 255, 0.0f, 1.0f, 0},
-    {2, 1, SparkDraw::Below, 9, 9, SparkAim::Anywhere, 65537, 0, 2, 230, 0.0f, 0.5f, 80},
-    {2, 1, SparkDraw::Below, 13, 24, SparkAim::Anywhere, 65537, 0, 8, 230, -1.0f, 1.0f, 80},
-    {0, 2, SparkDraw::Masked, 15, 9, SparkAim::Flight, 8001, -4000, 0, 255, 0.0f, 1.0f, 0},
-    {1, 1, SparkDraw::Below, 21, 35, SparkAim::Flight, 8001, -4000, 4, 230, 0.0f, 2.0f, 80},
+    {0, EffectKind::kParticle, SparkDraw::Below, 13, 8, SparkAim::Knockback, 16001, 24768, 0, 255, 0.0f, 1.0f, 0},
+    {2, EffectKind::kParticle, SparkDraw::Below, 9, 9, SparkAim::Anywhere, 65537, 0, 2, 230, 0.0f, 0.5f, 80},
+    {2, EffectKind::kParticle, SparkDraw::Below, 13, 24, SparkAim::Anywhere, 65537, 0, 8, 230, -1.0f, 1.0f, 80},
+    {0, EffectKind::kSpark, SparkDraw::Masked, 15, 9, SparkAim::Flight, 8001, -4000, 0, 255, 0.0f, 1.0f, 0},
+    {1, EffectKind::kParticle, SparkDraw::Below, 21, 35, SparkAim::Flight, 8001, -4000, 4, 230, 0.0f, 2.0f, 80},
 }};
 
 void SprayShotSparks(const cEnemyObjectBase& o, const cPlayerBullet& shot, int n)
@@ -354,8 +351,9 @@ void SprayShotSparks(const cEnemyObjectBase& o, const cPlayerBullet& shot, int n
             const int draw = row.speedDraw == SparkDraw::Below ? RandBelow(row.speedRange) : RandMasked(row.speedRange);
             const float speed = static_cast<float>(draw + row.speedBase);
             const int a = WrapAdd(WrapAdd(base, RandBelow(row.aimSpread)), row.aimOffset);
-            Effect(shot.x, shot.y, row.type, speed, a, row.cell, row.alpha, row.alphaStep, row.scale, 0.0f, row.life,
-                   0);
+            g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y, .kind = row.kind, .speed = speed, .angle = a,
+                                             .cell = row.cell, .alpha = row.alpha, .alphaStep = row.alphaStep,
+                                             .scale = row.scale, .life = row.life});
         }
     }
 }
@@ -384,16 +382,16 @@ void TakeShotKnockback(cEnemyObjectBase& o, const cPlayerBullet& shot)
 struct MarkerRow
 {
     int shotKind;
-    int type;
+    EffectKind kind;
     float speed;
     float distance;
     int subtype;
 };
 constexpr std::array<MarkerRow, 4> kShotMarkers {{
-    {6, 11, 1.0f, 60.0f, 11},
-    {4, 11, 1.0f, 90.0f, 12},
-    {5, 15, 9.0f, 60.0f, 11},
-    {3, 15, 9.0f, 90.0f, 13},
+    {6, EffectKind::kFlipBook11, 1.0f, 60.0f, 11},
+    {4, EffectKind::kFlipBook11, 1.0f, 90.0f, 12},
+    {5, EffectKind::kFlipBook15, 9.0f, 60.0f, 11},
+    {3, EffectKind::kFlipBook15, 9.0f, 90.0f, 13},
 }};
 
 void ShotMarker(const cEnemyObjectBase& o, const cPlayerBullet& shot)
@@ -401,8 +399,10 @@ void ShotMarker(const cEnemyObjectBase& o, const cPlayerBullet& shot)
     for (const MarkerRow& row : kShotMarkers)
         if (row.shotKind == shot.kind) {
             const int q = WrapAdd(o.knockbackAngle, RandBelow(4001) - 2000);
-            Effect(AlongX(shot.x, row.distance, o.knockbackAngle), AlongY(shot.y, row.distance, o.knockbackAngle),
-                   row.type, row.speed, q, 0, 250, 0.0f, 0.8f, 0.0f, 0, row.subtype);
+            g_CharacterManager.CreateEffect({.x = AlongX(shot.x, row.distance, o.knockbackAngle),
+                                             .y = AlongY(shot.y, row.distance, o.knockbackAngle),
+                                             .kind = row.kind, .speed = row.speed, .angle = q, .alpha = 250,
+                                             .scale = 0.8f, .subtype = row.subtype});
         }
 }
 
@@ -414,8 +414,9 @@ void SlideFan(const cPlayerBullet& shot, int h, int rounds, bool guarded)
         const float middleSpeed = guarded ? 17.0f : RandFraction() + 24.0f;
         const int middleAlpha = RandBelow(91) + 50;
         const int middleLife = RandMasked(15) + 25;
-        Effect(AlongX(shot.x, 30.0f, h), AlongY(shot.y, 30.0f, h), 35, middleSpeed, h, 0, middleAlpha, 0.0f, 1.0f,
-               0.0f, middleLife, 0);
+        g_CharacterManager.CreateEffect({.x = AlongX(shot.x, 30.0f, h), .y = AlongY(shot.y, 30.0f, h),
+                                         .kind = EffectKind::kStreak, .speed = middleSpeed, .angle = h,
+                                         .alpha = middleAlpha, .life = middleLife});
         const int leftAngle = guarded ? WrapAdd(h, j == 0 ? 21845 : 43690) : WrapAdd(h, -2000 * j);
         const int rightAngle = guarded ? leftAngle : WrapAdd(h, 2000 * j);
         const std::array<std::pair<int, int>, 2> sides {
@@ -424,8 +425,9 @@ void SlideFan(const cPlayerBullet& shot, int h, int rounds, bool guarded)
             const float speed = 2.0f * RandFraction() + 13.0f;
             const int alpha = RandBelow(91) + 50;
             const int life = RandMasked(15) + 25;
-            Effect(AlongX(shot.x, 30.0f, place), AlongY(shot.y, 30.0f, place), 35, speed, heading, 0, alpha, 0.0f,
-                   1.0f, 0.0f, life, 0);
+            g_CharacterManager.CreateEffect({.x = AlongX(shot.x, 30.0f, place), .y = AlongY(shot.y, 30.0f, place),
+                                             .kind = EffectKind::kStreak, .speed = speed, .angle = heading,
+                                             .alpha = alpha, .life = life});
         }
     }
 }
@@ -435,8 +437,10 @@ void FullHitSparks(const cEnemyObjectBase& o, const cPlayerBullet& shot)
     if (shot.kind == kSlideSparkShotKind) {
         const int a = cPlayerObj.slideDirection;
         const int flash = WrapAdd(a, RandBelow(4001) - 2000);
-        Effect(AlongX(shot.x, 140.0f, a), AlongY(shot.y, 140.0f, a), 11, 1.0f, flash, 0, 250 - 20 * o.recentHitCursor,
-               0.0f, 1.6f, -0.1f, 0, 12);
+        g_CharacterManager.CreateEffect({.x = AlongX(shot.x, 140.0f, a), .y = AlongY(shot.y, 140.0f, a),
+                                         .kind = EffectKind::kFlipBook11, .speed = 1.0f, .angle = flash,
+                                         .alpha = 250 - 20 * o.recentHitCursor, .scale = 1.6f, .scaleStep = -0.1f,
+                                         .subtype = 12});
         SlideFan(shot, WrapAdd(a, RandBelow(601) - 300), 3, false);
         return;
     }
@@ -449,8 +453,10 @@ void GuardedSparks(const cEnemyObjectBase& o, const cPlayerBullet& shot)
 {
     if (shot.kind == kSlideSparkShotKind) {
         const int flash = WrapAdd(o.knockbackAngle, RandBelow(4001) - 2000);
-        Effect(AlongX(shot.x, 90.0f, o.knockbackAngle), AlongY(shot.y, 90.0f, o.knockbackAngle), 11, 1.0f, flash, 0,
-               250 - 20 * o.recentHitCursor, 0.0f, 0.4f, 0.0f, 0, 12);
+        g_CharacterManager.CreateEffect({.x = AlongX(shot.x, 90.0f, o.knockbackAngle),
+                                         .y = AlongY(shot.y, 90.0f, o.knockbackAngle), .kind = EffectKind::kFlipBook11,
+                                         .speed = 1.0f, .angle = flash, .alpha = 250 - 20 * o.recentHitCursor,
+                                         .scale = 0.4f, .subtype = 12});
         SlideFan(shot, AnyAngle(), 2, true);
         return;
     }
@@ -500,22 +506,32 @@ void DefeatBurst(float px, float py)
     for (int round = 0; round < 6; ++round) {
         const int sparkSpeed = RandMasked(3) + 3;
         const int sparkAngle = AnyAngle();
-        Effect(px, py, 127, static_cast<float>(sparkSpeed), sparkAngle, 1, 240, -17.0f, 1.5f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = px, .y = py, .kind = EffectKind::kChip,
+                                         .speed = static_cast<float>(sparkSpeed), .angle = sparkAngle, .cell = 1,
+                                         .alpha = 240, .alphaStep = -17.0f, .scale = 1.5f});
         const int flashSpeed = RandBelow(6) + 13;
         const int flashAngle = AnyAngle();
-        Effect(px, py, 40, static_cast<float>(flashSpeed), flashAngle, 2, 240, -25.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = px, .y = py, .kind = EffectKind::kTurner,
+                                         .speed = static_cast<float>(flashSpeed), .angle = flashAngle, .cell = 2,
+                                         .alpha = 240, .alphaStep = -25.0f});
     }
-    Effect(px, py, 71, 0.0f, 0, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+    g_CharacterManager.CreateEffect({.x = px, .y = py, .kind = EffectKind::kNarrowRing});
 }
 
-void DefeatRing(float px, float py) { Effect(px, py, 6, 0.0f, AnyAngle(), 1, 120, -2.0f, 0.1f, 0.1f, 25, 0); }
+void DefeatRing(float px, float py)
+{
+    g_CharacterManager.CreateEffect({.x = px, .y = py, .kind = EffectKind::kPuff, .angle = AnyAngle(), .cell = 1,
+                                     .alpha = 120, .alphaStep = -2.0f, .scale = 0.1f, .scaleStep = 0.1f, .life = 25});
+}
 
 void ShardRing(float px, float py)
 {
     for (int i = 0; i < 6; ++i) {
         const int speed = RandMasked(7) + 12;
         const int a = AnyAngle();
-        Effect(px, py, 127, static_cast<float>(speed), a, 1, 240, -25.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = px, .y = py, .kind = EffectKind::kChip,
+                                         .speed = static_cast<float>(speed), .angle = a, .cell = 1, .alpha = 240,
+                                         .alphaStep = -25.0f});
     }
 }
 
@@ -525,12 +541,15 @@ void ShardSpray(float px, float py)
     for (int i = 0; i < 10; ++i) {
         const float speed = 15.0f * RandFraction() + 10.0f;
         const int a = AnyAngle();
-        Effect(px, py, 3, speed, a, 0, 200, -2.0f, 0.3f, -0.004f, 30, 0);
+        g_CharacterManager.CreateEffect({.x = px, .y = py, .kind = EffectKind::kTumbler, .speed = speed, .angle = a,
+                                         .alpha = 200, .alphaStep = -2.0f, .scale = 0.3f, .scaleStep = -0.004f,
+                                         .life = 30});
     }
     for (int i = 0; i < 24; ++i) {
         const float speed = 13.0f * RandFraction() + 27.0f;
         const int a = AnyAngle();
-        Effect(px, py, 0, speed, a, 4, 210, -2.0f, 1.0f, 0.0f, 80, 8);
+        g_CharacterManager.CreateEffect({.x = px, .y = py, .kind = EffectKind::kNone, .speed = speed, .angle = a,
+                                         .cell = 4, .alpha = 210, .alphaStep = -2.0f, .life = 80, .subtype = 8});
     }
 }
 
@@ -545,15 +564,18 @@ void FallingDefeatSoundAndBurst(const cEnemyObjectBase& o)
     for (int i = 0; i < 6; ++i) {
         const int speed = RandBelow(5) + 5;
         const int a = AnyAngle();
-        Effect(o.nextX, o.nextY, 77, static_cast<float>(speed), a, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = o.nextX, .y = o.nextY, .kind = EffectKind::kInert77,
+                                         .speed = static_cast<float>(speed), .angle = a});
     }
     for (int i = 0; i < 24; ++i) {
         const float speed = 13.0f * RandFraction() + 15.0f;
         const int a = AnyAngle();
         const int cell = RandMasked(3);
-        Effect(o.nextX, o.nextY, 127, speed, a, cell, 200, -4.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = o.nextX, .y = o.nextY, .kind = EffectKind::kChip, .speed = speed,
+                                         .angle = a, .cell = cell, .alpha = 200, .alphaStep = -4.0f});
     }
-    Effect(o.nextX, o.nextY, 64, o.radius * 0.5f, 0, 10, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+    g_CharacterManager.CreateEffect({.x = o.nextX, .y = o.nextY, .kind = EffectKind::kInert64, .speed = o.radius * 0.5f,
+                                     .cell = 10});
 }
 
 } // namespace
@@ -660,23 +682,23 @@ void cEnemyObjectBase::PostUpdate()
     else if (angle < 0)
         angle += 0x10000;
 
-    if (shakeFrames > 0) {
-        --shakeFrames;
-        shakeX += shakeAmplitude * Brimel::Cos16(shakeAngle);
-        shakeY += shakeAmplitude * Brimel::Sin16(shakeAngle) * 0.2f;
-        shakeAngle = WrapAdd(shakeAngle, 0x8000);
-        if (shakeX >= 15.0f)
-            shakeX -= 1.0f;
-        if (shakeX <= -15.0f)
-            shakeX += 1.0f;
-        if (shakeY >= 5.0f)
-            shakeY -= 1.0f;
-        if (shakeY <= -5.0f)
-            shakeY += 1.0f;
+    if (shake.frames > 0) {
+        --shake.frames;
+        shake.x += shake.amplitude * Brimel::Cos16(shake.angle);
+        shake.y += shake.amplitude * Brimel::Sin16(shake.angle) * 0.2f;
+        shake.angle = WrapAdd(shake.angle, 0x8000);
+        if (shake.x >= 15.0f)
+            shake.x -= 1.0f;
+        if (shake.x <= -15.0f)
+            shake.x += 1.0f;
+        if (shake.y >= 5.0f)
+            shake.y -= 1.0f;
+        if (shake.y <= -5.0f)
+            shake.y += 1.0f;
     }
-    if (shakeFrames == 0) {
-        shakeX = 0.0f;
-        shakeY = 0.0f;
+    if (shake.frames == 0) {
+        shake.x = 0.0f;
+        shake.y = 0.0f;
     }
 }
 
@@ -901,7 +923,8 @@ void cEnemyObjectBase::DefeatAndRespawn()
     if (touchedTag == kIceShotKind) {
         // Frozen by an ice shot: it shatters into a ring and leaves an ice bullet behind.
         for (int k = 0; k < 6; ++k)
-            Effect(x, y, 109, 3.0f, 0xC000 + 10922 * k, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+            g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kSplash, .speed = 3.0f,
+                                             .angle = 0xC000 + 10922 * k});
         g_CharacterManager.CreateObject(ObjectRequest {.kind = kIceBulletKind, .x = x, .y = y});
     }
     if (frameCounter > 0)
@@ -924,14 +947,15 @@ void cEnemyObjectBase::DefeatFalling()
         holdTimer = 5;
         g_StageScene.HitStopTimer = 8;
         FallingDefeatSoundAndBurst(*this);
-        Effect(nextX, nextY, 72, 0.0f, 0, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = nextX, .y = nextY, .kind = EffectKind::kWideRing});
     }
     if (defeatFrames > 2) {
         if (noShards == 0) {
             ShardRing(nextX, nextY);
-            Effect(x, y, 123, 0.0f, 0, 3, 100, -5.0f, 0.1f, 0.05f, 0, 0);
+            g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kInert123, .cell = 3, .alpha = 100,
+                                             .alphaStep = -5.0f, .scale = 0.1f, .scaleStep = 0.05f});
         } else if (noShards == 1) {
-            Effect(x, y, 56, 0.0f, 0, 0, 0, 0.0f, 1.0f, 0.0f, 0, 0);
+            g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kPulse, .alpha = 0});
         }
         ShardSpray(x, y);
         removed = 1;
@@ -974,7 +998,7 @@ void cEnemyObjectBase::DefeatWithDrops()
                     .kind = kDropObjectKinds[static_cast<std::size_t>(k)], .speed = -4.0f, .x = x, .y = y - 34.0f});
     }
     if (defeatFrames > kDropDefeatFrames) {
-        Effect(x, y, 56, 0.0f, 0, 0, 0, 0.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kPulse, .alpha = 0});
         removed = 1;
     }
     if (defeatFrames % 10 == 0)
@@ -1145,7 +1169,9 @@ void cEnemyObjectBase::CastAtPlayer()
     if (frameCounter == 1) {
         SetColor(220, 220, 220);
         angle = AngleToPlayer(0);
-        Effect(x, y + 10.0f, 9, 0.0f, angle, 0, 120, -2.0f, 0.5f, 0.1f, 20, 0);
+        g_CharacterManager.CreateEffect({.x = x, .y = y + 10.0f, .kind = EffectKind::kFlameJet, .angle = angle,
+                                         .alpha = 120, .alphaStep = -2.0f, .scale = 0.5f, .scaleStep = 0.1f,
+                                         .life = 20});
         cSEManager::Play(kCastSound);
     }
     if (frameCounter >= 30) {
@@ -1343,8 +1369,8 @@ bool cEnemyObjectBase::IsEdgeAhead()
 
 void cEnemyObjectBase::DrawShadow(float s)
 {
-    DrawCellBySlot(kShadowSheet, 0, x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY - height, kShadowPriority, 0,
-                   1, 0.5f, 0.5f, s, s, 0x1E40402Cu, true);
+    DrawCell({.slot = kShadowSheet, .cell = 0, .x = x - g_StageCamera.ScrollX, .y = y - g_StageCamera.ScrollY - height,
+              .priority = kShadowPriority, .flip = 1, .scaleX = s, .scaleY = s, .colour = 0x1E40402Cu});
 }
 
 void cEnemyObjectBase::SetFacingSprite(int group)
@@ -1535,20 +1561,20 @@ void cEnemyObjectBase::TakeDamage(float amount, bool ignoreDefence)
         if (amount < 0.0f)
             amount = 0.1f;
     }
-    Effect(x - 17.0f, y, 201, amount, 0, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+    g_CharacterManager.CreateEffect({.x = x - 17.0f, .y = y, .kind = EffectKind::kDamageNumber, .speed = amount});
 
-    shakeAmplitude = 4.0f;
-    shakeFrames = 6;
-    shakeAngle = 0;
+    shake.amplitude = 4.0f;
+    shake.frames = 6;
+    shake.angle = 0;
     hp -= amount;
     // Measured against what is left: a blow large for the rest shakes harder.
     if (amount > hp * 0.1f) {
-        shakeAmplitude = 5.0f;
-        shakeFrames = 8;
+        shake.amplitude = 5.0f;
+        shake.frames = 8;
     }
     if (amount > hp * 0.2f && hp >= 50.0f) {
-        shakeAmplitude = 7.0f;
-        shakeFrames = 10;
+        shake.amplitude = 7.0f;
+        shake.frames = 10;
     }
 
     if (hp <= 0.0f) {
@@ -1566,65 +1592,69 @@ void cEnemyObjectBase::TakeDamage(float amount, bool ignoreDefence)
 void cEnemyObjectBase::DrawBody(int sheet)
 {
     if (g_StageScene.State == StageSceneState::Play) {
-        dstRect.x += shakeX;
-        dstRect.y += shakeY;
+        dstRect.x += shake.x;
+        dstRect.y += shake.y;
     }
-    DrawRectBySlot(sheet, srcRect.x, srcRect.y, srcRect.w, srcRect.h, dstRect.x, dstRect.y, dstRect.w, dstRect.h,
-                   kBodyPriority, 0, 0.5f, 0.5f, MakeArgb(255, red, green, blue), FacesFirstWay(variant) ? 1 : 0);
+    DrawRect({.slot = sheet, .srcX = srcRect.x, .srcY = srcRect.y, .srcWidth = srcRect.w, .srcHeight = srcRect.h,
+              .dstX = dstRect.x, .dstY = dstRect.y, .dstWidth = dstRect.w, .dstHeight = dstRect.h,
+              .priority = kBodyPriority, .colour = MakeArgb(255, red, green, blue),
+              .flip = FacesFirstWay(variant) ? 1 : 0});
     // The shadow: the same picture squashed below the body.
     dstRect.y += halfSizeY * 1.7f;
     dstRect.h *= 0.3f;
-    DrawRectBySlot(sheet, srcRect.x, srcRect.y, srcRect.w, srcRect.h, dstRect.x, dstRect.y, dstRect.w, dstRect.h,
-                   kShadowPriority, 0, 0.5f, 0.5f, 0x32000000u, 2);
+    DrawRect({.slot = sheet, .srcX = srcRect.x, .srcY = srcRect.y, .srcWidth = srcRect.w, .srcHeight = srcRect.h,
+              .dstX = dstRect.x, .dstY = dstRect.y, .dstWidth = dstRect.w, .dstHeight = dstRect.h,
+              .priority = kShadowPriority, .colour = 0x32000000u, .flip = 2});
 }
 
 void cEnemyObjectBase::DrawSpriteRow(int sheet)
 {
-    const float screenX = x - g_StageCamera.ScrollX + drawOffsetX + shakeX;
-    const float screenY = y - g_StageCamera.ScrollY + drawOffsetY + shakeY - height;
-    DrawCellBySlot(sheet, cell, screenX, screenY, kBodyPriority, 0, FacesFirstWay(variant) ? 0 : 1, 0.5f, 0.5f, scale,
-                   scale, MakeArgb(alpha, red, green, blue), true);
+    const float screenX = x - g_StageCamera.ScrollX + drawOffsetX + shake.x;
+    const float screenY = y - g_StageCamera.ScrollY + drawOffsetY + shake.y - height;
+    DrawCell({.slot = sheet, .cell = cell, .x = screenX, .y = screenY, .priority = kBodyPriority,
+              .flip = FacesFirstWay(variant) ? 0 : 1, .scaleX = scale, .scaleY = scale,
+              .colour = MakeArgb(alpha, red, green, blue)});
     int cellWidth = 0;
     int cellHeight = 0;
     GetSpriteCellSize(sheet, cellWidth, cellHeight, cell);
     // The shadow sits on the ground below the sprite, whatever its height.
     const float shadowY =
-        (static_cast<float>(cellHeight) + drawOffsetY) * scale * 0.5f + (y - g_StageCamera.ScrollY) + shakeY;
-    DrawCellBySlot(sheet, cell, screenX, shadowY, kShadowPriority, 0, 2, 0.5f, 0.5f, scale, scale * 0.3f, 0x32000000u,
-                   true);
+        (static_cast<float>(cellHeight) + drawOffsetY) * scale * 0.5f + (y - g_StageCamera.ScrollY) + shake.y;
+    DrawCell({.slot = sheet, .cell = cell, .x = screenX, .y = shadowY, .priority = kShadowPriority, .flip = 2,
+              .scaleX = scale, .scaleY = scale * 0.3f, .colour = 0x32000000u});
 }
 
 void cEnemyObjectBase::DrawBalloon()
 {
-    if (balloonCell < 1)
+    if (balloon.cell < 1)
         return;
-    ++balloonFrames;
+    ++balloon.frames;
     scale = 2.0f;
-    if (balloonFrames <= 5) {
-        balloonAlpha += 44;
-        if (balloonAlpha > 255)
-            balloonAlpha = 255;
+    if (balloon.frames <= 5) {
+        balloon.alpha += 44;
+        if (balloon.alpha > 255)
+            balloon.alpha = 255;
     }
     const float screenX = x - g_StageCamera.ScrollX;
-    const std::uint32_t colour = MakeArgb(balloonAlpha, red, green, blue);
-    DrawCellBySlot(kBalloonSheet, 0, screenX, boxTop - g_StageCamera.ScrollY - 25.0f, kBalloonPriority, 0, 0, 0.5f,
-                   0.5f, 2.0f, 2.0f, colour, true);
-    DrawCellBySlot(kBalloonSheet, balloonCell, screenX, boxTop - g_StageCamera.ScrollY - 28.0f, kBalloonIconPriority,
-                   0, 0, 0.5f, 0.5f, scale, scale, colour, true);
-    if (balloonFrames >= 30) {
-        balloonAlpha -= 50;
-        if (balloonAlpha <= 0) {
-            balloonAlpha = 0;
+    const std::uint32_t colour = MakeArgb(balloon.alpha, red, green, blue);
+    DrawCell({.slot = kBalloonSheet, .cell = 0, .x = screenX, .y = boxTop - g_StageCamera.ScrollY - 25.0f,
+              .priority = kBalloonPriority, .scaleX = 2.0f, .scaleY = 2.0f, .colour = colour});
+    DrawCell({.slot = kBalloonSheet, .cell = balloon.cell, .x = screenX, .y = boxTop - g_StageCamera.ScrollY - 28.0f,
+              .priority = kBalloonIconPriority, .scaleX = scale, .scaleY = scale, .colour = colour});
+    if (balloon.frames >= 30) {
+        balloon.alpha -= 50;
+        if (balloon.alpha <= 0) {
+            balloon.alpha = 0;
             ShowBalloon(0);
         }
     }
 }
 
-void cEnemyObjectBase::ShowBalloon(int balloon)
+void cEnemyObjectBase::ShowBalloon(int icon)
 {
-    balloonAlpha = 100;
-    balloonFrames = 0;
-    balloonCell = balloon;
+    balloon.alpha = 100;
+    balloon.frames = 0;
+    balloon.cell = icon;
 }
 
 void cEnemyObjectBase::SetPosition(float px, float py)
@@ -1635,7 +1665,6 @@ void cEnemyObjectBase::SetPosition(float px, float py)
     y = py;
     spawnX = px;
     spawnY = py;
-    reserved12 = {};
     tileColumn = Brimel::SaturatingFloatToInt((px - 16.0f) * 0.03125f);
     tileRow = Brimel::SaturatingFloatToInt((py - 16.0f) * 0.03125f);
     boxTop = py - halfSizeY;
@@ -1670,28 +1699,28 @@ bool cEnemyObjectBase::SearchPlayerInCone()
 
     static constexpr std::array<std::int32_t, 5> kRayOffsets {-5000, -2500, 0, 2500, 5000};
     for (std::size_t k = 0; k < kRayOffsets.size(); ++k) {
-        const std::int32_t steps = raySteps[k];
-        raySteps[k] = steps + 1;
+        const std::int32_t steps = rays.steps[k];
+        rays.steps[k] = steps + 1;
         if (steps == 0) {
-            rayX[k] = x;
-            rayY[k] = y;
-            rayAngles[k] = WrapAdd(angle, kRayOffsets[k]);
+            rays.x[k] = x;
+            rays.y[k] = y;
+            rays.angles[k] = WrapAdd(angle, kRayOffsets[k]);
         }
     }
 
     bool found = false;
     for (std::size_t k = 0; k < kRayOffsets.size(); ++k) {
-        rayX[k] += kRayStep * Brimel::Cos16(rayAngles[k]);
-        rayY[k] += kRayStep * Brimel::Sin16(rayAngles[k]);
-        const float d = CharacterManager::Distance(rayX[k], rayY[k], cPlayerObj.committedX, cPlayerObj.committedY);
+        rays.x[k] += kRayStep * Brimel::Cos16(rays.angles[k]);
+        rays.y[k] += kRayStep * Brimel::Sin16(rays.angles[k]);
+        const float d = CharacterManager::Distance(rays.x[k], rays.y[k], cPlayerObj.committedX, cPlayerObj.committedY);
         // A visible solid tile blocks the sight: the ray starts again from the object.
         for (std::size_t i = 0; i < g_CharacterManager.chips.size(); ++i) {
             const cMapHitObjectBase& c = *g_CharacterManager.chips[i];
-            if (c.onScreen == 1 && c.kind == 2 && CharacterManager::Distance(c.x, c.y, rayX[k], rayY[k]) <= kRayStep)
-                raySteps[k] = 0;
+            if (c.onScreen == 1 && c.kind == 2 && CharacterManager::Distance(c.x, c.y, rays.x[k], rays.y[k]) <= kRayStep)
+                rays.steps[k] = 0;
         }
-        if (raySteps[k] > 29)
-            raySteps[k] = 0;
+        if (rays.steps[k] > 29)
+            rays.steps[k] = 0;
         if (d <= 60.0f)
             found = true;
     }

@@ -1,5 +1,5 @@
 // The base of every map object (enemies, gimmicks, collectibles, bullets, markers): the common
-// record, the 68 virtual operations in their fixed slot order, and the base behaviours of
+// record, the virtual operations in their fixed slot order, and the base behaviours of
 // placement, movement, world collision, damage, defeat, end-of-frame bookkeeping, facing and the
 // drawing helpers. Objects are made by the factory or taken from the pools and owned by
 // CharacterManager; this class never owns others, and it moves only the bodies it carries.
@@ -32,11 +32,8 @@ public:
 
     // ---- Virtual operations, in slot order ------------------------------------------------
     virtual ~cEnemyObjectBase();
-    virtual void SpareHook1() {}
     // SetPosition at the world's spawn cell (64-px cells, centred).
     virtual void PlaceAtSpawnCell();
-    virtual void SpareHook2() {}
-    virtual void SpareHook3() {}
     // Knock-back slide, before Action in the pre-move pass.
     virtual void KnockbackStep();
     // Per-frame behaviour before collision; the base only refreshes the hit box.
@@ -71,7 +68,6 @@ public:
     virtual void Charge(int frames, float dashSpeed);
     virtual void CastAtPlayer();
     virtual void SetColor(int red, int green, int blue);
-    virtual void SpareHook4(int) {}
     // Collision update after the actions: shots, world collision, push-apart.
     virtual void Update();
     // Clears the per-frame contact flags before Update.
@@ -82,7 +78,6 @@ public:
     // Called by Update right after HitByPlayerBullets; empty in the base.
     virtual void AfterShotTest() {}
     virtual bool IsEdgeAhead();
-    virtual void SpareHook5(int) {}
     virtual void DrawShadow(float scale);
     virtual void SetFacingSprite(int group);
     // Distance to a body (0 heroine, 1 decoy, 2 mirrored body); 999 when far out of view.
@@ -99,20 +94,15 @@ public:
     // This object against `current`: a touch, then `current` as a block.
     virtual void CollideObject();
     virtual void LandAt(float landY);
-    virtual void SpareHook6() {}
     // Box from the requested position and the half size.
     virtual void UpdateHitBox();
     virtual void TakeDamage(float amount, bool ignoreDefence);
-    virtual void SpareHook7() {}
     // Every visible class overrides it.
     virtual void Draw() {}
     virtual void DrawBody(int sheet);
     virtual void DrawSpriteRow(int sheet);
-    virtual void SpareHook8() {}
     virtual void DrawBalloon();
-    virtual void ShowBalloon(int balloon);
-    virtual void SpareHook9() {}
-    virtual void SpareHook10() {}
+    virtual void ShowBalloon(int icon);
     virtual void SetPosition(float px, float py);
 
     // ---- Non-virtual operations -------------------------------------------------------------
@@ -140,7 +130,6 @@ public:
     std::uint8_t silentHits = 0;
     std::int32_t id = 0;        // factory counter; pooled bullets carry their pool index
     std::int32_t defeatFrames = 0;
-    float reserved0 = 0.0f;
     std::uint8_t positionLocked = 0; // PostUpdate discards the requested position
     std::uint8_t gate = 0;           // 0 runs every frame, 1 only while frameCounter >= 1
     std::uint8_t persistent = 0;
@@ -148,7 +137,6 @@ public:
     std::array<std::int32_t, 10> recentHitters;
     std::array<std::int32_t, 10> recentHitTimers {};
     std::int32_t recentHitCursor = 0;
-    std::int32_t reserved1 = 0;
     std::int32_t holdTimer = 0;    // while positive PostUpdate skips timers, position, colour
     std::int32_t frameCounter = 0; // frames active; negative counts up to a reappearance
     std::int32_t subCounter = 0;
@@ -158,12 +146,10 @@ public:
     std::int32_t blue = 64;
     std::uint8_t colourLocked = 0;
     std::int32_t invincibleTimer = 0;
-    std::int32_t reserved2 = 0;
     std::int32_t param = 0;
     std::int32_t variant = 0; // sprite direction or pattern; modulo 4 picks the flip
     std::int32_t initialParam = 0;
     std::int32_t placeMark = 0; // 1 for objects placed by the stage loader
-    std::uint8_t reserved3 = 1;
     float radius = 20.0f;
     float halfSizeX = 16.0f;
     float halfSizeY = 16.0f;
@@ -174,16 +160,11 @@ public:
     float maxHp = 1.0f;
     float hpGauge = 1.0f; // follows hp down slowly
     std::uint8_t wellInView = 1;
-    std::uint8_t reserved4 = 1;
-    std::int32_t reserved5 = 1;
-    std::int32_t reserved6 = 1;
     std::int32_t coinValue = 1;
     float damage = 1.0f;
     float defence = 0.0f;
-    std::uint8_t reserved7 = 0;
     std::int32_t nameRank = 0;
     std::int32_t alwaysDrawn = 0;
-    std::int32_t reserved8 = 14;
     std::int32_t blockKind = 0; // 0 none, 2 solid, 4 and 5 as the chip kinds
     std::int32_t angle = 0;
     float direction = 0.0f;
@@ -207,7 +188,6 @@ public:
     float extra3 = 0.0f;
     float extra4 = 0.0f;
     std::array<std::int32_t, 6> dropCounts {}; // coins of value 0, 1, 2; kinds 430, 431, 15
-    std::uint8_t reserved10 = 0;
     std::int32_t spin = 0;
     std::int32_t castAngle = 0;
     float nextX = 0.0f; // the position requested this frame; movement writes here
@@ -215,31 +195,19 @@ public:
     float x = 0.0f; // the committed position
     float y = 0.0f;
     float height = 0.0f; // above the ground
-    std::array<float, 2> reserved11 {};
     float spawnX = 0.0f;
     float spawnY = 0.0f;
-    std::array<float, 2> reserved12 {}; // cleared by SetPosition
     float drawOffsetX = 0.0f;
     float drawOffsetY = 0.0f;
     std::int32_t tileColumn = -1;
     std::int32_t tileRow = -1;
     float speed = 0.0f;
-    float reserved13 = 0.0f;
     float fallSpeed = 0.0f;
     float initialSpeed = 0.0f;
-    float reserved14 = 0.0f;
     float heightSpeed = 0.0f;
-    std::array<std::int32_t, 3> reserved15 {};
-    std::int32_t shakeFrames = 0;
-    std::int32_t shakeAngle = 0;
-    float shakeX = 0.0f;
-    float shakeY = 0.0f;
-    float shakeAmplitude = 0.0f;
-    std::array<float, 2> reserved16 {13.0f, 0.9f};
+    float fallSpeedCap = 13.0f; // the push block's gravity stops adding at this fall speed
     std::uint8_t alwaysActive = 0;
     std::uint8_t cullOffscreen = 0;
-    std::uint16_t reserved17 = 0;
-    std::int32_t reserved18 = 0;
     float boxTop = 0.0f;
     float boxLeft = 0.0f;
     float boxRight = 0.0f;
@@ -248,18 +216,12 @@ public:
     std::uint8_t landedThisTest = 0;
     std::uint8_t vulnerable = 0;
     std::uint8_t shotTarget = 0;
-    std::uint8_t reserved19 = 0;
     std::uint8_t boxHitTest = 0;
     std::uint8_t rotatedBoxHitTest = 0;
     std::uint8_t noWorldCollision = 0;
-    std::uint8_t reserved20 = 0;
     std::uint8_t ignoresKind5 = 0;
-    std::uint16_t reserved21 = 0;
-    std::uint8_t reserved22 = 1;
-    std::uint8_t reserved23 = 0;
     std::uint8_t driftOnActivate = 0;
     std::uint8_t noDefeatBurst = 0;
-    std::uint8_t reserved24 = 1;
     std::uint8_t wrapsAtLoop = 1;
     std::array<std::int32_t, 2> contactWords {}; // cleared with the contact flags
     std::uint8_t sideContact = 0;
@@ -271,51 +233,66 @@ public:
     std::uint8_t actsAsFloor = 1;
     float hitPointX = 0.0f;
     float hitPointY = 0.0f;
-    std::uint16_t reserved25 = 1;
     std::uint8_t springable = 1;
     std::uint8_t pushable = 1;
     std::int32_t touchTag = 0;
     std::int32_t touchedTag = 0;
     std::int32_t power = 1;
-    std::int32_t knockbackAngle = 0;
     float guardA = 0.0f;
     float guardB = 0.0f;
-    float knockbackSpeed = 0.0f;
-    std::int32_t knockbackFrames = 0;
     float mass = 1.0f;
-    float knockbackDecay = 0.8f;
-    std::int32_t reserved26 = 0;
-    float knockbackBase = 7.0f;
-    std::int32_t reserved27 = 4;
-    std::int32_t lastKnockbackAngle = -1;
     std::uint8_t ramming = 0;
     std::int32_t phase = 0;
-    std::array<std::int32_t, 2> reserved28 {};
     std::int32_t defeatSound = 0;
-    std::uint16_t reserved29 = 0;
-    std::uint8_t reserved30 = 0;
     std::int32_t seekState = 0;
     std::uint8_t walkCounter = 0;
     std::uint8_t searchDisabled = 0;
-    std::array<std::int32_t, 5> rayAngles {};
-    std::array<std::int32_t, 5> raySteps {};
-    std::array<float, 5> rayX {};
-    std::array<float, 5> rayY {};
-    std::int32_t reserved31 = 1;
     std::uint8_t embedded = 0;
-    std::array<std::uint8_t, 2> reserved32 {};
     std::uint8_t hitThisFrame = 0;
-    std::int32_t reserved33 = 0;
-    std::uint8_t reserved34 = 0;
     std::uint8_t contact = 0;
-    std::int32_t reserved35 = 0;
-    std::uint8_t knockbackPrepared = 0;
-    std::array<std::int32_t, 3> reserved36 {};
-    std::int32_t balloonCell = 0; // icon shown above the object; 0 none
-    std::int32_t balloonAlpha = 0;
-    std::int32_t balloonFrames = 0;
-    std::array<std::int32_t, 3> reserved37 {255, 0, 0};
     std::int32_t noShards = 0;
+
+    // Knock-back: the slide KnockbackStep runs after a hit, and what this object gives a body it
+    // hurts (knockbackBase as the speed for knockbackLength frames, along lastKnockbackAngle when
+    // that is set).
+    std::int32_t knockbackAngle = 0;
+    float knockbackSpeed = 0.0f;
+    std::int32_t knockbackFrames = 0;
+    float knockbackDecay = 0.8f;
+    float knockbackBase = 7.0f;
+    std::int32_t knockbackLength = 4;
+    std::int32_t lastKnockbackAngle = -1;
+    std::uint8_t knockbackPrepared = 0;
+
+    // The shake a hit starts: PostUpdate offsets the drawing while frames count down.
+    struct Shake
+    {
+        std::int32_t frames = 0;
+        std::int32_t angle = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        float amplitude = 0.0f;
+    };
+    Shake shake;
+
+    // The icon balloon above the object (ShowBalloon, DrawBalloon).
+    struct Balloon
+    {
+        std::int32_t cell = 0; // 0 none
+        std::int32_t alpha = 0;
+        std::int32_t frames = 0;
+    };
+    Balloon balloon;
+
+    // The five sight rays of SearchPlayerInCone: heading, steps walked, and the point reached.
+    struct Rays
+    {
+        std::array<std::int32_t, 5> angles {};
+        std::array<std::int32_t, 5> steps {};
+        std::array<float, 5> x {};
+        std::array<float, 5> y {};
+    };
+    Rays rays;
     // Where the stage rotation puts the object (valid while rotationTargetSet), and whether its
     // two facing angles (angle and spin) turn with the stage.
     float rotationTargetX = 0.0f;

@@ -60,8 +60,9 @@ void cMapHitObjectBase::Draw()
     const float lift = (kind == 5 && rotation == 0x8000) ? 40.0f : 16.0f;
     dstRect = {static_cast<float>(Brimel::SaturatingFloatToInt(x - 16.0f - scrollX)),
                static_cast<float>(Brimel::SaturatingFloatToInt(y - lift - scrollY)), 32.0f, 32.0f};
-    DrawRectBySlot(kMapChipSheet, srcRect.x, srcRect.y, srcRect.w, srcRect.h, dstRect.x, dstRect.y, dstRect.w,
-                   dstRect.h, kDrawPriority, rotation, 0.5f, 0.5f, 0xFFFFFFFFu, 0);
+    DrawRect({.slot = kMapChipSheet, .srcX = srcRect.x, .srcY = srcRect.y, .srcWidth = srcRect.w,
+              .srcHeight = srcRect.h, .dstX = dstRect.x, .dstY = dstRect.y, .dstWidth = dstRect.w,
+              .dstHeight = dstRect.h, .priority = kDrawPriority, .angle = rotation});
 }
 
 void cMapHitObjectBase::CountNeighbours()

@@ -53,7 +53,7 @@ TEST_F(CharacterManagerTest, PoolsHoldOneRecordMoreThanTheirRing)
     M().DeleteEffectPool();
     EXPECT_TRUE(M().effects.empty());
     EXPECT_EQ(M().effectsB.size(), 501u);
-    M().CreateEffect({.type = 1}); // no pool: nothing, and no fault
+    M().CreateEffect({.kind = EffectKind::kParticle}); // no pool: nothing, and no fault
     M().UpdateAndDrawEffects();
 }
 
@@ -87,7 +87,7 @@ TEST_F(CharacterManagerTest, EffectRingSkipsActiveAndKeptRecordsThenOverwrites)
         for (const int i : c.kept)
             M().effects[static_cast<std::size_t>(i)]->keep = 1;
         M().effectCursor = c.cursor;
-        M().CreateEffect({.x = 1, .y = 2, .type = 77});
+        M().CreateEffect({.x = 1, .y = 2, .kind = EffectKind::kInert77});
         EXPECT_EQ(M().effects[static_cast<std::size_t>(c.taken)]->type, 77);
         EXPECT_EQ(M().effectCursor, c.cursorAfter);
     }
@@ -101,7 +101,7 @@ TEST_F(CharacterManagerTest, EffectRingSkipsActiveAndKeptRecordsThenOverwrites)
     }
     M().effectCursor = 0;
     for (int i = 0; i < 3 * 2400 + 7; ++i)
-        M().CreateEffect({.type = 9});
+        M().CreateEffect({.kind = EffectKind::kFlameJet});
     EXPECT_EQ(M().effects[2400]->type, 5);
     EXPECT_EQ(M().effects[2399]->type, 9);
 }
@@ -119,7 +119,8 @@ TEST_F(CharacterManagerTest, CreateEffectStartsTheRecordFromItsArguments)
     e.keep = 1;
     M().effectCursor = 0;
     M().effects[0]->keep = 0;
-    M().CreateEffect(10.5f, -3, 35, 2.5f, 0x4000, 7, 200, -2.7f, 0.5f, 0.1f, 0, 12);
+    M().CreateEffect({.x = 10.5f, .y = -3, .kind = EffectKind::kStreak, .speed = 2.5f, .angle = 0x4000, .cell = 7,
+                      .alpha = 200, .alphaStep = -2.7f, .scale = 0.5f, .scaleStep = 0.1f, .subtype = 12});
     EXPECT_EQ(e.x, 10.5f);
     EXPECT_EQ(e.y, -3.0f);
     EXPECT_EQ(e.type, 35);

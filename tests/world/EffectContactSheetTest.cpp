@@ -90,8 +90,9 @@ std::vector<Variant> Variants()
     auto v = [&](int kind, int subtype = 0, int cell = 0, float speed = 0.5f, float scaleStep = 0.0f, int life = 0,
                  int angle = 0xC000) {
         return Variant {kind, subtype,
-                        EffectRequest {.x = x, .y = y, .type = kind, .speed = speed, .angle = angle, .cell = cell,
-                                       .scaleStep = scaleStep, .life = life, .subtype = subtype}};
+                        EffectRequest {.x = x, .y = y, .kind = static_cast<EffectKind>(kind), .speed = speed,
+                                       .angle = angle, .cell = cell, .scaleStep = scaleStep, .life = life,
+                                       .subtype = subtype}};
     };
     return {
         v(1, 0, 0),          v(1, 1, 2),          v(1, 0, 6),          v(1, 0, 7),         v(1, 0, 10, 0.5f, 0, 60),

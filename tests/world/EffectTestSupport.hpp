@@ -9,6 +9,9 @@
 
 namespace worldtest {
 
+// The tests' tables list kinds by the number the records carry.
+inline constexpr EffectKind Kind(int number) { return static_cast<EffectKind>(number); }
+
 // Cell sheets the effects draw from (32 cells of 8 x 8 each: enough for every cell they reach).
 inline constexpr std::array<int, 47> kEffectCellSlots {27, 47, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62,
                                                        63, 64, 65, 66, 68, 69, 70, 72, 73, 74, 75, 77, 80, 81, 82,

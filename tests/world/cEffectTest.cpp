@@ -16,6 +16,7 @@
 namespace {
 
 using worldtest::EffectFixture;
+using worldtest::Kind;
 
 class cEffectTest : public EffectFixture
 {
@@ -157,7 +158,7 @@ const EndCase kEndCases[] = {
 TEST_F(cEffectTest, EveryKindEndsAtItsAgeAndDrawsItsLastCallAsItsRowSays)
 {
     for (const EndCase& c : kEndCases) {
-        cEffect& e = Start({.x = 300.0f, .y = 200.0f, .type = c.kind, .cell = c.cell, .alphaStep = c.alphaStep,
+        cEffect& e = Start({.x = 300.0f, .y = 200.0f, .kind = Kind(c.kind), .cell = c.cell, .alphaStep = c.alphaStep,
                             .life = c.life, .subtype = c.subtype});
         const Run run = RunUntilEnd(e, 2500);
         EXPECT_EQ(run.endAge, c.endAge) << c.what << " (kind " << c.kind << ")";
@@ -173,7 +174,7 @@ TEST_F(cEffectTest, EveryKindEndsAtItsAgeAndDrawsItsLastCallAsItsRowSays)
 TEST_F(cEffectTest, KindsWithoutARuleStayActiveAndDrawNothing)
 {
     for (const int kind : {0, 36, 46, 57, 64, 77, 85, 123, 150, 202, 204, 299, 301, 1000, -5}) {
-        cEffect& e = Start({.x = 300.0f, .y = 200.0f, .type = kind, .speed = 3.0f, .cell = 4, .alpha = 90});
+        cEffect& e = Start({.x = 300.0f, .y = 200.0f, .kind = Kind(kind), .speed = 3.0f, .cell = 4, .alpha = 90});
         const Run run = RunUntilEnd(e, 500);
         EXPECT_EQ(run.endAge, 0) << kind;
         EXPECT_EQ(run.draws, 0) << kind;
@@ -183,7 +184,7 @@ TEST_F(cEffectTest, KindsWithoutARuleStayActiveAndDrawNothing)
         EXPECT_EQ(e.cell, 4) << kind;
     }
     // The world pass still culls them once they are out of view.
-    cEffect& e = Start({.x = 2000.0f, .y = 200.0f, .type = 46});
+    cEffect& e = Start({.x = 2000.0f, .y = 200.0f, .kind = EffectKind::kInert46});
     Step(e);
     Step(e);
     g_CharacterManager.Update();
@@ -293,7 +294,7 @@ TEST_F(cEffectTest, FirstFrameDrawsEachKindsSheetCellPriorityPlacementAndColour)
     g_StageCamera.ScrollY = 40.0f;
     for (const FirstDraw& c : kFirstDraws) {
         ClearDrawQueue();
-        cEffect& e = Start({.x = 300.0f, .y = 200.0f, .type = c.kind, .cell = c.cellArg, .subtype = c.subtype});
+        cEffect& e = Start({.x = 300.0f, .y = 200.0f, .kind = Kind(c.kind), .cell = c.cellArg, .subtype = c.subtype});
         Step(e);
         if (c.slot < 0) {
             EXPECT_TRUE(DrawQueue.empty()) << c.what;
@@ -342,7 +343,7 @@ TEST_F(cEffectTest, RectangleKindsCutTheirStripsAtTheirFirstFrame)
     };
     for (const RectCase& c : cases) {
         ClearDrawQueue();
-        cEffect& e = Start({.x = 300.5f, .y = 200.25f, .type = c.kind, .alpha = c.kind == 199 ? 0 : 255});
+        cEffect& e = Start({.x = 300.5f, .y = 200.25f, .kind = Kind(c.kind), .alpha = c.kind == 199 ? 0 : 255});
         Step(e);
         ASSERT_EQ(DrawQueue.size(), 1u) << c.kind;
         const DrawCommand& d = DrawQueue[0];
@@ -359,7 +360,7 @@ TEST_F(cEffectTest, RectangleKindsCutTheirStripsAtTheirFirstFrame)
     }
     // The strips step with the pass's frame counter: kind 27 a frame every 6 ticks, kind 133
     // one every 7, kind 134 one every 8.
-    cEffect& strip = Start({.x = 300.0f, .y = 200.0f, .type = 133});
+    cEffect& strip = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kHeroineStrip});
     for (int i = 0; i < 14; ++i)
         Step(strip);
     EXPECT_EQ(DrawQueue.back().srcX, 800.0f);
@@ -390,7 +391,8 @@ TEST_F(cEffectTest, DamageNumberDrawsItsDigitsAtTheirPitchWithSuffixCells)
     };
     for (const DigitCase& c : cases) {
         ClearDrawQueue();
-        cEffect& e = Start({.x = 300.0f, .y = 200.0f, .type = 201, .speed = c.value, .angle = c.angle,
+        cEffect& e = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kDamageNumber, .speed = c.value,
+                            .angle = c.angle,
                             .subtype = c.subtype});
         Step(e);
         ASSERT_EQ(DrawQueue.size(), c.cells.size()) << c.value;
@@ -411,7 +413,7 @@ TEST_F(cEffectTest, DamageNumberDrawsItsDigitsAtTheirPitchWithSuffixCells)
         }
     }
     // The scale grows by 0.1 a frame up to the cap of the number's size (x 1.5 on sheet 263).
-    cEffect& e = Start({.x = 300.0f, .y = 200.0f, .type = 201, .speed = 12.3f, .angle = 3});
+    cEffect& e = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kDamageNumber, .speed = 12.3f, .angle = 3});
     for (int i = 0; i < 30; ++i) {
         ClearDrawQueue();
         Step(e);
@@ -422,7 +424,7 @@ TEST_F(cEffectTest, DamageNumberDrawsItsDigitsAtTheirPitchWithSuffixCells)
 
 TEST_F(cEffectTest, DamageNumberBouncesAndFadesOut)
 {
-    cEffect& e = Start({.x = 300.0f, .y = 200.0f, .type = 201, .speed = 1.0f});
+    cEffect& e = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kDamageNumber, .speed = 1.0f});
     std::vector<float> velocities;
     for (int i = 0; i < 89; ++i) {
         Step(e);
@@ -443,7 +445,7 @@ TEST_F(cEffectTest, HomingEndsStrictlyWithinTenPixelsOfTheHeroine)
     cPlayerObj.committedY = 80.0f;
     for (const int kind : {1, 4}) {
         // From 20 px at full speed the first step lands exactly 10.0 px away: it keeps flying.
-        cEffect& e = Start({.x = 220.0f, .y = 80.0f, .type = kind, .speed = 10.0f, .subtype = 10});
+        cEffect& e = Start({.x = 220.0f, .y = 80.0f, .kind = Kind(kind), .speed = 10.0f, .subtype = 10});
         ClearDrawQueue();
         Step(e);
         EXPECT_EQ(e.x, 210.0f) << kind;
@@ -455,12 +457,12 @@ TEST_F(cEffectTest, HomingEndsStrictlyWithinTenPixelsOfTheHeroine)
         EXPECT_TRUE(DrawQueue.empty()) << kind << ": the arriving call draws nothing";
 
         // Half a pixel closer and the first step arrives.
-        cEffect& near = Start({.x = 219.5f, .y = 80.0f, .type = kind, .speed = 10.0f, .subtype = 10});
+        cEffect& near = Start({.x = 219.5f, .y = 80.0f, .kind = Kind(kind), .speed = 10.0f, .subtype = 10});
         Step(near);
         EXPECT_EQ(near.active, 0) << kind;
     }
     // The speed grows by 1.5 a frame up to 10; the vertical step comes first.
-    cEffect& e = Start({.x = 200.0f, .y = 300.0f, .type = 1, .speed = 0.0f, .subtype = 10});
+    cEffect& e = Start({.x = 200.0f, .y = 300.0f, .kind = EffectKind::kParticle, .speed = 0.0f, .subtype = 10});
     Step(e);
     EXPECT_FLOAT_EQ(e.speed, 1.5f);
     EXPECT_FLOAT_EQ(e.y, 298.5f);
@@ -473,7 +475,7 @@ TEST_F(cEffectTest, HomingEndsStrictlyWithinTenPixelsOfTheHeroine)
 TEST_F(cEffectTest, KindsThatEndAfterNDrawInTheCallThatEndsThem)
 {
     for (const int kind : {24, 106, 110, 166}) {
-        cEffect& e = Start({.x = 300.0f, .y = 200.0f, .type = kind});
+        cEffect& e = Start({.x = 300.0f, .y = 200.0f, .kind = Kind(kind)});
         const int end = kind == 24 ? 20 : kind == 106 ? 16 : kind == 110 ? 120 : 90;
         for (int i = 1; i < end; ++i)
             Step(e);
@@ -489,7 +491,7 @@ TEST_F(cEffectTest, KindsThatEndAfterNDrawInTheCallThatEndsThem)
 TEST_F(cEffectTest, TurnerDuringARotationEndsWithoutDrawing)
 {
     g_StageScene.State = StageSceneState::Rotate;
-    cEffect& e = Start({.x = 300.0f, .y = 200.0f, .type = 40, .cell = 2});
+    cEffect& e = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kTurner, .cell = 2});
     Step(e);
     EXPECT_EQ(e.active, 0);
     EXPECT_EQ(e.age, 1);
@@ -498,7 +500,7 @@ TEST_F(cEffectTest, TurnerDuringARotationEndsWithoutDrawing)
 
 TEST_F(cEffectTest, SpinEndsAtAlphaFiftyByItsOwnUnclampedFade)
 {
-    cEffect& e = Start({.x = 300.0f, .y = 200.0f, .type = 38});
+    cEffect& e = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kSpin});
     const Run run = RunUntilEnd(e, 100);
     EXPECT_EQ(run.endAge, 30);
     EXPECT_EQ(e.alpha, 50);
@@ -518,7 +520,7 @@ TEST_F(cEffectTest, AddAlphaStaysWithinTheByteAndFadesClampAtZero)
     EXPECT_EQ(e.alpha, 0);
     // A dim bubble fades below zero by its own steps; the clamp keeps its colour word from
     // wrapping to a bright alpha.
-    cEffect& bubble = Start({.x = 300.0f, .y = 200.0f, .type = 105});
+    cEffect& bubble = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kBubbleOnHeroine});
     for (int i = 0; i < 39; ++i) {
         ClearDrawQueue();
         Step(bubble);
@@ -528,7 +530,7 @@ TEST_F(cEffectTest, AddAlphaStaysWithinTheByteAndFadesClampAtZero)
         }
     }
     // The danger tint rises for 10 frames and then drops by 9 for a hundred more: it stays at 0.
-    cEffect& tint = Start({.type = 110});
+    cEffect& tint = Start({.kind = EffectKind::kDangerTint});
     for (int i = 0; i < 119; ++i)
         Step(tint);
     EXPECT_EQ(tint.alpha, 0);
@@ -538,7 +540,7 @@ TEST_F(cEffectTest, DarkCloudKeepsItselfFarOutsideTheViewAndEndsOnlyFarAway)
 {
     g_CharacterManager.ClearEffects();
     // 1100 px right of the view: far beyond the world pass's culling band.
-    g_CharacterManager.CreateEffect({.x = 480.0f + 1100.0f, .y = 200.0f, .type = 50});
+    g_CharacterManager.CreateEffect({.x = 480.0f + 1100.0f, .y = 200.0f, .kind = EffectKind::kDarkCloud});
     cEffect& e = *g_CharacterManager.effects[0];
     for (int i = 0; i < 10; ++i) {
         g_CharacterManager.Update();
@@ -552,22 +554,22 @@ TEST_F(cEffectTest, DarkCloudKeepsItselfFarOutsideTheViewAndEndsOnlyFarAway)
     EXPECT_EQ(e.active, 0);
     // Left and top bounds include the edge itself: x <= scroll - 1200 ends.
     g_StageCamera.ScrollX = 100.0f;
-    cEffect& left = Start({.x = 100.0f - 1200.0f, .y = 200.0f, .type = 50});
+    cEffect& left = Start({.x = 100.0f - 1200.0f, .y = 200.0f, .kind = EffectKind::kDarkCloud});
     Step(left);
     EXPECT_EQ(left.active, 0);
-    cEffect& inside = Start({.x = 100.0f - 1199.0f, .y = 200.0f - 999.0f, .type = 50});
+    cEffect& inside = Start({.x = 100.0f - 1199.0f, .y = 200.0f - 999.0f, .kind = EffectKind::kDarkCloud});
     Step(inside);
     EXPECT_EQ(inside.active, 1);
 }
 
 TEST_F(cEffectTest, RecycledRecordWithoutLifeEndsAtItsKindsDefault)
 {
-    cEffect& first = Start({.x = 300.0f, .y = 200.0f, .type = 1, .life = 45});
+    cEffect& first = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kParticle, .life = 45});
     Step(first);
     // The ring comes round to the same record: life 0 means the kind's default, not 45.
     g_CharacterManager.effectCursor = 0;
     first.active = 0;
-    g_CharacterManager.CreateEffect({.x = 300.0f, .y = 200.0f, .type = 1});
+    g_CharacterManager.CreateEffect({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kParticle});
     ASSERT_EQ(g_CharacterManager.effects[0].get(), &first);
     EXPECT_EQ(first.life, 0);
     EXPECT_EQ(RunUntilEnd(first, 100).endAge, 30);
@@ -575,7 +577,7 @@ TEST_F(cEffectTest, RecycledRecordWithoutLifeEndsAtItsKindsDefault)
 
 TEST_F(cEffectTest, FirstFrameClearsTheFallAndExtraOfThePreviousOccupant)
 {
-    cEffect& e = Start({.x = 300.0f, .y = 200.0f, .type = 32, .cell = 40});
+    cEffect& e = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kFloatingShard, .cell = 40});
     e.velY = 50.0f;
     e.extra = 3.0f;
     Step(e);
@@ -591,7 +593,7 @@ TEST_F(cEffectTest, RandomDrawsComeInTheirOrderAlsoWhileDrawing)
     Brimel::ResetRandom();
     std::mt19937 reference;
     auto unit = [&reference] { return static_cast<float>(reference() % 100000001u) / 100000000.0f; };
-    cEffect& emitter = Start({.x = 0.0f, .y = 0.0f, .type = 25});
+    cEffect& emitter = Start({.x = 0.0f, .y = 0.0f, .kind = EffectKind::kHeroineParticles});
     Step(emitter);
     Step(emitter);
     const cEffect& child = *g_CharacterManager.effects[1];
@@ -608,7 +610,7 @@ TEST_F(cEffectTest, RandomDrawsComeInTheirOrderAlsoWhileDrawing)
     // Kind 201: the bounce velocity, then the drift.
     Brimel::ResetRandom();
     reference.seed(std::mt19937::default_seed);
-    cEffect& number = Start({.x = 300.0f, .y = 200.0f, .type = 201, .speed = 1.0f});
+    cEffect& number = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kDamageNumber, .speed = 1.0f});
     Step(number);
     const float velY = -7.0f + unit() * 3.0f + 0.25f;
     const float drift = -1.5f + unit() * 3.0f;
@@ -619,7 +621,7 @@ TEST_F(cEffectTest, RandomDrawsComeInTheirOrderAlsoWhileDrawing)
     // Kind 130: three colours, then x speed, fall and scale from the same generator.
     Brimel::ResetRandom();
     reference.seed(std::mt19937::default_seed);
-    cEffect& mote = Start({.x = 300.0f, .y = 200.0f, .type = 130});
+    cEffect& mote = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kRisingMote});
     Step(mote);
     EXPECT_EQ(mote.red, static_cast<int>((reference() >> 1) % 191 + 60));
     EXPECT_EQ(mote.green, static_cast<int>((reference() >> 1) % 191 + 60));
@@ -639,7 +641,7 @@ TEST_F(cEffectTest, EmittersSpawnTheirEffectsOnTheirFrames)
         int children;
     };
     for (const EmitCase& c : {EmitCase {25, 60, 1, 30}, EmitCase {26, 180, 2, 22}, EmitCase {104, 60, 26, 30}}) {
-        cEffect& e = Start({.x = 300.0f, .y = 200.0f, .type = c.kind});
+        cEffect& e = Start({.x = 300.0f, .y = 200.0f, .kind = Kind(c.kind)});
         RunUntilEnd(e, c.frames + 5);
         int children = 0;
         for (const auto& record : g_CharacterManager.effects)
@@ -647,7 +649,7 @@ TEST_F(cEffectTest, EmittersSpawnTheirEffectsOnTheirFrames)
         EXPECT_EQ(children, c.children) << c.kind;
     }
     // The spoke emitter turns by 2000 before each pair, which stands 30 px out on both sides.
-    cEffect& spoke = Start({.x = 300.0f, .y = 200.0f, .type = 104});
+    cEffect& spoke = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kSpokeEmitter});
     for (int i = 0; i < 4; ++i)
         Step(spoke);
     const cEffect& a = *g_CharacterManager.effects[1];
@@ -663,7 +665,7 @@ TEST_F(cEffectTest, DecoyRingFollowsTheDecoyOnlyWhileItIsOut)
     cDecoiObj.active = 1;
     cDecoiObj.committedX = 400.0f;
     cDecoiObj.committedY = 150.0f;
-    cEffect& e = Start({.x = 0.0f, .y = 0.0f, .type = 73});
+    cEffect& e = Start({.x = 0.0f, .y = 0.0f, .kind = EffectKind::kDecoyRing});
     Step(e);
     ASSERT_EQ(DrawQueue.size(), 1u);
     EXPECT_FLOAT_EQ(DrawQueue[0].x, 300.0f);
@@ -688,7 +690,7 @@ TEST_F(cEffectTest, DangerTintIsStrongerWithFewerHitPoints)
                               TintCase {1, 1, 74}, TintCase {1, 0, 134}}) {
         cPlayerObj.refilledHp = c.refilled;
         cPlayerObj.hp = c.hp;
-        cEffect& e = Start({.type = 110});
+        cEffect& e = Start({.kind = EffectKind::kDangerTint});
         Step(e);
         EXPECT_EQ(e.alpha, c.alpha) << c.refilled << "/" << c.hp;
     }
@@ -712,7 +714,7 @@ TEST_F(cEffectTest, ScaleGrowsOnlyInPlayAndSomeKindsAlsoWaitForTheHitStop)
     for (const GrowCase& c : cases) {
         g_StageScene.State = c.state;
         g_StageScene.HitStopTimer = c.hitStop;
-        cEffect& e = Start({.x = 300.0f, .y = 200.0f, .type = c.kind, .scale = 1.0f, .scaleStep = 0.25f});
+        cEffect& e = Start({.x = 300.0f, .y = 200.0f, .kind = Kind(c.kind), .scale = 1.0f, .scaleStep = 0.25f});
         Step(e);
         EXPECT_EQ(e.scale, c.grows ? 1.25f : 1.0f) << "kind " << c.kind << " state " << c.state;
     }

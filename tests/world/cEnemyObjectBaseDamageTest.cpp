@@ -361,9 +361,9 @@ TEST_F(cEnemyObjectBaseDamageTest, TakeDamageShakesByTheBlowAgainstWhatIsLeft)
         o.silentHits = 1;
         o.TakeDamage(c.blow, false);
         EXPECT_EQ(o.hp, c.hp - c.blow);
-        EXPECT_EQ(o.shakeAmplitude, c.amplitude) << c.hp << " " << c.blow;
-        EXPECT_EQ(o.shakeFrames, c.frames) << c.hp << " " << c.blow;
-        EXPECT_EQ(o.shakeAngle, 0);
+        EXPECT_EQ(o.shake.amplitude, c.amplitude) << c.hp << " " << c.blow;
+        EXPECT_EQ(o.shake.frames, c.frames) << c.hp << " " << c.blow;
+        EXPECT_EQ(o.shake.angle, 0);
         EXPECT_EQ(o.hitThisFrame, 1);
     }
     EXPECT_EQ(EffectCount(201), 5); // one damage number each

@@ -585,19 +585,19 @@ TEST_F(cEnemyObjectBaseMovementTest, SearchConeFindsTheHeroineAheadWithin60Px)
     for (int call = 1; call <= 3; ++call)
         EXPECT_FALSE(o.SearchPlayerInCone()) << call;
     EXPECT_TRUE(o.SearchPlayerInCone());
-    EXPECT_EQ(o.balloonCell, 1);
-    EXPECT_EQ(o.raySteps[2], 4);
-    EXPECT_FLOAT_EQ(o.rayX[2], 260.0f);
+    EXPECT_EQ(o.balloon.cell, 1);
+    EXPECT_EQ(o.rays.steps[2], 4);
+    EXPECT_FLOAT_EQ(o.rays.x[2], 260.0f);
 
     // Behind the object she is never seen; rays start again after 30 steps.
     cPlayerObj.committedX = -300;
     cEnemyObjectBase& back = Add(100, 300);
     for (int call = 1; call <= 30; ++call)
         EXPECT_FALSE(back.SearchPlayerInCone());
-    EXPECT_EQ(back.raySteps[2], 0);
+    EXPECT_EQ(back.rays.steps[2], 0);
     back.SearchPlayerInCone();
-    EXPECT_EQ(back.raySteps[2], 1);
-    EXPECT_FLOAT_EQ(back.rayX[2], 140.0f);
+    EXPECT_EQ(back.rays.steps[2], 1);
+    EXPECT_FLOAT_EQ(back.rays.x[2], 140.0f);
 
     back.searchDisabled = 1;
     EXPECT_FALSE(back.SearchPlayerInCone());
@@ -614,10 +614,10 @@ TEST_F(cEnemyObjectBaseMovementTest, AVisibleTileStopsTheSearchRays)
     cEnemyObjectBase& o = Add(100, 100);
     for (int call = 0; call < 12; ++call) {
         o.SearchPlayerInCone();
-        ASSERT_LE(o.raySteps[2], 2) << call; // restarted every third step
+        ASSERT_LE(o.rays.steps[2], 2) << call; // restarted every third step
     }
     wall.onScreen = 0; // off the screen, the same tile does not block
-    o.raySteps.fill(0);
+    o.rays.steps.fill(0);
     bool seen = false;
     for (int call = 0; call < 4; ++call)
         seen = o.SearchPlayerInCone() || seen;

@@ -77,7 +77,6 @@ TEST_F(cEnemyObjectBaseTest, SetPositionPlacesTheObjectItsCellAndItsBox)
         cEnemyObjectBase o;
         o.halfSizeX = 10;
         o.halfSizeY = 5;
-        o.reserved12 = {3.0f, 4.0f};
         o.SetPosition(c.x, c.y);
         EXPECT_EQ(o.tileColumn, c.column) << c.x;
         EXPECT_EQ(o.tileRow, c.row) << c.y;
@@ -86,7 +85,6 @@ TEST_F(cEnemyObjectBaseTest, SetPositionPlacesTheObjectItsCellAndItsBox)
         EXPECT_EQ(o.spawnY, c.y);
         EXPECT_EQ(o.boxTop, c.y - 5);
         EXPECT_EQ(o.boxRight, c.x + 10);
-        EXPECT_EQ(o.reserved12[0], 0.0f);
     }
     cEnemyObjectBase o;
     o.SetPosition(std::numeric_limits<float>::quiet_NaN(), 1e30f);
@@ -283,29 +281,29 @@ TEST_F(cEnemyObjectBaseTest, GaugeFallsByAFixedStepAndNeverBelowTheHitPoints)
 TEST_F(cEnemyObjectBaseTest, ShakeSwingsTheDrawingOffsetAndEndsAtRest)
 {
     cEnemyObjectBase o;
-    o.shakeFrames = 3;
-    o.shakeAmplitude = 4;
+    o.shake.frames = 3;
+    o.shake.amplitude = 4;
     o.PostUpdate();
-    EXPECT_EQ(o.shakeFrames, 2);
-    EXPECT_FLOAT_EQ(o.shakeX, 4.0f);
-    EXPECT_EQ(o.shakeAngle, 0x8000);
+    EXPECT_EQ(o.shake.frames, 2);
+    EXPECT_FLOAT_EQ(o.shake.x, 4.0f);
+    EXPECT_EQ(o.shake.angle, 0x8000);
     o.PostUpdate();
-    EXPECT_NEAR(o.shakeX, 0.0f, 1e-5f);
+    EXPECT_NEAR(o.shake.x, 0.0f, 1e-5f);
     o.PostUpdate();
-    EXPECT_EQ(o.shakeFrames, 0);
-    EXPECT_EQ(o.shakeX, 0.0f);
-    EXPECT_EQ(o.shakeY, 0.0f);
+    EXPECT_EQ(o.shake.frames, 0);
+    EXPECT_EQ(o.shake.x, 0.0f);
+    EXPECT_EQ(o.shake.y, 0.0f);
 
     cEnemyObjectBase big;
-    big.shakeFrames = 10;
-    big.shakeAmplitude = 20;
+    big.shake.frames = 10;
+    big.shake.amplitude = 20;
     big.PostUpdate();
-    EXPECT_EQ(big.shakeX, 19.0f); // held back by 1 from 15 up
-    big.shakeAngle = 0x4000;
-    big.shakeY = 2;
+    EXPECT_EQ(big.shake.x, 19.0f); // held back by 1 from 15 up
+    big.shake.angle = 0x4000;
+    big.shake.y = 2;
     big.PostUpdate();
-    EXPECT_FLOAT_EQ(big.shakeY, 5.0f); // 2 + 20 x 0.2 = 6, held back by 1 from 5 up
-    EXPECT_FLOAT_EQ(big.shakeX, 18.0f);
+    EXPECT_FLOAT_EQ(big.shake.y, 5.0f); // 2 + 20 x 0.2 = 6, held back by 1 from 5 up
+    EXPECT_FLOAT_EQ(big.shake.x, 18.0f);
 }
 
 TEST_F(cEnemyObjectBaseTest, ResetContactFlagsClearsThePerFrameFlags)
@@ -511,8 +509,8 @@ TEST_F(cEnemyObjectBaseTest, DrawBodyDrawsTheBodyAndItsSquashedShadow)
             o.halfSizeY = 10;
             o.variant = variant;
             o.red = 100;
-            o.shakeX = 2;
-            o.shakeY = -1;
+            o.shake.x = 2;
+            o.shake.y = -1;
             o.srcRect = {0, 0, 32, 32};
             o.dstRect = {50, 60, 32, 40};
             ClearDrawQueue();
@@ -544,8 +542,8 @@ TEST_F(cEnemyObjectBaseTest, DrawSpriteRowDrawsTheCellAndItsShadowOnTheGround)
     o.height = 12;
     o.drawOffsetX = 3;
     o.drawOffsetY = -4;
-    o.shakeX = 1;
-    o.shakeY = 2;
+    o.shake.x = 1;
+    o.shake.y = 2;
     o.scale = 2;
     o.alpha = 128;
     o.variant = 2;
@@ -598,10 +596,10 @@ TEST_F(cEnemyObjectBaseTest, BalloonFadesInHoldsAndFadesOut)
     EXPECT_TRUE(CommandsOf(75).empty());
 
     o.ShowBalloon(3);
-    EXPECT_EQ(o.balloonAlpha, 100);
+    EXPECT_EQ(o.balloon.alpha, 100);
     std::vector<int> alphas;
     int frames = 0;
-    while (o.balloonCell >= 1 && frames < 100) {
+    while (o.balloon.cell >= 1 && frames < 100) {
         ClearDrawQueue();
         o.DrawBalloon();
         ++frames;
@@ -623,7 +621,7 @@ TEST_F(cEnemyObjectBaseTest, BalloonFadesInHoldsAndFadesOut)
     EXPECT_EQ(alphas[29], 255);
     EXPECT_EQ(alphas[30], 205);
     EXPECT_EQ(frames, 35);
-    EXPECT_EQ(o.balloonCell, 0);
+    EXPECT_EQ(o.balloon.cell, 0);
     EXPECT_EQ(o.scale, 2.0f);
 }
 

@@ -376,7 +376,7 @@ TEST_F(cStageWorldTest, ClearEmptiesTheWorldAndResetsThePools)
     CharacterManager& m = g_CharacterManager;
     ASSERT_FALSE(m.chips.empty());
     ASSERT_FALSE(m.objects.empty());
-    m.CreateEffect({.x = 5, .y = 5, .type = 3});
+    m.CreateEffect({.x = 5, .y = 5, .kind = EffectKind::kTumbler});
     m.SpawnEnemyBullet(1, 1, 36, 2, 0, 0, 0, 0, 0, 1, u"");
     m.enemyBullets[0]->alwaysActive = 1;
     m.playerShots[3]->active = 1;

@@ -47,7 +47,7 @@ constexpr float kRecallArrival = 20.0f;
 // The decoy may fall this much faster than its run of the mill fall speed.
 constexpr float kFallSpeedAllowance = 5.0f;
 constexpr float kApexSpeed = 1.5f;
-constexpr std::int32_t kPressEffect = 73;
+constexpr EffectKind kPressEffect = EffectKind::kDecoyRing;
 
 constexpr std::int32_t kAnimFall = 6;
 constexpr std::int32_t kAnimJump = 8;
@@ -229,8 +229,8 @@ void UpdateDecoyControl()
             // Homing switches off its screen clamp and world collision: it flies through blocks.
             decoy.homing = 1;
         }
-        g_CharacterManager.CreateEffect(decoy.committedX, decoy.committedY, kPressEffect, 0.0f, 0, 0, 255, 0.0f, 1.0f,
-                                        0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = decoy.committedX, .y = decoy.committedY,
+                                         .kind = kPressEffect});
     }
 
     // The motion runs whether or not the decoy is out.

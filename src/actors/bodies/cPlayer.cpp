@@ -7,6 +7,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -126,7 +127,7 @@ std::array<std::int32_t, 2> DeathCell(std::int32_t n)
 // A random length of 5..13 frames (one draw) for the idle squash, 3..10 for the run's.
 std::int32_t RandomHold(std::uint32_t spread, std::int32_t least)
 {
-    return static_cast<std::int32_t>((Brimel::RandNext() >> 1) % spread) + least;
+    return Brimel::RandBelow(spread) + least;
 }
 
 void FadeTint(std::int32_t& channel)
@@ -453,7 +454,7 @@ void cPlayer::CheckDamageSources()
         g_SaveData.LastDamageText = b.EnemyBullet::name;
         g_StageScene.HitStopTimer = kBulletHitStop;
         knockbackSpeed = b.knockbackBase;
-        knockbackFrames = b.reserved27; // the knock-back length that follows its base speed
+        knockbackFrames = b.knockbackLength;
         knockbackAngle = b.lastKnockbackAngle >= 0 ? b.lastKnockbackAngle
                                                    : CharacterManager::AngleTo(bx, by, committedX, committedY);
         Die(1, b.id + kBulletSourceBase);
@@ -578,7 +579,7 @@ void cPlayer::CollideObject()
     if (objectHitTaken)
         return;
     knockbackSpeed = o.knockbackBase;
-    knockbackFrames = o.reserved27; // the knock-back length that follows its base speed
+    knockbackFrames = o.knockbackLength;
     knockbackAngle =
         o.lastKnockbackAngle >= 0 ? o.lastKnockbackAngle : CharacterManager::AngleTo(o.nextX, o.nextY, committedX, committedY);
     objectHitTaken = 1;
@@ -718,9 +719,10 @@ void cPlayer::DrawBody(std::span<const BodyCellRow> cells, bool withExtras)
     const auto sprite = [&](float atX, float atY, std::uint16_t priority, std::uint32_t colour) {
         const float px = static_cast<float>(Brimel::SaturatingFloatToInt(atX));
         const float py = static_cast<float>(Brimel::SaturatingFloatToInt(atY));
-        DrawRectBySlot(kBodySheet, static_cast<float>(cellX), static_cast<float>(cellY), static_cast<float>(cellWidth),
-                       static_cast<float>(cellHeight), px - sx - w / 2.0f, py - sy + offsetY, w, h, priority, 0, 0.5f,
-                       0.5f, colour, flip);
+        DrawRect({.slot = kBodySheet, .srcX = static_cast<float>(cellX), .srcY = static_cast<float>(cellY),
+                  .srcWidth = static_cast<float>(cellWidth), .srcHeight = static_cast<float>(cellHeight),
+                  .dstX = px - sx - w / 2.0f, .dstY = py - sy + offsetY, .dstWidth = w, .dstHeight = h,
+                  .priority = priority, .colour = colour, .flip = flip});
     };
     sprite(committedX, committedY, kBodyPriority, MakeArgb(alpha, tintR, tintG, tintB));
     if (!withExtras)
@@ -736,8 +738,9 @@ void cPlayer::DrawBody(std::span<const BodyCellRow> cells, bool withExtras)
         }
     }
     if (homing)
-        DrawCellBySlot(kRingSheet, 0, committedX - g_StageCamera.ScrollX, committedY - g_StageCamera.ScrollY,
-                       kRingPriority, facing, 0, 0.5f, 0.5f, kRingScale, kRingScale, kRingColour, true);
+        DrawCell({.slot = kRingSheet, .cell = 0, .x = committedX - g_StageCamera.ScrollX,
+                  .y = committedY - g_StageCamera.ScrollY, .priority = kRingPriority, .angle = facing,
+                  .scaleX = kRingScale, .scaleY = kRingScale, .colour = kRingColour});
 }
 
 void cPlayer::Teleport(float px, float py)
@@ -766,8 +769,10 @@ void cPlayer::Land()
     if (vy > 2.0f) {
         if (active) {
             CharacterManager& m = g_CharacterManager;
-            m.CreateEffect(committedX + 5.0f, committedY + 17.0f, 1, 7.0f, 0, 6, 255, 0.0f, 0.5f, -0.02f, 60, 0);
-            m.CreateEffect(committedX - 5.0f, committedY + 17.0f, 1, 7.0f, kLeft, 6, 255, 0.0f, 0.5f, -0.02f, 60, 0);
+            m.CreateEffect({.x = committedX + 5.0f, .y = committedY + 17.0f, .kind = EffectKind::kParticle,
+                            .speed = 7.0f, .cell = 6, .scale = 0.5f, .scaleStep = -0.02f, .life = 60});
+            m.CreateEffect({.x = committedX - 5.0f, .y = committedY + 17.0f, .kind = EffectKind::kParticle,
+                            .speed = 7.0f, .angle = kLeft, .cell = 6, .scale = 0.5f, .scaleStep = -0.02f, .life = 60});
             cSEManager::Player(eSePlayer::Puni).Play();
         }
         if (scaleY >= 0.6f) {
@@ -956,8 +961,10 @@ void cPlayer::SpawnHurtRing() const
 {
     CharacterManager& m = g_CharacterManager;
     for (int k = 0; k < 12; ++k) {
-        m.CreateEffect(committedX, committedY, 1, 11.0f, k * 5461, 6, 255, 0.0f, 0.8f, -0.02f, 60, 0);
-        m.CreateEffect(committedX, committedY, 1, 18.0f, k * 5461 + 2154, 6, 255, 0.0f, 0.8f, -0.02f, 60, 0);
+        m.CreateEffect({.x = committedX, .y = committedY, .kind = EffectKind::kParticle, .speed = 11.0f,
+                        .angle = k * 5461, .cell = 6, .scale = 0.8f, .scaleStep = -0.02f, .life = 60});
+        m.CreateEffect({.x = committedX, .y = committedY, .kind = EffectKind::kParticle, .speed = 18.0f,
+                        .angle = k * 5461 + 2154, .cell = 6, .scale = 0.8f, .scaleStep = -0.02f, .life = 60});
     }
 }
 
@@ -1052,15 +1059,16 @@ void ResolveSolidRect(cPlayer& body, const SolidRect& rect)
 void SpawnBurstParticles(float x, float y)
 {
     CharacterManager& m = g_CharacterManager;
-    m.CreateEffect(x, y, 70, 0.0f, 0, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+    m.CreateEffect({.x = x, .y = y, .kind = EffectKind::kShockRing});
     // Each spark draws its angle first, then its speed.
-    const auto spark = [&](int type, float spread) {
-        const int a = static_cast<int>((Brimel::RandNext() >> 1) % 65537u);
-        const double u = static_cast<double>(Brimel::RandNext() % 100000001u) / 1e8;
-        m.CreateEffect(x, y, type, static_cast<float>(9.0 + spread * u), a, 2, 244, 0.0f, 1.0f, -0.015f, 60, 0);
+    const auto spark = [&](EffectKind kind, float spread) {
+        const int a = Brimel::RandBelow(65537u);
+        const double u = Brimel::RandFractionDouble();
+        m.CreateEffect({.x = x, .y = y, .kind = kind, .speed = static_cast<float>(9.0 + spread * u), .angle = a,
+                        .cell = 2, .alpha = 244, .scaleStep = -0.015f, .life = 60});
     };
     for (int i = 0; i < 12; ++i)
-        spark(1, 8.0f);
+        spark(EffectKind::kParticle, 8.0f);
     for (int i = 0; i < 24; ++i)
-        spark(4, 10.0f);
+        spark(EffectKind::kParticleB, 10.0f);
 }

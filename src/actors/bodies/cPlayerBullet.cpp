@@ -3,6 +3,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
@@ -51,10 +52,13 @@ std::int32_t Turn(std::int32_t angle, std::int32_t by)
 }
 
 // The spread and speed fraction every spark draws, in that order.
-int Spread() { return static_cast<int>((Brimel::RandNext() / 2) % 8001u) - 4000; }
-float Fraction() { return static_cast<float>(Brimel::RandNext() % 100000001u) / 100000000.0f; }
+int Spread() { return Brimel::RandBelow(8001u) - 4000; }
+float Fraction() { return Brimel::RandFraction(); }
 // A whole-pixel offset in -range..range.
-float Jitter(int range) { return static_cast<float>(static_cast<int>((Brimel::RandNext() / 2) % static_cast<std::uint32_t>(2 * range + 1)) - range); }
+float Jitter(int range)
+{
+    return static_cast<float>(Brimel::RandBelow(static_cast<std::uint32_t>(2 * range + 1)) - range);
+}
 
 } // namespace
 
@@ -157,10 +161,12 @@ void cPlayerBullet::Draw()
     const float sx = x - g_StageCamera.ScrollX;
     const float sy = y - g_StageCamera.ScrollY;
     const auto cell = [&](int sheet, int c, std::int32_t angle, float scaleX, float scaleY, std::uint32_t colour) {
-        DrawCellBySlot(sheet, c, sx, sy, kPriority, angle, 0, 0.5f, 0.5f, scaleX, scaleY, colour, true);
+        DrawCell({.slot = sheet, .cell = c, .x = sx, .y = sy, .priority = kPriority, .angle = angle, .scaleX = scaleX,
+                  .scaleY = scaleY, .colour = colour});
     };
-    const auto particle = [&](int type, float speedOf, std::int32_t angle, int c, float scaleOf) {
-        g_CharacterManager.CreateEffect(x, y, type, speedOf, angle, c, 255, 0.0f, scaleOf, 0.0f, 0, 0);
+    const auto particle = [&](EffectKind kind, float speedOf, std::int32_t angle, int c, float scaleOf) {
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = kind, .speed = speedOf, .angle = angle,
+                                         .cell = c, .scale = scaleOf});
     };
 
     switch (style) {
@@ -169,29 +175,32 @@ void cPlayerBullet::Draw()
         if (drawCounter > 10)
             drawCounter = 0;
         const float frame = static_cast<float>(drawCounter / 4);
-        DrawRectBySlot(kBulletPicture, 457.0f + 78.0f * frame, 216.0f, 78.0f, 52.0f, sx - 58.0f * s, sy - 39.0f * s,
-                       117.0f * s, 78.0f * s, kPriority, flightAngle, 0.5f, 0.5f, MakeArgb(alpha, 64, 64, 64), 0);
+        DrawRect({.slot = kBulletPicture, .srcX = 457.0f + 78.0f * frame, .srcY = 216.0f, .srcWidth = 78.0f,
+                  .srcHeight = 52.0f, .dstX = sx - 58.0f * s, .dstY = sy - 39.0f * s, .dstWidth = 117.0f * s,
+                  .dstHeight = 78.0f * s, .priority = kPriority, .angle = flightAngle,
+                  .colour = MakeArgb(alpha, 64, 64, 64)});
         if (drawCounter % 3 == 0)
             for (int k = 0; k < 2; ++k) {
                 const float dx = Jitter(20);
                 const float dy = Jitter(20);
-                g_CharacterManager.CreateEffect(x + dx, y + dy, 24, 1.0f, Turn(flightAngle, 0x8000), 0, 255, 0.0f,
-                                                0.6f, 0.02f, 0, 0);
+                g_CharacterManager.CreateEffect({.x = x + dx, .y = y + dy, .kind = EffectKind::kBurst, .speed = 1.0f,
+                                                 .angle = Turn(flightAngle, 0x8000), .scale = 0.6f,
+                                                 .scaleStep = 0.02f});
             }
         break;
     }
     case 2:
         cell(kOrbSheet, 0, flightAngle, s, s, kNeutral);
         if (drawCounter % 6 == 0)
-            particle(17, 0.0f, 0, 0, 1.0f);
+            particle(EffectKind::kFlipBook17, 0.0f, 0, 0, 1.0f);
         break;
     case 3:
         spinAngle = Turn(spinAngle, -900);
         cell(kStarSheet, 0, spinAngle, 1.5f * s, 1.5f * s, 0xCD54545Eu);
         if (drawCounter % 5 == 0)
-            particle(1, 2.0f, Turn(flightAngle, 0x8000), 9, 0.6f);
+            particle(EffectKind::kParticle, 2.0f, Turn(flightAngle, 0x8000), 9, 0.6f);
         if (drawCounter % 3 == 0)
-            particle(2, 1.0f, Turn(flightAngle, 0x8000), 0, 0.5f);
+            particle(EffectKind::kSpark, 1.0f, Turn(flightAngle, 0x8000), 0, 0.5f);
         break;
     case 5:
         cell(kFlameSheet, 1 + (drawCounter / 4) % 4, 0, 1.0f, 0.7f, MakeArgb(alpha, 64, 64, 64));
@@ -211,7 +220,7 @@ void cPlayerBullet::Draw()
         cell(kShardSheet, 0, 0, 1.6f, 0.7f, kNeutral);
         break;
     case 9:
-        cell(kShardSheet, static_cast<int>((Brimel::RandNext() / 2) % 4u), 0, 1.0f, 1.0f, kNeutral);
+        cell(kShardSheet, Brimel::RandBelow(4u), 0, 1.0f, 1.0f, kNeutral);
         break;
     case 10:
         spinAngle = Turn(spinAngle, 700);
@@ -236,13 +245,14 @@ void cPlayerBullet::Draw()
     case 101:
         cell(kShardSheet, 0, flightAngle, 4.0f, 3.0f, kNeutral);
         // Its trail: an effect kind without a picture of its own, left where the shot passed.
-        particle(150, 0.0f, Turn(flightAngle, 0x8000), 0, 1.0f);
+        particle(EffectKind::kInert150, 0.0f, Turn(flightAngle, 0x8000), 0, 1.0f);
         break;
     default:
         break;
     }
     if (style != 0)
-        DrawCellBySlot(kGlowSheet, 0, sx, sy, kGlowPriority, 0, 1, 0.5f, 0.5f, 1.5f, 1.5f, kGlowColour, true);
+        DrawCell({.slot = kGlowSheet, .cell = 0, .x = sx, .y = sy, .priority = kGlowPriority, .flip = 1,
+                  .scaleX = 1.5f, .scaleY = 1.5f, .colour = kGlowColour});
 }
 
 void SpawnShotHitSparks(cPlayerBullet& shot)
@@ -250,16 +260,19 @@ void SpawnShotHitSparks(cPlayerBullet& shot)
     for (int round = 0; round < 7; ++round) {
         int d = Spread();
         float u = Fraction();
-        g_CharacterManager.CreateEffect(shot.x, shot.y + 2.0f, 1, 12.0f + 7.0f * u, Turn(shot.flightAngle, d), 4, 250,
-                                        -5.0f, 1.0f, 0.0f, 60, 0);
+        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kParticle,
+                                         .speed = 12.0f + 7.0f * u, .angle = Turn(shot.flightAngle, d), .cell = 4,
+                                         .alpha = 250, .alphaStep = -5.0f, .life = 60});
         d = Spread();
         u = Fraction();
-        g_CharacterManager.CreateEffect(shot.x, shot.y + 2.0f, 1, 12.0f + 7.0f * u, Turn(shot.flightAngle, d), 2, 250,
-                                        -6.0f, 2.0f, 0.0f, 40, 0);
+        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kParticle,
+                                         .speed = 12.0f + 7.0f * u, .angle = Turn(shot.flightAngle, d), .cell = 2,
+                                         .alpha = 250, .alphaStep = -6.0f, .scale = 2.0f, .life = 40});
         d = Spread();
         u = Fraction();
-        g_CharacterManager.CreateEffect(shot.x, shot.y + 2.0f, 2, 8.0f + 5.0f * u, Turn(shot.flightAngle, d), 0, 200,
-                                        -3.0f, 0.5f, -0.01f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kSpark,
+                                         .speed = 8.0f + 5.0f * u, .angle = Turn(shot.flightAngle, d), .alpha = 200,
+                                         .alphaStep = -3.0f, .scale = 0.5f, .scaleStep = -0.01f});
     }
     shot.End();
 }
@@ -269,11 +282,12 @@ void SpawnHitSparks(const cPlayerBullet& shot)
     for (int round = 0; round < 7; ++round) {
         int d = Spread();
         float u = Fraction();
-        g_CharacterManager.CreateEffect(shot.x, shot.y + 2.0f, 1, 12.0f + 6.0f * u, Turn(shot.flightAngle, d), 4, 255,
-                                        0.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kParticle,
+                                         .speed = 12.0f + 6.0f * u, .angle = Turn(shot.flightAngle, d), .cell = 4});
         d = Spread();
         u = Fraction();
-        g_CharacterManager.CreateEffect(shot.x, shot.y + 2.0f, 2, 8.0f + 5.0f * u, Turn(shot.flightAngle, d), 0, 250,
-                                        -5.0f, 0.4f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kSpark,
+                                         .speed = 8.0f + 5.0f * u, .angle = Turn(shot.flightAngle, d), .alpha = 250,
+                                         .alphaStep = -5.0f, .scale = 0.4f});
     }
 }

@@ -30,7 +30,8 @@ void BandukeReadObj::Action()
         if (DistanceToCharacter(kDecoy) <= kNearDistance) {
             near = 1;
             cSEManager::Play(kNoticeSound);
-            g_CharacterManager.CreateEffect(x, y, 6, 0.0f, 0, 3, 150, -5.0f, 0.3f, 0.03f, 30, 0);
+            g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kPuff, .cell = 3, .alpha = 150,
+                                             .alphaStep = -5.0f, .scale = 0.3f, .scaleStep = 0.03f, .life = 30});
         }
     } else {
         if (DistanceToCharacter(kDecoy) > kFarDistance)

@@ -7,6 +7,7 @@
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/SheetSlot.hpp"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,7 @@ namespace {
 // Kinds of the colour switches and blocks whose states a checkpoint records.
 constexpr std::array<std::int32_t, 3> kColourKinds {131, 151, 174};
 // The flag's six frames, 65 x 51 each along one row of the objects' sheet, five draws apiece.
-constexpr int kObjectSheet = 21;
+constexpr int kObjectSheet = SheetSlot::kObjects;
 constexpr float kFrameWidth = 65.0f;
 constexpr float kFrameHeight = 51.0f;
 constexpr float kFramesTop = 560.0f;
@@ -40,9 +41,9 @@ void ChuukanPoint::Action()
     if (her.homing || d > kTakeDistance || phase != 0)
         return;
 
-    g_CharacterManager.CreateEffect({.x = x, .y = y, .type = 85});
-    g_CharacterManager.CreateEffect({.x = x, .y = y, .type = 46});
-    g_CharacterManager.CreateEffect({.x = x, .y = y, .type = 123});
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kInert85});
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kInert46});
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kInert123});
     cSEManager::Player(eSePlayer::SecretMoon).Play();
 
     cPlayerObj.checkpointX = x;
@@ -69,7 +70,8 @@ void ChuukanPoint::Draw()
         subCounter = std::min(subCounter, kLastFrameCounter);
         sourceX = static_cast<float>(subCounter / kDrawsPerFrame) * kFrameWidth;
     }
-    DrawRectBySlot(kObjectSheet, sourceX, kFramesTop, kFrameWidth, kFrameHeight, x - 32.0f - g_StageCamera.ScrollX,
-                   y - 30.0f - g_StageCamera.ScrollY, kFrameWidth, kFrameHeight, kFlagPriority, 0, 0.5f, 0.5f,
-                   0xFFFFFFFFu, 0);
+    DrawRect({.slot = kObjectSheet, .srcX = sourceX, .srcY = kFramesTop, .srcWidth = kFrameWidth,
+              .srcHeight = kFrameHeight, .dstX = x - 32.0f - g_StageCamera.ScrollX,
+              .dstY = y - 30.0f - g_StageCamera.ScrollY, .dstWidth = kFrameWidth, .dstHeight = kFrameHeight,
+              .priority = kFlagPriority});
 }

@@ -7,6 +7,7 @@
 #include "app/SaveData.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
@@ -32,7 +33,7 @@ constexpr int kSparklingCell = 1;
 constexpr std::uint16_t kCoinPriority = 39768;
 constexpr std::uint32_t kSparklingColour = 0xF0464696u;
 
-int RandBelow(std::uint32_t n) { return static_cast<int>((Brimel::RandNext() >> 1) % n); }
+using Brimel::RandBelow;
 
 } // namespace
 
@@ -112,9 +113,9 @@ void Coin::Update()
     }
     if (param == kSparkling && frameCounter % 6 == 0) {
         const int offset = RandBelow(21) - 10;
-        const float rise = static_cast<float>(static_cast<int>((Brimel::RandNext() >> 1) & 3u) + 2);
-        g_CharacterManager.CreateEffect(x + static_cast<float>(offset), y, 1, rise, 0xC000, 9, 255, 0.0f, 1.0f, 0.0f,
-                                        0, 0);
+        const float rise = static_cast<float>(Brimel::RandMasked(3u) + 2);
+        g_CharacterManager.CreateEffect({.x = x + static_cast<float>(offset), .y = y, .kind = EffectKind::kParticle,
+                                         .speed = rise, .angle = 0xC000, .cell = 9});
     }
     if (!noWorldCollision)
         CollideWorld();
@@ -131,8 +132,9 @@ void Coin::Collect()
         const int dx = RandBelow(31) - 15;
         const int dy = RandBelow(31) - 15;
         const int a = RandBelow(65537);
-        g_CharacterManager.CreateEffect(x + static_cast<float>(dx), y + static_cast<float>(dy), 1, 1.0f, a, 0, 255,
-                                        0.0f, 0.4f, 0.0f, 40, 0);
+        g_CharacterManager.CreateEffect({.x = x + static_cast<float>(dx), .y = y + static_cast<float>(dy),
+                                         .kind = EffectKind::kParticle, .speed = 1.0f, .angle = a, .scale = 0.4f,
+                                         .life = 40});
     }
     cSEManager::Play(kCollectSound);
     speed = 0.0f;
@@ -148,9 +150,10 @@ void Coin::Draw()
     const float sy = g_StageCamera.ScrollY;
     // Both pictures are placed by their top-left corner, offset so the coin sits on its position.
     if (param == kSparkling)
-        DrawCellBySlot(kSparklingSheet, kSparklingCell, x - 10.0f - sx, y + height - 10.0f - sy, kCoinPriority, 0, 0,
-                       0.5f, 0.5f, 0.5f, 0.5f, kSparklingColour, false);
+        DrawCell({.slot = kSparklingSheet, .cell = kSparklingCell, .x = x - 10.0f - sx, .y = y + height - 10.0f - sy,
+                  .priority = kCoinPriority, .scaleX = 0.5f, .scaleY = 0.5f, .colour = kSparklingColour,
+                  .centred = false});
     else
-        DrawCellBySlot(kCoinSheet, kCoinCell, x - 4.0f - sx, y + height - 4.0f - sy, kCoinPriority, 0, 0, 0.5f, 0.5f,
-                       1.0f, 1.0f, MakeArgb(255, red, green, blue), false);
+        DrawCell({.slot = kCoinSheet, .cell = kCoinCell, .x = x - 4.0f - sx, .y = y + height - 4.0f - sy,
+                  .priority = kCoinPriority, .colour = MakeArgb(255, red, green, blue), .centred = false});
 }

@@ -9,8 +9,11 @@ void SpawnMoonBurst(float x, float y)
 {
     constexpr std::array<int, 4> kAxes {0, 0x4000, 0x8000, 0xC000};
     for (const int a : kAxes) {
-        g_CharacterManager.CreateEffect(x, y, 1, 7.0f, a, 6, 255, 0.0f, 0.8f, -0.02f, 60, 0);
-        g_CharacterManager.CreateEffect(x, y, 1, 12.0f, a + 0x2000, 6, 255, 0.0f, 0.8f, -0.02f, 60, 0);
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .speed = 7.0f, .angle = a,
+                                         .cell = 6, .scale = 0.8f, .scaleStep = -0.02f, .life = 60});
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .speed = 12.0f,
+                                         .angle = a + 0x2000, .cell = 6, .scale = 0.8f, .scaleStep = -0.02f,
+                                         .life = 60});
     }
 }
 

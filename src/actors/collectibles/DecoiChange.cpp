@@ -7,17 +7,20 @@
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 
 #include <cmath>
 
 namespace {
 
-constexpr int kObjectSheet = 21;
-constexpr std::uint16_t kPanelPriority = 40267;
+constexpr int kObjectSheet = SheetSlot::kObjects;
+constexpr std::uint16_t kPanelPriority = DrawPriority::kObjects;
 
 void SwapFlash(const cPlayer& body)
 {
-    g_CharacterManager.CreateEffect(body.x, body.y, 1, 0.0f, 0, 5, 255, 0.0f, 2.0f, 0.02f, 30, 5);
+    g_CharacterManager.CreateEffect({.x = body.x, .y = body.y, .kind = EffectKind::kParticle, .cell = 5, .scale = 2.0f,
+                                     .scaleStep = 0.02f, .life = 30, .subtype = 5});
 }
 
 } // namespace
@@ -44,7 +47,8 @@ void DecoiChange::Update()
 
 void DecoiChange::Draw()
 {
-    DrawRectBySlot(kObjectSheet, 160.0f, 224.0f, 32.0f, 32.0f, x - 16.0f - std::trunc(g_StageCamera.ScrollX),
-                   std::trunc(y) - 16.0f - g_StageCamera.ScrollY, 32.0f, 32.0f, kPanelPriority, 0, 0.5f, 0.5f,
-                   0xFFFFFFFFu, 0);
+    DrawRect({.slot = kObjectSheet, .srcX = 160.0f, .srcY = 224.0f, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = x - 16.0f - std::trunc(g_StageCamera.ScrollX),
+              .dstY = std::trunc(y) - 16.0f - g_StageCamera.ScrollY, .dstWidth = 32.0f, .dstHeight = 32.0f,
+              .priority = kPanelPriority});
 }

@@ -5,6 +5,7 @@
 #include "actors/collectibles/CollectibleHelpers.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
@@ -70,9 +71,10 @@ void SecretMoon::Draw()
 {
     spin = static_cast<std::int32_t>(static_cast<std::uint32_t>(spin) + static_cast<std::uint32_t>(kSpinPerDraw));
     if (subCounter % 10 == 0) {
-        const int a = static_cast<int>((Brimel::RandNext() >> 1) % 65537u);
-        g_CharacterManager.CreateEffect(x, y, 1, 1.0f, a, 0, 255, 0.0f, 0.8f, 0.0f, 40, 0);
+        const int a = Brimel::RandBelow(65537u);
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .speed = 1.0f, .angle = a,
+                                         .scale = 0.8f, .life = 40});
     }
-    DrawCellBySlot(kMoonSheet, kMoonCell, x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY, kMoonPriority, spin, 0,
-                   0.5f, 0.5f, 1.0f, 1.0f, kMoonColour, true);
+    DrawCell({.slot = kMoonSheet, .cell = kMoonCell, .x = x - g_StageCamera.ScrollX, .y = y - g_StageCamera.ScrollY,
+              .priority = kMoonPriority, .angle = spin, .colour = kMoonColour});
 }

@@ -9,14 +9,16 @@
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 
 #include <array>
 #include <cmath>
 
 namespace {
 
-constexpr int kObjectSheet = 21;
-constexpr std::uint16_t kPointPriority = 40267;
+constexpr int kObjectSheet = SheetSlot::kObjects;
+constexpr std::uint16_t kPointPriority = DrawPriority::kObjects;
 constexpr std::int32_t kSpinStep = 0x800;
 
 bool InShrunkView(const cEnemyObjectBase& o)
@@ -29,7 +31,8 @@ bool InShrunkView(const cEnemyObjectBase& o)
 
 void ArrivalFlash(float x, float y)
 {
-    g_CharacterManager.CreateEffect(x, y, 1, 0.0f, 0, 5, 255, 0.0f, 2.0f, 0.02f, 30, 5);
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .cell = 5, .scale = 2.0f,
+                                     .scaleStep = 0.02f, .life = 30, .subtype = 5});
 }
 
 } // namespace
@@ -84,8 +87,8 @@ void WarpPoint::Draw()
     const float ringX = static_cast<float>(channel * 64 + 160);
     const float dstX = x - 16.0f - std::trunc(g_StageCamera.ScrollX);
     const float dstY = std::trunc(y) - 16.0f - g_StageCamera.ScrollY;
-    DrawRectBySlot(kObjectSheet, baseX, 96.0f, 32.0f, 32.0f, dstX, dstY, 32.0f, 32.0f, kPointPriority, 0, 0.5f, 0.5f,
-                   0xFFFFFFFFu, 0);
-    DrawRectBySlot(kObjectSheet, ringX, 96.0f, 32.0f, 32.0f, dstX, dstY, 32.0f, 32.0f, kPointPriority, spin, 0.5f,
-                   0.5f, 0xFFFFFFFFu, 0);
+    DrawRect({.slot = kObjectSheet, .srcX = baseX, .srcY = 96.0f, .srcWidth = 32.0f, .srcHeight = 32.0f, .dstX = dstX,
+              .dstY = dstY, .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kPointPriority});
+    DrawRect({.slot = kObjectSheet, .srcX = ringX, .srcY = 96.0f, .srcWidth = 32.0f, .srcHeight = 32.0f, .dstX = dstX,
+              .dstY = dstY, .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kPointPriority, .angle = spin});
 }

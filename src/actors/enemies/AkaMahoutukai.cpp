@@ -57,7 +57,9 @@ void AkaMahoutukai::Action()
         if (frameCounter == kAimFrame) {
             SetColor(200, 200, 200);
             castAngle = RoundCastAngle(AngleToPlayer(0));
-            g_CharacterManager.CreateEffect(x, y + 10.0f, 9, 0.0f, castAngle, 0, 120, -2.0f, 0.6f, 0.1f, 20, 0);
+            g_CharacterManager.CreateEffect({.x = x, .y = y + 10.0f, .kind = EffectKind::kFlameJet, .angle = castAngle,
+                                             .alpha = 120, .alphaStep = -2.0f, .scale = 0.6f, .scaleStep = 0.1f,
+                                             .life = 20});
         }
         if (frameCounter == kFireFrame) {
             if (param == 0 || param == 1) {

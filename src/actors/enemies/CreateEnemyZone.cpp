@@ -3,6 +3,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -15,8 +16,8 @@ constexpr float kDropHeight = 1100.0f;
 constexpr float kDropStep = 30.0f;
 constexpr std::int32_t kOpenFrame = 310;
 constexpr std::int32_t kReleaseFrame = 360;
-constexpr int kOpenEffect = 35;
-constexpr int kReleaseEffect = 38;
+constexpr EffectKind kOpenEffect = EffectKind::kStreak;
+constexpr EffectKind kReleaseEffect = EffectKind::kSpin;
 constexpr SoundEffectId kReleaseSound = 25;
 constexpr float kNeedleSpeed = 7.0f;
 constexpr std::int32_t kIceBulletKind = 421;
@@ -24,9 +25,9 @@ constexpr std::int32_t kHiddenBlockKind = 130;
 constexpr std::uint16_t kPriority = 40262;
 constexpr std::uint16_t kShadowPriority = 40266;
 
-void EffectAt(const cEnemyObjectBase& o, int type)
+void EffectAt(const cEnemyObjectBase& o, EffectKind kind)
 {
-    g_CharacterManager.CreateEffect(o.x, o.y, type, 0.0f, 0, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+    g_CharacterManager.CreateEffect({.x = o.x, .y = o.y, .kind = kind});
 }
 
 } // namespace
@@ -79,7 +80,7 @@ void CreateEnemyZone::Action()
     m.current = this;
     if (live > kCrowdLimit)
         return;
-    const int heading = static_cast<int>((Brimel::RandNext() >> 1) % 65537u);
+    const int heading = Brimel::RandBelow(65537u);
     m.CreateObject(ObjectRequest {.kind = kNeedleKind,
                                   .param = 0,
                                   .placeMark = 1,
@@ -114,11 +115,12 @@ void CreateEnemyZone::Draw()
 
     const float sx = x - g_StageCamera.ScrollX;
     const float sy = y - g_StageCamera.ScrollY;
-    DrawCellBySlot(kSheet, cell, sx, sy + 10.0f - height, kPriority, 0, flip, 0.5f, 0.5f, 2.0f, 2.0f,
-                   MakeArgb(255, red, green, blue), true);
+    DrawCell({.slot = kSheet, .cell = cell, .x = sx, .y = sy + 10.0f - height, .priority = kPriority, .flip = flip,
+              .scaleX = 2.0f, .scaleY = 2.0f, .colour = MakeArgb(255, red, green, blue)});
     int cellWidth = 0;
     int cellHeight = 0;
     GetSpriteCellSize(kSheet, cellWidth, cellHeight, cell);
-    DrawCellBySlot(kSheet, cell, sx + drawOffsetX, static_cast<float>(cellHeight) * 2.0f * 0.6f + sy - 15.0f,
-                   kShadowPriority, spin, 2, 0.5f, 0.5f, 2.0f, 0.6f, 0x32000000u, true);
+    DrawCell({.slot = kSheet, .cell = cell, .x = sx + drawOffsetX,
+              .y = static_cast<float>(cellHeight) * 2.0f * 0.6f + sy - 15.0f, .priority = kShadowPriority,
+              .angle = spin, .flip = 2, .scaleX = 2.0f, .scaleY = 0.6f, .colour = 0x32000000u});
 }

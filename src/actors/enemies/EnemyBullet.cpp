@@ -3,6 +3,7 @@
 #include "actors/bodies/cPlayer.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
@@ -114,7 +115,7 @@ std::uint32_t ColourOf(std::uint32_t colour, std::int32_t alpha)
                     static_cast<std::int32_t>((colour >> 8) & 0xFF), static_cast<std::int32_t>(colour & 0xFF));
 }
 
-int RandSpread(std::uint32_t n) { return static_cast<int>((Brimel::RandNext() / 2u) % n); }
+int RandSpread(std::uint32_t n) { return Brimel::RandBelow(n); }
 
 // A rectangle of the world, solid to bullets.
 struct BulletSolid
@@ -178,7 +179,8 @@ void EnemyBullet::SparkBurst()
     for (int i = 0; i < 3; ++i) {
         const float sparkSpeed = static_cast<float>(4 + RandSpread(5));
         const int heading = Wrap(static_cast<std::int64_t>(angle) + RandSpread(6001) - 3000);
-        g_CharacterManager.CreateEffect(x, y, 1, sparkSpeed, heading, 6, 255, 0.0f, 0.4f, -0.01f, 40, 0);
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .speed = sparkSpeed,
+                                         .angle = heading, .cell = 6, .scale = 0.4f, .scaleStep = -0.01f, .life = 40});
     }
 }
 
@@ -265,8 +267,8 @@ void EnemyBullet::Update()
         const int dx = RandSpread(41) - 20;
         const int dy = RandSpread(41) - 20;
         const int heading = Wrap(static_cast<std::int64_t>(angle) + 31768 + RandSpread(2001));
-        g_CharacterManager.CreateEffect(x + 9.0f + static_cast<float>(dx), y + 6.0f + static_cast<float>(dy), 58,
-                                        3.0f, heading, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = x + 9.0f + static_cast<float>(dx), .y = y + 6.0f + static_cast<float>(dy),
+                                         .kind = EffectKind::kEmber, .speed = 3.0f, .angle = heading});
     }
 
     if (lifetime == 0) {
@@ -497,7 +499,8 @@ void EnemyBullet::Draw()
     case 39:
         if (frameCounter == 1 || frameCounter % 8 == 0) {
             const int heading = Wrap(static_cast<std::int64_t>(angle) + RandSpread(2001) - 1000);
-            g_CharacterManager.CreateEffect(x, y, 17, 0.0f, heading, 0, 250, 0.0f, 0.1f, 0.03f, 0, 0);
+            g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kFlipBook17, .angle = heading,
+                                             .alpha = 250, .scale = 0.1f, .scaleStep = 0.03f});
         }
         if (n == 39)
             noWorldCollision = 1;
@@ -563,23 +566,26 @@ void EnemyBullet::Draw()
     const std::uint32_t colour = ColourOf(look->colour, alpha);
 
     if (look->picture == Rect) {
-        DrawRectBySlot(look->sheet, static_cast<float>(srcX), static_cast<float>(srcY),
-                       static_cast<float>(look->srcWidth), static_cast<float>(look->srcHeight), left, top, dstW, dstH,
-                       kPriority, turn, 0.5f, 0.5f, colour, 0);
+        DrawRect({.slot = look->sheet, .srcX = static_cast<float>(srcX), .srcY = static_cast<float>(srcY),
+                  .srcWidth = static_cast<float>(look->srcWidth), .srcHeight = static_cast<float>(look->srcHeight),
+                  .dstX = left, .dstY = top, .dstWidth = dstW, .dstHeight = dstH, .priority = kPriority, .angle = turn,
+                  .colour = colour});
         return;
     }
     if (n == 49) {
         // The blast ring under the bomb, both centred on the bullet.
         const float ringScale = radius / 15.0f * 2.0f;
-        DrawCellBySlot(71, (subCounter / 4) % 4, sx, sy, kPriority + 1, 0, 0, 0.5f, 0.5f, ringScale, ringScale,
-                       ColourOf(kGrey, alpha), true);
-        DrawCellBySlot(look->sheet, 0, sx, sy, kPriority, 0, 0, 0.5f, 0.5f, scale, scale, colour, true);
+        DrawCell({.slot = 71, .cell = (subCounter / 4) % 4, .x = sx, .y = sy, .priority = kPriority + 1,
+                  .scaleX = ringScale, .scaleY = ringScale, .colour = ColourOf(kGrey, alpha)});
+        DrawCell({.slot = look->sheet, .cell = 0, .x = sx, .y = sy, .priority = kPriority, .scaleX = scale,
+                  .scaleY = scale, .colour = colour});
         return;
     }
-    DrawCellBySlot(look->sheet, drawCell, sx, sy, kPriority, turn, 0, 0.5f, 0.5f, drawScale, drawScale, colour, true);
+    DrawCell({.slot = look->sheet, .cell = drawCell, .x = sx, .y = sy, .priority = kPriority, .angle = turn,
+              .scaleX = drawScale, .scaleY = drawScale, .colour = colour});
     if (n == 40) {
         const int upper = drawCell < 3 ? drawCell + 2 : drawCell - 2;
-        DrawCellBySlot(look->sheet, upper, sx, sy - 20.0f * Brimel::Sin16(angle), kPriority, turn, 0, 0.5f, 0.5f,
-                       drawScale, drawScale, colour, true);
+        DrawCell({.slot = look->sheet, .cell = upper, .x = sx, .y = sy - 20.0f * Brimel::Sin16(angle),
+                  .priority = kPriority, .angle = turn, .scaleX = drawScale, .scaleY = drawScale, .colour = colour});
     }
 }

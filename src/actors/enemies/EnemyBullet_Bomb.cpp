@@ -3,6 +3,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "world/CharacterManager.hpp"
 
 #include <array>
@@ -60,15 +61,15 @@ void EnemyBullet_Bomb::Action()
             cSEManager::Play(kBlastSound);
             for (int i = 0; i < 18; ++i) {
                 const int a = i * 3640;
-                m.CreateEffect(x + 20.0f * Brimel::Cos16(a), y + 20.0f * Brimel::Sin16(a), 56, 8.0f, a, 0, 255, 0.0f,
-                               1.0f, 0.0f, 18, 0);
+                m.CreateEffect({.x = x + 20.0f * Brimel::Cos16(a), .y = y + 20.0f * Brimel::Sin16(a),
+                                .kind = EffectKind::kPulse, .speed = 8.0f, .angle = a, .life = 18});
             }
         }
         if (frameCounter % 3 == 0) {
-            const int dx = static_cast<int>((Brimel::RandNext() / 2u) % 21u) - 10;
-            const int dy = static_cast<int>((Brimel::RandNext() / 2u) % 21u) - 10;
-            m.CreateEffect(x + static_cast<float>(dx), y + static_cast<float>(dy), 57, 0.0f, 0, 0, 255, 0.0f, 1.0f,
-                           0.0f, 0, 0);
+            const int dx = Brimel::RandBelow(21u) - 10;
+            const int dy = Brimel::RandBelow(21u) - 10;
+            m.CreateEffect({.x = x + static_cast<float>(dx), .y = y + static_cast<float>(dy),
+                            .kind = EffectKind::kInert57});
         }
         // The action runs before the frame's contact reset, which would wipe a tag given now:
         // the blocks take it as a pending tag that the reset hands on to their update.

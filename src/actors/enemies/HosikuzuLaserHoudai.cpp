@@ -5,6 +5,7 @@
 #include "actors/bodies/cPlayer.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
@@ -24,7 +25,7 @@ constexpr std::int32_t kDown = 0x4000;
 constexpr std::int32_t kDefaultReach = 320;
 constexpr float kDefaultPush = 4.0f;
 
-int RandBelow(std::uint32_t n) { return static_cast<int>((Brimel::RandNext() / 2u) % n); }
+using Brimel::RandBelow;
 
 } // namespace
 
@@ -163,15 +164,17 @@ void HosikuzuLaserHoudai::Draw()
             const int along = lo + RandBelow(static_cast<std::uint32_t>(std::max(1, hi - lo + 1)));
             const float px = x + static_cast<float>(along) * c - static_cast<float>(across) * s;
             const float py = y + static_cast<float>(along) * s + static_cast<float>(across) * c;
-            g_CharacterManager.CreateEffect(px, py, 1, 1.0f, angle, 0, 120, -1.0f, 0.5f, 0.0f, 120, 0);
+            g_CharacterManager.CreateEffect({.x = px, .y = py, .kind = EffectKind::kParticle, .speed = 1.0f,
+                                             .angle = angle, .alpha = 120, .alphaStep = -1.0f, .scale = 0.5f,
+                                             .life = 120});
         }
     }
     pulse += pulseStep;
     if (pulse >= 230 || pulse <= 150)
         pulseStep = -pulseStep;
 
-    DrawCellBySlot(kSheet, 1, x - 5.0f * c - sx, y - 5.0f * s - sy, kPriority, angle, 0, 0.5f, 0.5f, 1.0f, 1.0f,
-                   MakeArgb(255, red, green, blue), true);
+    DrawCell({.slot = kSheet, .cell = 1, .x = x - 5.0f * c - sx, .y = y - 5.0f * s - sy, .priority = kPriority,
+              .angle = angle, .colour = MakeArgb(255, red, green, blue)});
     if (angle == kDown)
         return;
     float midX = x;
@@ -180,6 +183,6 @@ void HosikuzuLaserHoudai::Draw()
         midY = y + 16.0f - r / 2.0f;
     else
         midX = x + (-16.0f + r / 2.0f) * c;
-    DrawCellBySlot(kSheet, 2, midX - sx, midY - sy, kPriority, angle, 0, 0.5f, 0.5f, r / 32.0f, 1.0f,
-                   MakeArgb(64, red, green, blue), true);
+    DrawCell({.slot = kSheet, .cell = 2, .x = midX - sx, .y = midY - sy, .priority = kPriority, .angle = angle,
+              .scaleX = r / 32.0f, .colour = MakeArgb(64, red, green, blue)});
 }

@@ -3,6 +3,7 @@
 // moves bodies only through their speed and position fields; it never hurts them.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ class HosikuzuLaserHoudai : public cEnemyObjectBase
 public:
     static constexpr std::int32_t kStoredKind = 123;
     static constexpr int kSheet = 246;
-    static constexpr std::uint16_t kPriority = 40267;
+    static constexpr std::uint16_t kPriority = DrawPriority::kObjects;
 
     void Update() override;
     void Draw() override;

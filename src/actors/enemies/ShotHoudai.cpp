@@ -62,6 +62,6 @@ void ShotHoudai::Draw()
 {
     spin = param == 1 ? AngleToPlayer(0) : angle;
     cell = 0;
-    DrawCellBySlot(kSheet, 0, x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY, kBodyPriority, spin, 0, 0.5f,
-                   0.5f, 1.0f, 1.0f, MakeArgb(255, red, green, blue), true);
+    DrawCell({.slot = kSheet, .cell = 0, .x = x - g_StageCamera.ScrollX, .y = y - g_StageCamera.ScrollY,
+              .priority = kBodyPriority, .angle = spin, .colour = MakeArgb(255, red, green, blue)});
 }

@@ -16,7 +16,8 @@ void AppearBlock::Draw()
 
 void DrawSwitchedBlock(const cEnemyObjectBase& block, float srcX, float srcY, std::uint32_t colour)
 {
-    DrawRectBySlot(AppearBlock::kSheet, srcX, srcY, 32.0f, 32.0f, block.x - g_StageCamera.ScrollX - 16.0f,
-                   block.y - g_StageCamera.ScrollY - 16.0f, 32.0f, 32.0f, AppearBlock::kPriority, block.spin, 0.5f, 0.5f,
-                   colour, 0);
+    DrawRect({.slot = AppearBlock::kSheet, .srcX = srcX, .srcY = srcY, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = block.x - g_StageCamera.ScrollX - 16.0f, .dstY = block.y - g_StageCamera.ScrollY - 16.0f,
+              .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = AppearBlock::kPriority, .angle = block.spin,
+              .colour = colour});
 }

@@ -3,6 +3,8 @@
 // state.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -10,8 +12,8 @@
 class AppearBlock : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
-    static constexpr std::uint16_t kPriority = 40267;
+    static constexpr int kSheet = SheetSlot::kObjects;
+    static constexpr std::uint16_t kPriority = DrawPriority::kObjects;
     // The faint outline of a block that is not there.
     static constexpr std::uint32_t kAbsentColour = 0x50C8C8C8u;
 

@@ -58,8 +58,10 @@ void Bane::Fired()
 void Bane::SpringPair(float px, float py, std::int32_t a) const
 {
     CharacterManager& m = g_CharacterManager;
-    m.CreateEffect(px, py, 71, 0.0f, a, 0, 250, 0.0f, 0.1f, 0.15f, 0, 0);
-    m.CreateEffect(px, py, 71, 0.0f, a, 0, 250, 0.0f, 0.05f, 0.05f, 0, 0);
+    m.CreateEffect({.x = px, .y = py, .kind = EffectKind::kNarrowRing, .angle = a, .alpha = 250, .scale = 0.1f,
+                    .scaleStep = 0.15f});
+    m.CreateEffect({.x = px, .y = py, .kind = EffectKind::kNarrowRing, .angle = a, .alpha = 250, .scale = 0.05f,
+                    .scaleStep = 0.05f});
 }
 
 void Bane::Up()
@@ -121,7 +123,7 @@ void Bane::Down()
         if (!(o.boxRight > boxLeft && boxRight > o.boxLeft) || o.boxTop + o.fallSpeed > boxBottom + kObjectReach
             || o.boxTop - o.fallSpeed < boxBottom - kObjectReach)
             continue;
-        m.CreateEffect(x, y + kRingOffset, 71, 0.0f, -0x4000, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+        m.CreateEffect({.x = x, .y = y + kRingOffset, .kind = EffectKind::kNarrowRing, .angle = -0x4000});
         Fired();
         o.fallSpeed = speed * kObjectDownShare;
         o.nextY += 2.0f;
@@ -219,6 +221,7 @@ void Bane::Draw()
     const float srcX = static_cast<float>(frame + 1 + 3 * param) * kCell;
     // The picture points up; the heading turns it (up plus a quarter is no turn).
     const std::int32_t turn = static_cast<std::int32_t>(static_cast<std::uint32_t>(angle) + 0x4000u);
-    DrawRectBySlot(kSheet, srcX, kLookY, kCell, kCell, x - g_StageCamera.ScrollX - 16.0f,
-                   y - g_StageCamera.ScrollY - 16.0f, kCell, kCell, kPriority, turn, 0.5f, 0.5f, 0xFFFFFFFFu, 0);
+    DrawRect({.slot = kSheet, .srcX = srcX, .srcY = kLookY, .srcWidth = kCell, .srcHeight = kCell,
+              .dstX = x - g_StageCamera.ScrollX - 16.0f, .dstY = y - g_StageCamera.ScrollY - 16.0f, .dstWidth = kCell,
+              .dstHeight = kCell, .priority = kPriority, .angle = turn});
 }

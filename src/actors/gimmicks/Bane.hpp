@@ -4,6 +4,8 @@
 // nothing that is not at its face, and never itself.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -13,8 +15,8 @@ class cPlayer;
 class Bane : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
-    static constexpr std::uint16_t kPriority = 40267;
+    static constexpr int kSheet = SheetSlot::kObjects;
+    static constexpr std::uint16_t kPriority = DrawPriority::kObjects;
     // variant while the bounce frames show.
     static constexpr std::int32_t kBouncing = 10;
 

@@ -70,7 +70,8 @@ void BeltConvear::Draw()
     if (subCounter >= kFrameCount * pacing)
         subCounter = 0;
     const std::int32_t frame = subCounter / pacing;
-    DrawRectBySlot(kSheet, static_cast<float>((frame + kFirstFrameColumn) * 32), kFramesY, 32.0f, 32.0f,
-                   x - g_StageCamera.ScrollX - 16.0f, y - g_StageCamera.ScrollY - 16.0f, 32.0f, 32.0f, kPriority, angle,
-                   0.5f, 0.5f, 0xFFFFFFFFu, 0);
+    DrawRect({.slot = kSheet, .srcX = static_cast<float>((frame + kFirstFrameColumn) * 32), .srcY = kFramesY,
+              .srcWidth = 32.0f, .srcHeight = 32.0f, .dstX = x - g_StageCamera.ScrollX - 16.0f,
+              .dstY = y - g_StageCamera.ScrollY - 16.0f, .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kPriority,
+              .angle = angle});
 }

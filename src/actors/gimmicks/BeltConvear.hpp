@@ -3,6 +3,8 @@
 // push, which wears off by 0.1 a frame once they step off, and push blocks directly.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -12,8 +14,8 @@ class cPlayer;
 class BeltConvear : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
-    static constexpr std::uint16_t kPriority = 40267;
+    static constexpr int kSheet = SheetSlot::kObjects;
+    static constexpr std::uint16_t kPriority = DrawPriority::kObjects;
     static constexpr std::int32_t kPushBlock = 145;
 
     // Pushes the bodies found riding last frame and the push blocks resting on it.

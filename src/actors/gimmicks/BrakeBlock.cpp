@@ -29,11 +29,13 @@ void BrakeBlock::Update()
     blockKind = 0;
     g_StageWorld.SetGridCell(tileColumn, tileRow, 0);
     for (int k = 0; k < 4; ++k)
-        g_CharacterManager.CreateEffect(x, y, 7, 5.0f, RandomBlockAngle(), 3, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kPuffOnHeroine, .speed = 5.0f,
+                                         .angle = RandomBlockAngle(), .cell = 3});
 }
 
 void BrakeBlock::Draw()
 {
-    DrawCellBySlot(kSheet, 0, x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY, kPriority, 0, 0, 0.5f, 0.5f,
-                   scale * 1.5f, scale * 1.5f, MakeArgb(255, red, green, blue), true);
+    DrawCell({.slot = kSheet, .cell = 0, .x = x - g_StageCamera.ScrollX, .y = y - g_StageCamera.ScrollY,
+              .priority = kPriority, .scaleX = scale * 1.5f, .scaleY = scale * 1.5f,
+              .colour = MakeArgb(255, red, green, blue)});
 }

@@ -1,6 +1,7 @@
 #include "actors/gimmicks/ChangingBlocks.hpp"
 
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "world/CharacterManager.hpp"
 
 bool SizeBlockToWidth(cEnemyObjectBase& o, std::int32_t& width)
@@ -22,12 +23,14 @@ void SetUpBlockWidth(cEnemyObjectBase& o, std::int32_t& width)
 void SpawnBlockBurst(const cEnemyObjectBase& o)
 {
     for (int k = 0; k < 8; ++k)
-        g_CharacterManager.CreateEffect(o.x, o.y, 1, 8.0f, k * 8192, 6, 255, 0.0f, 0.5f, -0.02f, 60, 0);
+        g_CharacterManager.CreateEffect({.x = o.x, .y = o.y, .kind = EffectKind::kParticle, .speed = 8.0f,
+                                         .angle = k * 8192, .cell = 6, .scale = 0.5f, .scaleStep = -0.02f, .life = 60});
 }
 
 void SpawnBlockFlash(const cEnemyObjectBase& o)
 {
-    g_CharacterManager.CreateEffect(o.x, o.y, 1, 0.0f, 0, 5, 255, 0.0f, 1.0f, 0.2f, 10, 0);
+    g_CharacterManager.CreateEffect({.x = o.x, .y = o.y, .kind = EffectKind::kParticle, .cell = 5, .scaleStep = 0.2f,
+                                     .life = 10});
 }
 
-std::int32_t RandomBlockAngle() { return static_cast<std::int32_t>((Brimel::RandNext() / 2) % 65537u); }
+std::int32_t RandomBlockAngle() { return Brimel::RandBelow(65537u); }

@@ -64,6 +64,7 @@ void ColorSwitch::Update()
 
 void ColorSwitch::Draw()
 {
-    DrawCellBySlot(kSheet, ColourCell(*this), x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY, kPriority, spin, 0,
-                   0.5f, 0.5f, 1.0f, 1.0f, MakeArgb(255, red, green, blue), true);
+    DrawCell({.slot = kSheet, .cell = ColourCell(*this), .x = x - g_StageCamera.ScrollX,
+              .y = y - g_StageCamera.ScrollY, .priority = kPriority, .angle = spin,
+              .colour = MakeArgb(255, red, green, blue)});
 }

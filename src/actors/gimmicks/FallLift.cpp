@@ -141,8 +141,8 @@ void FallLift::Draw()
     const float left = x - halfSizeX - g_StageCamera.ScrollX;
     const float top = y - 16.0f - g_StageCamera.ScrollY;
     const auto piece = [top](float srcX, float dstX) {
-        DrawRectBySlot(kSheet, srcX, 192.0f, 32.0f, 32.0f, dstX, top, 32.0f, 32.0f, kPriority, 0, 0.5f, 0.5f,
-                       kOpaqueWhite, 0);
+        DrawRect({.slot = kSheet, .srcX = srcX, .srcY = 192.0f, .srcWidth = 32.0f, .srcHeight = 32.0f, .dstX = dstX,
+                  .dstY = top, .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kPriority, .colour = kOpaqueWhite});
     };
     piece(0.0f, left);
     const int middle = static_cast<int>((2.0f * halfSizeX - 64.0f) / 32.0f);

@@ -3,6 +3,7 @@
 // a body standing under it. It moves only itself and the bodies it carries or hurts.
 #pragma once
 
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ class cPlayer;
 class FallLift : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
+    static constexpr int kSheet = SheetSlot::kObjects;
     static constexpr std::uint16_t kPriority = 40269;
     // param: resting, falling, rising.
     static constexpr std::int32_t kResting = 0;

@@ -5,6 +5,7 @@
 
 void IceFloor::Draw()
 {
-    DrawRectBySlot(kSheet, 512.0f, 704.0f, 32.0f, 32.0f, x - g_StageCamera.ScrollX - 16.0f,
-                   y - g_StageCamera.ScrollY - 16.0f, 32.0f, 32.0f, kPriority, 0, 0.5f, 0.5f, 0xFFFFFFFFu, 0);
+    DrawRect({.slot = kSheet, .srcX = 512.0f, .srcY = 704.0f, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = x - g_StageCamera.ScrollX - 16.0f, .dstY = y - g_StageCamera.ScrollY - 16.0f, .dstWidth = 32.0f,
+              .dstHeight = 32.0f, .priority = kPriority});
 }

@@ -2,6 +2,7 @@
 // else. Stage files cannot place it (their kinds end at 479); only code creates it.
 #pragma once
 
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 class IceFloor : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
+    static constexpr int kSheet = SheetSlot::kObjects;
     static constexpr std::uint16_t kPriority = 40767;
 
     void Draw() override;

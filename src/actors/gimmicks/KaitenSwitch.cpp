@@ -94,22 +94,24 @@ void KaitenSwitch::Draw()
     if (fired == 1) {
         spin = Wrap(static_cast<std::int64_t>(spin) + (scene.RotateClockwise == 1 ? -kSpinStep : kSpinStep));
         if (subCounter % 2 == 0)
-            g_CharacterManager.CreateEffect(x + 5.0f, y + 5.0f, 1, 5.0f, Wrap(static_cast<std::int64_t>(scene.StageAngle) * 3), 6, 255, 0.0f, 0.7f,
-                                            -0.02f, 20, 0);
+            g_CharacterManager.CreateEffect({.x = x + 5.0f, .y = y + 5.0f, .kind = EffectKind::kParticle, .speed = 5.0f,
+                                             .angle = Wrap(static_cast<std::int64_t>(scene.StageAngle) * 3), .cell = 6,
+                                             .scale = 0.7f, .scaleStep = -0.02f, .life = 20});
     }
-    DrawCellBySlot(kSheet, kCell, x - 16.0f - sx, y - 16.0f - sy, kPriority, spin, direction <= 0.0f ? 1 : 0, 0.5f,
-                   0.5f, 1.0f, 1.0f, MakeArgb(kAlpha, red, green, blue), false);
+    DrawCell({.slot = kSheet, .cell = kCell, .x = x - 16.0f - sx, .y = y - 16.0f - sy, .priority = kPriority,
+              .angle = spin, .flip = direction <= 0.0f ? 1 : 0, .colour = MakeArgb(kAlpha, red, green, blue),
+              .centred = false});
 
     const std::int32_t degrees = std::abs(shown);
     const std::array<std::int32_t, 3> digits {degrees / 100 % 10, degrees / 10 % 10, degrees % 10};
     const std::array<bool, 3> drawn {degrees >= 100, degrees >= 10, true};
     for (std::size_t i = 0; i < digits.size(); ++i)
         if (drawn[i])
-            DrawCellBySlot(kDigitSheet, digits[i], x + kDigitOffsets[i] - sx, y - sy, kDigitPriority, 0, 0, 0.5f, 0.5f,
-                           1.0f, 1.0f, kDigitColour, true);
+            DrawCell({.slot = kDigitSheet, .cell = digits[i], .x = x + kDigitOffsets[i] - sx, .y = y - sy,
+                      .priority = kDigitPriority, .colour = kDigitColour});
 
     if (subCounter % kMarkPeriod == 0) {
         const int cell = steps == kHalfTurnSteps ? 3 : (direction < 0.0f ? 1 : 2);
-        g_CharacterManager.CreateEffect(x, y, 40, 0.0f, angle, cell, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kTurner, .angle = angle, .cell = cell});
     }
 }

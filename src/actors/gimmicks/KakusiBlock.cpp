@@ -44,7 +44,8 @@ void KakusiBlock::Update()
 
 void KakusiBlock::Draw()
 {
-    DrawRectBySlot(kSheet, phase == kRevealed ? 288.0f : 256.0f, 288.0f, 32.0f, 32.0f,
-                   x - halfSizeX - g_StageCamera.ScrollX, y - 16.0f - g_StageCamera.ScrollY,
-                   32.0f * static_cast<float>(param), 32.0f, kPriority, spin, 0.5f, 0.5f, kOpaqueWhite, 0);
+    DrawRect({.slot = kSheet, .srcX = phase == kRevealed ? 288.0f : 256.0f, .srcY = 288.0f, .srcWidth = 32.0f,
+              .srcHeight = 32.0f, .dstX = x - halfSizeX - g_StageCamera.ScrollX,
+              .dstY = y - 16.0f - g_StageCamera.ScrollY, .dstWidth = 32.0f * static_cast<float>(param),
+              .dstHeight = 32.0f, .priority = kPriority, .angle = spin, .colour = kOpaqueWhite});
 }

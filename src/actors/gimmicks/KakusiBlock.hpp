@@ -2,6 +2,8 @@
 // from below; then it shows and stays a solid block, and the heroine is set just under it.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -11,8 +13,8 @@ class cPlayer;
 class KakusiBlock : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
-    static constexpr std::uint16_t kPriority = 40267;
+    static constexpr int kSheet = SheetSlot::kObjects;
+    static constexpr std::uint16_t kPriority = DrawPriority::kObjects;
     // phase: hidden, revealed.
     static constexpr std::int32_t kHidden = 0;
     static constexpr std::int32_t kRevealed = 1;

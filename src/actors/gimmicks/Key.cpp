@@ -76,6 +76,7 @@ void Key::Follow()
 
 void Key::Draw()
 {
-    DrawRectBySlot(kSheet, 64.0f, 0.0f, 32.0f, 32.0f, x - 16.0f - g_StageCamera.ScrollX, y - 16.0f - g_StageCamera.ScrollY,
-                   32.0f, 32.0f, kPriority, 0, 0.5f, 0.5f, kOpaqueWhite, 0);
+    DrawRect({.slot = kSheet, .srcX = 64.0f, .srcY = 0.0f, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = x - 16.0f - g_StageCamera.ScrollX, .dstY = y - 16.0f - g_StageCamera.ScrollY, .dstWidth = 32.0f,
+              .dstHeight = 32.0f, .priority = kPriority, .colour = kOpaqueWhite});
 }

@@ -2,6 +2,8 @@
 // her facing on her older trail positions until a door uses it up. It moves only itself.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -9,8 +11,8 @@
 class Key : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
-    static constexpr std::uint16_t kPriority = 40267;
+    static constexpr int kSheet = SheetSlot::kObjects;
+    static constexpr std::uint16_t kPriority = DrawPriority::kObjects;
     // phase: lying, following.
     static constexpr std::int32_t kLying = 0;
     static constexpr std::int32_t kFollowing = 1;

@@ -15,8 +15,10 @@ constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
 void SpawnOpening(float x, float y)
 {
-    g_CharacterManager.CreateEffect(x, y, 1, 0.0f, 0, 5, 255, 0.0f, 1.0f, 0.3f, 8, 0);
-    g_CharacterManager.CreateEffect(x, y, 1, 0.0f, 8192, 5, 255, 0.0f, 1.0f, 0.3f, 8, 0);
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .cell = 5, .scaleStep = 0.3f,
+                                     .life = 8});
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .angle = 8192, .cell = 5,
+                                     .scaleStep = 0.3f, .life = 8});
 }
 
 } // namespace
@@ -62,7 +64,7 @@ void KeyDoor::Update()
 void KeyDoor::Draw()
 {
     const float a = Size();
-    DrawRectBySlot(kSheet, 0.0f, 64.0f, 32.0f, 32.0f, x - 16.0f * a - g_StageCamera.ScrollX,
-                   y - 16.0f * a - g_StageCamera.ScrollY, 32.0f * a, 32.0f * a, kPriority, 0, 0.5f, 0.5f,
-                   kOpaqueWhite, 0);
+    DrawRect({.slot = kSheet, .srcX = 0.0f, .srcY = 64.0f, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = x - 16.0f * a - g_StageCamera.ScrollX, .dstY = y - 16.0f * a - g_StageCamera.ScrollY,
+              .dstWidth = 32.0f * a, .dstHeight = 32.0f * a, .priority = kPriority, .colour = kOpaqueWhite});
 }

@@ -2,6 +2,8 @@
 // heroine touches it in view while a key follows her; the first following key is used up.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -9,8 +11,8 @@
 class KeyDoor : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
-    static constexpr std::uint16_t kPriority = 40267;
+    static constexpr int kSheet = SheetSlot::kObjects;
+    static constexpr std::uint16_t kPriority = DrawPriority::kObjects;
 
     // The size setup once, the box, then the opening.
     void Update() override;

@@ -2,5 +2,6 @@
 
 void FlashLinkedObject(const cEnemyObjectBase& o)
 {
-    g_CharacterManager.CreateEffect(o.x, o.y, 1, 0.0f, 0, 5, 255, 0.0f, 1.0f, 0.2f, 10, 0);
+    g_CharacterManager.CreateEffect({.x = o.x, .y = o.y, .kind = EffectKind::kParticle, .cell = 5, .scaleStep = 0.2f,
+                                     .life = 10});
 }

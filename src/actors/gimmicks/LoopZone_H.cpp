@@ -20,7 +20,8 @@ constexpr float kViewSize = 480.0f;
 
 void Flash(float x, float y)
 {
-    g_CharacterManager.CreateEffect(x, y, 1, 0.0f, 0, 5, 255, 0.0f, 2.0f, 0.02f, 30, 5);
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .cell = 5, .scale = 2.0f,
+                                     .scaleStep = 0.02f, .life = 30, .subtype = 5});
 }
 
 } // namespace
@@ -59,6 +60,7 @@ void LoopZone_H::Update()
 
 void LoopZone_H::Draw()
 {
-    DrawRectBySlot(kSheet, 224.0f, 288.0f, 32.0f, 32.0f, x - 16.0f - g_StageCamera.ScrollX,
-                   y - 16.0f - g_StageCamera.ScrollY, 32.0f, 32.0f, kPriority, 0, 0.5f, 0.5f, 0xFFFFFFFFu, 0);
+    DrawRect({.slot = kSheet, .srcX = 224.0f, .srcY = 288.0f, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = x - 16.0f - g_StageCamera.ScrollX, .dstY = y - 16.0f - g_StageCamera.ScrollY, .dstWidth = 32.0f,
+              .dstHeight = 32.0f, .priority = kPriority});
 }

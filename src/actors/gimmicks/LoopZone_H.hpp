@@ -3,6 +3,8 @@
 // moves a body that is not heading out of the screen.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 class cPlayer;
@@ -10,8 +12,8 @@ class cPlayer;
 class LoopZone_H : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
-    static constexpr std::uint16_t kPriority = 40267;
+    static constexpr int kSheet = SheetSlot::kObjects;
+    static constexpr std::uint16_t kPriority = DrawPriority::kObjects;
 
     // The heroine, then the active mirrored body: one heading out through the zone is carried
     // across; then the zone keeps to its edge (angle 1 the right, 0 the left).

@@ -36,6 +36,7 @@ void LoopZone_V::Update()
 
 void LoopZone_V::Draw()
 {
-    DrawRectBySlot(LoopZone_H::kSheet, 224.0f, 288.0f, 32.0f, 32.0f, x - 16.0f - g_StageCamera.ScrollX,
-                   y - 16.0f - g_StageCamera.ScrollY, 32.0f, 32.0f, LoopZone_H::kPriority, 0x4000, 0.5f, 0.5f, 0xFFFFFFFFu, 0);
+    DrawRect({.slot = LoopZone_H::kSheet, .srcX = 224.0f, .srcY = 288.0f, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = x - 16.0f - g_StageCamera.ScrollX, .dstY = y - 16.0f - g_StageCamera.ScrollY, .dstWidth = 32.0f,
+              .dstHeight = 32.0f, .priority = LoopZone_H::kPriority, .angle = 0x4000});
 }

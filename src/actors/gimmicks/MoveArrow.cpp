@@ -38,7 +38,8 @@ bool MoveArrow::Throw(cPlayer& body, std::uint8_t& latch)
         return false;
     latch = 1;
     cSEManager::Play(kThrowSound);
-    g_CharacterManager.CreateEffect(x, y, 70, 0.0f, 0, 0, 240, 0.0f, 0.1f, 0.1f, 0, 0);
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kShockRing, .alpha = 240, .scale = 0.1f,
+                                     .scaleStep = 0.1f});
     body.vx = 0.0f;
     body.vy = 0.0f;
     body.Teleport(std::trunc(x), std::trunc(y));
@@ -59,6 +60,6 @@ void MoveArrow::Update()
 
 void MoveArrow::Draw()
 {
-    DrawCellBySlot(kSheet, phase, x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY, kPriority, angle, 0, 0.5f, 0.5f,
-                   1.0f, 1.0f, MakeArgb(255, red, green, blue), true);
+    DrawCell({.slot = kSheet, .cell = phase, .x = x - g_StageCamera.ScrollX, .y = y - g_StageCamera.ScrollY,
+              .priority = kPriority, .angle = angle, .colour = MakeArgb(255, red, green, blue)});
 }

@@ -3,6 +3,8 @@
 // switch back. Standing means a body on the ground, or a free-standing map object, on its top.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -10,8 +12,8 @@
 class OnCharacterChangeSwitch : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
-    static constexpr std::uint16_t kPriority = 40267;
+    static constexpr int kSheet = SheetSlot::kObjects;
+    static constexpr std::uint16_t kPriority = DrawPriority::kObjects;
     static constexpr std::int32_t kStoredKind = 116;
     static constexpr std::int32_t kBlockKind = 136;
 

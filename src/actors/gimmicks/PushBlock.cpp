@@ -51,8 +51,7 @@ void PushBlock::Action()
     if (decoyRiding == 1)
         CarryDecoy();
 
-    // The base's fall limit (13 by default).
-    if (fallSpeed < reserved16[0])
+    if (fallSpeed < fallSpeedCap)
         fallSpeed += kGravity;
     nextY += fallSpeed;
     nextX += speed;
@@ -92,7 +91,7 @@ void PushBlock::Update()
 void PushBlock::Draw()
 {
     const float w = static_cast<float>(param);
-    DrawRectBySlot(kSheet, 320.0f, 256.0f, 32.0f, 32.0f, x - 16.0f * w - g_StageCamera.ScrollX,
-                   y - 16.0f * w - g_StageCamera.ScrollY, 32.0f * w, 32.0f * w, kPriority, 0, 0.5f, 0.5f, kOpaqueWhite,
-                   0);
+    DrawRect({.slot = kSheet, .srcX = 320.0f, .srcY = 256.0f, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = x - 16.0f * w - g_StageCamera.ScrollX, .dstY = y - 16.0f * w - g_StageCamera.ScrollY,
+              .dstWidth = 32.0f * w, .dstHeight = 32.0f * w, .priority = kPriority, .colour = kOpaqueWhite});
 }

@@ -3,6 +3,8 @@
 // standing on it; it moves nothing else.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -12,8 +14,8 @@ class cPlayer;
 class PushBlock : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
-    static constexpr std::uint16_t kPriority = 40267;
+    static constexpr int kSheet = SheetSlot::kObjects;
+    static constexpr std::uint16_t kPriority = DrawPriority::kObjects;
 
     // The size and place setup once; carrying the decoy, gravity, the push of the heroine and
     // of the mirrored body, the slide dying out.

@@ -144,6 +144,6 @@ void ScrollLockBlock::Action()
 
 void ScrollLockBlock::Draw()
 {
-    DrawCellBySlot(kSheet, 0, x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY, kPriority, spin, 0, 0.5f, 0.5f, 1.0f,
-                   1.0f, MakeArgb(255, red, green, blue), true);
+    DrawCell({.slot = kSheet, .cell = 0, .x = x - g_StageCamera.ScrollX, .y = y - g_StageCamera.ScrollY,
+              .priority = kPriority, .angle = spin, .colour = MakeArgb(255, red, green, blue)});
 }

@@ -76,8 +76,8 @@ void DrawScrollSwitch(const cEnemyObjectBase& o, int cell, std::uint32_t colour,
 {
     const float sx = g_StageCamera.ScrollX;
     const float sy = g_StageCamera.ScrollY;
-    DrawCellBySlot(ScrollSwitch::kSheet, cell, o.x - 16.0f - sx, o.y - 16.0f - sy, ScrollSwitch::kPriority, o.spin, 0,
-                   0.5f, 0.5f, 1.0f, 1.0f, colour, false);
+    DrawCell({.slot = ScrollSwitch::kSheet, .cell = cell, .x = o.x - 16.0f - sx, .y = o.y - 16.0f - sy,
+              .priority = ScrollSwitch::kPriority, .angle = o.spin, .colour = colour, .centred = false});
     // The distance still to scroll, in tiles.
     const float frames = running ? static_cast<float>(timer) : o.direction;
     const std::int32_t tiles = std::abs(Brimel::SaturatingFloatToInt(o.speed * frames / 32.0f));
@@ -89,9 +89,9 @@ void DrawScrollSwitch(const cEnemyObjectBase& o, int cell, std::uint32_t colour,
         digits[static_cast<std::size_t>(count++)] = tiles / 10 % 10;
     digits[static_cast<std::size_t>(count++)] = tiles % 10;
     for (int i = 0; i < count; ++i)
-        DrawCellBySlot(ScrollSwitch::kDigitSheet, digits[static_cast<std::size_t>(i)],
-                       o.x + kDigitStep * static_cast<float>(i) - sx, o.y - sy, ScrollSwitch::kDigitPriority, 0, 0,
-                       0.5f, 0.5f, 1.0f, 1.0f, kDigitColour, true);
+        DrawCell({.slot = ScrollSwitch::kDigitSheet, .cell = digits[static_cast<std::size_t>(i)],
+                  .x = o.x + kDigitStep * static_cast<float>(i) - sx, .y = o.y - sy,
+                  .priority = ScrollSwitch::kDigitPriority, .colour = kDigitColour});
 }
 
 void ScrollSwitch::Update()
@@ -129,7 +129,8 @@ void ScrollSwitch::Update()
     running = 1;
     timer = Brimel::SaturatingFloatToInt(direction);
     cSEManager::Player(eSePlayer::ScrollUp).Play();
-    g_CharacterManager.CreateEffect(x, y, 1, 0.0f, 0, 5, 255, 0.0f, 2.0f, 0.02f, 40, 5);
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .cell = 5, .scale = 2.0f,
+                                     .scaleStep = 0.02f, .life = 40, .subtype = 5});
     phase = kDriving;
 }
 
@@ -137,5 +138,5 @@ void ScrollSwitch::Draw()
 {
     DrawScrollSwitch(*this, kCell, kSwitchColour, timer, running != 0);
     if (subCounter % kPulsePeriod == 0)
-        g_CharacterManager.CreateEffect(x, y, 39, speed, angle, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kFlash, .speed = speed, .angle = angle});
 }

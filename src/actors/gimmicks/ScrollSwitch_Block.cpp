@@ -41,7 +41,8 @@ void ScrollSwitch_Block::Update()
         running = 1;
         timer = time;
         cSEManager::Player(eSePlayer::ScrollUp).Play();
-        g_CharacterManager.CreateEffect(x, y, 1, 0.0f, 0, 5, 255, 0.0f, 2.0f, 0.02f, flashLife, 5);
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .cell = 5, .scale = 2.0f,
+                                         .scaleStep = 0.02f, .life = flashLife, .subtype = 5});
     };
 
     if (running) {
@@ -100,5 +101,5 @@ void ScrollSwitch_Block::Draw()
 {
     DrawScrollSwitch(*this, kCell, kBlockColour, timer, running != 0);
     if (subCounter % kPulsePeriod == 0)
-        g_CharacterManager.CreateEffect(x, y, 39, speed, angle, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+        g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kFlash, .speed = speed, .angle = angle});
 }

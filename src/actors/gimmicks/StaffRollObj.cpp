@@ -51,6 +51,8 @@ void StaffRollObj::Draw()
     const float sx = x - g_StageCamera.ScrollX;
     const float sy = y - g_StageCamera.ScrollY;
     const std::uint32_t colour = MakeArgb(255, red, green, blue);
-    DrawCellBySlot(kSheet, 0, sx, sy, kPriority, 0, 0, 0.5f, 0.5f, scale, scale, colour, true);
-    DrawCellBySlot(kSheet, param, sx + ox, sy + oy, kPriority, 0, 0, 0.5f, 0.5f, scale, scale, colour, true);
+    DrawCell({.slot = kSheet, .cell = 0, .x = sx, .y = sy, .priority = kPriority, .scaleX = scale, .scaleY = scale,
+              .colour = colour});
+    DrawCell({.slot = kSheet, .cell = param, .x = sx + ox, .y = sy + oy, .priority = kPriority, .scaleX = scale,
+              .scaleY = scale, .colour = colour});
 }

@@ -99,6 +99,7 @@ void ThroughAppearBlock::Update()
 
 void ThroughAppearBlock::Draw()
 {
-    DrawCellBySlot(kSheet, 0, x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY, kPriority, spin, 0, 0.5f, 0.5f,
-                   static_cast<float>(param), 1.0f, phase == kClosed ? kClosedColour : kOpenColour, true);
+    DrawCell({.slot = kSheet, .cell = 0, .x = x - g_StageCamera.ScrollX, .y = y - g_StageCamera.ScrollY,
+              .priority = kPriority, .angle = spin, .scaleX = static_cast<float>(param),
+              .colour = phase == kClosed ? kClosedColour : kOpenColour});
 }

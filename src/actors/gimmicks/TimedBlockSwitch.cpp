@@ -7,6 +7,7 @@
 #include "actors/gimmicks/LinkedObjects.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -38,7 +39,7 @@ constexpr std::int32_t kGaugeMaxWidth = 64;
 constexpr float kGaugeRise = 19.0f;
 constexpr std::uint32_t kGaugeColour = 0xBEFFFFFFu;
 
-std::int32_t RandomAngle() { return static_cast<std::int32_t>((Brimel::RandNext() / 2u) % 65537u); }
+std::int32_t RandomAngle() { return Brimel::RandBelow(65537u); }
 
 void MarkAt(const EffectRequest& look, float x, float y, std::int32_t angle)
 {
@@ -99,7 +100,7 @@ void TimedBlockSwitch::Update()
         MarkAt(m_Row.pressMark, x, y, 0);
     }
     if (m_Row.sparklesWhileCounting && subCounter % 3 == 0)
-        MarkAt({.type = 1, .speed = 1.0f, .scale = 0.5f, .life = 40}, x, y, RandomAngle());
+        MarkAt({.kind = EffectKind::kParticle, .speed = 1.0f, .scale = 0.5f, .life = 40}, x, y, RandomAngle());
     if (g_StageScene.*m_Row.timer <= 0) {
         cSEManager::Player(eSePlayer::SwitchTimeEnd).Play();
         frameCounter = 0;
@@ -140,18 +141,21 @@ void TimedBlockSwitch::Draw()
 {
     const float sx = x - g_StageCamera.ScrollX;
     const float sy = y - g_StageCamera.ScrollY;
-    DrawRectBySlot(kSheet, m_Row.srcX, kFaceY, 32.0f, 32.0f, sx - 16.0f, sy - 16.0f, 32.0f, 32.0f, kPriority, 0, 0.5f,
-                   0.5f, 0xFFFFFFFFu, 0);
+    DrawRect({.slot = kSheet, .srcX = m_Row.srcX, .srcY = kFaceY, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = sx - 16.0f, .dstY = sy - 16.0f, .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kPriority});
     if (!pressed)
         return;
     const std::int32_t timeLeft = g_StageScene.*m_Row.timer;
     StepOverlay(timeLeft);
-    DrawRectBySlot(kSheet, m_Row.overlayX, kFaceY, 32.0f, 32.0f, sx - 16.0f, sy - 16.0f, 32.0f, 32.0f, kPriority, 0,
-                   0.5f, 0.5f, MakeArgb(overlayAlpha, 255, 255, 255), 0);
+    DrawRect({.slot = kSheet, .srcX = m_Row.overlayX, .srcY = kFaceY, .srcWidth = 32.0f, .srcHeight = 32.0f,
+              .dstX = sx - 16.0f, .dstY = sy - 16.0f, .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kPriority,
+              .colour = MakeArgb(overlayAlpha, 255, 255, 255)});
     if (subCounter % m_Row.drawSparkPeriod == 0)
         MarkAt(m_Row.drawSpark, x, y, RandomAngle());
     const std::int32_t width = std::min(timeLeft / kFramesPerGaugePixel, kGaugeMaxWidth);
     if (width > 0)
-        DrawRectBySlot(kSheet, m_Row.gaugeX, kGaugeY, 2.0f, 2.0f, sx - static_cast<float>(width / 2), sy - kGaugeRise,
-                       static_cast<float>(width), 2.0f, kPriority, 0, 0.5f, 0.5f, kGaugeColour, 0);
+        DrawRect({.slot = kSheet, .srcX = m_Row.gaugeX, .srcY = kGaugeY, .srcWidth = 2.0f, .srcHeight = 2.0f,
+                  .dstX = sx - static_cast<float>(width / 2), .dstY = sy - kGaugeRise,
+                  .dstWidth = static_cast<float>(width), .dstHeight = 2.0f, .priority = kPriority,
+                  .colour = kGaugeColour});
 }

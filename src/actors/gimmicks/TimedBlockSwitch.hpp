@@ -5,6 +5,8 @@
 #pragma once
 
 #include "world/CharacterManager.hpp"
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -29,8 +31,8 @@ struct TimedSwitchRow
 class TimedBlockSwitch : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
-    static constexpr std::uint16_t kPriority = 40267;
+    static constexpr int kSheet = SheetSlot::kObjects;
+    static constexpr std::uint16_t kPriority = DrawPriority::kObjects;
 
     explicit TimedBlockSwitch(const TimedSwitchRow& row) : m_Row(row) {}
 

@@ -35,7 +35,7 @@ void TogeBall::Draw() { DrawSpikeBall(*this, 0.0f, 0); }
 
 void DrawSpikeBall(const cEnemyObjectBase& ball, float lift, std::int32_t turn)
 {
-    DrawCellBySlot(TogeBall::kSheet, ball.param, ball.x - g_StageCamera.ScrollX, ball.y - g_StageCamera.ScrollY - lift,
-                   TogeBall::kPriority, turn, 0, 0.5f, 0.5f, 1.0f, 1.0f, MakeArgb(255, ball.red, ball.green, ball.blue),
-                   true);
+    DrawCell({.slot = TogeBall::kSheet, .cell = ball.param, .x = ball.x - g_StageCamera.ScrollX,
+              .y = ball.y - g_StageCamera.ScrollY - lift, .priority = TogeBall::kPriority, .angle = turn,
+              .colour = MakeArgb(255, ball.red, ball.green, ball.blue)});
 }

@@ -24,8 +24,10 @@ constexpr std::array<std::int32_t, 4> kSparkHeadings {0, 0x4000, 0x8000, 0xC000}
 void SawPair(float px, float py, std::int32_t a)
 {
     CharacterManager& m = g_CharacterManager;
-    m.CreateEffect(px, py, 1, 11.0f, a, 6, 255, 0.0f, 0.8f, -0.02f, 60, 0);
-    m.CreateEffect(px, py, 1, 18.0f, a + 2154, 6, 255, 0.0f, 0.8f, -0.02f, 60, 0);
+    m.CreateEffect({.x = px, .y = py, .kind = EffectKind::kParticle, .speed = 11.0f, .angle = a, .cell = 6,
+                    .scale = 0.8f, .scaleStep = -0.02f, .life = 60});
+    m.CreateEffect({.x = px, .y = py, .kind = EffectKind::kParticle, .speed = 18.0f, .angle = a + 2154, .cell = 6,
+                    .scale = 0.8f, .scaleStep = -0.02f, .life = 60});
 }
 
 // The sparks of a cut at (px, py): a pair in each of the four axis directions.
@@ -83,8 +85,9 @@ void TogeGear::DrawBlade(float srcX, float srcY)
     spin += kSpinStep;
     if (spin > 0xFFFF)
         spin -= 0x10000;
-    DrawRectBySlot(kSheet, srcX, srcY, kSize, kSize, x - g_StageCamera.ScrollX - kSize / 2.0f,
-                   y - g_StageCamera.ScrollY - kSize / 2.0f, kSize, kSize, kPriority, spin, 0.5f, 0.5f, 0xFFFFFFFFu, 0);
+    DrawRect({.slot = kSheet, .srcX = srcX, .srcY = srcY, .srcWidth = kSize, .srcHeight = kSize,
+              .dstX = x - g_StageCamera.ScrollX - kSize / 2.0f, .dstY = y - g_StageCamera.ScrollY - kSize / 2.0f,
+              .dstWidth = kSize, .dstHeight = kSize, .priority = kPriority, .angle = spin});
 }
 
 void TogeGear::Draw() { DrawBlade(384.0f, 96.0f); }

@@ -4,6 +4,8 @@
 // contact rules (it is charging). Bodies, moon pieces and a few event kinds are never cut.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -11,8 +13,8 @@
 class TogeGear : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
-    static constexpr std::uint16_t kPriority = 40267;
+    static constexpr int kSheet = SheetSlot::kObjects;
+    static constexpr std::uint16_t kPriority = DrawPriority::kObjects;
     static constexpr float kSize = 64.0f;
 
     void Action() override;

@@ -74,7 +74,8 @@ void Toge_Death::Draw()
             continue;
         srcRect = {look.srcX, kLookY, 32.0f, 32.0f};
         dstRect = {x - g_StageCamera.ScrollX - 16.0f, y - g_StageCamera.ScrollY - 16.0f, 32.0f, 32.0f};
-        DrawRectBySlot(kSheet, srcRect.x, srcRect.y, srcRect.w, srcRect.h, dstRect.x, dstRect.y, dstRect.w, dstRect.h,
-                       kPriority, 0, 0.5f, 0.5f, 0xFFFFFFFFu, 0);
+        DrawRect({.slot = kSheet, .srcX = srcRect.x, .srcY = srcRect.y, .srcWidth = srcRect.w, .srcHeight = srcRect.h,
+                  .dstX = dstRect.x, .dstY = dstRect.y, .dstWidth = dstRect.w, .dstHeight = dstRect.h,
+                  .priority = kPriority});
     }
 }

@@ -3,6 +3,8 @@
 // mirrored body vanish at once, the heroine last, after the others.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -12,8 +14,8 @@ class cPlayer;
 class Toge_Death : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
-    static constexpr std::uint16_t kPriority = 40267;
+    static constexpr int kSheet = SheetSlot::kObjects;
+    static constexpr std::uint16_t kPriority = DrawPriority::kObjects;
 
     void Update() override;
     // Its look by heading, kept in srcRect and dstRect.

@@ -72,7 +72,7 @@ void Toge_Normal::Draw()
 {
     for (const SpikeLookRow& look : kLooks)
         if (look.param == param)
-            DrawRectBySlot(kSheet, look.srcX, 0.0f, 32.0f, 32.0f, x - g_StageCamera.ScrollX - kDrawInset,
-                           y - g_StageCamera.ScrollY - kDrawInset, 32.0f, 32.0f, kPriority, 0, 0.5f, 0.5f,
-                           0xFFFFFFFFu, 0);
+            DrawRect({.slot = kSheet, .srcX = look.srcX, .srcY = 0.0f, .srcWidth = 32.0f, .srcHeight = 32.0f,
+                      .dstX = x - g_StageCamera.ScrollX - kDrawInset, .dstY = y - g_StageCamera.ScrollY - kDrawInset,
+                      .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kPriority});
 }

@@ -3,6 +3,8 @@
 // and the mirrored body walk on them unharmed.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -10,8 +12,8 @@
 class Toge_Normal : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
-    static constexpr std::uint16_t kPriority = 40267;
+    static constexpr int kSheet = SheetSlot::kObjects;
+    static constexpr std::uint16_t kPriority = DrawPriority::kObjects;
 
     // A 32-px box for the four directions; the heroine on the pointed face (not while a gimmick
     // holds her facing or she flies home) gets the burst and the hurt.

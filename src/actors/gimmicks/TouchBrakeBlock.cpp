@@ -63,7 +63,9 @@ void TouchBrakeBlock::Update()
         if (frameCounter == 1) {
             cSEManager::Play(kTouchSound);
             for (int k = 0; k < 12; ++k)
-                g_CharacterManager.CreateEffect(x, y, 1, 8.0f, k * 5461, 6, 255, 0.0f, 0.6f, -0.02f, 60, 0);
+                g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .speed = 8.0f,
+                                                 .angle = k * 5461, .cell = 6, .scale = 0.6f, .scaleStep = -0.02f,
+                                                 .life = 60});
         }
         const std::int32_t time = static_cast<std::int32_t>(direction);
         if (time <= kShortTime ? frameCounter > kUsualFrames : frameCounter >= time) {
@@ -76,7 +78,9 @@ void TouchBrakeBlock::Update()
         if (frameCounter == 1)
             cSEManager::Play(kBreakSound);
         if (frameCounter % 2 == 0)
-            g_CharacterManager.CreateEffect(x, y, 1, 6.0f, RandomBlockAngle(), 6, 255, 0.0f, 0.6f, -0.02f, 60, 0);
+            g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .speed = 6.0f,
+                                             .angle = RandomBlockAngle(), .cell = 6, .scale = 0.6f, .scaleStep = -0.02f,
+                                             .life = 60});
         if (frameCounter > kBreakingFrames) {
             removed = 1;
             blockKind = 0;
@@ -96,6 +100,7 @@ void TouchBrakeBlock::Draw()
             cell = static_cast<std::uint16_t>(8 + subCounter / 8);
     }
     const float w = static_cast<float>(param);
-    DrawCellBySlot(kSheet, cell, x - 16.0f * w - g_StageCamera.ScrollX, y - 16.0f - g_StageCamera.ScrollY, kPriority,
-                   spin, 0, 0.5f, 0.5f, w, 1.0f, kColour, false);
+    DrawCell({.slot = kSheet, .cell = cell, .x = x - 16.0f * w - g_StageCamera.ScrollX,
+              .y = y - 16.0f - g_StageCamera.ScrollY, .priority = kPriority, .angle = spin, .scaleX = w,
+              .colour = kColour, .centred = false});
 }

@@ -2,6 +2,7 @@
 
 #include "app/cSEManager.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
@@ -17,7 +18,7 @@ constexpr SoundEffectId kLightSound = 46;
 constexpr std::int32_t kNeutral = 64;
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
-float FlameOffset() { return static_cast<float>(static_cast<int>((Brimel::RandNext() / 2) % 41u) - 20); }
+float FlameOffset() { return static_cast<float>(Brimel::RandBelow(41u) - 20); }
 
 } // namespace
 
@@ -43,7 +44,8 @@ void Tourou::Action()
         if (frameCounter % 3 == 0) {
             const float dx = FlameOffset();
             const float dy = FlameOffset();
-            g_CharacterManager.CreateEffect(x + dx, y + dy, 34, 2.0f, 0xC000, 0, 0, 0.0f, 1.0f, 0.0f, 0, 0);
+            g_CharacterManager.CreateEffect({.x = x + dx, .y = y + dy, .kind = EffectKind::kCrackle, .speed = 2.0f,
+                                             .angle = 0xC000, .alpha = 0});
         }
         if (touchedTag == kIceShot || touchedTag == kWaterShot) {
             phase = kDark;
@@ -74,8 +76,8 @@ void Tourou::Draw()
     const float sx = x - g_StageCamera.ScrollX;
     const float sy = y - g_StageCamera.ScrollY;
     const auto rect = [](float srcY, float srcH, float dstX, float dstY, float dstW, float dstH) {
-        DrawRectBySlot(kSheet, 320.0f, srcY, 32.0f, srcH, dstX, dstY, dstW, dstH, kPriority, 0, 0.5f, 0.5f,
-                       kOpaqueWhite, 0);
+        DrawRect({.slot = kSheet, .srcX = 320.0f, .srcY = srcY, .srcWidth = 32.0f, .srcHeight = srcH, .dstX = dstX,
+                  .dstY = dstY, .dstWidth = dstW, .dstHeight = dstH, .priority = kPriority, .colour = kOpaqueWhite});
     };
     if (phase == kDark) {
         rect(128.0f, 96.0f, sx - 16.0f, sy - 16.0f, 64.0f, 192.0f);

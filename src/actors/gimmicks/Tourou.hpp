@@ -3,6 +3,7 @@
 // lighting tag to whatever touches it. It changes only itself.
 #pragma once
 
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 class Tourou : public cEnemyObjectBase
 {
 public:
-    static constexpr int kSheet = 21;
+    static constexpr int kSheet = SheetSlot::kObjects;
     static constexpr std::uint16_t kPriority = 40762;
     // phase: dark, lit.
     static constexpr std::int32_t kDark = 0;

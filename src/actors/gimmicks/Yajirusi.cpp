@@ -29,6 +29,7 @@ void Yajirusi::Draw()
     for (const ArrowRow& row : kArrows)
         if (row.param == param)
             cell = row.cell;
-    DrawCellBySlot(kSheet, cell, x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY, kPriority, 0, 0, 0.5f, 0.5f,
-                   scale * 1.5f, scale * 1.5f, MakeArgb(255, red, green, blue), true);
+    DrawCell({.slot = kSheet, .cell = cell, .x = x - g_StageCamera.ScrollX, .y = y - g_StageCamera.ScrollY,
+              .priority = kPriority, .scaleX = scale * 1.5f, .scaleY = scale * 1.5f,
+              .colour = MakeArgb(255, red, green, blue)});
 }

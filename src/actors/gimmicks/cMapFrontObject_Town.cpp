@@ -58,6 +58,7 @@ void cMapFrontObject_Town::Draw()
     // The source stays empty for ids past the sheet: such a tile only blocks.
     if (srcRect.w <= 0.0f || srcRect.h <= 0.0f)
         return;
-    DrawRectBySlot(kSheet, srcRect.x, srcRect.y, srcRect.w, srcRect.h, x - 16.0f - g_StageCamera.ScrollX,
-                   y - 16.0f - g_StageCamera.ScrollY, kChip, kChip, drawPriority, spin, 0.5f, 0.5f, kOpaqueWhite, 0);
+    DrawRect({.slot = kSheet, .srcX = srcRect.x, .srcY = srcRect.y, .srcWidth = srcRect.w, .srcHeight = srcRect.h,
+              .dstX = x - 16.0f - g_StageCamera.ScrollX, .dstY = y - 16.0f - g_StageCamera.ScrollY, .dstWidth = kChip,
+              .dstHeight = kChip, .priority = drawPriority, .angle = spin, .colour = kOpaqueWhite});
 }

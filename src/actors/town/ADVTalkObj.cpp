@@ -23,9 +23,10 @@ void ADVTalkObj::Draw()
         const float sy = g_StageCamera.ScrollY;
         const float ix = static_cast<float>(Brimel::SaturatingFloatToInt(x));
         const float iy = static_cast<float>(Brimel::SaturatingFloatToInt(y));
-        DrawRectBySlot(kSheet, static_cast<float>(frame * kFrameWidth), 0.0f, static_cast<float>(kFrameWidth),
-                       static_cast<float>(kFrameHeight), ix - kLeftOfCentre - sx, iy - kAboveCentre - sy,
-                       2.0f * kFrameWidth, 2.0f * kFrameHeight, kPriority, 0, 0.5f, 0.5f, kNeutral, 0);
+        DrawRect({.slot = kSheet, .srcX = static_cast<float>(frame * kFrameWidth), .srcY = 0.0f,
+                  .srcWidth = static_cast<float>(kFrameWidth), .srcHeight = static_cast<float>(kFrameHeight),
+                  .dstX = ix - kLeftOfCentre - sx, .dstY = iy - kAboveCentre - sy, .dstWidth = 2.0f * kFrameWidth,
+                  .dstHeight = 2.0f * kFrameHeight, .priority = kPriority, .colour = kNeutral});
     }
     DrawBalloon();
 }

@@ -46,17 +46,18 @@ void HistoryDrawObject::Draw()
 
     const float sx = g_StageCamera.ScrollX;
     const float sy = g_StageCamera.ScrollY;
-    DrawCellBySlot(kFigureSheet, talkAnimCell, x - sx, y - sy - kFigureLift, kFigurePriority, 0, 0, 0.5f, 0.5f, 1.0f,
-                   1.0f, kNeutral, true);
+    DrawCell({.slot = kFigureSheet, .cell = talkAnimCell, .x = x - sx, .y = y - sy - kFigureLift,
+              .priority = kFigurePriority, .colour = kNeutral});
 
     // Twice as tall as a balloon, and kept in the view as a balloon is.
     const float s = scale;
     const float left = ClampPanelLeft(x - kPanelLeftOfFigure - sx, s, false);
     const float panelY = y - sy + kPanelBelowFigure;
     const std::uint32_t colour = (static_cast<std::uint32_t>(talkPanelAlpha & 0xFF) << 24) | 0x404040u;
-    DrawCellBySlot(kBalloonSheet, 0, left, panelY, kBalloonPriority, 0, 0, 0.5f, 0.5f, s, 2.0f * s, colour, true);
-    DrawCellBySlot(kBalloonSheet, 1, left + kMiddleOffset, panelY, kBalloonPriority, 0, 0, 0.5f, 0.5f, kMiddleStretch,
-                   2.0f * s, colour, true);
-    DrawCellBySlot(kBalloonSheet, 2, left + kRightOffset, panelY, kBalloonPriority, 0, 0, 0.5f, 0.5f, s, 2.0f * s,
-                   colour, true);
+    DrawCell({.slot = kBalloonSheet, .cell = 0, .x = left, .y = panelY, .priority = kBalloonPriority, .scaleX = s,
+              .scaleY = 2.0f * s, .colour = colour});
+    DrawCell({.slot = kBalloonSheet, .cell = 1, .x = left + kMiddleOffset, .y = panelY, .priority = kBalloonPriority,
+              .scaleX = kMiddleStretch, .scaleY = 2.0f * s, .colour = colour});
+    DrawCell({.slot = kBalloonSheet, .cell = 2, .x = left + kRightOffset, .y = panelY, .priority = kBalloonPriority,
+              .scaleX = s, .scaleY = 2.0f * s, .colour = colour});
 }

@@ -9,6 +9,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/font/FontTable.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -188,7 +189,8 @@ int ShortMessageObjectBase::IdleFrame(std::int32_t& counter)
 
 void ShortMessageObjectBase::OpeningPuff()
 {
-    g_CharacterManager.CreateEffect(x, y, 6, 0.0f, 0, 3, 150, -5.0f, 0.3f, 0.03f, 30, 0);
+    g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kPuff, .cell = 3, .alpha = 150,
+                                     .alphaStep = -5.0f, .scale = 0.3f, .scaleStep = 0.03f, .life = 30});
 }
 
 void ShortMessageObjectBase::Action()
@@ -208,7 +210,7 @@ void ShortMessageObjectBase::Update()
     if (talkPanelOpen == 0) {
         if (distance <= OpeningDistance()) {
             // Nothing here reads the option; the draw keeps the shared random sequence in step.
-            option = static_cast<float>((Brimel::RandNext() >> 1) % 11u);
+            option = static_cast<float>(Brimel::RandBelow(11u));
             revealIndex = -1;
             shownText.clear();
             talkPanelOpen = 1;
@@ -320,9 +322,10 @@ void ShortMessageObjectBase::DrawFigure(float& dx, float& dy)
     const float iy = static_cast<float>(Brimel::SaturatingFloatToInt(y));
 
     if (param >= 500) {
-        DrawRectBySlot(kSignSheet, kSignSourceX, kSignSourceY, kSignWidth, kSignHeight, ix - kSignWidth - sx,
-                       iy - kSignHeight - sy, 2.0f * kSignWidth, 2.0f * kSignHeight, kFigurePriority, 0, 0.5f, 0.5f,
-                       kWhite, extra4 == 1.0f ? 1 : 0);
+        DrawRect({.slot = kSignSheet, .srcX = kSignSourceX, .srcY = kSignSourceY, .srcWidth = kSignWidth,
+                  .srcHeight = kSignHeight, .dstX = ix - kSignWidth - sx, .dstY = iy - kSignHeight - sy,
+                  .dstWidth = 2.0f * kSignWidth, .dstHeight = 2.0f * kSignHeight, .priority = kFigurePriority,
+                  .colour = kWhite, .flip = extra4 == 1.0f ? 1 : 0});
         return;
     }
     if (InRange(param, 170, 179)) {
@@ -335,8 +338,8 @@ void ShortMessageObjectBase::DrawFigure(float& dx, float& dy)
             }
         // In front of the heroine once it stands lower than her feet.
         const std::uint16_t priority = y > cPlayerObj.HitBox.bottom ? kStatueFrontPriority : kFigurePriority;
-        DrawCellBySlot(kStatueSheet, cell, x - sx + dx, y - sy + dy, priority, 0, 0, 0.5f, 0.5f, 1.0f, 1.0f, kNeutral,
-                       true);
+        DrawCell({.slot = kStatueSheet, .cell = cell, .x = x - sx + dx, .y = y - sy + dy, .priority = priority,
+                  .colour = kNeutral});
         return;
     }
 
@@ -370,9 +373,9 @@ void ShortMessageObjectBase::DrawFigure(float& dx, float& dy)
     }
     const float w = static_cast<float>(figure.width);
     const float h = static_cast<float>(figure.height);
-    DrawRectBySlot(figure.slot, static_cast<float>(frameSourceX), static_cast<float>(frameSourceY), w, h,
-                   ix - w - sx, iy - h - sy, 2.0f * w, 2.0f * h, param == 62 ? kHermitPriority : kFigurePriority, 0,
-                   0.5f, 0.5f, kNeutral, 0);
+    DrawRect({.slot = figure.slot, .srcX = static_cast<float>(frameSourceX), .srcY = static_cast<float>(frameSourceY),
+              .srcWidth = w, .srcHeight = h, .dstX = ix - w - sx, .dstY = iy - h - sy, .dstWidth = 2.0f * w,
+              .dstHeight = 2.0f * h, .priority = param == 62 ? kHermitPriority : kFigurePriority, .colour = kNeutral});
 }
 
 void ShortMessageObjectBase::ChooseMessage()
@@ -407,12 +410,14 @@ void ShortMessageObjectBase::DrawBalloonAndText(float dx, float dy)
     const std::uint32_t colour = PanelColour(talkPanelAlpha, kPanelTint);
     const float bx = left + dx;
     const float by = top + dy;
-    DrawCellBySlot(kBalloonSheet, 0, bx, by, kBalloonPriority, 0, 0, 0.5f, 0.5f, s, s, colour, true);
-    DrawCellBySlot(kBalloonSheet, 1, bx + kMiddleOffset, by, kBalloonPriority, 0, 0, 0.5f, 0.5f, kMiddleStretch, s,
-                   colour, true);
-    DrawCellBySlot(kBalloonSheet, 2, bx + kRightOffset, by, kBalloonPriority, 0, 0, 0.5f, 0.5f, s, s, colour, true);
-    DrawCellBySlot(kBalloonSheet, 3, bx + kTailOffsetX, by + kTailOffsetY, kBalloonPriority, 0, 0, 0.5f, 0.5f, s, s,
-                   colour, true);
+    DrawCell({.slot = kBalloonSheet, .cell = 0, .x = bx, .y = by, .priority = kBalloonPriority, .scaleX = s,
+              .scaleY = s, .colour = colour});
+    DrawCell({.slot = kBalloonSheet, .cell = 1, .x = bx + kMiddleOffset, .y = by, .priority = kBalloonPriority,
+              .scaleX = kMiddleStretch, .scaleY = s, .colour = colour});
+    DrawCell({.slot = kBalloonSheet, .cell = 2, .x = bx + kRightOffset, .y = by, .priority = kBalloonPriority,
+              .scaleX = s, .scaleY = s, .colour = colour});
+    DrawCell({.slot = kBalloonSheet, .cell = 3, .x = bx + kTailOffsetX, .y = by + kTailOffsetY,
+              .priority = kBalloonPriority, .scaleX = s, .scaleY = s, .colour = colour});
 
     if (const Brimel::CFontSprite2D* font = Brimel::GetFont(kTalkFont))
         font->DrawStringProportional(shownText, static_cast<float>(Brimel::SaturatingFloatToInt(bx + kTextOffsetX)),

@@ -4,6 +4,7 @@
 // save slot. It never answers to the heroine herself, only to the decoy.
 #pragma once
 
+#include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ public:
     static constexpr std::uint16_t kBalloonPriority = 33277;
     static constexpr int kBalloonSheet = 272;
     static constexpr int kStatueSheet = 246;
-    static constexpr int kSignSheet = 21;
+    static constexpr int kSignSheet = SheetSlot::kObjects;
     static constexpr int kTalkFont = 0;
     // The stage view the balloon must stay in, from the screen's left edge: the HUD panel
     // stands right of it.

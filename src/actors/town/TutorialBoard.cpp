@@ -3,6 +3,7 @@
 #include "actors/bodies/SquashAndStretch.hpp"
 #include "actors/collectibles/CollectibleHelpers.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -94,7 +95,7 @@ constexpr float kMoonPoseSmallest = 0.6f;
 
 std::int32_t RandomHold(std::uint32_t spread, std::int32_t least)
 {
-    return static_cast<std::int32_t>((Brimel::RandNext() >> 1) % spread) + least;
+    return Brimel::RandBelow(spread) + least;
 }
 
 } // namespace
@@ -103,10 +104,10 @@ void TutorialBoard::Draw()
 {
     const float sx = g_StageCamera.ScrollX;
     const float sy = g_StageCamera.ScrollY;
-    DrawCellBySlot(kSignSheet, 0, x - sx, y - sy, kSignPriority, spin, 0, 0.5f, 0.5f, 1.0f, 1.0f,
-                   MakeArgb(255, red, green, blue), true);
-    DrawCellBySlot(kSignSheet, 1, x - sx, y - sy, kGlassPriority, spin, 0, 0.5f, 0.5f, 1.0f, 1.0f,
-                   MakeArgb(kGlassAlpha, red, green, blue), true);
+    DrawCell({.slot = kSignSheet, .cell = 0, .x = x - sx, .y = y - sy, .priority = kSignPriority, .angle = spin,
+              .colour = MakeArgb(255, red, green, blue)});
+    DrawCell({.slot = kSignSheet, .cell = 1, .x = x - sx, .y = y - sy, .priority = kGlassPriority, .angle = spin,
+              .colour = MakeArgb(kGlassAlpha, red, green, blue)});
     if (param == 1)
         ChaseDemonstration();
     else if (param == 0)
@@ -221,8 +222,9 @@ void TutorialBoard::JumpDemonstration()
     if (phase <= 2)
         TutorialBoardFigure1Draw();
     if (phase == 0)
-        DrawCellBySlot(kMoonSheet, 0, x - g_StageCamera.ScrollX, y + kMoonHeight - g_StageCamera.ScrollY,
-                       kMoonPriority, spin, 0, 0.5f, 0.5f, 1.0f, 1.0f, kNeutral, true);
+        DrawCell({.slot = kMoonSheet, .cell = 0, .x = x - g_StageCamera.ScrollX,
+                  .y = y + kMoonHeight - g_StageCamera.ScrollY, .priority = kMoonPriority, .angle = spin,
+                  .colour = kNeutral});
 }
 
 void TutorialBoard::TutorialBoardFigure1Draw() { DrawFigure(figure1, -1.0f); }
@@ -288,6 +290,7 @@ void TutorialBoard::DrawFigure(Figure& f, float standY)
         - static_cast<float>(Brimel::SaturatingFloatToInt(g_StageCamera.ScrollX)) - w / 2.0f;
     const float top = static_cast<float>(Brimel::SaturatingFloatToInt(f.y))
         - static_cast<float>(Brimel::SaturatingFloatToInt(g_StageCamera.ScrollY)) + offsetY;
-    DrawRectBySlot(kBodySheet, row->x, cellY, row->width, row->height, left, top, w, h, kFigurePriority, 0, 0.5f, 0.5f,
-                   MakeArgb(255, red, green, blue), (f.animationId & 1) ? 1 : 0);
+    DrawRect({.slot = kBodySheet, .srcX = row->x, .srcY = cellY, .srcWidth = row->width, .srcHeight = row->height,
+              .dstX = left, .dstY = top, .dstWidth = w, .dstHeight = h, .priority = kFigurePriority,
+              .colour = MakeArgb(255, red, green, blue), .flip = (f.animationId & 1) ? 1 : 0});
 }

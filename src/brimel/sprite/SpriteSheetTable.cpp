@@ -31,24 +31,20 @@ bool GetSpriteCellSize(int slot, int& width, int& height, int cell)
     return platform::Graphics().GetImageSize(sheet->drawHandles[static_cast<std::size_t>(cell)], width, height);
 }
 
-bool DrawRectBySlot(int slot, float srcX, float srcY, float srcWidth, float srcHeight, float dstX, float dstY,
-                    float dstWidth, float dstHeight, std::uint16_t priority, std::int32_t angle, float centreX,
-                    float centreY, std::uint32_t colour, int flip)
+bool DrawRect(const RectDraw& r)
 {
-    const CSpriteSheet* sheet = SpriteSheetAt(slot);
+    const CSpriteSheet* sheet = SpriteSheetAt(r.slot);
     return sheet
-        && sheet->DrawRect(srcX, srcY, srcWidth, srcHeight, dstX, dstY, dstWidth, dstHeight, priority, angle, centreX,
-                           centreY, colour, flip);
+        && sheet->DrawRect(r.srcX, r.srcY, r.srcWidth, r.srcHeight, r.dstX, r.dstY, r.dstWidth, r.dstHeight,
+                           r.priority, r.angle, r.centreX, r.centreY, r.colour, r.flip);
 }
 
-bool DrawCellBySlot(int slot, int cell, float x, float y, std::uint16_t priority, std::int32_t angle, int flip,
-                    float centreX, float centreY, float scaleX, float scaleY, std::uint32_t colour, bool centred,
-                    float startX, float startY, float endX, float endY)
+bool DrawCell(const CellDraw& c)
 {
-    const CSpriteSheet* sheet = SpriteSheetAt(slot);
+    const CSpriteSheet* sheet = SpriteSheetAt(c.slot);
     return sheet
-        && sheet->DrawCell(cell, x, y, priority, angle, flip, centreX, centreY, scaleX, scaleY, colour, centred, startX,
-                           startY, endX, endY);
+        && sheet->DrawCell(c.cell, c.x, c.y, c.priority, c.angle, c.flip, c.centreX, c.centreY, c.scaleX, c.scaleY,
+                           c.colour, c.centred, c.startX, c.startY, c.endX, c.endY);
 }
 
 void ReleaseSpriteSheetTable()

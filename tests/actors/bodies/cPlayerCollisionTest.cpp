@@ -402,7 +402,7 @@ TEST_F(cPlayerCollisionTest, ObjectHitKnockBackAndLastDamageText)
         o.nextX = 200.0f;
         o.nextY = 200.0f;
         o.knockbackBase = 5.5f;
-        o.reserved27 = 9;
+        o.knockbackLength = 9;
         o.nameRank = 3;
         p.CollideWorld();
         EXPECT_EQ(p.knockbackAngle, r.expectedAngle);

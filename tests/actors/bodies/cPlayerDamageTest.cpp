@@ -278,7 +278,7 @@ TEST_F(cPlayerDamageTest, BulletKnockBack)
         EnemyBullet& b = Bullet(240.0f, 190.0f);
         b.lastKnockbackAngle = r.lastAngle;
         b.knockbackBase = 3.5f;
-        b.reserved27 = 6;
+        b.knockbackLength = 6;
         p.CheckDamageSources();
         EXPECT_EQ(p.knockbackAngle, r.expectedAngle);
         EXPECT_EQ(p.knockbackSpeed, 3.5f);

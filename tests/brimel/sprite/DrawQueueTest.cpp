@@ -56,8 +56,8 @@ TEST_F(DrawQueueTest, OnlyDrawableCommandsAreQueued)
     EXPECT_FALSE(cells.DrawCell(-1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false)) << "negative cell";
     EXPECT_FALSE(cells.DrawCell(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0x00FFFFFF, false)) << "alpha 0";
     EXPECT_TRUE(cells.DrawCell(1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0x01FFFFFF, false));
-    EXPECT_FALSE(DrawCellBySlot(450, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false)) << "slot outside the table";
-    EXPECT_FALSE(DrawRectBySlot(-1, 0, 0, 8, 8, 0, 0, 8, 8, 0, 0, 0, 0, 0xFFFFFFFF, 0));
+    EXPECT_FALSE(DrawCell({.slot = 450})) << "slot outside the table";
+    EXPECT_FALSE(DrawRect({.slot = -1, .srcWidth = 8, .srcHeight = 8, .dstWidth = 8, .dstHeight = 8}));
     EXPECT_EQ(DrawQueue.size(), 3u);
 }
 

@@ -85,7 +85,7 @@ inline void QueueGridScene(Brimel::Resource::AsyncLoadResourceList& list, const 
         platform::WaitForLoadingThread();
 
     ClearDrawQueue();
-    DrawRectBySlot(1, 0, 0, 64, 48, 0, 0, 640, 480, 65000, 0, 0, 0, 0xFFFFFFFF, 0);
+    DrawRect({.slot = 1, .srcWidth = 64, .srcHeight = 48, .dstWidth = 640, .dstHeight = 480, .priority = 65000});
     const CSpriteSheet& cells = SpriteSheetTable[2];
     const std::int32_t turns[] = {0, 0x2000, 0x4000, 0x6000, 0x8000, 0xC000};
     for (int i = 0; i < 6; ++i) // row 1: the arrow turned clockwise in eighths
