@@ -11,6 +11,7 @@
 #include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"
 #include "app/SaveFile.hpp"
+#include "brimel/EngineState.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/core/ScreenTransform.hpp"
 #include "brimel/input/InputDevices.hpp"
@@ -275,12 +276,8 @@ void ReleaseGameResources()
     // player group are released here.
     cSEManager::ReleasePlayers();
     cBgmManager::Clear();
-    delete g_BgmPlayer;
-    g_BgmPlayer = nullptr;
-    if (SoundPlayer::g_DefaultPlayerGroupe) {
-        SoundPlayer::g_DefaultPlayerGroupe->Release();
-        SoundPlayer::g_DefaultPlayerGroupe = nullptr;
-    }
+    cBgmManager::ReleaseTrack();
+    SoundPlayer::g_DefaultPlayerGroupe.reset();
 }
 
 int GameMain()
@@ -452,28 +449,16 @@ void ResetApplicationState()
     // The game layer first: its records may still hold what the engine resets below.
     RunHook(g_GameHooks.resetGameState);
     ResetAppGlobals();
-    ResetEngineSettings();
-    ResetScreenTransform();
     ResetFrameTiming();
     cSEManager::Reset();
     cBgmManager::Reset();
     ResetMapChipSheetRecord();
-    SoundPlayer::ResetSoundPlayers();
-    ResetSpriteSheetTable();
-    ResetDrawQueue();
-    ResetSpriteSheetDefinitions();
-    Brimel::Resource::ResetImageCache();
-    Brimel::Resource::ResetAsyncLoaderList();
     platform::SetUseASyncLoadFlag(false);
     platform::DisplayLoss::Reset();
-    Brimel::ResetFontTable();
-    // Decodes ahead read through the file system reset here.
+    // Decodes ahead read through the engine's file system.
     if (platform::IsInstalled())
         platform::Graphics().DecodeImagesAhead({});
-    Brimel::File::ResetFileSystem();
-    Brimel::ResetTextEncodings();
-    Brimel::ResetRandom();
-    Brimel::Input::ResetInput();
+    ResetEngineState();
     ResetInputFunc();
     ReplayData::Reset();
     g_GlobalSaveData = GlobalSaveData {};

@@ -140,7 +140,7 @@ bool PresentFrame()
 bool PollBackgroundTask()
 {
     // Nothing in the game sets the input-suppress flag, but a flag left set would freeze input.
-    Brimel::Input::InputSuppress = 0;
+    Brimel::Input::g_InputSuppress = 0;
     return true;
 }
 

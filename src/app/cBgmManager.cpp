@@ -5,13 +5,13 @@
 #include "brimel/sprite/SpriteSheetLoaders.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 
-std::vector<SoundPlayer::CSoundPlayer*> cBgmManager::layers;
+std::vector<SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>> cBgmManager::layers;
 int cBgmManager::CurrentLayer = 0;
 int cBgmManager::RequestedLayer = 0;
 BgmKind cBgmManager::CurrentKind = 0;
 int cBgmManager::SoundTestEntry = 0;
 int cBgmManager::SoundTestValue = 0;
-SoundPlayer::CSoundPlayer* g_BgmPlayer = nullptr;
+SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer> g_BgmPlayer;
 
 namespace {
 
@@ -44,18 +44,12 @@ void cBgmManager::Play(BgmKind kind)
         // restarts only once something (the stage clear) has stopped it.
         if (!g_BgmPlayer || g_BgmPlayer->GetState() != 0)
             return;
-        for (SoundPlayer::CSoundPlayer* layer : layers)
+        for (const auto& layer : layers)
             if (layer->GetState() == 1)
                 return;
     }
 
-    if (g_BgmPlayer) {
-        g_BgmPlayer->Stop();
-        delete g_BgmPlayer;
-        g_BgmPlayer = nullptr;
-    }
-    StopAll();
-    Clear();
+    StopAndRelease();
 
     if (const BgmTrack* track = FindBgmTrack(kind)) {
         if (track->layer1) {
@@ -74,17 +68,17 @@ void cBgmManager::Play(BgmKind kind)
     SwitchLayer(0.005f, 0.0f, RequestedLayer);
     if (g_BgmPlayer)
         g_BgmPlayer->PlayLoop();
-    for (SoundPlayer::CSoundPlayer* layer : layers)
+    for (const auto& layer : layers)
         layer->PlayLoop();
     CurrentKind = kind;
 }
 
-int cBgmManager::AddLayer(SoundPlayer::CSoundPlayer* player)
+int cBgmManager::AddLayer(SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer> player)
 {
     player->SetVolume(1.0f);
     const int index = static_cast<int>(layers.size());
-    layers.push_back(player);
     player->SetFadeLevel(index == CurrentLayer ? 1.0f : 0.0f);
+    layers.push_back(std::move(player));
     return index;
 }
 
@@ -112,33 +106,43 @@ void cBgmManager::SwitchLayer(float fadeSeconds, float delaySeconds, int layer)
 
 void cBgmManager::Clear()
 {
-    for (SoundPlayer::CSoundPlayer* layer : layers) {
+    // Each layer stops and goes before the next is stopped.
+    for (auto& layer : layers) {
         layer->Stop();
-        layer->Release();
+        layer.reset();
     }
     layers.clear();
 }
 
+void cBgmManager::StopAndRelease()
+{
+    if (g_BgmPlayer) {
+        g_BgmPlayer->Stop();
+        g_BgmPlayer.reset();
+    }
+    StopAll();
+    Clear();
+}
+
+void cBgmManager::ReleaseTrack() { g_BgmPlayer.reset(); }
+
 void cBgmManager::StopAll()
 {
-    for (SoundPlayer::CSoundPlayer* layer : layers)
+    for (const auto& layer : layers)
         layer->Stop();
 }
 
 void cBgmManager::SetVolume(float volume)
 {
-    for (SoundPlayer::CSoundPlayer* layer : layers)
+    for (const auto& layer : layers)
         layer->SetVolume(volume);
 }
 
 void cBgmManager::Reset()
 {
-    // No Stop here: a reset may run after the platform is gone, and deleting ends the sound.
-    for (SoundPlayer::CSoundPlayer* layer : layers)
-        layer->Release();
+    // No Stop here: a reset may run after the platform is gone, and releasing ends the sound.
     layers.clear();
-    delete g_BgmPlayer;
-    g_BgmPlayer = nullptr;
+    ReleaseTrack();
     CurrentLayer = 0;
     RequestedLayer = 0;
     CurrentKind = 0;

@@ -70,7 +70,7 @@ const BgmTrack* FindBgmTrack(BgmKind kind);
 class cBgmManager
 {
 public:
-    static std::vector<SoundPlayer::CSoundPlayer*> layers; // owned
+    static std::vector<SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>> layers;
     static int CurrentLayer;
     static int RequestedLayer;
     static BgmKind CurrentKind;
@@ -81,11 +81,16 @@ public:
 
     // Starts a kind unless it already plays; stops and releases the previous music first.
     static void Play(BgmKind kind);
-    // Takes ownership of a layer player; returns its index.
-    static int AddLayer(SoundPlayer::CSoundPlayer* player);
+    // Takes a layer player over; returns its index.
+    static int AddLayer(SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer> player);
     static void SwitchLayer(float fadeSeconds, float delaySeconds, int layer);
     // Stops and releases every layer.
     static void Clear();
+    // Stops the single track and releases it, then stops and releases every layer: what a new
+    // kind does first.
+    static void StopAndRelease();
+    // Releases the single track (without a stop: releasing ends the sound).
+    static void ReleaseTrack();
     static void StopAll();
     static void SetVolume(float volume);
 
@@ -93,8 +98,8 @@ public:
     static void Reset();
 };
 
-// The single-track music player (owned; null when no single-track music exists).
-extern SoundPlayer::CSoundPlayer* g_BgmPlayer;
+// The single-track music player (null when no single-track music exists).
+extern SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer> g_BgmPlayer;
 
 // Queues the map-chip sheet (img/dot/mapchip/00.png into sprite sheet 8) on the stage's image
 // list and starts the stage music (kind 1). The first call also clears the stage's ready flag and

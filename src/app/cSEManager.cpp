@@ -40,12 +40,12 @@ void QueueSet(Brimel::Resource::AsyncLoadResourceList& list, const eSePlayer* be
 {
     for (const eSePlayer* it = begin; it != end; ++it) {
         const auto slot = static_cast<std::size_t>(*it);
-        SoundPlayer::CSoundPlayer*& player = cSEManager::Players[slot];
+        SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>& player = cSEManager::Players[slot];
         // A slot always holds the same file, so a live player there is already the right one.
         if (player && !player->IsNull() && player->CheckLoading() != -1)
             continue;
-        if (player)
-            player->Release();
+        // The old player goes before the new one is made, as the platform's handles are handed out.
+        player.reset();
         player = SoundPlayer::AsyncCreateOwnedSoundPlayer(list, kSePlayerFiles[slot]);
     }
 }
@@ -165,7 +165,7 @@ const std::array<SoundEffectRow, kSoundEffectCount> kSoundEffectTable {
 };
 
 std::array<int, kSoundEffectCount> cSEManager::CoolDown {};
-std::array<SoundPlayer::CSoundPlayer*, kSePlayerCount> cSEManager::Players {};
+std::array<SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>, kSePlayerCount> cSEManager::Players {};
 
 void cSEManager::Play(SoundEffectId id)
 {
@@ -213,12 +213,8 @@ void cSEManager::QueueStageCommonSet(Brimel::Resource::AsyncLoadResourceList& li
 
 void cSEManager::ReleasePlayers()
 {
-    for (SoundPlayer::CSoundPlayer*& player : Players) {
-        if (player) {
-            player->Release();
-            player = nullptr;
-        }
-    }
+    for (auto& player : Players)
+        player.reset();
 }
 
 void cSEManager::Reset()

@@ -75,8 +75,8 @@ class cSEManager
 {
 public:
     static std::array<int, kSoundEffectCount> CoolDown;
-    // Owned players; null until a set fills the slot.
-    static std::array<SoundPlayer::CSoundPlayer*, kSePlayerCount> Players;
+    // Null until a set fills the slot.
+    static std::array<SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>, kSePlayerCount> Players;
 
     // Plays an id unless it is cooling down (see the table).
     static void Play(SoundEffectId id);

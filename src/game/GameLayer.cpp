@@ -1,5 +1,7 @@
 #include "game/GameLayer.hpp"
 
+#include "game/GameState.hpp"
+
 #include "actors/bodies/cBinarySlime.hpp"
 #include "actors/bodies/cDecoi.hpp"
 #include "actors/bodies/cPlayer.hpp"
@@ -77,28 +79,4 @@ void WireGameHooks()
     GlobalSaveData::Links.setSlotScreenRow = [](int slotCursor) {
         g_DataSelectMenu.rowValues[cDataSelectMenu::kSlotChoice] = slotCursor;
     };
-}
-
-void ResetGameState()
-{
-    // The talk system first: its draw objects may still hold images the world's sheets share.
-    ResetTalkSystem();
-    g_CharacterManager.ResetToProgramStart();
-    g_StageWorld.ResetToProgramStart();
-    g_StageScene.ResetRecord();
-    g_TitleScene.Init();
-    g_StageSelectScene.Reset();
-    g_DataSelectMenu.Reset();
-    g_ExtraMenu.Reset();
-    ResetRecordScreen();
-    g_StageCamera.Reset();
-    g_WipeManager.Reset();
-    g_SettingsMenu.Reset();
-    g_KeyConfigMenu.Init();
-    g_MenuHost = MenuHost {};
-    cPlayerObj = cPlayer {};
-    cDecoiObj = cDecoi {};
-    cBinarySlimeObj = cBinarySlime {};
-    ResetObjectCreators();
-    ResetAchievements();
 }

@@ -3,9 +3,6 @@
 // both run the same code. Holds no state of its own.
 #pragma once
 
-// Sets this layer's hooks in g_GameHooks (the hooks other layers own are left as they are).
+// Sets this layer's hooks in g_GameHooks (the hooks other layers own are left as they are). The
+// game layer's own reset, ResetGameState (game/GameState.hpp), is one of them.
 void WireGameHooks();
-
-// Puts every global of the game layer back to its program-start value (through the core's
-// ResetApplicationState once wired; callable directly).
-void ResetGameState();

@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <string>
 
-RecordScreenRecord g_RecordScreen;
-
 namespace {
 
 constexpr int kSheet = 326;
@@ -102,8 +100,6 @@ std::u16string_view TableText(const std::vector<std::u16string>& table, int inde
 }
 
 } // namespace
-
-void ResetRecordScreen() { g_RecordScreen = RecordScreenRecord {}; }
 
 void UpdateRecordScreen()
 {

@@ -90,7 +90,6 @@ public:
     IconState iconB;
 
     // Program-start values.
-    void Reset() { *this = cDataSelectMenu {}; }
 
 private:
     void TopRowFrame();
@@ -102,6 +101,9 @@ private:
     void EraseQuestionFrame();
     void DrawQuestion();
     void DrawIcon(IconState& icon, float x, float y, float dirX, float dirY, float partX, float partY);
+
+public:
+    bool operator==(const cDataSelectMenu&) const = default;
 };
 
-extern cDataSelectMenu g_DataSelectMenu;
+extern cDataSelectMenu& g_DataSelectMenu; // part of the game's state (game/GameState.hpp)

@@ -39,10 +39,6 @@
 #include <cstdlib>
 #include <string>
 
-bool cStageScene::AttractDemo = false;
-cStageScene::RotationDistances cStageScene::RotateDistances;
-cStageScene g_StageScene;
-
 namespace {
 
 // ---- Sheets and draw priorities (larger priorities are drawn further back) -------------------
@@ -287,7 +283,7 @@ void cStageScene::Update()
         else
             ComboCount = 0;
         if (AttractDemo
-            && ((Brimel::Input::PlayerMasks[0].pressed & kDemoEndButtons) != 0
+            && ((Brimel::Input::g_PlayerMasks[0].pressed & kDemoEndButtons) != 0
                 || cPlayerObj.idleFrames >= kDemoIdleFrames || ReplayData::FrameIndex >= kDemoLastFrame))
             EndAttractDemo();
     }
@@ -1212,15 +1208,6 @@ void cStageScene::DrawSidePanel()
 }
 
 // ==== Record =====================================================================================
-
-void cStageScene::ResetRecord()
-{
-    ImageLoadList.entries.clear();
-    SoundLoadList.entries.clear();
-    *this = cStageScene {};
-    AttractDemo = false;
-    RotateDistances = {};
-}
 
 void cStageScene::FinishLoadLists()
 {

@@ -27,8 +27,6 @@
 #include <cstdio>
 #include <memory>
 
-cStageSelectScene g_StageSelectScene;
-
 namespace {
 
 constexpr std::uint32_t kNeutral = 0xFF404040u;
@@ -526,8 +524,3 @@ void cStageSelectScene::DrawCursor()
 
 // ==== Record =======================================================================================
 
-void cStageSelectScene::Reset()
-{
-    ImageLoadList.entries.clear();
-    *this = cStageSelectScene {};
-}

@@ -15,8 +15,6 @@
 #include <cstdio>
 #include <memory>
 
-cStageWorld g_StageWorld;
-
 namespace {
 
 constexpr int kMaxColumns = cStageWorld::kGridColumns;
@@ -175,12 +173,3 @@ bool cStageWorld::SetGridCell(int column, int row, std::int32_t cellKind)
     return true;
 }
 
-void cStageWorld::ResetToProgramStart()
-{
-    collisionGrid.fill(0);
-    loopTop = loopBottom = loopLeft = loopRight = 0.0f;
-    scrollTop = scrollBottom = scrollLeft = scrollRight = 0.0f;
-    spawnCellX = spawnCellY = 0.0f;
-    mapWidthF = mapHeightF = 0.0f;
-    columns = rows = mapWidth = mapHeight = 0;
-}

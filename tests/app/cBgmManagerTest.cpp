@@ -51,9 +51,9 @@ TEST_F(cBgmManagerTest, SameKindTwiceStartsOnceAndRestartsAfterAStop)
     EXPECT_EQ(g_BgmPlayer->GetState(), 1);
     EXPECT_EQ(g_BgmPlayer->PlayType(), 3);
     Audio().Render(1000);
-    SoundPlayer::CSoundPlayer* first = g_BgmPlayer;
+    SoundPlayer::CSoundPlayer* first = g_BgmPlayer.get();
     cBgmManager::Play(1);
-    EXPECT_EQ(g_BgmPlayer, first);
+    EXPECT_EQ(g_BgmPlayer.get(), first);
     EXPECT_EQ(Loads("BGM/world01.ogg"), 1);
     EXPECT_EQ(Audio().PlayCount("BGM/world01.ogg"), 1);
 
@@ -106,8 +106,8 @@ TEST_F(cBgmManagerTest, SwitchWhileLayerZeroPlaysCrossFades)
     WriteData("BGM/utukusisugitasekai.ogg", soundtest::Constant(4000, 1000));
     WriteData("BGM/utukusisugitasekai_w.ogg", soundtest::Constant(4000, 3000));
     cBgmManager::Play(15);
-    auto* layer0 = cBgmManager::layers[0];
-    auto* layer1 = cBgmManager::layers[1];
+    auto* layer0 = cBgmManager::layers[0].get();
+    auto* layer1 = cBgmManager::layers[1].get();
     EXPECT_EQ(layer0->FadeLevel(), 1.0f);
     cBgmManager::SwitchLayer(1.0f, 0.0f, 1);
     AdvanceMs(500);

@@ -199,9 +199,9 @@ TEST_F(cInputFuncTest, MainLoopReadsDevicesAndChannelsEveryPass)
     for (int i = 0; i < 3; ++i) {
         Input().QueueFrame(InputFrame {.keys = {In::KeyZ}});
         // Set by nothing in the game; the frame step clears it before the devices are read.
-        In::InputSuppress = 1;
+        In::g_InputSuppress = 1;
         ASSERT_TRUE(StepFrame());
-        EXPECT_EQ(In::InputSuppress, 0);
+        EXPECT_EQ(In::g_InputSuppress, 0);
         RunMainLoopPass();
     }
     EXPECT_EQ(g_InputFunc.HoldDecide, 2);

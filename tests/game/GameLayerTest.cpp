@@ -40,7 +40,7 @@ TEST_F(GameLayerTest, WiringFillsThePoolAndResetHooks)
                              &g_GameHooks.returnToTitle, &g_GameHooks.finishTitleLoadList})
         EXPECT_TRUE(*hook);
 
-    g_CharacterManager.ResetToProgramStart();
+    ResetGameState();
     g_GameHooks.buildObjectPools();
     EXPECT_EQ(g_CharacterManager.coins.size(), 501u);
     g_GameHooks.deleteEffectPool();

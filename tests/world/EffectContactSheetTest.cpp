@@ -243,7 +243,7 @@ TEST_F(EffectContactSheetTest, EveryEffectKindAndWipePattern)
     std::vector<std::uint64_t> firstAgeInk;
     for (std::size_t n = 0; n < variants.size(); ++n) {
         const Variant& variant = variants[n];
-        Brimel::ResetRandom();
+        Brimel::SeedRandom(std::mt19937::default_seed);
         g_CharacterManager.ClearEffects();
         for (const auto& e : g_CharacterManager.effects)
             e->keep = 0;
@@ -268,7 +268,7 @@ TEST_F(EffectContactSheetTest, EveryEffectKindAndWipePattern)
 
     // Wipes over the backdrop; the effect pass runs first, as in a scene's draw.
     for (int pattern = 0; pattern < 20; ++pattern) {
-        Brimel::ResetRandom();
+        Brimel::SeedRandom(std::mt19937::default_seed);
         g_CharacterManager.ClearEffects();
         for (const auto& e : g_CharacterManager.effects)
             e->keep = 0;

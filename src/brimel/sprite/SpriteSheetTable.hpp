@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-extern std::vector<CSpriteSheet> SpriteSheetTable;
+// Part of the engine's state (EngineState.hpp).
+extern std::vector<CSpriteSheet>& SpriteSheetTable;
 
 // Resizes the table: new slots are empty sheets; slots cut off lose their records without
 // unloading anything.
@@ -26,5 +27,3 @@ bool DrawCellBySlot(int slot, int cell, float x, float y, std::uint16_t priority
                     float startX = 0.0f, float startY = 0.0f, float endX = 1.0f, float endY = 1.0f);
 // Unloads every sheet and empties the table (shutdown).
 void ReleaseSpriteSheetTable();
-// Empties the table without unloading (program-start state for tests).
-void ResetSpriteSheetTable();
