@@ -317,7 +317,7 @@ TEST_F(ImageBankTest, ReadsThatDoNotEndAreWaitedForABoundedTimeAndLeftRunning)
     g.DecodeImagesAhead({PathOf("stuck_ahead.png"), PathOf("pic.png")});
     const int behind = g.LoadImageInBackground(PathOf("stuck_behind.png"));
     ASSERT_GT(behind, 0);
-    g.DoDeferredWork(0);
+    g.DoDeferredWork();
     gamerun::WaitForLoading([] { return StuckReads::Waiting() == 2; }, [] {});
     ASSERT_EQ(StuckReads::Waiting(), 2);
 

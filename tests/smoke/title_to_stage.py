@@ -146,7 +146,6 @@ def main():
             return 1
         wid = str(w.id)
         subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=False, timeout=10)
-        time.sleep(2.0)  # the fade-in from black is over, the cursor has come up to its row
 
         def shot(name, what):
             rows = grab(w)
@@ -154,10 +153,29 @@ def main():
             print("%s: %s (%dx%d)" % (name, what, len(rows[0]), len(rows)))
             return rows
 
+        def settled(test, seconds):
+            """Waits (on a loaded machine loading takes longer) until a grab passes test."""
+            end = time.time() + seconds
+            while True:
+                rows = grab(w)
+                if test(rows) or time.time() > end:
+                    return
+                time.sleep(0.25)
+
+        def moon_shown(rows):
+            r, g, b = at(rows, 0.884, 0.129)  # the moon over the game's name
+            return r > 200 and g > 200 and b > 120
+
+        def hud_shown(rows):
+            r, g, b = at(rows, 0.87, 0.5)  # the HUD panel's deep blue
+            return b > r + 20
+
+        # The fade-in from black is over and the cursor has come up to its row.
+        settled(moon_shown, 30)
+        time.sleep(2.0)
         title = shot("1_title", "the title with its menu, the cursor on the first row")
-        r, g, b = at(title, 0.884, 0.129)  # the moon over the game's name
-        if not (r > 200 and g > 200 and b > 120):
-            failures.append("title: no moon at the upper right: %r" % ((r, g, b),))
+        if not moon_shown(title):
+            failures.append("title: no moon at the upper right: %r" % (at(title, 0.884, 0.129),))
 
         key(wid, "Down")
         time.sleep(0.5)
@@ -180,12 +198,12 @@ def main():
         key(wid, "Return", 0.1)
         shot("5_board_wipe", "the stage chosen: the blind wipe closes over the board")
         time.sleep(2.0)
+        settled(hud_shown, 30)
         stage = shot("6_stage", "stage 1-1: the room, the HUD panel on the right")
         if difference(board, stage) < 0.3:
             failures.append("board: the stage did not replace the board")
-        r, g, b = at(stage, 0.87, 0.5)  # the HUD panel's deep blue
-        if not (b > r + 20):
-            failures.append("stage: no HUD panel at the right: %r" % ((r, g, b),))
+        if not hud_shown(stage):
+            failures.append("stage: no HUD panel at the right: %r" % (at(stage, 0.87, 0.5),))
 
         key(wid, "Right", 1.0)
         time.sleep(0.3)
