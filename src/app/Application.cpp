@@ -452,7 +452,6 @@ void ResetApplicationState()
     ResetFrameTiming();
     cSEManager::Reset();
     cBgmManager::Reset();
-    ResetMapChipSheetRecord();
     platform::SetUseASyncLoadFlag(false);
     platform::DisplayLoss::Reset();
     // Decodes ahead read through the engine's file system.

@@ -2,8 +2,6 @@
 
 #include "app/GlobalSaveData.hpp"
 #include "brimel/sound/SoundPlayerFactory.hpp"
-#include "brimel/sprite/SpriteSheetLoaders.hpp"
-#include "brimel/sprite/SpriteSheetTable.hpp"
 
 std::vector<SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>> cBgmManager::layers;
 int cBgmManager::CurrentLayer = 0;
@@ -14,16 +12,6 @@ int cBgmManager::SoundTestValue = 0;
 SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer> g_BgmPlayer;
 
 namespace {
-
-// The two-int record of LoadMapChipSheetAndStartBgm's first call.
-struct MapChipSheetRecord
-{
-    int queued = 0;
-    int started = 0;
-};
-MapChipSheetRecord g_MapChipSheetRecord;
-
-constexpr int kMapChipSheet = 8;
 
 float MusicVolume() { return static_cast<float>(g_GlobalSaveData.BgmVolume) / 100.0f; }
 
@@ -149,23 +137,3 @@ void cBgmManager::Reset()
     SoundTestEntry = 0;
     SoundTestValue = 0;
 }
-
-void LoadMapChipSheetAndStartBgm(Brimel::Resource::AsyncLoadResourceList& stageImages, bool& stageAssetsReady)
-{
-    static constexpr const char* kMapChipImage = "img/dot/mapchip/00.png";
-    CSpriteSheet* sheet = SpriteSheetAt(kMapChipSheet);
-    if (g_MapChipSheetRecord.queued == 0) {
-        g_MapChipSheetRecord.queued = 1;
-        g_MapChipSheetRecord.started = 1;
-        stageAssetsReady = false;
-        if (sheet) {
-            sheet->Unload();
-            AsyncLoadSpriteSheet(stageImages, kMapChipImage, *sheet, false, 1);
-        }
-    }
-    if (sheet)
-        AsyncLoadSpriteSheet(stageImages, kMapChipImage, *sheet, false, 1);
-    cBgmManager::Play(1);
-}
-
-void ResetMapChipSheetRecord() { g_MapChipSheetRecord = MapChipSheetRecord {}; }

@@ -8,10 +8,6 @@
 #include <array>
 #include <vector>
 
-namespace Brimel::Resource {
-class AsyncLoadResourceList;
-}
-
 // Music kinds: 0 none, 1 to 13 the worlds, 15 the layered kind, 20 the title, up to 40.
 using BgmKind = int;
 
@@ -100,10 +96,3 @@ public:
 
 // The single-track music player (null when no single-track music exists).
 extern SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer> g_BgmPlayer;
-
-// Queues the map-chip sheet (img/dot/mapchip/00.png into sprite sheet 8) on the stage's image
-// list and starts the stage music (kind 1). The first call also clears the stage's ready flag and
-// unloads sheet 8 before queueing, and so queues the sheet twice.
-void LoadMapChipSheetAndStartBgm(Brimel::Resource::AsyncLoadResourceList& stageImages, bool& stageAssetsReady);
-// Program-start state of the first-call record.
-void ResetMapChipSheetRecord();

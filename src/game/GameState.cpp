@@ -2,6 +2,7 @@
 
 #include "scenes/Achievements.hpp"
 #include "talk/TalkHooks.hpp"
+#include "world/MapChipSheet.hpp"
 
 #include <memory>
 
@@ -42,4 +43,5 @@ void ResetGameState() noexcept
     ResetTalkSystem();
     std::destroy_at(&g_GameState);
     std::construct_at(&g_GameState);
+    ResetMapChipSheetRecord();
 }

@@ -9,6 +9,7 @@
 #include "platform/Log.hpp"
 #include "world/CStageInfo.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/MapChipSheet.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 

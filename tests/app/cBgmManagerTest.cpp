@@ -30,7 +30,6 @@ protected:
     void TearDown() override
     {
         cBgmManager::Reset();
-        ResetMapChipSheetRecord();
         MountedSoundFixture::TearDown();
     }
     int Loads(const std::string& path) const
@@ -165,25 +164,6 @@ TEST_F(cBgmManagerTest, TableNamesEveryMusicFile)
     EXPECT_STREQ(FindBgmTrack(40)->file, "BGM/Sennik goes to the moon.ogg");
     for (BgmKind k : {14, 28, 29, 36, 37, 38, 39, 41, -1})
         EXPECT_EQ(FindBgmTrack(k), nullptr) << k;
-}
-
-TEST_F(cBgmManagerTest, MapChipSheetQueuedTwiceOnTheFirstCallThenOnce)
-{
-    WriteData("BGM/world01.ogg", soundtest::Ramp(100));
-    SetSpriteSheetCount(10);
-    Brimel::Resource::AsyncLoadResourceList images;
-    bool ready = true;
-    LoadMapChipSheetAndStartBgm(images, ready);
-    EXPECT_FALSE(ready);
-    EXPECT_EQ(images.Size(), 2u);
-    EXPECT_EQ(cBgmManager::CurrentKind, 1);
-    ready = true;
-    LoadMapChipSheetAndStartBgm(images, ready);
-    EXPECT_TRUE(ready);
-    EXPECT_EQ(images.Size(), 3u);
-    EXPECT_EQ(Audio().PlayCount("BGM/world01.ogg"), 1);
-    images.FinishWithin(2000);
-    ReleaseSpriteSheetTable();
 }
 
 // The whole program on the headless backend: the engine start opens the device, the title's
