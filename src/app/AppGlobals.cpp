@@ -11,7 +11,6 @@ bool g_LogRequested = false;
 bool g_LogEnabled = false;
 bool g_IsFirstRun = false;
 bool g_LoadersLeftRunning = false;
-EndingState g_Ending;
 
 std::vector<std::u16string> g_AchievementTitles(50, u"？？？");
 std::vector<std::u16string> g_AchievementTexts(50);
@@ -36,7 +35,6 @@ void ResetAppGlobals()
     g_LogEnabled = false;
     g_IsFirstRun = false;
     g_LoadersLeftRunning = false;
-    g_Ending = EndingState {};
     g_AchievementTitles.assign(50, u"？？？");
     g_AchievementTexts.assign(50, {});
     g_AchievementSubTexts.assign(50, {});

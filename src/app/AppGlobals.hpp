@@ -37,15 +37,6 @@ extern bool g_IsFirstRun;         // no globalsave.dat at start-up; read by the 
 // process must leave without tearing the platform down (that would wait for the read).
 extern bool g_LoadersLeftRunning;
 
-// The inline ending scene's record (set up by the stage clear).
-struct EndingState
-{
-    int EndingCounter = 0;
-    int EndingPhase = 0; // 0 scrolling, 1 fading out
-    float EndingScroll = 0.0f;
-};
-extern EndingState g_Ending;
-
 // Achievement titles and texts, filled and read by the achievement screens.
 extern std::vector<std::u16string> g_AchievementTitles;    // 50, "？？？" until filled
 extern std::vector<std::u16string> g_AchievementTexts;     // 50

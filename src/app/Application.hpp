@@ -32,8 +32,6 @@ void ShutdownEngine();
 
 // One pass of the main loop after StepFrame returned true.
 void RunMainLoopPass();
-// One pass of the inline ending scene.
-void RunEndingScene();
 
 std::vector<int> GetSupportedLanguages();
 // The executable's folder + "/save/" (UTF-8); "./save/" when the folder is unknown.

@@ -19,6 +19,7 @@ struct GameHooks
     std::function<void()> updateKeyConfig;
     std::function<void()> updateStageSelect;
     std::function<void()> updateStage;
+    std::function<void()> updateEnding;
     // The ending scene's hand-over: start wipe pattern 7 directly, and return to the title.
     std::function<void()> startEndingWipe;
     std::function<void()> returnToTitle;

@@ -16,6 +16,7 @@
 #include "scenes/MenuHost.hpp"
 #include "scenes/RecordScreen.hpp"
 #include "scenes/cDataSelectMenu.hpp"
+#include "scenes/cEndingScene.hpp"
 #include "scenes/cExtraMenu.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
@@ -38,6 +39,7 @@ void WireGameHooks()
     };
     g_GameHooks.updateTitle = [] { g_TitleScene.Update(); };
     g_GameHooks.updateStageSelect = [] { g_StageSelectScene.Update(); };
+    g_GameHooks.updateEnding = [] { g_EndingScene.Update(); };
     g_GameHooks.returnToTitle = [] { g_TitleScene.ReturnToTitle(); };
     g_GameHooks.finishTitleLoadList = [] { g_TitleScene.FinishLoadLists(); };
     g_GameHooks.loadKeyConfig = [] { g_KeyConfigMenu.LoadKeyConfig(); };

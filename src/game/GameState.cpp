@@ -1,6 +1,7 @@
 #include "game/GameState.hpp"
 
 #include "scenes/Achievements.hpp"
+#include "scenes/cEndingScene.hpp"
 #include "talk/TalkHooks.hpp"
 #include "world/MapChipSheet.hpp"
 
@@ -44,4 +45,5 @@ void ResetGameState() noexcept
     std::destroy_at(&g_GameState);
     std::construct_at(&g_GameState);
     ResetMapChipSheetRecord();
+    g_EndingScene = cEndingScene {};
 }

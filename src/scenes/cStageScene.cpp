@@ -24,6 +24,7 @@
 #include "scenes/Achievements.hpp"
 #include "scenes/ReplayFiles.hpp"
 #include "scenes/cDataSelectMenu.hpp"
+#include "scenes/cEndingScene.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -591,7 +592,7 @@ void cStageScene::StageClear()
         if (SequenceFrames >= kFinalClearFrames) {
             save.Floor[slot] = 0;
             const bool saved = save.Save();
-            g_Ending = EndingState {.EndingCounter = 0, .EndingPhase = 0, .EndingScroll = 1100.0f};
+            g_EndingScene = cEndingScene {.EndingCounter = 0, .EndingPhase = 0, .EndingScroll = 1100.0f};
             cBgmManager::Play(5);
             g_WipeManager.WipeSet(WipePaternNum::NoneWhite);
             g_GameScene = eGameScene::Ending;

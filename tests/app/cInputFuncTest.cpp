@@ -1,5 +1,6 @@
 #include "app/AppGlobals.hpp"
 #include "app/FrameStep.hpp"
+#include "app/GameHooks.hpp"
 #include "app/GlobalSaveData.hpp"
 #include "app/ReplayData.hpp"
 #include "app/cInputFunc.hpp"
@@ -194,7 +195,9 @@ TEST_F(cInputFuncTest, MainLoopReadsDevicesAndChannelsEveryPass)
     ASSERT_TRUE(InitEngine());
     EXPECT_DOUBLE_EQ(Input().DeadZone(0), 1.0 / 3.0); // InitInput ran
 
-    // The ending scene runs faster while decide is held.
+    // The scene of each pass sees the channels of its frame.
+    std::vector<int> decideSeen;
+    g_GameHooks.updateEnding = [&decideSeen] { decideSeen.push_back(g_InputFunc.HoldDecide); };
     g_GameScene = eGameScene::Ending;
     for (int i = 0; i < 3; ++i) {
         Input().QueueFrame(InputFrame {.keys = {In::KeyZ}});
@@ -204,9 +207,7 @@ TEST_F(cInputFuncTest, MainLoopReadsDevicesAndChannelsEveryPass)
         EXPECT_EQ(In::g_InputSuppress, 0);
         RunMainLoopPass();
     }
-    EXPECT_EQ(g_InputFunc.HoldDecide, 2);
-    EXPECT_EQ(g_Ending.EndingCounter, 11);
-    EXPECT_FLOAT_EQ(g_Ending.EndingScroll, -5.0f);
+    EXPECT_EQ(decideSeen, (std::vector<int> {0, 1, 2}));
 
     // Replay playback runs in the pass.
     ReplayData::Playback = 1;
