@@ -9,6 +9,7 @@
 #include "app/SaveData.hpp"
 #include "app/cInputFunc.hpp"
 #include "brimel/input/InputDevices.hpp"
+#include "game/GameState.hpp"
 #include "scenes/Achievements.hpp"
 #include "scenes/MenuHost.hpp"
 #include "scenes/cKeyConfigMenu.hpp"

@@ -66,7 +66,7 @@ protected:
     }
     static void Silence()
     {
-        for (SoundPlayer::CSoundPlayer* p : cSEManager::Players)
+        for (const auto& p : cSEManager::Players)
             if (p)
                 p->Stop();
     }
