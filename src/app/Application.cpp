@@ -1,6 +1,7 @@
 #include "app/Application.hpp"
 
 #include "app/AppGlobals.hpp"
+#include "app/AppState.hpp"
 #include "app/cInputFunc.hpp"
 #include "app/FrameStep.hpp"
 #include "app/GameFonts.hpp"
@@ -29,6 +30,7 @@
 #include "platform/DisplayLoss.hpp"
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
+#include "platform/QuitSignal.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -425,21 +427,16 @@ void ShutdownEngine()
 
 void ResetApplicationState()
 {
-    // The game layer first: its records may still hold what the engine resets below.
+    // Layer by layer from the top: each layer's records may still hold what the layers below
+    // are about to rebuild (the game's sheets and load lists, the application's sound players).
+    // The game's hooks go with the application's state: the game's entry fills them again.
     RunHook(g_GameHooks.resetGameState);
-    ResetAppGlobals();
-    ResetFrameTiming();
-    cSEManager::Reset();
-    cBgmManager::Reset();
+    ResetAppState();
     platform::SetUseASyncLoadFlag(false);
     platform::DisplayLoss::Reset();
+    platform::ClearQuitSignal();
     // Decodes ahead read through the engine's file system.
     if (platform::IsInstalled())
         platform::Graphics().DecodeImagesAhead({});
     ResetEngineState();
-    ResetInputFunc();
-    ReplayData::Reset();
-    g_GlobalSaveData = GlobalSaveData {};
-    g_SaveData = SaveData {};
-    SaveFile::ResetRunState();
 }

@@ -3,14 +3,6 @@
 #include "app/GlobalSaveData.hpp"
 #include "brimel/sound/SoundPlayerFactory.hpp"
 
-std::vector<SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>> cBgmManager::layers;
-int cBgmManager::CurrentLayer = 0;
-int cBgmManager::RequestedLayer = 0;
-BgmKind cBgmManager::CurrentKind = 0;
-int cBgmManager::SoundTestEntry = 0;
-int cBgmManager::SoundTestValue = 0;
-SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer> g_BgmPlayer;
-
 namespace {
 
 float MusicVolume() { return static_cast<float>(g_GlobalSaveData.BgmVolume) / 100.0f; }
@@ -124,16 +116,4 @@ void cBgmManager::SetVolume(float volume)
 {
     for (const auto& layer : layers)
         layer->SetVolume(volume);
-}
-
-void cBgmManager::Reset()
-{
-    // No Stop here: a reset may run after the platform is gone, and releasing ends the sound.
-    layers.clear();
-    ReleaseTrack();
-    CurrentLayer = 0;
-    RequestedLayer = 0;
-    CurrentKind = 0;
-    SoundTestEntry = 0;
-    SoundTestValue = 0;
 }

@@ -66,14 +66,15 @@ const BgmTrack* FindBgmTrack(BgmKind kind);
 class cBgmManager
 {
 public:
-    static std::vector<SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>> layers;
-    static int CurrentLayer;
-    static int RequestedLayer;
-    static BgmKind CurrentKind;
+    // Parts of the application's state (AppState.hpp).
+    static std::vector<SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>>& layers;
+    static int& CurrentLayer;
+    static int& RequestedLayer;
+    static BgmKind& CurrentKind;
     // Kept for the extras menu's sound test: the entry it last played and one more value that
     // the stage entry clears.
-    static int SoundTestEntry;
-    static int SoundTestValue;
+    static int& SoundTestEntry;
+    static int& SoundTestValue;
 
     // Starts a kind unless it already plays; stops and releases the previous music first.
     static void Play(BgmKind kind);
@@ -89,10 +90,8 @@ public:
     static void ReleaseTrack();
     static void StopAll();
     static void SetVolume(float volume);
-
-    // Program-start state: releases g_BgmPlayer and the layers, clears the fields.
-    static void Reset();
 };
 
-// The single-track music player (null when no single-track music exists).
-extern SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer> g_BgmPlayer;
+// The single-track music player (null when no single-track music exists). Part of the
+// application's state (AppState.hpp).
+extern SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>& g_BgmPlayer;

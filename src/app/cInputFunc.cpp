@@ -42,8 +42,6 @@ void CountSticky(int& counter, bool held, bool idle)
 
 } // namespace
 
-cInputFunc g_InputFunc;
-
 cInputFunc::~cInputFunc()
 {
     MouseX = 0.0f;
@@ -165,5 +163,3 @@ void cInputFunc::DetectKeyboardUse()
         if (In::g_PadRawBits[static_cast<std::size_t>(pad)] != 0)
             KeyboardInUse = 0;
 }
-
-void ResetInputFunc() { g_InputFunc = cInputFunc {}; }

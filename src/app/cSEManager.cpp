@@ -1,5 +1,7 @@
 #include "app/cSEManager.hpp"
 
+#include "app/AppState.hpp"
+
 #include "brimel/math/Random.hpp"
 #include "brimel/sound/SoundPlayerFactory.hpp"
 
@@ -164,8 +166,6 @@ const std::array<SoundEffectRow, kSoundEffectCount> kSoundEffectTable {
     One(108, P::MenuFocus02, 3),
 };
 
-std::array<int, kSoundEffectCount> cSEManager::CoolDown {};
-std::array<SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>, kSePlayerCount> cSEManager::Players {};
 
 void cSEManager::Play(SoundEffectId id)
 {
@@ -193,11 +193,14 @@ void cSEManager::LowerCoolDowns()
 
 SoundPlayer::ISoundPlayer& cSEManager::Player(eSePlayer slot)
 {
-    // Never deleted: the null player must outlive every static that might still play it.
-    static SoundPlayer::CSoundPlayer* const silent = new SoundPlayer::CSoundPlayer(nullptr, -1);
     const int i = static_cast<int>(slot);
-    if (i < 0 || i >= kSePlayerCount || !Players[static_cast<std::size_t>(i)])
+    if (i < 0 || i >= kSePlayerCount || !Players[static_cast<std::size_t>(i)]) {
+        // Made on first use and kept with the players: nothing plays through it.
+        SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>& silent = g_AppState.silentSePlayer;
+        if (!silent)
+            silent.reset(new SoundPlayer::CSoundPlayer(nullptr, -1));
         return *silent;
+    }
     return *Players[static_cast<std::size_t>(i)];
 }
 
@@ -215,10 +218,4 @@ void cSEManager::ReleasePlayers()
 {
     for (auto& player : Players)
         player.reset();
-}
-
-void cSEManager::Reset()
-{
-    ReleasePlayers();
-    CoolDown.fill(0);
 }

@@ -5,6 +5,7 @@
 #include "actors/bodies/cBinarySlime.hpp"
 #include "actors/bodies/cDecoi.hpp"
 #include "actors/bodies/cPlayer.hpp"
+#include "app/Application.hpp"
 #include "app/GameHooks.hpp"
 #include "app/GlobalSaveData.hpp"
 #include "app/SaveData.hpp"
@@ -81,4 +82,12 @@ void WireGameHooks()
     GlobalSaveData::Links.setSlotScreenRow = [](int slotCursor) {
         g_DataSelectMenu.rowValues[cDataSelectMenu::kSlotChoice] = slotCursor;
     };
+}
+
+void ResetGameProgram()
+{
+    // The game's state first, as the reset's hook would (the hooks may not be set yet).
+    ResetGameState();
+    ResetApplicationState();
+    WireGameHooks();
 }

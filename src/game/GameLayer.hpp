@@ -6,3 +6,7 @@
 // Sets this layer's hooks in g_GameHooks (the hooks other layers own are left as they are). The
 // game layer's own reset, ResetGameState (game/GameState.hpp), is one of them.
 void WireGameHooks();
+
+// Program-start state of every layer, this layer's hooks set again: what the process is when
+// the game's entry starts the application (tests, benchmarks).
+void ResetGameProgram();

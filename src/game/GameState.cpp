@@ -1,9 +1,7 @@
 #include "game/GameState.hpp"
 
 #include "scenes/Achievements.hpp"
-#include "scenes/cEndingScene.hpp"
 #include "talk/TalkHooks.hpp"
-#include "world/MapChipSheet.hpp"
 
 #include <memory>
 
@@ -21,6 +19,7 @@ CharacterManager& g_CharacterManager = g_GameState.characterManager;
 cStageWorld& g_StageWorld = g_GameState.stageWorld;
 
 cStageScene& g_StageScene = g_GameState.stageScene;
+cEndingScene& g_EndingScene = g_GameState.endingScene;
 bool& cStageScene::AttractDemo = g_GameState.attractDemo;
 cStageScene::RotationDistances& cStageScene::RotateDistances = g_GameState.rotateDistances;
 cStageCamera& g_StageCamera = g_GameState.stageCamera;
@@ -44,6 +43,4 @@ void ResetGameState() noexcept
     ResetTalkSystem();
     std::destroy_at(&g_GameState);
     std::construct_at(&g_GameState);
-    ResetMapChipSheetRecord();
-    g_EndingScene = cEndingScene {};
 }

@@ -11,6 +11,7 @@
 #include "scenes/MenuHost.hpp"
 #include "scenes/RecordScreen.hpp"
 #include "scenes/cDataSelectMenu.hpp"
+#include "scenes/cEndingScene.hpp"
 #include "scenes/cExtraMenu.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
@@ -21,6 +22,7 @@
 #include "scenes/cWipeManager.hpp"
 #include "talk/ADVManager.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/MapChipSheet.hpp"
 #include "world/ObjectFactory.hpp"
 #include "world/cStageWorld.hpp"
 
@@ -41,11 +43,13 @@ struct GameState
     CharacterManager characterManager;
     cStageWorld stageWorld;
     ObjectCreatorTable objectCreators;
+    MapChipSheetRecord mapChipSheet;
 
     // The scenes and their screens.
     cStageScene stageScene;
     bool attractDemo = false;
     cStageScene::RotationDistances rotateDistances;
+    cEndingScene endingScene;
     cStageCamera stageCamera;
     cTitleScene titleScene;
     cStageSelectScene stageSelectScene;

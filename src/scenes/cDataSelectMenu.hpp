@@ -34,12 +34,16 @@ public:
         float x = 0.0f;
         float y = 0.0f;
         float impulse = 0.0f;
+
+        bool operator==(const Hop&) const = default;
     };
     struct IconState
     {
         std::int32_t frames = 0;
         std::int32_t alpha = 0;
         std::array<Hop, 2> hops {};
+
+        bool operator==(const IconState&) const = default;
     };
 
     // One frame of input (the title calls it from its second frame in the sub-state on).

@@ -4,8 +4,6 @@
 #include "app/GameHooks.hpp"
 #include "app/cInputFunc.hpp"
 
-cEndingScene g_EndingScene;
-
 void cEndingScene::Update()
 {
     cEndingScene& e = *this;

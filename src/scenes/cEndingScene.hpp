@@ -12,6 +12,8 @@ public:
     int EndingCounter = 0;
     int EndingPhase = 0; // 0 scrolling, 1 fading out
     float EndingScroll = 0.0f;
+
+    bool operator==(const cEndingScene&) const = default;
 };
 
-extern cEndingScene g_EndingScene;
+extern cEndingScene& g_EndingScene; // part of the game's state (game/GameState.hpp)

@@ -47,6 +47,8 @@ struct StagePopup
     std::int32_t index = 0; // 0..99 an achievement, 100 the save notice, 101 a save that failed
     std::int32_t frames = 0;
     std::int32_t alpha = 0;
+
+    bool operator==(const StagePopup&) const = default;
 };
 
 class cStageScene

@@ -1,18 +1,11 @@
 #include "world/MapChipSheet.hpp"
 
 #include "app/cBgmManager.hpp"
+#include "game/GameState.hpp"
 #include "brimel/sprite/SpriteSheetLoaders.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 
 namespace {
-
-// The two-int record of LoadMapChipSheetAndStartBgm's first call.
-struct MapChipSheetRecord
-{
-    int queued = 0;
-    int started = 0;
-};
-MapChipSheetRecord g_MapChipSheetRecord;
 
 constexpr int kMapChipSheet = 8;
 
@@ -22,9 +15,10 @@ void LoadMapChipSheetAndStartBgm(Brimel::Resource::AsyncLoadResourceList& stageI
 {
     static constexpr const char* kMapChipImage = "img/dot/mapchip/00.png";
     CSpriteSheet* sheet = SpriteSheetAt(kMapChipSheet);
-    if (g_MapChipSheetRecord.queued == 0) {
-        g_MapChipSheetRecord.queued = 1;
-        g_MapChipSheetRecord.started = 1;
+    MapChipSheetRecord& record = g_GameState.mapChipSheet;
+    if (record.queued == 0) {
+        record.queued = 1;
+        record.started = 1;
         stageAssetsReady = false;
         if (sheet) {
             sheet->Unload();
@@ -35,5 +29,3 @@ void LoadMapChipSheetAndStartBgm(Brimel::Resource::AsyncLoadResourceList& stageI
         AsyncLoadSpriteSheet(stageImages, kMapChipImage, *sheet, false, 1);
     cBgmManager::Play(1);
 }
-
-void ResetMapChipSheetRecord() { g_MapChipSheetRecord = MapChipSheetRecord {}; }

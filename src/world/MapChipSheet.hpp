@@ -9,5 +9,13 @@ class AsyncLoadResourceList;
 // list and starts the stage music (kind 1). The first call also clears the stage's ready flag and
 // unloads sheet 8 before queueing, and so queues the sheet twice.
 void LoadMapChipSheetAndStartBgm(Brimel::Resource::AsyncLoadResourceList& stageImages, bool& stageAssetsReady);
-// Program-start state of the first-call record.
-void ResetMapChipSheetRecord();
+
+// The record of LoadMapChipSheetAndStartBgm's first call (part of the game's state,
+// game/GameState.hpp).
+struct MapChipSheetRecord
+{
+    int queued = 0;
+    int started = 0;
+
+    bool operator==(const MapChipSheetRecord&) const = default;
+};

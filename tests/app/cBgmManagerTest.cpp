@@ -1,6 +1,7 @@
 #include "brimel/sound/MountedSoundFixture.hpp"
 
 #include "AppFixture.hpp"
+#include "app/AppState.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/FrameStep.hpp"
 #include "app/cSEManager.hpp"
@@ -25,11 +26,11 @@ protected:
     {
         MountedSoundFixture::SetUp();
         g_GlobalSaveData = GlobalSaveData {};
-        cBgmManager::Reset();
+        ResetAppState();
     }
     void TearDown() override
     {
-        cBgmManager::Reset();
+        ResetAppState();
         MountedSoundFixture::TearDown();
     }
     int Loads(const std::string& path) const

@@ -72,7 +72,7 @@ TEST_F(cInputFuncTest, SwapSettingTradesDecideAndCancel)
     In::InitInput();
     for (int which : {0, 1}) {
         SCOPED_TRACE(which);
-        ResetInputFunc();
+        g_InputFunc = cInputFunc {};
         g_GlobalSaveData.SwapDecideCancel = {};
         g_GlobalSaveData.SwapDecideCancel[static_cast<std::size_t>(which)] = 1;
         const std::vector<int> enter {In::KeyReturn}, z {In::KeyZ}, x {In::KeyX};
@@ -99,7 +99,7 @@ TEST_F(cInputFuncTest, MouseButtonsCountOnlyWhenEnabled)
     EXPECT_EQ(g_InputFunc.HoldDecide, 1);
 
     // Right button: cancel, one frame late (the counters read are last frame's).
-    ResetInputFunc();
+    g_InputFunc = cInputFunc {};
     Frame(InputFrame {.mouseButtons = platform::kMouseRight});
     EXPECT_EQ(g_InputFunc.HoldCancel, 0);
     Frame(InputFrame {.mouseButtons = platform::kMouseRight});

@@ -1,5 +1,6 @@
 #include "brimel/sound/MountedSoundFixture.hpp"
 
+#include "app/AppState.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Random.hpp"
 #include "brimel/resource/AsyncLoadResourceList.hpp"
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         MountedSoundFixture::SetUp();
-        cSEManager::Reset();
+        ResetAppState();
         SoundPlayer::g_DefaultPlayerGroupe = SoundPlayer::CreatePlayerGroupe();
         // A distinct short effect for every file the sets name.
         int n = 1;
@@ -31,7 +32,7 @@ protected:
     {
         m_Titles.FinishWithin(2000);
         m_Stage.FinishWithin(2000);
-        cSEManager::Reset();
+        ResetAppState();
         Brimel::SeedRandom(std::mt19937::default_seed);
         MountedSoundFixture::TearDown();
     }

@@ -125,9 +125,7 @@ protected:
         const std::string folder = platform::os::ExecutableFolder();
         if (!std::filesystem::exists(folder + "/data.bin"))
             GTEST_SKIP() << "no generated data.bin beside " << folder;
-        g_GameHooks = GameHooks {};
-        WireGameHooks();
-        ResetApplicationState();
+        ResetGameProgram();
         System().SetCurrentFolder(folder);
         Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
         Brimel::File::InitFileSystem();

@@ -1,7 +1,9 @@
 #include "brimel/sound/MountedSoundFixture.hpp"
 
+#include "app/AppState.hpp"
 #include "app/GlobalSaveData.hpp"
 #include "app/cBgmManager.hpp"
+#include "game/GameState.hpp"
 #include "brimel/resource/AsyncLoadResourceList.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "world/MapChipSheet.hpp"
@@ -15,12 +17,12 @@ protected:
     {
         MountedSoundFixture::SetUp();
         g_GlobalSaveData = GlobalSaveData {};
-        cBgmManager::Reset();
+        ResetAppState();
     }
     void TearDown() override
     {
-        cBgmManager::Reset();
-        ResetMapChipSheetRecord();
+        ResetGameState();
+        ResetAppState();
         MountedSoundFixture::TearDown();
     }
 };

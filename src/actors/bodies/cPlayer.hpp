@@ -65,6 +65,8 @@ public:
         float left = 0.0f;
         float right = 0.0f;
         float bottom = 0.0f;
+
+        bool operator==(const Box&) const = default;
     };
 
     virtual ~cPlayer() = default;
