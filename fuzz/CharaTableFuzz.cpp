@@ -1,17 +1,23 @@
 // Fuzzes the talk charas' picture tables: the input, split at its first NUL into a setting.xml
 // and an old_setting.xml, is served from memory and registered as a chara of a talk layer whose
-// image and font layers only record; then the chara is placed and its picture built for a range
-// of faces, mirrored and not, at every position. Nothing may crash, read out of bounds or
-// throw past the layer.
+// image and font layers only record; then the chara is placed and its picture built, mirrored
+// and not, at every position, for the faces at the edges of each picture the table describes.
+// Nothing may crash, read out of bounds or throw past the layer.
+#include "FuzzSupport.hpp"
 #include "brimel/file/MemoryFileRegistry.hpp"
 #include "talk/DrawFunctionLayer.hpp"
 #include "talk/IDrawPhysicalLayer.hpp"
 #include "talk/IFontPhysicalLayer.hpp"
 #include "talk/InputFunctionLayer.hpp"
+#include "talk/stNewFormatCharaGraphicData.hpp"
+#include "talk/stOldFormatCharaGraphicData.hpp"
 #include "talk/zimzimADV.hpp"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -55,12 +61,39 @@ public:
     std::uint32_t GetColor() const override { return 0xFFFFFFFFu; }
 };
 
+// The faces whose pictures are cut: the first few numbers, and for each picture the faces at its
+// edges, where the cell arithmetic reaches its extremes (first and last cell, end of the first
+// row) and where the next picture or none takes over, whatever numbers the table gives it. The
+// first 16 pictures are enough: every cut still looks through all of them.
+std::set<int> FacesToCut(const stCharaData& chara)
+{
+    std::set<int> faces {-2, -1, 0, 1};
+    const auto add = [&faces](std::int64_t face) {
+        if (face >= std::numeric_limits<int>::min() && face <= std::numeric_limits<int>::max())
+            faces.insert(static_cast<int>(face));
+    };
+    const std::size_t pictures = std::min<std::size_t>(chara.pictures.size(), 16);
+    for (std::size_t i = 0; i < pictures; ++i) {
+        const auto& [picture, format] = chara.pictures[i];
+        const std::int64_t first = picture->GetFaceStartNum();
+        const std::int64_t count = picture->GetFaceNum();
+        const std::int64_t side = format == eCharaGraphicFormat::New
+            ? static_cast<const stNewFormatCharaGraphicData&>(*picture).sideFaceNum
+            : static_cast<const stOldFormatCharaGraphicData&>(*picture).sideFaceNum;
+        for (const std::int64_t face : {first - 1, first, first + 1, first + side - 1, first + side, first + count - 2,
+                                        first + count - 1, first + count})
+            add(face);
+    }
+    return faces;
+}
+
 const char kEmptyScript[] = "\xEF\xBB\xBF-- empty\n";
 
 zimzimADV& Talk()
 {
     static zimzimADV* talk = [] {
-        std::freopen("/dev/null", "w", stdout);
+        fuzzsupport::QuietStdout();
+        fuzzsupport::QuietLog();
         Brimel::File::RegisterMemoryFile("talk/script/lib.lua", kEmptyScript, sizeof kEmptyScript - 1);
         Brimel::File::RegisterMemoryFile("talk/script/regData.lua", kEmptyScript, sizeof kEmptyScript - 1);
         auto* layer = new zimzimADV(std::make_shared<NoImages>(), std::make_shared<FixedFonts>(),
@@ -84,14 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Brimel::File::RegisterMemoryFile("fuzz/old_setting.xml", old.data(), old.size());
 
     talk.LoadCharaSetting(nullptr, "f", "fuzz", "F");
-    if (talk.CharaTable().count("f")) {
+    if (const auto found = talk.CharaTable().find("f"); found != talk.CharaTable().end()) {
+        const std::set<int> faces = FacesToCut(found->second);
         for (int position = 0; position < 4; ++position) {
             try {
                 talk.active("f", position, 0);
             } catch (const std::runtime_error&) {
                 std::abort(); // a registered chara at a valid position is always placed
             }
-            for (int face = -2; face < 40; ++face) {
+            for (const int face : faces) {
                 talk.BuildCharaDrawObject(position, CADVPoint(500, 977), false, face);
                 talk.BuildCharaDrawObject(position, CADVPoint(500, 977), true, face);
             }

@@ -2,12 +2,14 @@
 // are parsed as a font (no pages), then its own tail is measured and looked up as UTF-16 text,
 // lone surrogates and control characters included.
 #include "brimel/font/CFontSprite2D.hpp"
+#include "FuzzSupport.hpp"
 
 #include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzsupport::QuietLog();
     Brimel::CFontSprite2D font;
     const bool parsed = font.ParseSheetTable("fuzz.jqv", data, size, nullptr, nullptr);
     if (!parsed && font.EntryCount() != 0)

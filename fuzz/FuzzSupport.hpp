@@ -1,4 +1,4 @@
-// Helpers shared by the fuzz targets: a quiet log and input expansion. Header-only, since each
+// Helpers shared by the fuzz targets: quiet output and input expansion. Header-only, since each
 // target is one source file.
 #pragma once
 
@@ -6,44 +6,58 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <string>
-#include <unistd.h>
+#include <sys/types.h>
 
 namespace fuzzsupport {
 
-// Sends the log to /dev/null: refused inputs log a line each, and writing millions of them to
-// standard error would slow fuzzing down without telling anyone anything. The log keeps its
-// file open, so the folder that led it there is removed at once and nothing is left behind.
+// A stream that takes everything and writes nothing, without a system call.
+inline std::FILE* DiscardingStream()
+{
+    cookie_io_functions_t discard {};
+    discard.write = [](void*, const char*, std::size_t size) -> ssize_t { return static_cast<ssize_t>(size); };
+    return ::fopencookie(nullptr, "w", discard);
+}
+
+// Sends the log nowhere: refused inputs log a line or more each, and writing millions of them
+// would slow fuzzing down without telling anyone anything. Without a folder the log writes to
+// standard error, whose stream is swapped for a sink (glibc's stderr is an ordinary variable).
+// libFuzzer took its own copy of the stream at start-up and the sanitizers write to the file
+// descriptor, so their reports still show.
 inline void QuietLog()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    const char* base = std::getenv("TMPDIR");
-    std::string folder = std::string(base && *base ? base : "/tmp") + "/fuzz-log-XXXXXX";
-    if (!::mkdtemp(folder.data()))
+    platform::Log::Enable(false);
+    platform::Log::SetFolder("");
+    if (std::FILE* sink = DiscardingStream())
+        stderr = sink;
+}
+
+// Sends standard output nowhere in the same way: code under test that prints and flushes a report
+// for every refused input would otherwise make a system call for each.
+inline void QuietStdout()
+{
+    static bool done = false;
+    if (done)
         return;
-    const std::string log = folder + "/Log.txt";
-    if (::symlink("/dev/null", log.c_str()) == 0) {
-        platform::Log::SetFolder(folder);
-        platform::Log::Enable(true);
-        platform::Log::Write("fuzzing: the log goes to /dev/null");
-        ::unlink(log.c_str());
-    }
-    ::rmdir(folder.c_str());
+    done = true;
+    if (std::FILE* sink = DiscardingStream())
+        stdout = sink;
 }
 
 // Small inputs that stand for large ones, so the fuzzer reaches deep nesting and long runs
 // without mutating megabytes: an input starting with 0xFF, a 16-bit little-endian count n, a
 // unit length u and u bytes of unit is the unit n times followed by the rest of the input.
-// Anything else is itself. The expansion is at most 256 KiB, enough for 50,000 levels of nesting.
-inline std::string Expand(const std::uint8_t* data, std::size_t size)
+// Anything else is itself. The repeated part is cut to at most maxBytes.
+inline std::string Expand(const std::uint8_t* data, std::size_t size, std::size_t maxBytes)
 {
     if (size >= 4 && data[0] == 0xFF) {
         const std::size_t unit = data[3];
-        const std::size_t count = std::min<std::size_t>(data[1] | (std::size_t {data[2]} << 8), unit ? (1u << 18) / unit : 0);
+        const std::size_t count = std::min<std::size_t>(data[1] | (std::size_t {data[2]} << 8), unit ? maxBytes / unit : 0);
         if (size >= 4 + unit && unit > 0) {
             std::string out;
             out.reserve(count * unit + size);

@@ -5,11 +5,14 @@
 // Random bytes almost never pass PNG's chunk checksums, which would keep the fuzzer at the
 // signature: inputs whose first byte is odd are edits to a real PNG (pairs of a 16-bit offset and
 // a byte), with every chunk's checksum set afterwards, so the decoder is reached with real data.
+// An input that starts with PNG's signature is a file of its own, its checksums set likewise (the
+// seed corpus holds a few).
 #include "common/PngWriter.hpp"
 #include "platform/ImageDecoder.hpp"
 
 #include <zlib.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,14 @@ void Decode(const std::vector<std::uint8_t>& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const bool signature = size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+    if (signature) {
+        std::vector<std::uint8_t> png(data, data + size);
+        SetPngChecksums(png);
+        Decode(png);
+        return 0;
+    }
     if (size > 0 && (data[0] & 1)) {
         std::vector<std::uint8_t> png = BasePng();
         for (std::size_t i = 1; i + 2 < size; i += 3) {

@@ -10,6 +10,11 @@
 
 namespace {
 
+// 64 KiB: a one-byte unit such as "[" still nests 65,535 levels deep (the count's limit), 650
+// times the reader's limit and deep enough to overflow the stack if the reader recursed without
+// one. Larger expansions only made long strings and numbers, at a few milliseconds each.
+constexpr std::size_t kMaxExpansion = std::size_t {1} << 16;
+
 void Check(bool ok)
 {
     if (!ok)
@@ -21,7 +26,7 @@ void Check(bool ok)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzsupport::QuietLog();
-    const std::string text = fuzzsupport::Expand(data, size);
+    const std::string text = fuzzsupport::Expand(data, size, kMaxExpansion);
 
     // Any root, compact form.
     picojson::value parsed;

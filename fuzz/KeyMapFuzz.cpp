@@ -13,9 +13,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +36,43 @@ std::string MakeSaveFolder()
     if (!::mkdtemp(folder.data()))
         std::abort();
     return folder + "/";
+}
+
+void WriteWhole(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        std::abort();
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n <= 0)
+            std::abort();
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
+// Removes every file in the folder. Read with getdents64 into a buffer on the stack: opendir's
+// 32 KiB buffer from the heap cost the sanitizer more than the rest of the clean-up.
+void EmptyFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        std::abort();
+    alignas(8) char buffer[4096];
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        for (long at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string_view name(entry->d_name);
+            if (name != "." && name != "..")
+                ::unlinkat(fd, entry->d_name, 0);
+        }
+    }
+    ::close(fd);
 }
 
 struct Bindings
@@ -78,10 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)cleanUpAtExit;
     g_SaveFolder = folder;
-    {
-        std::ofstream out(folder + "KeyMap.json", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    static const std::string keyMap = folder + "KeyMap.json";
+    WriteWhole(keyMap, data, size);
 
     g_KeyConfigMenu.Init();
     In::SetDefaultBindings();
@@ -103,9 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Refused files were copied aside, as the game keeps them; this run's copies go.
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        std::filesystem::remove_all(entry.path(), ec);
+    EmptyFolder(folder);
     SaveFile::ResetRunState();
     return 0;
 }

@@ -3,9 +3,11 @@
 // file into memory. Never a crash, a hang or a read outside the input; what opens has 1 or 2
 // channels and a sane rate.
 //
-// Ogg pages carry checksums that random bytes never pass: inputs whose first byte is odd are
-// edits to a real Ogg Vorbis file (pairs of a 16-bit offset and a byte), with every page's
-// checksum set afterwards, so the decoder is reached with real headers and packets.
+// Ogg pages carry checksums that random bytes never pass, so every page's checksum is set before
+// the bytes are read. An input that starts with "OggS" is a file as it stands (the seed corpus
+// holds small real files); any other input whose first byte is odd is a list of edits to a real
+// file (pairs of a 16-bit offset and a byte), so the decoder is reached with real headers and
+// packets; the rest are files as they stand.
 #include "FuzzSupport.hpp"
 #include "common/OggWriter.hpp"
 #include "platform/Streams.hpp"
@@ -116,11 +118,12 @@ void SetOggChecksums(std::vector<std::uint8_t>& bytes)
 const std::vector<std::uint8_t>& BaseOgg()
 {
     static const std::vector<std::uint8_t> ogg = [] {
-        std::vector<std::int16_t> samples(3000 * 2);
+        // Short (a few pages): its decoding, twice per input, is most of an input's cost.
+        std::vector<std::int16_t> samples(1000 * 2);
         for (std::size_t i = 0; i < samples.size(); ++i)
             samples[i] = static_cast<std::int16_t>((i * 37) % 16000 - 8000);
         const std::string bytes =
-            toolkit::EncodeOgg(samples, 2, 22050, {"LOOPSTART=100", "LOOPLENGTH=2000", "TITLE=fuzz"}, 0.0f);
+            toolkit::EncodeOgg(samples, 2, 22050, {"LOOPSTART=100", "LOOPLENGTH=800", "TITLE=fuzz"}, 0.0f);
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
     }();
     return ogg;
@@ -161,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzzsupport::QuietLog();
     platform::ChangeStreamFunctions(&kMemoryStreams);
-    if (size > 0 && (data[0] & 1)) {
+    if (size > 0 && (data[0] & 1) && !(size >= 4 && std::memcmp(data, "OggS", 4) == 0)) {
         std::vector<std::uint8_t> ogg = BaseOgg();
         for (std::size_t i = 1; i + 2 < size; i += 3) {
             const std::size_t offset = (data[i] | (std::size_t {data[i + 1]} << 8)) % ogg.size();

@@ -1,23 +1,52 @@
 // Fuzzes the PACK table of contents: the table parser on the raw bytes, then the whole path
 // through a real file (mount-time read, name look-up, entry windows) as the game takes it.
 #include "brimel/file/CVeskArchiveFileList.hpp"
+#include "FuzzSupport.hpp"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-const std::string& ScratchPath()
+// The archive is read through its path as the game reads it, so each input becomes a file: a
+// file in memory that is rewritten in place, since creating, writing and removing a file on the
+// disk for every input cost more than the parsing itself.
+struct Scratch
 {
-    static const std::string path = [] {
-        const char* base = std::getenv("TMPDIR");
-        return std::string(base && *base ? base : "/tmp") + "/fuzz-pack-" + std::to_string(::getpid()) + ".bin";
+    int fd = -1;
+    std::string path;
+};
+
+const Scratch& ScratchFile()
+{
+    static const Scratch scratch = [] {
+        Scratch s;
+        s.fd = ::memfd_create("fuzz-pack", MFD_CLOEXEC);
+        if (s.fd < 0)
+            std::abort();
+        s.path = "/proc/self/fd/" + std::to_string(s.fd);
+        return s;
     }();
-    return path;
+    return scratch;
+}
+
+bool WriteScratch(const std::uint8_t* data, std::size_t size)
+{
+    const Scratch& s = ScratchFile();
+    if (::ftruncate(s.fd, 0) != 0)
+        return false;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(s.fd, data + done, size - done, static_cast<off_t>(done));
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 void Check(bool ok)
@@ -34,14 +63,10 @@ void Exercise(const std::uint8_t* data, std::size_t size)
     const bool parsed = CVeskArchiveFileList::ParseTable(data, size, size, entries);
     Check(!parsed || kPackHeaderSize + entries.size() * kPackEntrySize <= size);
 
-    std::FILE* f = std::fopen(ScratchPath().c_str(), "wb");
-    if (!f)
-        return;
-    if (size > 0)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!WriteScratch(data, size))
+        std::abort();
 
-    CVeskArchiveFileList list(ScratchPath(), "");
+    CVeskArchiveFileList list(ScratchFile().path, "");
     Check(list.IsValid() == parsed);
     Check(!list.IsValid() || list.GetCount() == static_cast<int>(entries.size()));
     list.FindIndex("img/dot.bin", false);
@@ -65,13 +90,13 @@ void Exercise(const std::uint8_t* data, std::size_t size)
         reader->Seek(-7, 2);
         Check(reader->Tell() >= 0 && reader->Tell() <= reader->GetSize());
     }
-    std::remove(ScratchPath().c_str());
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzsupport::QuietLog();
     Exercise(data, size);
     // A random count almost never fits the file, which would keep the fuzzer at the header;
     // a second pass with the count cut to what the bytes can hold reaches the entries.

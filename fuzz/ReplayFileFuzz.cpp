@@ -11,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzsupport::QuietLog();
-    const std::string input = fuzzsupport::Expand(data, size);
+    // 64 KiB: room for the widest channel there is (7,200 values of five bytes each).
+    const std::string input = fuzzsupport::Expand(data, size, std::size_t {1} << 16);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
 
     // Every frame holds its own number, so a refusal that touched any frame shows.
@@ -22,12 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 (*channels)[k][f] = static_cast<std::int32_t>(k * 100000 + f);
         return channels;
     }();
-    // Reused across runs: a fresh 345 KB block per run would cost more than the run itself.
+    // Reused across runs: a fresh 345 KB block per run would cost more than the run itself. A
+    // refused file leaves them marked (which is checked), so only a file that loaded makes them
+    // be marked afresh.
     static const std::unique_ptr<ReplayChannels> channels = std::make_unique<ReplayChannels>();
     static const std::unique_ptr<ReplayChannels> again = std::make_unique<ReplayChannels>();
-    *channels = *marked;
+    static bool loaded = true;
+    if (loaded)
+        *channels = *marked;
     std::string error;
-    if (!DecodeReplay(bytes, input.size(), *channels, error)) {
+    loaded = DecodeReplay(bytes, input.size(), *channels, error);
+    if (!loaded) {
         if (error.empty() || *channels != *marked)
             __builtin_trap();
         return 0;

@@ -1,6 +1,7 @@
 // Fuzzes the stage file reader and the placement of what it read: never a crash, an exception
 // or an allocation from a forged count; a refused file leaves the model as it was and says why;
 // the objects of an accepted map 0 are made by the factory whatever their numbers.
+#include "FuzzSupport.hpp"
 #include "world/CStageInfo.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/cStageWorld.hpp"
@@ -9,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzsupport::QuietLog();
     static const bool pools = [] {
         g_CharacterManager.BuildPools();
         return true;

@@ -2,11 +2,11 @@
 // source (the first byte picks), loaded into a fresh state with the loader and the script-side
 // load functions installed, and a failed load is turned into the player's report. The chunk is
 // never run: the loader is what is tested, and a script may loop for ever.
+#include "FuzzSupport.hpp"
 #include "brimel/file/MemoryFileRegistry.hpp"
 #include "talk/LoadScriptFile.hpp"
 #include "talk/ReportLuaError.hpp"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    static bool quiet = (std::freopen("/dev/null", "w", stdout), true);
-    (void)quiet;
+    // A refused script's report goes to standard output and the log, once per input.
+    fuzzsupport::QuietStdout();
+    fuzzsupport::QuietLog();
     const bool compiled = data[0] & 1;
     const std::vector<std::uint8_t> body(data + 1, data + size);
     const char* name = compiled ? "fuzz/script.bin" : "fuzz/script.lua";

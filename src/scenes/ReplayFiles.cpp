@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -79,6 +78,8 @@ bool UnpackReplay(const msgpack::object& object, ReplayChannels& channels, std::
         error = std::to_string(list.size) + " channels, more than " + std::to_string(kChannelCount);
         return false;
     }
+    // The whole list is checked before the first value is written, so a file that is refused
+    // half-way leaves the channels as they were without a copy of them.
     for (std::uint32_t k = 0; k < list.size; ++k) {
         const msgpack::object& channel = list.ptr[k];
         const std::string where = "channel " + std::to_string(k);
@@ -103,8 +104,12 @@ bool UnpackReplay(const msgpack::object& object, ReplayChannels& channels, std::
                     + " does not fit in 32 bits";
                 return false;
             }
-            channels[k][frame] = static_cast<std::int32_t>(static_cast<std::uint32_t>(value.via.u64));
         }
+    }
+    for (std::uint32_t k = 0; k < list.size; ++k) {
+        const msgpack::object_array& channel = list.ptr[k].via.array;
+        for (std::uint32_t frame = 0; frame < channel.size; ++frame)
+            channels[k][frame] = static_cast<std::int32_t>(static_cast<std::uint32_t>(channel.ptr[frame].via.u64));
     }
     return true;
 }
@@ -123,9 +128,6 @@ bool DecodeReplay(const std::uint8_t* data, std::size_t size, ReplayChannels& ch
     // a forged length never makes msgpack allocate more than a real replay would.
     const std::size_t maxArray = std::min(size, kFrameCount);
     const msgpack::unpack_limit limit(maxArray, maxArray, size, size, size, kMaxDepth);
-    // Converted into a copy (three hundred kilobytes, so not on the stack): a file that fails
-    // half-way must not leave half a replay behind.
-    auto converted = std::make_unique<ReplayChannels>(channels);
     try {
         const char* bytes = reinterpret_cast<const char*>(data);
         std::size_t offset = 0;
@@ -136,14 +138,11 @@ bool DecodeReplay(const std::uint8_t* data, std::size_t size, ReplayChannels& ch
             return false;
         }
         const msgpack::object_handle list = msgpack::unpack(bytes, size, offset, nullptr, nullptr, limit);
-        if (!UnpackReplay(list.get(), *converted, error))
-            return false;
+        return UnpackReplay(list.get(), channels, error);
     } catch (const std::exception& e) {
         error = std::string("malformed msgpack (") + e.what() + ")";
         return false;
     }
-    channels = *converted;
-    return true;
 }
 
 bool LoadDemoReplay()

@@ -37,11 +37,11 @@ std::string DemoReplayPath(int world, int stage);
 // The file image of a set of channels (what SaveReplay writes).
 std::string EncodeReplay(const ReplayChannels& channels);
 
-// Converts a whole file image into channels: a copy is filled and taken over only when the whole
-// file converted, so on false channels are as they were and error says why.
+// Converts a whole file image into channels, only when the whole file converts: on false the
+// channels are as they were and error says why.
 bool DecodeReplay(const std::uint8_t* data, std::size_t size, ReplayChannels& channels, std::string& error);
 
 // Converts the file's second object into channels, in place: channels past the array's length
-// and frames past a channel's length keep their values. On false (error says why) channels may be
-// partly converted, so callers convert into a copy.
+// and frames past a channel's length keep their values. Every value is checked before any is
+// written, so on false (error says why) the channels are as they were.
 bool UnpackReplay(const msgpack::object& object, ReplayChannels& channels, std::string& error);
