@@ -1,6 +1,7 @@
 #include "app/AppFixture.hpp"
 
 #include "app/AppGlobals.hpp"
+#include "app/cInputFunc.hpp"
 #include "game/GameLayer.hpp"
 #include "game/GameState.hpp"
 #include "scenes/cEndingScene.hpp"
