@@ -43,9 +43,7 @@ void BM_DemoReplay7200Frames(benchmark::State& state)
     backend.HeadlessSystemPart().SetExecutableFolder(folder.Path());
     backend.HeadlessSystemPart().SetVirtualCurrentFolder(true);
     backend.HeadlessSystemPart().SetDesktopSize(800, 600);
-    g_GameHooks = GameHooks {};
-    WireGameHooks();
-    ResetApplicationState();
+    ResetGameProgram();
     PrepareApplication();
     if (!BeginGameMain()) {
         state.SkipWithError("the game did not start");

@@ -2,6 +2,7 @@
 // priorities, half of them turned. Once with the rasteriser off (the engine's own cost: the
 // checks, the stable sort, the corner mathematics and the platform requests) and once with
 // the headless software rasteriser drawing every 32x32 sprite into a 640x480 frame.
+#include "brimel/EngineState.hpp"
 #include "brimel/resource/ImageCache.hpp"
 #include "brimel/sprite/DrawQueue.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
@@ -33,8 +34,7 @@ void RunDrawQueue(benchmark::State& state, bool rasterise)
     backend.HeadlessSystemPart().Start(window);
     backend.HeadlessGraphicsPart().SetRasterise(rasterise);
     platform::SetUseASyncLoadFlag(false);
-    ResetSpriteSheetTable();
-    ResetDrawQueue();
+    ResetEngineState();
     SetSpriteSheetCount(4);
     ReserveDrawQueue(1000);
 
@@ -68,9 +68,7 @@ void RunDrawQueue(benchmark::State& state, bool rasterise)
     }
     state.SetItemsProcessed(state.iterations() * kCommands);
     sheet.Unload();
-    ResetSpriteSheetTable();
-    ResetDrawQueue();
-    Brimel::Resource::ResetImageCache();
+    ResetEngineState();
     platform::Uninstall();
 }
 

@@ -24,9 +24,7 @@ constexpr int kKinds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14
 void BM_EffectPassBothPoolsFull(benchmark::State& state)
 {
     platform::headless::InstallHeadless();
-    g_GameHooks = GameHooks {};
-    WireGameHooks();
-    ResetApplicationState();
+    ResetGameProgram();
     SetSpriteSheetCount(450);
     ReserveDrawQueue(1000);
     g_CharacterManager.BuildPools();

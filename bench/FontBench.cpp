@@ -62,7 +62,7 @@ void BM_FontDrawStringQueuesALine(benchmark::State& state)
         benchmark::DoNotOptimize(DrawQueue.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLine.size()));
-    ResetDrawQueue();
+    ClearDrawQueue();
 }
 BENCHMARK(BM_FontDrawStringQueuesALine);
 

@@ -57,9 +57,7 @@ public:
         auto& backend = platform::headless::InstallHeadless();
         backend.HeadlessSystemPart().SetExecutableFolder(m_Folder.Path());
         backend.HeadlessSystemPart().SetVirtualCurrentFolder(true);
-        g_GameHooks = GameHooks {};
-        WireGameHooks();
-        ResetApplicationState();
+        ResetGameProgram();
         backend.HeadlessSystemPart().SetCurrentFolder(m_Folder / "game");
         Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
         Brimel::File::InitFileSystem();

@@ -40,9 +40,7 @@ public:
         backend.HeadlessSystemPart().SetExecutableFolder(m_Folder.Path());
         backend.HeadlessSystemPart().SetVirtualCurrentFolder(true);
         backend.HeadlessSystemPart().SetDesktopSize(800, 600);
-        g_GameHooks = GameHooks {};
-        WireGameHooks();
-        ResetApplicationState();
+        ResetGameProgram();
         PrepareApplication();
         m_Started = BeginGameMain();
         if (!m_Started) {

@@ -51,9 +51,7 @@ void BM_LoadLargestTestStage(benchmark::State& state)
     auto& backend = platform::headless::InstallHeadless();
     backend.HeadlessSystemPart().SetExecutableFolder(folder.Path());
     backend.HeadlessSystemPart().SetVirtualCurrentFolder(true);
-    g_GameHooks = GameHooks {};
-    WireGameHooks();
-    ResetApplicationState();
+    ResetGameProgram();
     backend.HeadlessSystemPart().SetCurrentFolder(folder / "game");
     Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
     Brimel::File::InitFileSystem();

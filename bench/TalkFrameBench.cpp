@@ -55,9 +55,7 @@ void BM_BusiestDemoTalkFrame(benchmark::State& state)
     auto& backend = platform::headless::InstallHeadless();
     backend.HeadlessSystemPart().SetExecutableFolder(folder.Path());
     backend.HeadlessSystemPart().SetVirtualCurrentFolder(true);
-    g_GameHooks = GameHooks {};
-    WireGameHooks();
-    ResetApplicationState();
+    ResetGameProgram();
     backend.HeadlessSystemPart().SetCurrentFolder(folder.Path());
     Brimel::File::SetArchiveMountSlot(15, "", "data.bin");
     Brimel::File::InitFileSystem();

@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteWhole(keyMap, data, size);
 
     g_KeyConfigMenu.Init();
-    In::ResetInput();
+    In::SetDefaultBindings();
     g_KeyConfigMenu.LoadKeyConfig();
     CheckInRange();
 
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (loaded.padIndex >= In::GetPadCount())
         loaded.padIndex = -1;
     if (g_KeyConfigMenu.SaveKeyConfig()) {
-        In::ResetInput();
+        In::SetDefaultBindings();
         g_KeyConfigMenu.Init();
         g_KeyConfigMenu.LoadKeyConfig();
         CheckInRange();

@@ -6,6 +6,7 @@
 //
 //   fuzz_seeds <demo data sources (tools/data)> <output folder>
 #include "app/GlobalSaveData.hpp"
+#include "brimel/EngineState.hpp"
 #include "brimel/input/InputDevices.hpp"
 #include "brimel/json/JsonKeyConfig.hpp"
 #include "brimel/sprite/SpriteSheetDef.hpp"
@@ -256,7 +257,7 @@ void SettingsSeeds(SeedFolder& out)
     // The key map the game writes for its default bindings (which ask the platform for pads).
     if (!platform::headless::InstallHeadless().HeadlessSystemPart().Start(platform::WindowSettings {}))
         return;
-    Brimel::Input::ResetInput();
+    ResetEngineState();
     SetDefaultKeyConfig();
     Json::JsonKeyConfig config;
     StoreKeyMapDocument(config);

@@ -1,6 +1,7 @@
 #include "app/Application.hpp"
 
 #include "app/AppGlobals.hpp"
+#include "app/AppState.hpp"
 #include "app/cInputFunc.hpp"
 #include "app/FrameStep.hpp"
 #include "app/GameFonts.hpp"
@@ -11,6 +12,7 @@
 #include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"
 #include "app/SaveFile.hpp"
+#include "brimel/EngineState.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/core/ScreenTransform.hpp"
 #include "brimel/input/InputDevices.hpp"
@@ -28,6 +30,7 @@
 #include "platform/DisplayLoss.hpp"
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
+#include "platform/QuitSignal.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -275,12 +278,8 @@ void ReleaseGameResources()
     // player group are released here.
     cSEManager::ReleasePlayers();
     cBgmManager::Clear();
-    delete g_BgmPlayer;
-    g_BgmPlayer = nullptr;
-    if (SoundPlayer::g_DefaultPlayerGroupe) {
-        SoundPlayer::g_DefaultPlayerGroupe->Release();
-        SoundPlayer::g_DefaultPlayerGroupe = nullptr;
-    }
+    cBgmManager::ReleaseTrack();
+    SoundPlayer::g_DefaultPlayerGroupe.reset();
 }
 
 int GameMain()
@@ -379,31 +378,10 @@ void RunMainLoopPass()
         RunHook(g_GameHooks.updateStage);
         break;
     case eGameScene::Ending:
-        RunEndingScene();
+        RunHook(g_GameHooks.updateEnding);
         break;
     default:
         break;
-    }
-}
-
-void RunEndingScene()
-{
-    EndingState& e = g_Ending;
-    ++e.EndingCounter;
-    if (e.EndingCounter % 2 == 0)
-        e.EndingScroll -= 1.0f;
-    // Decide or cancel held speeds the scroll up (read from the input channels).
-    if (g_InputFunc.HoldDecide >= 1 || g_InputFunc.HoldCancel >= 1) {
-        e.EndingScroll -= 2.0f;
-        e.EndingCounter += 4;
-    }
-    if (e.EndingCounter >= 360 && e.EndingPhase <= 0 && e.EndingScroll <= -6400.0f) {
-        e.EndingPhase = 1;
-        RunHook(g_GameHooks.startEndingWipe);
-        e.EndingCounter = 0;
-    } else if (e.EndingPhase == 1 && e.EndingCounter >= 120) {
-        g_GameScene = eGameScene::Title;
-        RunHook(g_GameHooks.returnToTitle);
     }
 }
 
@@ -449,34 +427,16 @@ void ShutdownEngine()
 
 void ResetApplicationState()
 {
-    // The game layer first: its records may still hold what the engine resets below.
+    // Layer by layer from the top: each layer's records may still hold what the layers below
+    // are about to rebuild (the game's sheets and load lists, the application's sound players).
+    // The game's hooks go with the application's state: the game's entry fills them again.
     RunHook(g_GameHooks.resetGameState);
-    ResetAppGlobals();
-    ResetEngineSettings();
-    ResetScreenTransform();
-    ResetFrameTiming();
-    cSEManager::Reset();
-    cBgmManager::Reset();
-    ResetMapChipSheetRecord();
-    SoundPlayer::ResetSoundPlayers();
-    ResetSpriteSheetTable();
-    ResetDrawQueue();
-    ResetSpriteSheetDefinitions();
-    Brimel::Resource::ResetImageCache();
-    Brimel::Resource::ResetAsyncLoaderList();
+    ResetAppState();
     platform::SetUseASyncLoadFlag(false);
     platform::DisplayLoss::Reset();
-    Brimel::ResetFontTable();
-    // Decodes ahead read through the file system reset here.
+    platform::ClearQuitSignal();
+    // Decodes ahead read through the engine's file system.
     if (platform::IsInstalled())
         platform::Graphics().DecodeImagesAhead({});
-    Brimel::File::ResetFileSystem();
-    Brimel::ResetTextEncodings();
-    Brimel::ResetRandom();
-    Brimel::Input::ResetInput();
-    ResetInputFunc();
-    ReplayData::Reset();
-    g_GlobalSaveData = GlobalSaveData {};
-    g_SaveData = SaveData {};
-    SaveFile::ResetRunState();
+    ResetEngineState();
 }

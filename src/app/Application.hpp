@@ -32,8 +32,6 @@ void ShutdownEngine();
 
 // One pass of the main loop after StepFrame returned true.
 void RunMainLoopPass();
-// One pass of the inline ending scene.
-void RunEndingScene();
 
 std::vector<int> GetSupportedLanguages();
 // The executable's folder + "/save/" (UTF-8); "./save/" when the folder is unknown.
@@ -43,5 +41,7 @@ std::string GetSaveFolderPath();
 // (only while the engine is not running) and to the stored window size.
 void ApplyScreenSizeMode(bool firstRun, int desktopWidth, int desktopHeight);
 
-// Puts every global of the application core back to its program-start value (tests).
+// Program-start state of every layer (tests): the game's state through its hook, then the
+// application's (hooks and save links included, so empty until the game's entry fills them
+// again), the platform's flags and the engine's state, each rebuilt.
 void ResetApplicationState();

@@ -12,11 +12,6 @@
 
 #include <cstdio>
 
-FrameTiming g_FrameTiming;
-std::int64_t g_StepMicroseconds = 0;
-int g_MeasuredFps = 0;
-bool g_FirstFramePresented = false;
-
 bool StepFrame()
 {
     if (g_QuitRequested || platform::QuitSignalled())
@@ -140,14 +135,6 @@ bool PresentFrame()
 bool PollBackgroundTask()
 {
     // Nothing in the game sets the input-suppress flag, but a flag left set would freeze input.
-    Brimel::Input::InputSuppress = 0;
+    Brimel::Input::g_InputSuppress = 0;
     return true;
-}
-
-void ResetFrameTiming()
-{
-    g_FrameTiming = FrameTiming {};
-    g_StepMicroseconds = 0;
-    g_MeasuredFps = 0;
-    g_FirstFramePresented = false;
 }

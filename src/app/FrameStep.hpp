@@ -13,12 +13,15 @@ struct FrameTiming
     std::int64_t LastPacedEntry = 0;  // clock at entry of the last paced frame
     std::uint32_t FpsFrameCount = 0;
     std::int64_t FpsWindowStart = 0;
+
+    bool operator==(const FrameTiming&) const = default;
 };
 
-extern FrameTiming g_FrameTiming;
-extern std::int64_t g_StepMicroseconds; // the last frame step's own work
-extern int g_MeasuredFps;
-extern bool g_FirstFramePresented;
+// Parts of the application's state (AppState.hpp).
+extern FrameTiming& g_FrameTiming;
+extern std::int64_t& g_StepMicroseconds; // the last frame step's own work
+extern int& g_MeasuredFps;
+extern bool& g_FirstFramePresented;
 
 // One engine frame; false ends the main loop (quit requested, window closed).
 bool StepFrame();
@@ -31,5 +34,3 @@ bool PresentFrame();
 
 // Always true: nothing in the game starts a background task. Also clears the input-suppress flag.
 bool PollBackgroundTask();
-
-void ResetFrameTiming();

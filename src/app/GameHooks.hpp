@@ -3,39 +3,46 @@
 // at its place in the order. A hook left empty is skipped.
 #pragma once
 
+#include "app/HookFunction.hpp"
+
 #include <functional>
 
 struct GameHooks
 {
     // Start-up (InitGame), in calling order.
-    std::function<void()> loadKeyConfig;     // KeyMap.json; also brings up the talk manager
-    std::function<void()> buildObjectPools;  // the object manager's five pools
-    std::function<void()> loadTitleAssets;   // the title's load list, then the return to the title
-    std::function<void()> resetPlayer;       // the heroine's reset
+    HookFunction<void()> loadKeyConfig;     // KeyMap.json; also brings up the talk manager
+    HookFunction<void()> buildObjectPools;  // the object manager's five pools
+    HookFunction<void()> loadTitleAssets;   // the title's load list, then the return to the title
+    HookFunction<void()> resetPlayer;       // the heroine's reset
 
     // One main-loop pass: the scenes' per-frame operations.
-    std::function<void()> updateTitle;
-    std::function<void()> updateSettings;
-    std::function<void()> updateKeyConfig;
-    std::function<void()> updateStageSelect;
-    std::function<void()> updateStage;
+    HookFunction<void()> updateTitle;
+    HookFunction<void()> updateSettings;
+    HookFunction<void()> updateKeyConfig;
+    HookFunction<void()> updateStageSelect;
+    HookFunction<void()> updateStage;
+    HookFunction<void()> updateEnding;
     // The ending scene's hand-over: start wipe pattern 7 directly, and return to the title.
-    std::function<void()> startEndingWipe;
-    std::function<void()> returnToTitle;
+    HookFunction<void()> startEndingWipe;
+    HookFunction<void()> returnToTitle;
 
     // Shutdown (GameMain, then ApplicationMain), in calling order.
-    std::function<void()> finishTitleLoadList;
-    std::function<void()> finishStageLoadLists; // the stage scene's image and sound lists
-    std::function<void()> deleteEffectPool;
-    std::function<void()> releaseSceneSounds; // global sound holders outside the sound-effect manager
-    std::function<void()> shutdownTalk;
-    std::function<void()> saveAchievementFile;
+    HookFunction<void()> finishTitleLoadList;
+    HookFunction<void()> finishStageLoadLists; // the stage scene's image and sound lists
+    HookFunction<void()> deleteEffectPool;
+    HookFunction<void()> releaseSceneSounds; // global sound holders outside the sound-effect manager
+    HookFunction<void()> shutdownTalk;
+    HookFunction<void()> saveAchievementFile;
 
     // ResetApplicationState: the game layer's globals back to program start (run first).
-    std::function<void()> resetGameState;
+    HookFunction<void()> resetGameState;
+
+    bool operator==(const GameHooks&) const = default;
 };
 
-extern GameHooks g_GameHooks;
+// Part of the application's state (AppState.hpp): empty at program start and after every reset,
+// until the game's entry fills it again.
+extern GameHooks& g_GameHooks;
 
 // Calls a hook when it is set.
 inline void RunHook(const std::function<void()>& hook)

@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <utility>
 
-GlobalSaveData g_GlobalSaveData;
-GlobalSaveData::LinkTable GlobalSaveData::Links;
-
 namespace {
 const char* const kFileName = "globalsave.dat";
 }

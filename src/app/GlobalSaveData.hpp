@@ -4,6 +4,7 @@
 // thing loading tells a higher layer (the save-slot screen's row) goes through Links.
 #pragma once
 
+#include "app/HookFunction.hpp"
 #include "app/SaveFile.hpp"
 
 #include <array>
@@ -19,9 +20,12 @@ public:
     struct LinkTable
     {
         // Loading hands the save-slot screen its chosen-slot row value (the loaded SlotCursor).
-        std::function<void(int slotCursor)> setSlotScreenRow;
+        HookFunction<void(int slotCursor)> setSlotScreenRow;
+
+        bool operator==(const LinkTable&) const = default;
     };
-    static LinkTable Links;
+    // Part of the application's state (AppState.hpp).
+    static LinkTable& Links;
 
     GlobalSaveData() = default;
 
@@ -110,4 +114,4 @@ private:
     }
 };
 
-extern GlobalSaveData g_GlobalSaveData;
+extern GlobalSaveData& g_GlobalSaveData; // part of the application's state (AppState.hpp)

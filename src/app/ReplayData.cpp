@@ -1,12 +1,8 @@
 #include "app/ReplayData.hpp"
 
+#include "app/AppState.hpp"
 #include "app/cInputFunc.hpp"
 #include "platform/Log.hpp"
-
-int ReplayData::FrameIndex = 0;
-std::uint8_t ReplayData::Recording = 0;
-std::uint8_t ReplayData::Playback = 0;
-std::array<std::array<std::int32_t, ReplayData::kFrameCount>, ReplayData::kChannelCount> ReplayData::Channels {};
 
 namespace {
 
@@ -41,11 +37,4 @@ void ReplayData::Step(cInputFunc& input)
     }
 }
 
-void ReplayData::Reset()
-{
-    FrameIndex = 0;
-    Recording = 0;
-    Playback = 0;
-    for (auto& channel : Channels)
-        channel.fill(0);
-}
+void ReplayData::Reset() { g_AppState.replay = ReplayRecord {}; }

@@ -16,17 +16,31 @@ public:
     static constexpr int kChannelCount = 12;
     static constexpr int kPlayedChannelCount = 8;
 
-    static int FrameIndex;
-    static std::uint8_t Recording;
-    static std::uint8_t Playback;
+    using ChannelTable = std::array<std::array<std::int32_t, kFrameCount>, kChannelCount>;
+
+    // Parts of the application's state (AppState.hpp).
+    static int& FrameIndex;
+    static std::uint8_t& Recording;
+    static std::uint8_t& Playback;
     // Channels 0..7 follow cInputFunc::Channel; 8..11 are carried by the replay files only.
-    static std::array<std::array<std::int32_t, kFrameCount>, kChannelCount> Channels;
+    static ChannelTable& Channels;
 
     // The replay step of a main-loop pass, after cInputFunc::Update. Recording wins over playback.
     // At the end of the arrays recording or playback stops; a stopped playback leaves the eight
     // channels at 0 for that frame.
     static void Step(cInputFunc& input);
 
-    // Program-start state: flags and index 0, every channel zero (tests).
+    // Program-start state: flags and index 0, every channel zero (a demo about to be read).
     static void Reset();
+};
+
+// What ReplayData's names refer to.
+struct ReplayRecord
+{
+    int frameIndex = 0;
+    std::uint8_t recording = 0;
+    std::uint8_t playback = 0;
+    ReplayData::ChannelTable channels {};
+
+    bool operator==(const ReplayRecord&) const = default;
 };

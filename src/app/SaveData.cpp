@@ -11,9 +11,6 @@
 #include <type_traits>
 #include <utility>
 
-SaveData g_SaveData;
-SaveData::LinkTable SaveData::Links;
-
 namespace {
 
 const char* const kFileName = "save.dat";

@@ -6,6 +6,7 @@
 
 #include "app/HeapTable.hpp"
 #include "app/NestedArray.hpp"
+#include "app/HookFunction.hpp"
 #include "app/SaveFile.hpp"
 
 #include <array>
@@ -25,16 +26,19 @@ public:
     struct LinkTable
     {
         // Loading hands the stage scene the current slot's world and stage numbers.
-        std::function<void(int world, int stage)> setStageSceneStage;
+        HookFunction<void(int world, int stage)> setStageSceneStage;
         // Saving outside the title stores the stage scene's world and stage numbers.
-        std::function<void(int& world, int& stage)> getStageSceneStage;
+        HookFunction<void(int& world, int& stage)> getStageSceneStage;
         // A new slot refills the heroine (cPlayer::ResetLife then cPlayer::Reset).
-        std::function<void()> resetPlayer;
+        HookFunction<void()> resetPlayer;
         // After every save: written is false when save.dat or globalsave.dat could not be
         // written, which the player is told of (and true again once a save succeeds).
-        std::function<void(bool written)> afterSave;
+        HookFunction<void(bool written)> afterSave;
+
+        bool operator==(const LinkTable&) const = default;
     };
-    static LinkTable Links;
+    // Part of the application's state (AppState.hpp).
+    static LinkTable& Links;
 
     SaveData() = default;
 
@@ -191,4 +195,4 @@ private:
     }
 };
 
-extern SaveData g_SaveData;
+extern SaveData& g_SaveData; // part of the application's state (AppState.hpp)

@@ -1,5 +1,6 @@
 #include "app/SaveFile.hpp"
 
+#include "app/AppState.hpp"
 #include "platform/Log.hpp"
 #include "platform/RegularFileReader.hpp"
 #include "platform/SafeFileWriter.hpp"
@@ -10,18 +11,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Files already kept aside in this run, by path, size and content (or modification time when
-// the content was not read).
-std::set<std::string> g_KeptFiles;
-
-// Refused files that could not be kept aside, each with the name this run's saves go to instead
-// (empty until the first save).
-std::map<std::string, std::string> g_HeldFiles;
-
-// The bytes of each file whose last write failed (a full disk, a held file). They are what the
-// game last meant to keep, newer than the file: loads read them and shutdown tries them again.
-std::map<std::string, std::string> g_UnwrittenFiles;
 
 std::string Identity(const std::string& path, const std::string& bytes)
 {
@@ -62,20 +51,15 @@ bool SaveFile::Exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-bool SaveFile::HasContent(const std::string& path) { return g_UnwrittenFiles.count(path) != 0 || Exists(path); }
+bool SaveFile::HasContent(const std::string& path) { return g_AppState.saveFiles.unwrittenFiles.count(path) != 0 || Exists(path); }
 
-void SaveFile::ResetRunState()
-{
-    g_KeptFiles.clear();
-    g_HeldFiles.clear();
-    g_UnwrittenFiles.clear();
-}
+void SaveFile::ResetRunState() { g_AppState.saveFiles = SaveFileRunState {}; }
 
 bool SaveFile::Write(const std::string& path, std::string_view bytes)
 {
     bool written = false;
-    const auto held = g_HeldFiles.find(path);
-    if (held == g_HeldFiles.end()) {
+    const auto held = g_AppState.saveFiles.heldFiles.find(path);
+    if (held == g_AppState.saveFiles.heldFiles.end()) {
         written = platform::SafeFileWriter::Write(path, bytes);
     } else {
         if (held->second.empty()) {
@@ -86,16 +70,16 @@ bool SaveFile::Write(const std::string& path, std::string_view bytes)
         platform::SafeFileWriter::Write(held->second, bytes);
     }
     if (written)
-        g_UnwrittenFiles.erase(path);
+        g_AppState.saveFiles.unwrittenFiles.erase(path);
     else
-        g_UnwrittenFiles.insert_or_assign(path, std::string(bytes));
+        g_AppState.saveFiles.unwrittenFiles.insert_or_assign(path, std::string(bytes));
     return written;
 }
 
 const std::string* SaveFile::UnwrittenBytes(const std::string& path)
 {
-    const auto it = g_UnwrittenFiles.find(path);
-    return it == g_UnwrittenFiles.end() ? nullptr : &it->second;
+    const auto it = g_AppState.saveFiles.unwrittenFiles.find(path);
+    return it == g_AppState.saveFiles.unwrittenFiles.end() ? nullptr : &it->second;
 }
 
 void SaveFile::LogUnwrittenLoad(const std::string& path, eSaveLoadResult result, const std::string& error)
@@ -112,17 +96,17 @@ void SaveFile::LogUnwrittenLoad(const std::string& path, eSaveLoadResult result,
 bool SaveFile::RetryUnwritten()
 {
     // Write changes the map: work on a copy.
-    const std::map<std::string, std::string> unwritten = g_UnwrittenFiles;
+    const std::map<std::string, std::string> unwritten = g_AppState.saveFiles.unwrittenFiles;
     for (const auto& [path, bytes] : unwritten)
         if (Write(path, bytes))
             platform::Log::Printf("%s: the save that had failed is written now", path.c_str());
-    return g_UnwrittenFiles.empty();
+    return g_AppState.saveFiles.unwrittenFiles.empty();
 }
 
 std::vector<std::string> SaveFile::UnwrittenFiles()
 {
     std::vector<std::string> paths;
-    for (const auto& entry : g_UnwrittenFiles)
+    for (const auto& entry : g_AppState.saveFiles.unwrittenFiles)
         paths.push_back(entry.first);
     return paths;
 }
@@ -146,7 +130,7 @@ void SaveFile::KeepAside(const std::string& path, const std::string& bytes, eSav
                          const std::string& reason)
 {
     const std::string identity = Identity(path, bytes);
-    if (g_KeptFiles.count(identity) != 0) {
+    if (g_AppState.saveFiles.keptFiles.count(identity) != 0) {
         platform::Log::Printf("%s not loaded (%s); it was kept aside before", path.c_str(), reason.c_str());
         return;
     }
@@ -156,14 +140,14 @@ void SaveFile::KeepAside(const std::string& path, const std::string& bytes, eSav
     // aside instead: a rename needs no room and never reads the file.
     const std::string aside = FreshName(path, why == eSaveLoadResult::OtherVersion ? ".other-version-" : ".broken-");
     if (platform::SafeFileWriter::Copy(path, aside, kMaxFileBytes)) {
-        g_KeptFiles.insert(identity);
-        g_HeldFiles.erase(path);
+        g_AppState.saveFiles.keptFiles.insert(identity);
+        g_AppState.saveFiles.heldFiles.erase(path);
         platform::Log::Printf("%s not loaded (%s); kept a copy as %s", path.c_str(), reason.c_str(), aside.c_str());
     } else if (platform::SafeFileWriter::MoveAside(path, aside)) {
-        g_HeldFiles.erase(path);
+        g_AppState.saveFiles.heldFiles.erase(path);
         platform::Log::Printf("%s not loaded (%s); moved aside as %s", path.c_str(), reason.c_str(), aside.c_str());
     } else {
-        g_HeldFiles.emplace(path, std::string {});
+        g_AppState.saveFiles.heldFiles.emplace(path, std::string {});
         platform::Log::Printf("%s not loaded (%s); it could not be kept aside, so it stays in place and is not "
                               "replaced in this run",
                               path.c_str(), reason.c_str());

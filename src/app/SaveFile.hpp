@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,23 @@ enum class eSaveLoadResult
     Missing,      // no file: the record's defaults stand
     Broken,       // unreadable or malformed: the record is unchanged, the file kept aside
     OtherVersion, // another version: the record is unchanged, the file kept aside
+};
+
+// What SaveFile remembers through a run (part of the application's state, AppState.hpp).
+struct SaveFileRunState
+{
+    // Files already kept aside in this run, by path, size and content (or modification time when
+    // the content was not read).
+    std::set<std::string> keptFiles;
+    // Refused files that could not be kept aside, each with the name this run's saves go to
+    // instead (empty until the first save).
+    std::map<std::string, std::string> heldFiles;
+    // The bytes of each file whose last write failed (a full disk, a held file). They are what
+    // the game last meant to keep, newer than the file: loads read them and shutdown tries them
+    // again.
+    std::map<std::string, std::string> unwrittenFiles;
+
+    bool operator==(const SaveFileRunState&) const = default;
 };
 
 class SaveFile

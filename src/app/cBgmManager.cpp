@@ -2,28 +2,8 @@
 
 #include "app/GlobalSaveData.hpp"
 #include "brimel/sound/SoundPlayerFactory.hpp"
-#include "brimel/sprite/SpriteSheetLoaders.hpp"
-#include "brimel/sprite/SpriteSheetTable.hpp"
-
-std::vector<SoundPlayer::CSoundPlayer*> cBgmManager::layers;
-int cBgmManager::CurrentLayer = 0;
-int cBgmManager::RequestedLayer = 0;
-BgmKind cBgmManager::CurrentKind = 0;
-int cBgmManager::SoundTestEntry = 0;
-int cBgmManager::SoundTestValue = 0;
-SoundPlayer::CSoundPlayer* g_BgmPlayer = nullptr;
 
 namespace {
-
-// The two-int record of LoadMapChipSheetAndStartBgm's first call.
-struct MapChipSheetRecord
-{
-    int queued = 0;
-    int started = 0;
-};
-MapChipSheetRecord g_MapChipSheetRecord;
-
-constexpr int kMapChipSheet = 8;
 
 float MusicVolume() { return static_cast<float>(g_GlobalSaveData.BgmVolume) / 100.0f; }
 
@@ -44,18 +24,12 @@ void cBgmManager::Play(BgmKind kind)
         // restarts only once something (the stage clear) has stopped it.
         if (!g_BgmPlayer || g_BgmPlayer->GetState() != 0)
             return;
-        for (SoundPlayer::CSoundPlayer* layer : layers)
+        for (const auto& layer : layers)
             if (layer->GetState() == 1)
                 return;
     }
 
-    if (g_BgmPlayer) {
-        g_BgmPlayer->Stop();
-        delete g_BgmPlayer;
-        g_BgmPlayer = nullptr;
-    }
-    StopAll();
-    Clear();
+    StopAndRelease();
 
     if (const BgmTrack* track = FindBgmTrack(kind)) {
         if (track->layer1) {
@@ -74,17 +48,17 @@ void cBgmManager::Play(BgmKind kind)
     SwitchLayer(0.005f, 0.0f, RequestedLayer);
     if (g_BgmPlayer)
         g_BgmPlayer->PlayLoop();
-    for (SoundPlayer::CSoundPlayer* layer : layers)
+    for (const auto& layer : layers)
         layer->PlayLoop();
     CurrentKind = kind;
 }
 
-int cBgmManager::AddLayer(SoundPlayer::CSoundPlayer* player)
+int cBgmManager::AddLayer(SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer> player)
 {
     player->SetVolume(1.0f);
     const int index = static_cast<int>(layers.size());
-    layers.push_back(player);
     player->SetFadeLevel(index == CurrentLayer ? 1.0f : 0.0f);
+    layers.push_back(std::move(player));
     return index;
 }
 
@@ -112,56 +86,34 @@ void cBgmManager::SwitchLayer(float fadeSeconds, float delaySeconds, int layer)
 
 void cBgmManager::Clear()
 {
-    for (SoundPlayer::CSoundPlayer* layer : layers) {
+    // Each layer stops and goes before the next is stopped.
+    for (auto& layer : layers) {
         layer->Stop();
-        layer->Release();
+        layer.reset();
     }
     layers.clear();
 }
 
+void cBgmManager::StopAndRelease()
+{
+    if (g_BgmPlayer) {
+        g_BgmPlayer->Stop();
+        g_BgmPlayer.reset();
+    }
+    StopAll();
+    Clear();
+}
+
+void cBgmManager::ReleaseTrack() { g_BgmPlayer.reset(); }
+
 void cBgmManager::StopAll()
 {
-    for (SoundPlayer::CSoundPlayer* layer : layers)
+    for (const auto& layer : layers)
         layer->Stop();
 }
 
 void cBgmManager::SetVolume(float volume)
 {
-    for (SoundPlayer::CSoundPlayer* layer : layers)
+    for (const auto& layer : layers)
         layer->SetVolume(volume);
 }
-
-void cBgmManager::Reset()
-{
-    // No Stop here: a reset may run after the platform is gone, and deleting ends the sound.
-    for (SoundPlayer::CSoundPlayer* layer : layers)
-        layer->Release();
-    layers.clear();
-    delete g_BgmPlayer;
-    g_BgmPlayer = nullptr;
-    CurrentLayer = 0;
-    RequestedLayer = 0;
-    CurrentKind = 0;
-    SoundTestEntry = 0;
-    SoundTestValue = 0;
-}
-
-void LoadMapChipSheetAndStartBgm(Brimel::Resource::AsyncLoadResourceList& stageImages, bool& stageAssetsReady)
-{
-    static constexpr const char* kMapChipImage = "img/dot/mapchip/00.png";
-    CSpriteSheet* sheet = SpriteSheetAt(kMapChipSheet);
-    if (g_MapChipSheetRecord.queued == 0) {
-        g_MapChipSheetRecord.queued = 1;
-        g_MapChipSheetRecord.started = 1;
-        stageAssetsReady = false;
-        if (sheet) {
-            sheet->Unload();
-            AsyncLoadSpriteSheet(stageImages, kMapChipImage, *sheet, false, 1);
-        }
-    }
-    if (sheet)
-        AsyncLoadSpriteSheet(stageImages, kMapChipImage, *sheet, false, 1);
-    cBgmManager::Play(1);
-}
-
-void ResetMapChipSheetRecord() { g_MapChipSheetRecord = MapChipSheetRecord {}; }

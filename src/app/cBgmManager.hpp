@@ -8,10 +8,6 @@
 #include <array>
 #include <vector>
 
-namespace Brimel::Resource {
-class AsyncLoadResourceList;
-}
-
 // Music kinds: 0 none, 1 to 13 the worlds, 15 the layered kind, 20 the title, up to 40.
 using BgmKind = int;
 
@@ -70,35 +66,32 @@ const BgmTrack* FindBgmTrack(BgmKind kind);
 class cBgmManager
 {
 public:
-    static std::vector<SoundPlayer::CSoundPlayer*> layers; // owned
-    static int CurrentLayer;
-    static int RequestedLayer;
-    static BgmKind CurrentKind;
+    // Parts of the application's state (AppState.hpp).
+    static std::vector<SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>>& layers;
+    static int& CurrentLayer;
+    static int& RequestedLayer;
+    static BgmKind& CurrentKind;
     // Kept for the extras menu's sound test: the entry it last played and one more value that
     // the stage entry clears.
-    static int SoundTestEntry;
-    static int SoundTestValue;
+    static int& SoundTestEntry;
+    static int& SoundTestValue;
 
     // Starts a kind unless it already plays; stops and releases the previous music first.
     static void Play(BgmKind kind);
-    // Takes ownership of a layer player; returns its index.
-    static int AddLayer(SoundPlayer::CSoundPlayer* player);
+    // Takes a layer player over; returns its index.
+    static int AddLayer(SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer> player);
     static void SwitchLayer(float fadeSeconds, float delaySeconds, int layer);
     // Stops and releases every layer.
     static void Clear();
+    // Stops the single track and releases it, then stops and releases every layer: what a new
+    // kind does first.
+    static void StopAndRelease();
+    // Releases the single track (without a stop: releasing ends the sound).
+    static void ReleaseTrack();
     static void StopAll();
     static void SetVolume(float volume);
-
-    // Program-start state: releases g_BgmPlayer and the layers, clears the fields.
-    static void Reset();
 };
 
-// The single-track music player (owned; null when no single-track music exists).
-extern SoundPlayer::CSoundPlayer* g_BgmPlayer;
-
-// Queues the map-chip sheet (img/dot/mapchip/00.png into sprite sheet 8) on the stage's image
-// list and starts the stage music (kind 1). The first call also clears the stage's ready flag and
-// unloads sheet 8 before queueing, and so queues the sheet twice.
-void LoadMapChipSheetAndStartBgm(Brimel::Resource::AsyncLoadResourceList& stageImages, bool& stageAssetsReady);
-// Program-start state of the first-call record.
-void ResetMapChipSheetRecord();
+// The single-track music player (null when no single-track music exists). Part of the
+// application's state (AppState.hpp).
+extern SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>& g_BgmPlayer;

@@ -42,8 +42,6 @@ void CountSticky(int& counter, bool held, bool idle)
 
 } // namespace
 
-cInputFunc g_InputFunc;
-
 cInputFunc::~cInputFunc()
 {
     MouseX = 0.0f;
@@ -81,7 +79,7 @@ int& cInputFunc::Channel(int k)
 
 void cInputFunc::Update()
 {
-    const In::PlayerButtonMasks& player = In::PlayerMasks[0];
+    const In::PlayerButtonMasks& player = In::g_PlayerMasks[0];
     const std::uint32_t held = player.held;
     const std::uint32_t idle = player.idle;
 
@@ -102,7 +100,7 @@ void cInputFunc::Update()
     const bool swapped = global.SwapDecideCancel[0] != 0 || global.SwapDecideCancel[1] != 0;
     int& first = swapped ? HoldCancel : HoldDecide;  // button 4, mouse left, Enter
     int& second = swapped ? HoldDecide : HoldCancel; // button 5, mouse right
-    const bool enter = In::KeyState[In::KeyReturn] != 0;
+    const bool enter = In::g_KeyState[In::KeyReturn] != 0;
     CountSticky(first,
                 (held & Bit(kDecideButton)) || (MouseLeftHold >= 1 && ActiveFrames >= kMouseDecideActiveFrames) || enter,
                 (idle & Bit(kDecideButton)) && MouseLeftHold == 0);
@@ -124,8 +122,8 @@ void cInputFunc::Update()
     double sy = 0.0;
     const int pad = In::PlayerPadIndex[0];
     if (pad >= 0 && pad < In::kMaxPads) {
-        sx = In::PadStickX[static_cast<std::size_t>(pad)];
-        sy = In::PadStickY[static_cast<std::size_t>(pad)];
+        sx = In::g_PadStickX[static_cast<std::size_t>(pad)];
+        sy = In::g_PadStickY[static_cast<std::size_t>(pad)];
     }
     StickAngle = -1;
     if (sx <= -kStickDeadZone || sx >= kStickDeadZone || sy <= -kStickDeadZone || sy >= kStickDeadZone)
@@ -134,13 +132,13 @@ void cInputFunc::Update()
     // A window size of 0 would divide by zero; such a size maps the mouse one to one.
     const float width = global.WindowWidth > 0 ? static_cast<float>(global.WindowWidth) : 1920.0f;
     const float height = global.WindowHeight > 0 ? static_cast<float>(global.WindowHeight) : 1080.0f;
-    MouseX = static_cast<float>(In::Mouse.x) * 1920.0f / width;
-    MouseY = static_cast<float>(In::Mouse.y) * 1080.0f / height;
+    MouseX = static_cast<float>(In::g_Mouse.x) * 1920.0f / width;
+    MouseY = static_cast<float>(In::g_Mouse.y) * 1080.0f / height;
 
     if (global.MouseEnabled == 1) {
-        MouseLeftHold = In::Mouse.down[In::MouseLeft] ? MouseLeftHold + 1 : 0;
-        MouseRightHold = In::Mouse.down[In::MouseRight] ? MouseRightHold + 1 : 0;
-        MouseMiddleHold = In::Mouse.down[In::MouseMiddle] ? MouseMiddleHold + 1 : 0;
+        MouseLeftHold = In::g_Mouse.down[In::MouseLeft] ? MouseLeftHold + 1 : 0;
+        MouseRightHold = In::g_Mouse.down[In::MouseRight] ? MouseRightHold + 1 : 0;
+        MouseMiddleHold = In::g_Mouse.down[In::MouseMiddle] ? MouseMiddleHold + 1 : 0;
     }
 }
 
@@ -151,7 +149,7 @@ void cInputFunc::DetectKeyboardUse()
         // The kanji key reports itself as held on some keyboards; it never means keyboard play.
         if (code == In::KeyKanji)
             continue;
-        if (In::KeyState[code] != 0 && active)
+        if (In::g_KeyState[code] != 0 && active)
             KeyScratch[code] = 1;
     }
     for (unsigned char scratch : KeyScratch)
@@ -162,8 +160,6 @@ void cInputFunc::DetectKeyboardUse()
     KeyScratch.fill(0);
     const int pads = In::GetPadCount();
     for (int pad = 0; pad < pads && pad < In::kMaxPads; ++pad)
-        if (In::PadRawBits[static_cast<std::size_t>(pad)] != 0)
+        if (In::g_PadRawBits[static_cast<std::size_t>(pad)] != 0)
             KeyboardInUse = 0;
 }
-
-void ResetInputFunc() { g_InputFunc = cInputFunc {}; }

@@ -44,9 +44,8 @@ public:
     int KeyboardInUse = 0;
     std::array<unsigned char, 240> KeyScratch {};
     int StickAngle = 0; // 16-bit angle of player 1's stick; -1 inside the dead zone
+
+    bool operator==(const cInputFunc&) const = default;
 };
 
-extern cInputFunc g_InputFunc;
-
-// Program-start state of g_InputFunc (tests).
-void ResetInputFunc();
+extern cInputFunc& g_InputFunc; // part of the application's state (AppState.hpp)

@@ -1,5 +1,7 @@
 #include "app/cSEManager.hpp"
 
+#include "app/AppState.hpp"
+
 #include "brimel/math/Random.hpp"
 #include "brimel/sound/SoundPlayerFactory.hpp"
 
@@ -40,12 +42,12 @@ void QueueSet(Brimel::Resource::AsyncLoadResourceList& list, const eSePlayer* be
 {
     for (const eSePlayer* it = begin; it != end; ++it) {
         const auto slot = static_cast<std::size_t>(*it);
-        SoundPlayer::CSoundPlayer*& player = cSEManager::Players[slot];
+        SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>& player = cSEManager::Players[slot];
         // A slot always holds the same file, so a live player there is already the right one.
         if (player && !player->IsNull() && player->CheckLoading() != -1)
             continue;
-        if (player)
-            player->Release();
+        // The old player goes before the new one is made, as the platform's handles are handed out.
+        player.reset();
         player = SoundPlayer::AsyncCreateOwnedSoundPlayer(list, kSePlayerFiles[slot]);
     }
 }
@@ -164,8 +166,6 @@ const std::array<SoundEffectRow, kSoundEffectCount> kSoundEffectTable {
     One(108, P::MenuFocus02, 3),
 };
 
-std::array<int, kSoundEffectCount> cSEManager::CoolDown {};
-std::array<SoundPlayer::CSoundPlayer*, kSePlayerCount> cSEManager::Players {};
 
 void cSEManager::Play(SoundEffectId id)
 {
@@ -193,11 +193,14 @@ void cSEManager::LowerCoolDowns()
 
 SoundPlayer::ISoundPlayer& cSEManager::Player(eSePlayer slot)
 {
-    // Never deleted: the null player must outlive every static that might still play it.
-    static SoundPlayer::CSoundPlayer* const silent = new SoundPlayer::CSoundPlayer(nullptr, -1);
     const int i = static_cast<int>(slot);
-    if (i < 0 || i >= kSePlayerCount || !Players[static_cast<std::size_t>(i)])
+    if (i < 0 || i >= kSePlayerCount || !Players[static_cast<std::size_t>(i)]) {
+        // Made on first use and kept with the players: nothing plays through it.
+        SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>& silent = g_AppState.silentSePlayer;
+        if (!silent)
+            silent.reset(new SoundPlayer::CSoundPlayer(nullptr, -1));
         return *silent;
+    }
     return *Players[static_cast<std::size_t>(i)];
 }
 
@@ -213,16 +216,6 @@ void cSEManager::QueueStageCommonSet(Brimel::Resource::AsyncLoadResourceList& li
 
 void cSEManager::ReleasePlayers()
 {
-    for (SoundPlayer::CSoundPlayer*& player : Players) {
-        if (player) {
-            player->Release();
-            player = nullptr;
-        }
-    }
-}
-
-void cSEManager::Reset()
-{
-    ReleasePlayers();
-    CoolDown.fill(0);
+    for (auto& player : Players)
+        player.reset();
 }

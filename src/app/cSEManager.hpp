@@ -74,9 +74,12 @@ extern const std::array<SoundEffectRow, kSoundEffectCount> kSoundEffectTable;
 class cSEManager
 {
 public:
-    static std::array<int, kSoundEffectCount> CoolDown;
-    // Owned players; null until a set fills the slot.
-    static std::array<SoundPlayer::CSoundPlayer*, kSePlayerCount> Players;
+    using PlayerTable = std::array<SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer>, kSePlayerCount>;
+
+    // Parts of the application's state (AppState.hpp).
+    static std::array<int, kSoundEffectCount>& CoolDown;
+    // Null until a set fills the slot.
+    static PlayerTable& Players;
 
     // Plays an id unless it is cooling down (see the table).
     static void Play(SoundEffectId id);
@@ -92,6 +95,4 @@ public:
     static void QueueStageCommonSet(Brimel::Resource::AsyncLoadResourceList& list);
     // Releases every global player (shutdown).
     static void ReleasePlayers();
-    // Program-start state: players released, cool-downs 0.
-    static void Reset();
 };

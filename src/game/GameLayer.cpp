@@ -1,8 +1,11 @@
 #include "game/GameLayer.hpp"
 
+#include "game/GameState.hpp"
+
 #include "actors/bodies/cBinarySlime.hpp"
 #include "actors/bodies/cDecoi.hpp"
 #include "actors/bodies/cPlayer.hpp"
+#include "app/Application.hpp"
 #include "app/GameHooks.hpp"
 #include "app/GlobalSaveData.hpp"
 #include "app/SaveData.hpp"
@@ -14,6 +17,7 @@
 #include "scenes/MenuHost.hpp"
 #include "scenes/RecordScreen.hpp"
 #include "scenes/cDataSelectMenu.hpp"
+#include "scenes/cEndingScene.hpp"
 #include "scenes/cExtraMenu.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
@@ -36,6 +40,7 @@ void WireGameHooks()
     };
     g_GameHooks.updateTitle = [] { g_TitleScene.Update(); };
     g_GameHooks.updateStageSelect = [] { g_StageSelectScene.Update(); };
+    g_GameHooks.updateEnding = [] { g_EndingScene.Update(); };
     g_GameHooks.returnToTitle = [] { g_TitleScene.ReturnToTitle(); };
     g_GameHooks.finishTitleLoadList = [] { g_TitleScene.FinishLoadLists(); };
     g_GameHooks.loadKeyConfig = [] { g_KeyConfigMenu.LoadKeyConfig(); };
@@ -79,26 +84,10 @@ void WireGameHooks()
     };
 }
 
-void ResetGameState()
+void ResetGameProgram()
 {
-    // The talk system first: its draw objects may still hold images the world's sheets share.
-    ResetTalkSystem();
-    g_CharacterManager.ResetToProgramStart();
-    g_StageWorld.ResetToProgramStart();
-    g_StageScene.ResetRecord();
-    g_TitleScene.Init();
-    g_StageSelectScene.Reset();
-    g_DataSelectMenu.Reset();
-    g_ExtraMenu.Reset();
-    ResetRecordScreen();
-    g_StageCamera.Reset();
-    g_WipeManager.Reset();
-    g_SettingsMenu.Reset();
-    g_KeyConfigMenu.Init();
-    g_MenuHost = MenuHost {};
-    cPlayerObj = cPlayer {};
-    cDecoiObj = cDecoi {};
-    cBinarySlimeObj = cBinarySlime {};
-    ResetObjectCreators();
-    ResetAchievements();
+    // The game's state first, as the reset's hook would (the hooks may not be set yet).
+    ResetGameState();
+    ResetApplicationState();
+    WireGameHooks();
 }

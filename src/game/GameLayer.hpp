@@ -3,9 +3,10 @@
 // both run the same code. Holds no state of its own.
 #pragma once
 
-// Sets this layer's hooks in g_GameHooks (the hooks other layers own are left as they are).
+// Sets this layer's hooks in g_GameHooks (the hooks other layers own are left as they are). The
+// game layer's own reset, ResetGameState (game/GameState.hpp), is one of them.
 void WireGameHooks();
 
-// Puts every global of the game layer back to its program-start value (through the core's
-// ResetApplicationState once wired; callable directly).
-void ResetGameState();
+// Program-start state of every layer, this layer's hooks set again: what the process is when
+// the game's entry starts the application (tests, benchmarks).
+void ResetGameProgram();

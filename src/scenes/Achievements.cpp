@@ -15,8 +15,6 @@
 #include <cstdint>
 #include <string_view>
 
-std::set<int> g_UnlockedAchievementIds;
-
 namespace {
 
 constexpr int kLocked0 = 0;
@@ -74,7 +72,6 @@ constexpr std::array<AchievementTitle, 36> kAchievementTitles {{
     {34, u"運命の手繰り手", u"At the Reins of Fate"},
     {35, u"運命の岐路の果て", u"The Crossroads' End"},
 }};
-
 
 bool IsLocked(int state) { return state == kLocked0 || state == kLocked1; }
 
@@ -144,4 +141,3 @@ bool SaveAchievementFile()
                                            EncodeAchievementFile(g_UnlockedAchievementIds));
 }
 
-void ResetAchievements() { g_UnlockedAchievementIds.clear(); }

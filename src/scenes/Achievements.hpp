@@ -11,7 +11,7 @@ inline constexpr int kAchievementCount = 50;
 inline constexpr const char* kAchievementFileName = "Achievement.bin";
 
 // The ids unlocked in this run while the file was enabled, ascending: what Achievement.bin holds.
-extern std::set<int> g_UnlockedAchievementIds;
+extern std::set<int>& g_UnlockedAchievementIds; // part of the game's state (game/GameState.hpp)
 
 // Unlocks achievement `index` (0..49): stored in the global save, its title refreshed, the stage
 // scene's pop-up raised and "SE/1UP.wav" played, and the unlock recorded; nothing of that when it
@@ -33,5 +33,3 @@ bool SaveAchievementFile();
 // The file image of a set of ids: one msgpack array of them, each in its smallest unsigned form.
 std::string EncodeAchievementFile(const std::set<int>& ids);
 
-// Program start: the set empty.
-void ResetAchievements();

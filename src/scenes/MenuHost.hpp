@@ -38,6 +38,9 @@ private:
         if (frameCounter)
             *frameCounter = 0;
     }
+
+public:
+    bool operator==(const MenuHost&) const = default;
 };
 
-extern MenuHost g_MenuHost;
+extern MenuHost& g_MenuHost; // part of the game's state (game/GameState.hpp)

@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <string>
 
-RecordScreenRecord g_RecordScreen;
-
 namespace {
 
 constexpr int kSheet = 326;
@@ -97,8 +95,6 @@ std::u16string_view TableText(const std::vector<std::u16string>& table, int inde
 }
 
 } // namespace
-
-void ResetRecordScreen() { g_RecordScreen = RecordScreenRecord {}; }
 
 void UpdateRecordScreen()
 {

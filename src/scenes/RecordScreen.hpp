@@ -26,13 +26,13 @@ struct RecordScreenRecord
     float ThumbLength = 0.0f;      // scroll-bar thumb
     float ThumbStep = 0.0f;
     float ThumbPosition = 0.0f;
+
+    bool operator==(const RecordScreenRecord&) const = default;
 };
 
-extern RecordScreenRecord g_RecordScreen;
+extern RecordScreenRecord& g_RecordScreen; // part of the game's state (game/GameState.hpp)
 
 // One frame of input; the title calls it while its state is Records.
 void UpdateRecordScreen();
 // Queues the screen (the title calls it while its state is Records).
 void DrawRecordScreen();
-// Program-start values.
-void ResetRecordScreen();

@@ -13,7 +13,7 @@
 
 #include <msgpack/object_fwd_decl.hpp>
 
-using ReplayChannels = decltype(ReplayData::Channels);
+using ReplayChannels = ReplayData::ChannelTable;
 
 // The version SaveReplay writes; a reader takes any non-negative integer in its place.
 inline constexpr std::uint32_t kReplayFileVersion = 20220721;

@@ -21,8 +21,6 @@
 #include <string>
 #include <string_view>
 
-cDataSelectMenu g_DataSelectMenu;
-
 namespace {
 
 // Sheets.

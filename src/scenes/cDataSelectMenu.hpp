@@ -34,12 +34,16 @@ public:
         float x = 0.0f;
         float y = 0.0f;
         float impulse = 0.0f;
+
+        bool operator==(const Hop&) const = default;
     };
     struct IconState
     {
         std::int32_t frames = 0;
         std::int32_t alpha = 0;
         std::array<Hop, 2> hops {};
+
+        bool operator==(const IconState&) const = default;
     };
 
     // One frame of input (the title calls it from its second frame in the sub-state on).
@@ -90,7 +94,6 @@ public:
     IconState iconB;
 
     // Program-start values.
-    void Reset() { *this = cDataSelectMenu {}; }
 
 private:
     void TopRowFrame();
@@ -102,6 +105,9 @@ private:
     void EraseQuestionFrame();
     void DrawQuestion();
     void DrawIcon(IconState& icon, float x, float y, float dirX, float dirY, float partX, float partY);
+
+public:
+    bool operator==(const cDataSelectMenu&) const = default;
 };
 
-extern cDataSelectMenu g_DataSelectMenu;
+extern cDataSelectMenu& g_DataSelectMenu; // part of the game's state (game/GameState.hpp)

@@ -11,8 +11,6 @@
 #include "scenes/cWipeManager.hpp"
 #include "talk/ADVManager.hpp"
 
-cExtraMenu g_ExtraMenu;
-
 namespace {
 
 constexpr std::int32_t kFrameCounterWrap = 100'000;
@@ -57,21 +55,10 @@ bool MusicStillPlays(BgmKind kind)
         return false;
     if (!g_BgmPlayer || g_BgmPlayer->GetState() != 0)
         return true;
-    for (SoundPlayer::CSoundPlayer* layer : cBgmManager::layers)
+    for (const auto& layer : cBgmManager::layers)
         if (layer->GetState() == 1)
             return true;
     return false;
-}
-
-void StopMusic()
-{
-    if (g_BgmPlayer) {
-        g_BgmPlayer->Stop();
-        delete g_BgmPlayer;
-        g_BgmPlayer = nullptr;
-    }
-    cBgmManager::StopAll();
-    cBgmManager::Clear();
 }
 
 // A file entry (one track or the two layers) started as the sound test starts it: not through
@@ -80,7 +67,7 @@ void PlayFileEntry(const SoundTestRow& row)
 {
     if (MusicStillPlays(row.kind))
         return;
-    StopMusic();
+    cBgmManager::StopAndRelease();
     if (row.source == SoundTestSource::File) {
         g_BgmPlayer = SoundPlayer::CreateSoundPlayer(row.file);
     } else if (row.source == SoundTestSource::Layers) {
@@ -93,7 +80,7 @@ void PlayFileEntry(const SoundTestRow& row)
     cBgmManager::SwitchLayer(kLayerFadeSeconds, 0.0f, cBgmManager::RequestedLayer);
     if (g_BgmPlayer)
         g_BgmPlayer->PlayLoop();
-    for (SoundPlayer::CSoundPlayer* layer : cBgmManager::layers)
+    for (const auto& layer : cBgmManager::layers)
         layer->PlayLoop();
     // A silent entry names the silent kind too, so that choosing the entry it replaced plays
     // that music again rather than finding its kind current with nothing left to play.
@@ -289,7 +276,7 @@ void cExtraMenu::SoundTestFrame()
 
     // The repeat reads the engine's held mask, which also holds on the frame of a press, so the
     // wrap below applies to presses as well: down from 34 gives 0 and up from 0 gives 34.
-    const Brimel::Input::PlayerButtonMasks& masks = Brimel::Input::PlayerMasks[0];
+    const Brimel::Input::PlayerButtonMasks& masks = Brimel::Input::g_PlayerMasks[0];
     const auto repeat = [&](std::int32_t step) {
         ++RepeatCounter;
         if (RepeatCounter > kRepeatAfter && RepeatCounter % kRepeatEvery == 0) {

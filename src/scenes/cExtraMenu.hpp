@@ -43,6 +43,9 @@ private:
     void GalleryFrame();
     void SoundTestFrame();
     void TalkFrame();
+
+public:
+    bool operator==(const cExtraMenu&) const = default;
 };
 
-extern cExtraMenu g_ExtraMenu;
+extern cExtraMenu& g_ExtraMenu; // part of the game's state (game/GameState.hpp)

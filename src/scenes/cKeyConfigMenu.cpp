@@ -21,8 +21,6 @@
 #include <algorithm>
 #include <string>
 
-cKeyConfigMenu g_KeyConfigMenu;
-
 namespace {
 
 namespace In = Brimel::Input;
@@ -157,7 +155,7 @@ std::array<bool, In::kMaxPads> PadsDownNow()
     std::array<bool, In::kMaxPads> down {};
     const int pads = std::min(In::GetPadCount(), In::kMaxPads);
     for (int i = 0; i < pads; ++i)
-        down[static_cast<std::size_t>(i)] = In::PadRawBits[static_cast<std::size_t>(i)] != 0;
+        down[static_cast<std::size_t>(i)] = In::g_PadRawBits[static_cast<std::size_t>(i)] != 0;
     return down;
 }
 
@@ -443,7 +441,7 @@ void cKeyConfigMenu::UpdateKeyboardStep()
 
 void cKeyConfigMenu::UpdatePadStep(const std::array<bool, In::kMaxPads>& padDown)
 {
-    if (In::KeyState[In::KeyEscape] != 0) {
+    if (In::g_KeyState[In::KeyEscape] != 0) {
         Abandon();
         return;
     }

@@ -101,6 +101,9 @@ private:
     // The next key of this frame's new-key list, honouring the key-wait flag; -1 for none.
     int TakeNewKey();
     void DrawAssignedValues(std::int32_t steps) const;
+
+public:
+    bool operator==(const cKeyConfigMenu&) const = default;
 };
 
-extern cKeyConfigMenu g_KeyConfigMenu;
+extern cKeyConfigMenu& g_KeyConfigMenu; // part of the game's state (game/GameState.hpp)

@@ -21,8 +21,6 @@
 #include <algorithm>
 #include <array>
 
-cSettingsMenu g_SettingsMenu;
-
 namespace {
 
 constexpr int kSheet = 265;

@@ -59,7 +59,6 @@ public:
     std::int32_t screenSizeValue = 0; // 0..3, the value shown on the screen-size row
 
     // Program-start values.
-    void Reset() { *this = cSettingsMenu {}; }
 
 private:
     void UpdateFirstPage();
@@ -70,9 +69,12 @@ private:
     // Back to the host (see above), with the sound volume, button pictures and talk bindings
     // brought up to date.
     void Close();
+
+public:
+    bool operator==(const cSettingsMenu&) const = default;
 };
 
-extern cSettingsMenu g_SettingsMenu;
+extern cSettingsMenu& g_SettingsMenu; // part of the game's state (game/GameState.hpp)
 
 // The desktop (the operating system's screen) is at least 1280 x 960, so the large window fits.
 bool DesktopFitsLargeWindow();

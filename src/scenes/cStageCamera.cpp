@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-cStageCamera g_StageCamera;
-
 namespace {
 
 // Kinds that move with the view while it scrolls, and the scroll switches whose run keeps the

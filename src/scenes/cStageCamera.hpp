@@ -40,8 +40,7 @@ public:
     // Whether a scroll lies on the 32-px grid (by its whole part, as the snap sees it).
     static bool IsOnGrid(float scroll);
 
-    // Program-start values.
-    void Reset() { *this = cStageCamera {}; }
+    bool operator==(const cStageCamera&) const = default;
 };
 
-extern cStageCamera g_StageCamera;
+extern cStageCamera& g_StageCamera; // part of the game's state (game/GameState.hpp)

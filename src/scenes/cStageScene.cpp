@@ -24,6 +24,7 @@
 #include "scenes/Achievements.hpp"
 #include "scenes/ReplayFiles.hpp"
 #include "scenes/cDataSelectMenu.hpp"
+#include "scenes/cEndingScene.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -38,10 +39,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
-
-bool cStageScene::AttractDemo = false;
-cStageScene::RotationDistances cStageScene::RotateDistances;
-cStageScene g_StageScene;
 
 namespace {
 
@@ -281,7 +278,7 @@ void cStageScene::Update()
         else
             ComboCount = 0;
         if (AttractDemo
-            && ((Brimel::Input::PlayerMasks[0].pressed & kDemoEndButtons) != 0
+            && ((Brimel::Input::g_PlayerMasks[0].pressed & kDemoEndButtons) != 0
                 || cPlayerObj.idleFrames >= kDemoIdleFrames || ReplayData::FrameIndex >= kDemoLastFrame))
             EndAttractDemo();
     }
@@ -589,7 +586,7 @@ void cStageScene::StageClear()
         if (SequenceFrames >= kFinalClearFrames) {
             save.Floor[slot] = 0;
             const bool saved = save.Save();
-            g_Ending = EndingState {.EndingCounter = 0, .EndingPhase = 0, .EndingScroll = 1100.0f};
+            g_EndingScene = cEndingScene {.EndingCounter = 0, .EndingPhase = 0, .EndingScroll = 1100.0f};
             cBgmManager::Play(5);
             g_WipeManager.WipeSet(WipePaternNum::NoneWhite);
             g_GameScene = eGameScene::Ending;
@@ -1237,15 +1234,6 @@ void cStageScene::DrawSidePanel()
 }
 
 // ==== Record =====================================================================================
-
-void cStageScene::ResetRecord()
-{
-    ImageLoadList.entries.clear();
-    SoundLoadList.entries.clear();
-    *this = cStageScene {};
-    AttractDemo = false;
-    RotateDistances = {};
-}
 
 void cStageScene::FinishLoadLists()
 {

@@ -47,6 +47,8 @@ struct StagePopup
     std::int32_t index = 0; // 0..99 an achievement, 100 the save notice, 101 a save that failed
     std::int32_t frames = 0;
     std::int32_t alpha = 0;
+
+    bool operator==(const StagePopup&) const = default;
 };
 
 class cStageScene
@@ -108,8 +110,8 @@ public:
     void RaisePopup(std::int32_t popupIndex);
 
     // ---- Record, in declaration order ---------------------------------------------------------
-    // The title's attract demo runs this stage from a replay.
-    static bool AttractDemo;
+    // The title's attract demo runs this stage from a replay. (Part of the game's state.)
+    static bool& AttractDemo;
     // The rotation distances: view centre x less loop left and loop right, centre y less loop top
     // and loop bottom.
     struct RotationDistances
@@ -118,8 +120,10 @@ public:
         float right = 0.0f;
         float top = 0.0f;
         float bottom = 0.0f;
+
+        bool operator==(const RotationDistances&) const = default;
     };
-    static RotationDistances RotateDistances;
+    static RotationDistances& RotateDistances;
 
     std::int32_t ReplayMarkAlpha = 0;
     std::int32_t PlayFrames = 0;
@@ -186,9 +190,6 @@ public:
     Brimel::Resource::AsyncLoadResourceList ImageLoadList;
     Brimel::Resource::AsyncLoadResourceList SoundLoadList;
 
-    // Program-start values. The load lists are emptied without releasing what they hold: the
-    // image cache and the sound players are reset with the engine.
-    void ResetRecord();
     // Shutdown: waits for what the load lists still load and gives it back, before the engine
     // releases the sheets and mounts.
     void FinishLoadLists();
@@ -206,6 +207,9 @@ private:
     // The attract demo's end: playback off, back to the title behind the blind wipe.
     void EndAttractDemo();
     void DrawWorld();
+
+public:
+    bool operator==(const cStageScene&) const = default;
 };
 
-extern cStageScene g_StageScene;
+extern cStageScene& g_StageScene; // part of the game's state (game/GameState.hpp)

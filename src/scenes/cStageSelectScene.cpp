@@ -27,8 +27,6 @@
 #include <cstdio>
 #include <memory>
 
-cStageSelectScene g_StageSelectScene;
-
 namespace {
 
 constexpr std::uint32_t kNeutral = 0xFF404040u;
@@ -527,8 +525,3 @@ void cStageSelectScene::DrawCursor()
 
 // ==== Record =======================================================================================
 
-void cStageSelectScene::Reset()
-{
-    ImageLoadList.entries.clear();
-    *this = cStageSelectScene {};
-}

@@ -52,8 +52,6 @@ public:
     // Whether every stage 1..9 of worlds first..last is cleared.
     static bool AllCleared(int firstWorld, int lastWorld);
 
-    // Program-start values.
-    void Reset();
 
     // ---- Record ----------------------------------------------------------------------------
     std::int32_t FrameCounter = 0; // +1 per frame; 0 again after a decision
@@ -76,6 +74,9 @@ private:
     void UpdatePauseList();
     void DrawCells();
     void DrawCursor();
+
+public:
+    bool operator==(const cStageSelectScene&) const = default;
 };
 
-extern cStageSelectScene g_StageSelectScene;
+extern cStageSelectScene& g_StageSelectScene; // part of the game's state (game/GameState.hpp)

@@ -35,8 +35,6 @@
 #include <algorithm>
 #include <cmath>
 
-cTitleScene g_TitleScene;
-
 namespace {
 
 constexpr std::uint32_t kNeutral = 0xFF404040u;
@@ -156,7 +154,7 @@ bool MusicPlays()
     if (g_BgmPlayer && g_BgmPlayer->GetState() == 1)
         return true;
     return std::any_of(cBgmManager::layers.begin(), cBgmManager::layers.end(),
-                       [](SoundPlayer::CSoundPlayer* layer) { return layer->GetState() == 1; });
+                       [](const auto& layer) { return layer->GetState() == 1; });
 }
 
 // The stage the title starts directly (the attract demo, the debug select): the stage's common
@@ -171,14 +169,6 @@ void EnterStageFromTitle()
 } // namespace
 
 // ==== Record =======================================================================================
-
-void cTitleScene::Init()
-{
-    ImageLoadList.entries.clear();
-    SoundLoadList.entries.clear();
-    *this = cTitleScene {};
-    State = TitleState::Menu;
-}
 
 void cTitleScene::FinishLoadLists()
 {
@@ -230,7 +220,7 @@ void cTitleScene::Update()
             g_DataSelectMenu.Update();
         break;
     case TitleState::WaitKey:
-        if (input.HoldDecide == 1 || (Brimel::Input::PlayerMasks[0].pressed & kCancelBinding) != 0) {
+        if (input.HoldDecide == 1 || (Brimel::Input::g_PlayerMasks[0].pressed & kCancelBinding) != 0) {
             State = TitleState::Menu;
             FrameCounter = 0;
         }

@@ -60,8 +60,6 @@ public:
     static constexpr int kLogoSheet = 331;
     static constexpr int kCursorSheet = 332;
 
-    // Program-start values of the record (the static initialiser).
-    void Init();
     // One frame of scene 0, called by the main loop: draws first, then updates.
     void Update();
     // Clears, queues and presents one title frame (called only by Update).
@@ -97,9 +95,12 @@ private:
     void StartGameFrame();
     void DebugStageSelectFrame();
     void DrawMenuCursor();
+
+public:
+    bool operator==(const cTitleScene&) const = default;
 };
 
-extern cTitleScene g_TitleScene;
+extern cTitleScene& g_TitleScene; // part of the game's state (game/GameState.hpp)
 
 // Queues the title's images (and, the first time, the common sound players) on the title's load
 // lists; the title shows its loading cover until the images are in. Called at start-up and when

@@ -9,8 +9,6 @@
 #include <limits>
 #include <utility>
 
-cWipeManager g_WipeManager;
-
 namespace {
 
 // Rectangles of the wipe picture (sheet 12).

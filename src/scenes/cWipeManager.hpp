@@ -71,10 +71,9 @@ public:
     static constexpr std::uint16_t kPriority = 0x7FFF;
     static constexpr std::uint16_t kTilePriority = 0x7FFE;
 
-    // Program-start values.
-    void Reset() { *this = cWipeManager {}; }
+    bool operator==(const cWipeManager&) const = default;
 };
 
 // The one wipe; the talk scripts see it as the global "cWipeManagerObj" of class "cWipeManager".
-extern cWipeManager g_WipeManager;
+extern cWipeManager& g_WipeManager; // part of the game's state (game/GameState.hpp)
 inline constexpr const char* kWipeManagerScriptName = "cWipeManagerObj";

@@ -7,9 +7,6 @@
 #include "talk/stMessageSetting.hpp"
 #include "talk/zimzimADV.hpp"
 
-#include <cstdlib>
-
-ADVManager* g_ADVManager = nullptr;
 
 namespace {
 
@@ -37,34 +34,26 @@ constexpr KeyBindingRow kKeyBindings[] = {
     {eADVButton::Auto, 9},
 };
 
-// The singleton lives until the process ends; its destructor runs then, before the game's
-// other globals go.
-bool g_ExitHandlerRegistered = false; // a fact of the process, not of the game: never reset
-
-void DestroyAtExit() { ADVManager::Destroy(); }
-
 int Button(eADVButton b) { return static_cast<int>(b); }
 
 } // namespace
 
 ADVManager* ADVManager::GetInstance()
 {
+    // The singleton lives until the program reset or the process end; it goes first of the
+    // game's state then (GameState declares it last).
     if (!g_ADVManager) {
-        g_ADVManager = new ADVManager();
-        if (!g_ExitHandlerRegistered) {
-            g_ExitHandlerRegistered = true;
-            std::atexit(&DestroyAtExit);
-        }
+        g_ADVManager.reset(new ADVManager());
         g_ADVManager->Init();
     }
-    return g_ADVManager;
+    return g_ADVManager.get();
 }
 
 void ADVManager::Destroy()
 {
-    ADVManager* manager = g_ADVManager;
-    g_ADVManager = nullptr;
-    delete manager;
+    // Taken out first, so that nothing reached from the destructor finds a manager half gone.
+    std::unique_ptr<ADVManager> manager = std::move(g_ADVManager);
+    manager.reset();
 }
 
 ADVManager::~ADVManager()

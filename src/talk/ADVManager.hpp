@@ -65,5 +65,5 @@ private:
     std::shared_ptr<InputFunctionLayer> m_InputLayer;
 };
 
-// Null until the first ADVManager::GetInstance.
-extern ADVManager* g_ADVManager;
+// Null until the first ADVManager::GetInstance. Part of the game's state (game/GameState.hpp).
+extern std::unique_ptr<ADVManager>& g_ADVManager;

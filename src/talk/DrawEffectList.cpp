@@ -1,22 +1,19 @@
 #include "talk/DrawEffectList.hpp"
 
+#include "game/GameState.hpp"
+
 #include <algorithm>
 
-namespace {
-
-// Recycled records, linked through their own next pointer: a plain pointer needs no
-// destruction at exit, so a list released during process end can still be filed.
-DrawEffectList* g_FreeRecords = nullptr;
-std::size_t g_FreeRecordCount = 0;
-
-} // namespace
+// Recycled records are linked through their own next pointer (GameState::freeEffectLists): a
+// plain pointer needs no destruction at exit, so a list released during process end can still
+// be filed.
 
 DrawEffectListPtr DrawEffectList::Make()
 {
-    if (DrawEffectList* record = g_FreeRecords) {
-        g_FreeRecords = record->m_NextFree;
+    if (DrawEffectList* record = g_GameState.freeEffectLists) {
+        g_GameState.freeEffectLists = record->m_NextFree;
         record->m_NextFree = nullptr;
-        --g_FreeRecordCount;
+        --g_GameState.freeEffectListCount;
         return DrawEffectListPtr(record);
     }
     ADV_allocator<DrawEffectList> allocator;
@@ -31,9 +28,9 @@ void intrusive_ptr_release(DrawEffectList* list)
     // Clearing may release nested lists, which file themselves here too; none of them can hold
     // this record, which no one holds any more. The capacity stays for the next user.
     list->m_Effects.clear();
-    list->m_NextFree = g_FreeRecords;
-    g_FreeRecords = list;
-    ++g_FreeRecordCount;
+    list->m_NextFree = g_GameState.freeEffectLists;
+    g_GameState.freeEffectLists = list;
+    ++g_GameState.freeEffectListCount;
 }
 
 bool DrawEffectList::Nests(const DrawEffectList* target) const
@@ -83,15 +80,15 @@ std::int64_t DrawEffectList::LargestEnd() const
     return largest;
 }
 
-std::size_t DrawEffectList::FreeRecordCount() { return g_FreeRecordCount; }
+std::size_t DrawEffectList::FreeRecordCount() { return g_GameState.freeEffectListCount; }
 
 void DrawEffectList::ReleaseFreeRecords()
 {
     ADV_allocator<DrawEffectList> allocator;
-    while (DrawEffectList* record = g_FreeRecords) {
-        g_FreeRecords = record->m_NextFree;
+    while (DrawEffectList* record = g_GameState.freeEffectLists) {
+        g_GameState.freeEffectLists = record->m_NextFree;
         record->~DrawEffectList();
         allocator.deallocate(record, 1);
     }
-    g_FreeRecordCount = 0;
+    g_GameState.freeEffectListCount = 0;
 }

@@ -11,7 +11,7 @@ std::uint8_t Bit(eADVButtonState bit) { return static_cast<std::uint8_t>(1u << s
 bool KeyDown(int keyCode)
 {
     // Bindings without a key (0) or outside the keyboard's codes never read as down.
-    return keyCode >= 1 && keyCode <= 255 && Brimel::Input::KeyState[static_cast<std::size_t>(keyCode)] != 0;
+    return keyCode >= 1 && keyCode <= 255 && Brimel::Input::g_KeyState[static_cast<std::size_t>(keyCode)] != 0;
 }
 
 bool PadDown(int padButton)
@@ -80,7 +80,7 @@ bool InputFunctionLayer::DirectionDown(int button) const
     for (const int pad : m_PadBindings[i])
         if (PadDown(pad))
             return true;
-    if (i < 4 && (Brimel::Input::PlayerMasks[0].current & kDirectionBits[i]) != 0)
+    if (i < 4 && (Brimel::Input::g_PlayerMasks[0].current & kDirectionBits[i]) != 0)
         return true;
     for (const int key : m_KeyBindings[i])
         if (KeyDown(key))

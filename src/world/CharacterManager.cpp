@@ -19,8 +19,6 @@
 #include <algorithm>
 #include <cmath>
 
-CharacterManager g_CharacterManager;
-
 namespace {
 
 constexpr float kView = CharacterManager::kViewSize;
@@ -514,31 +512,6 @@ void CharacterManager::ResetPlayerBullets()
 {
     for (const auto& s : playerShots)
         s->End();
-}
-
-void CharacterManager::ResetToProgramStart()
-{
-    current = nullptr;
-    objects.clear();
-    chips.clear();
-    spareObjects.clear();
-    effects.clear();
-    effectsB.clear();
-    enemyBullets.clear();
-    playerShots.clear();
-    coins.clear();
-    nextObjectId = 0;
-    effectCursor = 0;
-    effectLimit = 2400;
-    effectCursorB = 0;
-    effectLimitB = 500;
-    enemyBulletCursor = 0;
-    enemyBulletLimit = 600;
-    playerShotCursor = 0;
-    playerShotLimit = 200;
-    coinCursor = 0;
-    coinLimit = 500;
-    liveObjectCount = 0;
 }
 
 float CharacterManager::Distance(float x1, float y1, float x2, float y2)

@@ -106,8 +106,6 @@ public:
     void ClearEffects();
     void ResetEnemyBullets();
     void ResetPlayerBullets();
-    // Program-start state: no objects, chips or pools, the counters as constructed.
-    void ResetToProgramStart();
 
     // ---- Geometry ------------------------------------------------------------------------------
     static float Distance(float x1, float y1, float x2, float y2);
@@ -138,6 +136,8 @@ public:
     std::vector<std::unique_ptr<cPlayerBullet>> playerShots;
     std::vector<std::unique_ptr<cEnemyObjectBase>> spareObjects; // emptied by the stage-select preview
     std::vector<std::unique_ptr<Coin>> coins;
+
+    bool operator==(const CharacterManager&) const = default;
 };
 
-extern CharacterManager g_CharacterManager;
+extern CharacterManager& g_CharacterManager; // part of the game's state (game/GameState.hpp)

@@ -1,5 +1,6 @@
 #include "world/ObjectFactory.hpp"
 
+#include "game/GameState.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <algorithm>
@@ -7,19 +8,12 @@
 
 namespace {
 
-// Filled from the registered creators on first use and by every reset.
-struct CreatorTable
-{
-    std::array<ObjectCreator, kObjectClassCount> creators {};
-    bool filled = false;
-};
-CreatorTable g_Creators;
-
 void FillCreators()
 {
+    ObjectCreatorTable& table = g_GameState.objectCreators;
     for (int i = 0; i < kObjectClassCount; ++i)
-        g_Creators.creators[static_cast<std::size_t>(i)] = DefaultObjectCreator(static_cast<ObjectClass>(i));
-    g_Creators.filled = true;
+        table.creators[static_cast<std::size_t>(i)] = DefaultObjectCreator(static_cast<ObjectClass>(i));
+    table.filled = true;
 }
 
 std::size_t IndexOf(ObjectClass objectClass) { return static_cast<std::size_t>(objectClass); }
@@ -72,18 +66,18 @@ ObjectCreator CurrentObjectCreator(ObjectClass objectClass)
 {
     if (!Valid(objectClass))
         return nullptr;
-    if (!g_Creators.filled)
+    if (!g_GameState.objectCreators.filled)
         FillCreators();
-    return g_Creators.creators[IndexOf(objectClass)];
+    return g_GameState.objectCreators.creators[IndexOf(objectClass)];
 }
 
 void SetObjectCreator(ObjectClass objectClass, ObjectCreator creator)
 {
     if (!Valid(objectClass))
         return;
-    if (!g_Creators.filled)
+    if (!g_GameState.objectCreators.filled)
         FillCreators();
-    g_Creators.creators[IndexOf(objectClass)] = creator;
+    g_GameState.objectCreators.creators[IndexOf(objectClass)] = creator;
 }
 
 void ResetObjectCreators() { FillCreators(); }

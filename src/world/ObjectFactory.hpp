@@ -7,9 +7,20 @@
 #include "game/ObjectClassCreators.hpp"
 #include "world/ObjectKindTable.hpp"
 
+#include <array>
 #include <memory>
 
 class cEnemyObjectBase;
+
+// The creator in use for each class (part of the game's state, game/GameState.hpp), filled from
+// the registered creators on first use.
+struct ObjectCreatorTable
+{
+    std::array<ObjectCreator, kObjectClassCount> creators {};
+    bool filled = false;
+
+    bool operator==(const ObjectCreatorTable&) const = default;
+};
 
 // The object of the row's class with the row's defaults applied; param feeds the classes whose
 // phase starts at their parameter. Names follow the language (1 Japanese, else English).

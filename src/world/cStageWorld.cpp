@@ -9,13 +9,12 @@
 #include "platform/Log.hpp"
 #include "world/CStageInfo.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/MapChipSheet.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 
 #include <cstdio>
 #include <memory>
-
-cStageWorld g_StageWorld;
 
 namespace {
 
@@ -175,12 +174,3 @@ bool cStageWorld::SetGridCell(int column, int row, std::int32_t cellKind)
     return true;
 }
 
-void cStageWorld::ResetToProgramStart()
-{
-    collisionGrid.fill(0);
-    loopTop = loopBottom = loopLeft = loopRight = 0.0f;
-    scrollTop = scrollBottom = scrollLeft = scrollRight = 0.0f;
-    spawnCellX = spawnCellY = 0.0f;
-    mapWidthF = mapHeightF = 0.0f;
-    columns = rows = mapWidth = mapHeight = 0;
-}

@@ -35,9 +35,6 @@ public:
     // False (and nothing written) outside the grid.
     bool SetGridCell(int column, int row, std::int32_t cellKind);
 
-    // Program-start values (the grid all 0, every bound and size 0).
-    void ResetToProgramStart();
-
     std::array<std::int32_t, kGridColumns * kGridRows> collisionGrid {}; // index column x 300 + row
     float loopTop = 0.0f; // wrap bounds: 16, map height + 16, 16, map width + 16
     float loopBottom = 0.0f;
@@ -55,6 +52,8 @@ public:
     std::int32_t rows = 0;
     std::int32_t mapWidth = 0; // pixels
     std::int32_t mapHeight = 0;
+
+    bool operator==(const cStageWorld&) const = default;
 };
 
-extern cStageWorld g_StageWorld;
+extern cStageWorld& g_StageWorld; // part of the game's state (game/GameState.hpp)

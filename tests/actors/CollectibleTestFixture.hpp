@@ -76,10 +76,7 @@ protected:
             const std::string file = kSePlayerFiles[static_cast<std::size_t>(slot)];
             ASSERT_TRUE(Folder().Write("game/data/" + file,
                                        toolkit::EncodeWav(std::vector<std::int16_t>(50, 100), 1, 44100)));
-            SoundPlayer::CSoundPlayer*& player = cSEManager::Players[static_cast<std::size_t>(slot)];
-            if (player)
-                player->Release();
-            player = SoundPlayer::CreateSoundPlayer(file);
+            cSEManager::Players[static_cast<std::size_t>(slot)] = SoundPlayer::CreateSoundPlayer(file);
         }
         Audio().ForgetRequests();
     }

@@ -299,11 +299,12 @@ TEST_F(ApplicationTest, MainLoopDispatchesOnTheSceneValue)
     g_GameHooks.updateKeyConfig = [&] { seen.push_back(2); };
     g_GameHooks.updateStageSelect = [&] { seen.push_back(3); };
     g_GameHooks.updateStage = [&] { seen.push_back(5); };
-    for (int scene : {0, 1, 2, 3, 4, 5, 6, 8, -1}) {
+    g_GameHooks.updateEnding = [&] { seen.push_back(7); };
+    for (int scene : {0, 1, 2, 3, 4, 5, 6, 7, 8, -1}) {
         g_GameScene = scene;
         RunMainLoopPass();
     }
-    EXPECT_EQ(seen, (std::vector<int> {0, 1, 2, 3, 5}));
+    EXPECT_EQ(seen, (std::vector<int> {0, 1, 2, 3, 5, 7}));
 }
 
 TEST_F(ApplicationTest, PlayTimeCountsEverySecondAndTheSlotOnlyInStageScenes)
@@ -346,30 +347,6 @@ TEST_F(ApplicationTest, PlayTimeCountersStopAtTheCap)
     EXPECT_EQ(g_GlobalSaveData.TotalPlaySeconds, 3'599'999);
     EXPECT_EQ(g_SaveData.PlaySeconds, 3'599'999);
     EXPECT_EQ(g_SaveData.SlotPlaySeconds[0], 3'599'999);
-}
-
-TEST_F(ApplicationTest, EndingWithoutInputFadesAfterTheScrollAndReturnsToTheTitle)
-{
-    int wipes = 0;
-    int returns = 0;
-    g_GameHooks.startEndingWipe = [&] { ++wipes; };
-    g_GameHooks.returnToTitle = [&] { ++returns; };
-    g_GameScene = eGameScene::Ending;
-    int frames = 0;
-    while (g_Ending.EndingPhase == 0 && frames < 20'000) {
-        RunMainLoopPass();
-        ++frames;
-    }
-    // The scroll falls by 1 every second frame: -6400 after 12,800 frames.
-    EXPECT_EQ(frames, 12'800);
-    EXPECT_EQ(wipes, 1);
-    EXPECT_EQ(g_Ending.EndingCounter, 0);
-    for (int i = 0; i < 119; ++i)
-        RunMainLoopPass();
-    EXPECT_EQ(g_GameScene, eGameScene::Ending);
-    RunMainLoopPass();
-    EXPECT_EQ(g_GameScene, eGameScene::Title);
-    EXPECT_EQ(returns, 1);
 }
 
 } // namespace

@@ -15,24 +15,6 @@
 class InputChannelFixture : public AppFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        ResetInputState();
-    }
-    void TearDown() override
-    {
-        ResetInputState();
-        AppFixture::TearDown();
-    }
-    static void ResetInputState()
-    {
-        Brimel::Input::ResetInput();
-        ResetInputFunc();
-        ReplayData::Reset();
-        g_GlobalSaveData = GlobalSaveData {};
-    }
-
     platform::headless::HeadlessInput& Input() { return Backend().HeadlessInputPart(); }
 
     // One frame as the main loop runs it: devices, channels, replay step.

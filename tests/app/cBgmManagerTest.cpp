@@ -1,6 +1,7 @@
 #include "brimel/sound/MountedSoundFixture.hpp"
 
 #include "AppFixture.hpp"
+#include "app/AppState.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/FrameStep.hpp"
 #include "app/cSEManager.hpp"
@@ -25,12 +26,11 @@ protected:
     {
         MountedSoundFixture::SetUp();
         g_GlobalSaveData = GlobalSaveData {};
-        cBgmManager::Reset();
+        ResetAppState();
     }
     void TearDown() override
     {
-        cBgmManager::Reset();
-        ResetMapChipSheetRecord();
+        ResetAppState();
         MountedSoundFixture::TearDown();
     }
     int Loads(const std::string& path) const
@@ -51,9 +51,9 @@ TEST_F(cBgmManagerTest, SameKindTwiceStartsOnceAndRestartsAfterAStop)
     EXPECT_EQ(g_BgmPlayer->GetState(), 1);
     EXPECT_EQ(g_BgmPlayer->PlayType(), 3);
     Audio().Render(1000);
-    SoundPlayer::CSoundPlayer* first = g_BgmPlayer;
+    SoundPlayer::CSoundPlayer* first = g_BgmPlayer.get();
     cBgmManager::Play(1);
-    EXPECT_EQ(g_BgmPlayer, first);
+    EXPECT_EQ(g_BgmPlayer.get(), first);
     EXPECT_EQ(Loads("BGM/world01.ogg"), 1);
     EXPECT_EQ(Audio().PlayCount("BGM/world01.ogg"), 1);
 
@@ -106,8 +106,8 @@ TEST_F(cBgmManagerTest, SwitchWhileLayerZeroPlaysCrossFades)
     WriteData("BGM/utukusisugitasekai.ogg", soundtest::Constant(4000, 1000));
     WriteData("BGM/utukusisugitasekai_w.ogg", soundtest::Constant(4000, 3000));
     cBgmManager::Play(15);
-    auto* layer0 = cBgmManager::layers[0];
-    auto* layer1 = cBgmManager::layers[1];
+    auto* layer0 = cBgmManager::layers[0].get();
+    auto* layer1 = cBgmManager::layers[1].get();
     EXPECT_EQ(layer0->FadeLevel(), 1.0f);
     cBgmManager::SwitchLayer(1.0f, 0.0f, 1);
     AdvanceMs(500);
@@ -165,25 +165,6 @@ TEST_F(cBgmManagerTest, TableNamesEveryMusicFile)
     EXPECT_STREQ(FindBgmTrack(40)->file, "BGM/Sennik goes to the moon.ogg");
     for (BgmKind k : {14, 28, 29, 36, 37, 38, 39, 41, -1})
         EXPECT_EQ(FindBgmTrack(k), nullptr) << k;
-}
-
-TEST_F(cBgmManagerTest, MapChipSheetQueuedTwiceOnTheFirstCallThenOnce)
-{
-    WriteData("BGM/world01.ogg", soundtest::Ramp(100));
-    SetSpriteSheetCount(10);
-    Brimel::Resource::AsyncLoadResourceList images;
-    bool ready = true;
-    LoadMapChipSheetAndStartBgm(images, ready);
-    EXPECT_FALSE(ready);
-    EXPECT_EQ(images.Size(), 2u);
-    EXPECT_EQ(cBgmManager::CurrentKind, 1);
-    ready = true;
-    LoadMapChipSheetAndStartBgm(images, ready);
-    EXPECT_TRUE(ready);
-    EXPECT_EQ(images.Size(), 3u);
-    EXPECT_EQ(Audio().PlayCount("BGM/world01.ogg"), 1);
-    images.FinishWithin(2000);
-    ReleaseSpriteSheetTable();
 }
 
 // The whole program on the headless backend: the engine start opens the device, the title's

@@ -1,5 +1,6 @@
 #include "app/AppGlobals.hpp"
 #include "app/FrameStep.hpp"
+#include "app/GameHooks.hpp"
 #include "app/GlobalSaveData.hpp"
 #include "app/ReplayData.hpp"
 #include "app/cInputFunc.hpp"
@@ -71,7 +72,7 @@ TEST_F(cInputFuncTest, SwapSettingTradesDecideAndCancel)
     In::InitInput();
     for (int which : {0, 1}) {
         SCOPED_TRACE(which);
-        ResetInputFunc();
+        g_InputFunc = cInputFunc {};
         g_GlobalSaveData.SwapDecideCancel = {};
         g_GlobalSaveData.SwapDecideCancel[static_cast<std::size_t>(which)] = 1;
         const std::vector<int> enter {In::KeyReturn}, z {In::KeyZ}, x {In::KeyX};
@@ -98,7 +99,7 @@ TEST_F(cInputFuncTest, MouseButtonsCountOnlyWhenEnabled)
     EXPECT_EQ(g_InputFunc.HoldDecide, 1);
 
     // Right button: cancel, one frame late (the counters read are last frame's).
-    ResetInputFunc();
+    g_InputFunc = cInputFunc {};
     Frame(InputFrame {.mouseButtons = platform::kMouseRight});
     EXPECT_EQ(g_InputFunc.HoldCancel, 0);
     Frame(InputFrame {.mouseButtons = platform::kMouseRight});
@@ -194,19 +195,19 @@ TEST_F(cInputFuncTest, MainLoopReadsDevicesAndChannelsEveryPass)
     ASSERT_TRUE(InitEngine());
     EXPECT_DOUBLE_EQ(Input().DeadZone(0), 1.0 / 3.0); // InitInput ran
 
-    // The ending scene runs faster while decide is held.
+    // The scene of each pass sees the channels of its frame.
+    std::vector<int> decideSeen;
+    g_GameHooks.updateEnding = [&decideSeen] { decideSeen.push_back(g_InputFunc.HoldDecide); };
     g_GameScene = eGameScene::Ending;
     for (int i = 0; i < 3; ++i) {
         Input().QueueFrame(InputFrame {.keys = {In::KeyZ}});
         // Set by nothing in the game; the frame step clears it before the devices are read.
-        In::InputSuppress = 1;
+        In::g_InputSuppress = 1;
         ASSERT_TRUE(StepFrame());
-        EXPECT_EQ(In::InputSuppress, 0);
+        EXPECT_EQ(In::g_InputSuppress, 0);
         RunMainLoopPass();
     }
-    EXPECT_EQ(g_InputFunc.HoldDecide, 2);
-    EXPECT_EQ(g_Ending.EndingCounter, 11);
-    EXPECT_FLOAT_EQ(g_Ending.EndingScroll, -5.0f);
+    EXPECT_EQ(decideSeen, (std::vector<int> {0, 1, 2}));
 
     // Replay playback runs in the pass.
     ReplayData::Playback = 1;

@@ -1,5 +1,6 @@
 #include "brimel/sound/MountedSoundFixture.hpp"
 
+#include "app/AppState.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Random.hpp"
 #include "brimel/resource/AsyncLoadResourceList.hpp"
@@ -7,6 +8,7 @@
 
 #include <random>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -18,7 +20,7 @@ protected:
     void SetUp() override
     {
         MountedSoundFixture::SetUp();
-        cSEManager::Reset();
+        ResetAppState();
         SoundPlayer::g_DefaultPlayerGroupe = SoundPlayer::CreatePlayerGroupe();
         // A distinct short effect for every file the sets name.
         int n = 1;
@@ -30,8 +32,8 @@ protected:
     {
         m_Titles.FinishWithin(2000);
         m_Stage.FinishWithin(2000);
-        cSEManager::Reset();
-        Brimel::ResetRandom();
+        ResetAppState();
+        Brimel::SeedRandom(std::mt19937::default_seed);
         MountedSoundFixture::TearDown();
     }
     void LoadBothSets()
@@ -154,14 +156,20 @@ TEST_F(cSEManagerTest, RequeuingTheSetsCreatesNoNewPlayers)
     const std::size_t sounds = Audio().SoundCount();
     EXPECT_EQ(players, 42u + 42u - 8u); // the sets share eight slots
     EXPECT_EQ(SoundPlayer::g_DefaultPlayerGroupe->MemberCount(), players);
-    const auto before = cSEManager::Players;
+    const auto playersNow = [] {
+        std::vector<const SoundPlayer::CSoundPlayer*> now;
+        for (const auto& player : cSEManager::Players)
+            now.push_back(player.get());
+        return now;
+    };
+    const auto before = playersNow();
     for (int entry = 0; entry < 5; ++entry) {
         cSEManager::QueueStageCommonSet(m_Stage);
         cSEManager::QueueTitleSet(m_Titles);
     }
     EXPECT_EQ(SoundPlayer::SoundPlayerList.size(), players);
     EXPECT_EQ(Audio().SoundCount(), sounds);
-    EXPECT_EQ(cSEManager::Players, before);
+    EXPECT_EQ(playersNow(), before);
 
     // The group's volume reaches every effect.
     SoundPlayer::g_DefaultPlayerGroupe->SetVolume(65 / 100.0f);

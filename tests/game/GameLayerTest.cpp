@@ -9,6 +9,7 @@
 #include "app/SaveData.hpp"
 #include "app/cInputFunc.hpp"
 #include "brimel/input/InputDevices.hpp"
+#include "game/GameState.hpp"
 #include "scenes/Achievements.hpp"
 #include "scenes/MenuHost.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
@@ -40,7 +41,7 @@ TEST_F(GameLayerTest, WiringFillsThePoolAndResetHooks)
                              &g_GameHooks.returnToTitle, &g_GameHooks.finishTitleLoadList})
         EXPECT_TRUE(*hook);
 
-    g_CharacterManager.ResetToProgramStart();
+    ResetGameState();
     g_GameHooks.buildObjectPools();
     EXPECT_EQ(g_CharacterManager.coins.size(), 501u);
     g_GameHooks.deleteEffectPool();

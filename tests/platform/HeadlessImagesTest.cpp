@@ -2,16 +2,16 @@
 // 0 loaded, -1 failed), derived and screen images, deletion while loading.
 #include "common/PngWriter.hpp"
 #include "platform/AsyncLoad.hpp"
-#include "support/HeadlessFixture.hpp"
+#include "support/PlatformFixture.hpp"
 
 namespace {
 
-class HeadlessImagesTest : public testsupport::HeadlessFixture
+class HeadlessImagesTest : public testsupport::PlatformFixture
 {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
+        PlatformFixture::SetUp();
         platform::SetUseASyncLoadFlag(false);
         platform::Bitmap b;
         b.width = 8;
@@ -27,7 +27,7 @@ protected:
         platform::HoldLoadingThread(false);
         platform::WaitForLoadingThread();
         platform::SetUseASyncLoadFlag(false);
-        HeadlessFixture::TearDown();
+        PlatformFixture::TearDown();
     }
 };
 

@@ -9,7 +9,7 @@
 #include "platform/AsyncLoad.hpp"
 #include "platform/ImageDecoder.hpp"
 #include "platform/Streams.hpp"
-#include "support/HeadlessFixture.hpp"
+#include "support/PlatformFixture.hpp"
 
 #include <chrono>
 #include <condition_variable>
@@ -31,12 +31,12 @@ platform::Bitmap Picture(int width, int height, std::uint32_t seed)
     return b;
 }
 
-class ImageBankTest : public testsupport::HeadlessFixture
+class ImageBankTest : public testsupport::PlatformFixture
 {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
+        PlatformFixture::SetUp();
         platform::SetUseASyncLoadFlag(false);
         ASSERT_TRUE(toolkit::WritePngFile(Folder() / "pic.png", Picture(40, 30, 1)));
         const platform::Bitmap tga = Picture(33, 17, 2);
@@ -48,7 +48,7 @@ protected:
     {
         platform::HoldLoadingThread(false);
         platform::WaitForLoadingThread();
-        HeadlessFixture::TearDown();
+        PlatformFixture::TearDown();
     }
 
     std::string PathOf(const std::string& name) const { return Folder() / name; }

@@ -141,7 +141,7 @@ TEST_F(KeyConfigFileTest, LoadTakesInRangeNumbersAndKeepsDefaultsOtherwise)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Backend().HeadlessInputPart() = platform::headless::HeadlessInput {};
-        In::ResetInput();
+        In::SetDefaultBindings();
         ConnectPads(c.pads);
         ASSERT_TRUE(WriteKeyMap(c.text));
         g_KeyConfigMenu.LoadKeyConfig();

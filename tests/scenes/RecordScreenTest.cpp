@@ -28,7 +28,7 @@ protected:
     void OpenRecords()
     {
         StartToTitle();
-        ResetRecordScreen();
+        g_RecordScreen = RecordScreenRecord {};
         g_TitleScene.State = TitleState::Records;
         g_TitleScene.FrameCounter = 0;
         ReleaseAll();

@@ -508,7 +508,7 @@ TEST_F(SettingsEndToEndTest, PanelPicturesInScreenModesZeroAndTwo)
         EXPECT_GT(Brightness(settings, 234, 96, 250, 108), 120.0);
         EXPECT_LT(Brightness(settings, 440, 46, 540, 58), 60.0);
         StopGame();
-        ResetApplicationState();
+        ResetGameProgram();
         std::filesystem::remove_all(Folder() / "save");
     }
 }
@@ -567,7 +567,7 @@ TEST_F(SettingsEndToEndTest, KeyConfigurationDrawsEverythingOnTheScreen)
                 Tap(keys[static_cast<std::size_t>(step)]);
             }
             StopGame();
-            ResetApplicationState();
+            ResetGameProgram();
             std::filesystem::remove_all(Folder() / "save");
         }
     }
@@ -659,9 +659,7 @@ TEST_F(SettingsEndToEndTest, RealWindowBecomes640x480WhenScreenSizeTwoIsChosen)
     const std::filesystem::path startFolder = std::filesystem::current_path();
     platform::Uninstall();
     platform::sdl::InstallSdl();
-    g_GameHooks = GameHooks {};
-    WireGameHooks();
-    ResetApplicationState();
+    ResetGameProgram();
     PrepareApplication();
     const bool started = BeginGameMain();
     int before[2] = {0, 0};

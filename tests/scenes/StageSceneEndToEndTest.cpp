@@ -383,7 +383,7 @@ TEST_F(StageSceneEndToEndTest, RealWindowPlaysTheSameStage)
     ASSERT_TRUE(FramesUntilReady());
     const StageRunPictures reference = PlayScriptedStage(*this);
     StopGame();
-    ResetApplicationState();
+    ResetGameProgram();
 
     // The window plays from the test binary's own folder: its stage goes into data2 there for the
     // run and is taken away afterwards (the folder is not part of the generated data).
@@ -399,9 +399,7 @@ TEST_F(StageSceneEndToEndTest, RealWindowPlaysTheSameStage)
     const std::filesystem::path startFolder = std::filesystem::current_path();
     platform::Uninstall();
     platform::sdl::InstallSdl();
-    g_GameHooks = GameHooks {};
-    WireGameHooks();
-    ResetApplicationState();
+    ResetGameProgram();
     PrepareApplication();
     const bool started = BeginGameMain();
     StageRunPictures window;

@@ -33,14 +33,14 @@ constexpr std::uint32_t kDownBit = 1u << 1;
 void ExtrasFrame(Button button = kNone, int counter = 1)
 {
     g_InputFunc = cInputFunc {};
-    Brimel::Input::PlayerMasks[0] = {};
-    Brimel::Input::PlayerMasks[0].idle = kUpBit | kDownBit;
+    Brimel::Input::g_PlayerMasks[0] = {};
+    Brimel::Input::g_PlayerMasks[0].idle = kUpBit | kDownBit;
     if (button) {
         g_InputFunc.*button = counter;
         if (button == kDown || button == kUp) {
             const std::uint32_t bit = button == kDown ? kDownBit : kUpBit;
-            Brimel::Input::PlayerMasks[0].held = bit;
-            Brimel::Input::PlayerMasks[0].idle &= ~bit;
+            Brimel::Input::g_PlayerMasks[0].held = bit;
+            Brimel::Input::g_PlayerMasks[0].idle &= ~bit;
         }
     }
     g_ExtraMenu.Update();
@@ -58,7 +58,7 @@ protected:
     {
         g_ExtraMenu.Reset();
         g_InputFunc = cInputFunc {};
-        Brimel::Input::PlayerMasks[0] = {};
+        Brimel::Input::g_PlayerMasks[0] = {};
     }
 };
 
@@ -205,12 +205,12 @@ TEST_F(ExtrasTest, SoundTestEntriesPlayWithoutRestartingWhatPlays)
     // The title's own music plays; id 1 replaces it, and choosing it again changes nothing.
     Choose(1);
     ASSERT_NE(g_BgmPlayer, nullptr);
-    const SoundPlayer::CSoundPlayer* world08 = g_BgmPlayer;
+    const SoundPlayer::CSoundPlayer* world08 = g_BgmPlayer.get();
     EXPECT_EQ(cBgmManager::CurrentKind, 8);
     EXPECT_EQ(Plays("BGM/world08.ogg"), 1);
     EXPECT_FLOAT_EQ(g_BgmPlayer->Volume(), 0.65f);
     Choose(1);
-    EXPECT_EQ(g_BgmPlayer, world08);
+    EXPECT_EQ(g_BgmPlayer.get(), world08);
     EXPECT_EQ(Plays("BGM/world08.ogg"), 1);
 
     // A layer entry over a single track: the track plays, the layer indices follow the entry.

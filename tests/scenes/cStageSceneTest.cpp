@@ -203,12 +203,12 @@ TEST_F(cStageSceneTest, AttractDemoEnds)
         EXPECT_EQ(ReplayData::Playback, 1);
         EXPECT_EQ(ReplayData::FrameIndex, 0);
         Step();
-        Brimel::Input::PlayerMasks[0].pressed = c.pressed;
+        Brimel::Input::g_PlayerMasks[0].pressed = c.pressed;
         cPlayerObj.idleFrames = c.idleFrames;
         ReplayData::FrameIndex = c.replayIndex;
         g_WipeManager.Pattern = WipePaternNum::Blank;
         Step();
-        Brimel::Input::PlayerMasks[0].pressed = 0;
+        Brimel::Input::g_PlayerMasks[0].pressed = 0;
         EXPECT_EQ(cStageScene::AttractDemo, !c.ends);
         EXPECT_EQ(ReplayData::Playback, c.ends ? 0 : 1);
         EXPECT_EQ(titleReturns, c.ends ? 1 : 0);

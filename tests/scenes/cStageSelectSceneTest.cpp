@@ -61,12 +61,12 @@ protected:
 
     static bool Playing(eSePlayer player)
     {
-        const SoundPlayer::CSoundPlayer* p = cSEManager::Players[static_cast<std::size_t>(player)];
+        const SoundPlayer::CSoundPlayer* p = cSEManager::Players[static_cast<std::size_t>(player)].get();
         return p && const_cast<SoundPlayer::CSoundPlayer*>(p)->GetState() == 1;
     }
     static void Silence()
     {
-        for (SoundPlayer::CSoundPlayer* p : cSEManager::Players)
+        for (const auto& p : cSEManager::Players)
             if (p)
                 p->Stop();
     }

@@ -283,7 +283,7 @@ TEST_F(TitleTest, WhileThePicturesLoadOnlyTheCoverShowsAndNoInputIsRead)
     TitleFrame();
     EXPECT_TRUE(g_TitleScene.AssetsReady);
     // The group passes the volume on to its members, the common players.
-    const SoundPlayer::CSoundPlayer* focus = cSEManager::Players[static_cast<std::size_t>(eSePlayer::TitleFocus)];
+    const SoundPlayer::CSoundPlayer* focus = cSEManager::Players[static_cast<std::size_t>(eSePlayer::TitleFocus)].get();
     ASSERT_NE(focus, nullptr);
     EXPECT_FLOAT_EQ(focus->Volume(), static_cast<float>(g_GlobalSaveData.SeVolume) / 100.0f);
     TitleFrame();
@@ -368,10 +368,10 @@ TEST_F(TitleTest, TitleMusicIsNotRestartedWhileItPlays)
     ASSERT_NE(g_BgmPlayer, nullptr);
     EXPECT_EQ(cBgmManager::CurrentKind, 20);
     ASSERT_EQ(g_BgmPlayer->GetState(), 1);
-    const SoundPlayer::CSoundPlayer* playing = g_BgmPlayer;
+    const SoundPlayer::CSoundPlayer* playing = g_BgmPlayer.get();
     g_TitleScene.ReturnToTitle();
     g_StageSelectScene.Enter();
-    EXPECT_EQ(g_BgmPlayer, playing);
+    EXPECT_EQ(g_BgmPlayer.get(), playing);
     EXPECT_EQ(g_BgmPlayer->GetState(), 1);
 
     // Stopped (as the stage clear stops it), the title music starts again.
@@ -482,10 +482,10 @@ TEST_F(TitleTest, SubStatesTheTitleRunsItself)
     EXPECT_EQ(g_TitleScene.FrameCounter, 0);
     ReleaseAll();
     g_TitleScene.State = TitleState::WaitKey;
-    Brimel::Input::PlayerMasks[0].pressed = 1u << 5;
+    Brimel::Input::g_PlayerMasks[0].pressed = 1u << 5;
     TitleFrame();
     EXPECT_EQ(g_TitleScene.State, TitleState::Menu);
-    Brimel::Input::PlayerMasks[0].pressed = 0;
+    Brimel::Input::g_PlayerMasks[0].pressed = 0;
 
     // The first run's key-configuration prompt: decide from frame 10 on opens the screen.
     g_IsFirstRun = true;

@@ -276,7 +276,7 @@ TEST_F(cWipeManagerTest, CheckPatternStartsFourSquaresAFrameThatFadeInByThemselv
 
 TEST_F(cWipeManagerTest, SparkleDarkeningSpawnsFromThreeDrawsEveryThirdFrame)
 {
-    Brimel::ResetRandom();
+    Brimel::SeedRandom(std::mt19937::default_seed);
     std::mt19937 reference;
     auto unit = [&reference] { return static_cast<float>(reference() % 100000001u) / 100000000.0f; };
     W().WipeSet(16);
@@ -307,7 +307,7 @@ TEST_F(cWipeManagerTest, SparkleDarkeningSpawnsFromThreeDrawsEveryThirdFrame)
 
 TEST_F(cWipeManagerTest, SparkleShowerSpawnsTwoFromFiveDrawsEachFrameUpToFrame27)
 {
-    Brimel::ResetRandom();
+    Brimel::SeedRandom(std::mt19937::default_seed);
     std::mt19937 reference;
     auto unit = [&reference] { return static_cast<float>(reference() % 100000001u) / 100000000.0f; };
     W().WipeSet(17);

@@ -1,30 +1,28 @@
-// A test fixture with a fresh headless backend and every global of the application core reset,
-// so each test starts from program-start state. The executable folder points into a temporary
-// folder, so saves and logs never touch the build tree.
+// A test fixture with a fresh headless backend and the engine's state rebuilt before and after the
+// test, so each test starts from program-start state (fixtures of the layers above reset theirs
+// through ResetApplicationState). Defined here, not in the support library, which the platform's
+// tests link without the engine.
 #pragma once
 
-#include "common/HeadlessSandbox.hpp"
-#include "support/TempFolder.hpp"
-
-#include <gtest/gtest.h>
-
-#include <optional>
+#include "brimel/EngineState.hpp"
+#include "support/PlatformFixture.hpp"
 
 namespace testsupport {
 
-class HeadlessFixture : public ::testing::Test
+class HeadlessFixture : public PlatformFixture
 {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    platform::headless::HeadlessBackend& Backend() { return m_Sandbox->Backend(); }
-    platform::headless::HeadlessSystem& System() { return Backend().HeadlessSystemPart(); }
-    platform::headless::HeadlessGraphics& Graphics() { return Backend().HeadlessGraphicsPart(); }
-    const TempFolder& Folder() const { return m_Sandbox->Folder(); }
-
-private:
-    std::optional<toolkit::HeadlessSandbox> m_Sandbox;
+    void SetUp() override
+    {
+        PlatformFixture::SetUp();
+        ResetEngineState();
+    }
+    void TearDown() override
+    {
+        // With the backend still there, so that what the engine holds goes back to it.
+        ResetEngineState();
+        PlatformFixture::TearDown();
+    }
 };
 
 } // namespace testsupport

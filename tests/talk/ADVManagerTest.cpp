@@ -29,7 +29,7 @@ TEST_F(ADVManagerTest, GameStartCreatesTheManagerOnceAndShutdownKeepsIt)
     bool sameLater = false;
     std::size_t decideKeys = 0;
     g_GameHooks.updateTitle = [&] {
-        seen = g_ADVManager;
+        seen = g_ADVManager.get();
         // Applying the bindings again, as the key-configuration screens do, finds the same one.
         ApplyKeyBindingsToTalk();
         sameLater = ADVManager::GetInstance() == seen;
@@ -40,7 +40,7 @@ TEST_F(ADVManagerTest, GameStartCreatesTheManagerOnceAndShutdownKeepsIt)
     ASSERT_NE(seen, nullptr) << "made by the key-binding step of the game start";
     EXPECT_TRUE(sameLater);
     EXPECT_EQ(decideKeys, 1u);
-    EXPECT_EQ(g_ADVManager, seen) << "shutdown deletes the talk layer, not the manager";
+    EXPECT_EQ(g_ADVManager.get(), seen) << "shutdown deletes the talk layer, not the manager";
     EXPECT_NE(g_ADVManager->FontLayer(), nullptr);
     EXPECT_EQ(g_ADVManager->Layer(), nullptr);
 

@@ -122,7 +122,7 @@ TEST_F(InputFunctionLayerTest, BindingsOutsideTheirRangesNeverReadAsDown)
         layer.AddKey(static_cast<int>(eADVButton::Decide), key);
     for (const int pad : {20, 255, -1, 1 << 30})
         layer.AddPadButton(static_cast<int>(eADVButton::Decide), pad);
-    In::KeyState.fill(1);
+    In::g_KeyState.fill(1);
     layer.Update();
     EXPECT_FALSE(layer.Test(eADVButton::Decide, eADVButtonState::Down));
     // Button numbers out of range are ignored, never indexed.
@@ -135,7 +135,6 @@ TEST_F(InputFunctionLayerTest, BindingsOutsideTheirRangesNeverReadAsDown)
 
 TEST_F(InputFunctionLayerTest, ManagerBindingsFollowTheKeyMapAndTheSwap)
 {
-    In::ResetInput();
     for (int logical = 0; logical < 20; ++logical) {
         In::KeyboardKeyMap[0][static_cast<std::size_t>(logical)] = 100 + logical;
         In::PadButtonMap[0][static_cast<std::size_t>(logical)] = logical;

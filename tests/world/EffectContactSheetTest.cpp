@@ -126,9 +126,7 @@ protected:
         const std::string folder = platform::os::ExecutableFolder();
         if (!std::filesystem::exists(folder + "/data.bin"))
             GTEST_SKIP() << "no generated data.bin beside " << folder;
-        g_GameHooks = GameHooks {};
-        WireGameHooks();
-        ResetApplicationState();
+        ResetGameProgram();
         System().SetCurrentFolder(folder);
         Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
         Brimel::File::InitFileSystem();
@@ -244,7 +242,7 @@ TEST_F(EffectContactSheetTest, EveryEffectKindAndWipePattern)
     std::vector<std::uint64_t> firstAgeInk;
     for (std::size_t n = 0; n < variants.size(); ++n) {
         const Variant& variant = variants[n];
-        Brimel::ResetRandom();
+        Brimel::SeedRandom(std::mt19937::default_seed);
         g_CharacterManager.ClearEffects();
         for (const auto& e : g_CharacterManager.effects)
             e->keep = 0;
@@ -269,7 +267,7 @@ TEST_F(EffectContactSheetTest, EveryEffectKindAndWipePattern)
 
     // Wipes over the backdrop; the effect pass runs first, as in a scene's draw.
     for (int pattern = 0; pattern < 20; ++pattern) {
-        Brimel::ResetRandom();
+        Brimel::SeedRandom(std::mt19937::default_seed);
         g_CharacterManager.ClearEffects();
         for (const auto& e : g_CharacterManager.effects)
             e->keep = 0;

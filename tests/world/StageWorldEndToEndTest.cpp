@@ -194,9 +194,7 @@ protected:
         system.SetExecutableFolder(Folder().Path());
         system.SetVirtualCurrentFolder(true);
         system.SetDesktopSize(800, 600); // a 640 x 480 window: one pixel a unit
-        g_GameHooks = GameHooks {};
-        WireGameHooks();
-        ResetApplicationState();
+        ResetGameProgram();
         std::filesystem::remove_all(Folder() / "save");
 
         int frame = 0;
@@ -314,9 +312,7 @@ TEST_F(StageWorldEndToEndTest, TwoRunsInOneProcessGiveTheSameWorld)
 
 TEST_F(StageWorldEndToEndTest, GeneratedPreviewStageLoadsFromTheDataArchive)
 {
-    g_GameHooks = GameHooks {};
-    WireGameHooks();
-    ResetApplicationState();
+    ResetGameProgram();
     System().SetCurrentFolder(std::filesystem::path(DataBin()).parent_path().string());
     Brimel::File::SetArchiveMountSlot(15, "", "data.bin");
     Brimel::File::InitFileSystem();

@@ -70,9 +70,7 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        g_GameHooks = GameHooks {};
-        WireGameHooks();
-        ResetApplicationState();
+        ResetGameProgram();
         ASSERT_TRUE(Folder().Write("game/data/.keep", ""));
         System().SetCurrentFolder(Folder() / "game");
         Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");

@@ -590,7 +590,7 @@ TEST_F(cEffectTest, RandomDrawsComeInTheirOrderAlsoWhileDrawing)
     cPlayerObj.committedX = 200.0f;
     cPlayerObj.committedY = 80.0f;
     // Kind 25 on an even frame: the horizontal offset, then the scale of a new particle.
-    Brimel::ResetRandom();
+    Brimel::SeedRandom(std::mt19937::default_seed);
     std::mt19937 reference;
     auto unit = [&reference] { return static_cast<float>(reference() % 100000001u) / 100000000.0f; };
     cEffect& emitter = Start({.x = 0.0f, .y = 0.0f, .kind = EffectKind::kHeroineParticles});
@@ -608,7 +608,7 @@ TEST_F(cEffectTest, RandomDrawsComeInTheirOrderAlsoWhileDrawing)
     EXPECT_FLOAT_EQ(child.moveAngle, 49152.0f);
 
     // Kind 201: the bounce velocity, then the drift.
-    Brimel::ResetRandom();
+    Brimel::SeedRandom(std::mt19937::default_seed);
     reference.seed(std::mt19937::default_seed);
     cEffect& number = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kDamageNumber, .speed = 1.0f});
     Step(number);
@@ -619,7 +619,7 @@ TEST_F(cEffectTest, RandomDrawsComeInTheirOrderAlsoWhileDrawing)
     EXPECT_FLOAT_EQ(number.x, 300.0f + drift);
 
     // Kind 130: three colours, then x speed, fall and scale from the same generator.
-    Brimel::ResetRandom();
+    Brimel::SeedRandom(std::mt19937::default_seed);
     reference.seed(std::mt19937::default_seed);
     cEffect& mote = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kRisingMote});
     Step(mote);

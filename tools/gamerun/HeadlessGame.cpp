@@ -41,9 +41,7 @@ bool HeadlessGame::Prepare(const std::string& executableFolder)
     if (ec)
         return false;
     m_Backend.HeadlessSystemPart().SetDesktopSize(800, 600);
-    g_GameHooks = GameHooks {};
-    WireGameHooks();
-    ResetApplicationState();
+    ResetGameProgram();
     m_Prepared = true;
     return true;
 }

@@ -24,7 +24,7 @@ std::string Describe()
     std::string keys;
     char part[512];
     for (int code = 1; code < 256; ++code)
-        if (In::KeyState[static_cast<std::size_t>(code)]) {
+        if (In::g_KeyState[static_cast<std::size_t>(code)]) {
             std::snprintf(part, sizeof part, "%s%02X", keys.empty() ? "" : " ", code);
             keys += part;
         }
@@ -32,8 +32,8 @@ std::string Describe()
                   "keys [%s]; up %d down %d left %d right %d decide %d cancel %d decoy %d jump %d look %d pause %d; "
                   "mouse %d,%d buttons %d%d%d; pads %d",
                   keys.c_str(), f.HoldUp, f.HoldDown, f.HoldLeft, f.HoldRight, f.HoldDecide, f.HoldCancel, f.HoldDecoy,
-                  f.HoldJump, f.HoldLook, f.HoldPause, In::Mouse.x, In::Mouse.y, In::Mouse.down[0] ? 1 : 0,
-                  In::Mouse.down[1] ? 1 : 0, In::Mouse.down[2] ? 1 : 0, In::GetPadCount());
+                  f.HoldJump, f.HoldLook, f.HoldPause, In::g_Mouse.x, In::g_Mouse.y, In::g_Mouse.down[0] ? 1 : 0,
+                  In::g_Mouse.down[1] ? 1 : 0, In::g_Mouse.down[2] ? 1 : 0, In::GetPadCount());
     return part;
 }
 

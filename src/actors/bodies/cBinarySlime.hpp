@@ -8,6 +8,8 @@ class cBinarySlime : public cPlayer
 {
 public:
     cBinarySlime() { kind = CharacterKind::MirroredBody; }
+
+    bool operator==(const cBinarySlime&) const = default;
 };
 
-extern cBinarySlime cBinarySlimeObj;
+extern cBinarySlime& cBinarySlimeObj; // part of the game's state (game/GameState.hpp)

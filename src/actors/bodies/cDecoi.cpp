@@ -12,8 +12,6 @@
 #include <array>
 #include <cmath>
 
-cDecoi cDecoiObj;
-
 namespace {
 
 // The decoy's cells on sheet 16: its own row under the heroine's (it has no column of its own).

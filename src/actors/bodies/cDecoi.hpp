@@ -32,9 +32,11 @@ public:
 
     std::int32_t decoyMode = 0; // 0 normal, 4 recall flight, 6 forced slide
     std::uint8_t decoyCarried = 0; // set this frame by a moving block that carries the decoy
+
+    bool operator==(const cDecoi&) const = default;
 };
 
-extern cDecoi cDecoiObj;
+extern cDecoi& cDecoiObj; // part of the game's state (game/GameState.hpp)
 
 // The decoy's drop, recall and motion step, once per frame outside a hit-stop, active or not:
 // a press (or one kept from a hit-stop) drops it at the heroine or calls it back, then it flies

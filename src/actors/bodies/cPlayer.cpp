@@ -19,8 +19,6 @@
 #include <cmath>
 #include <limits>
 
-cPlayer cPlayerObj;
-
 namespace {
 
 // A body's tint fades back to neutral (64) by this much a frame; a tint below neutral is the

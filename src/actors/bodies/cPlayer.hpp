@@ -65,6 +65,8 @@ public:
         float left = 0.0f;
         float right = 0.0f;
         float bottom = 0.0f;
+
+        bool operator==(const Box&) const = default;
     };
 
     virtual ~cPlayer() = default;
@@ -230,10 +232,13 @@ private:
     void RunInput();
     // Movement mode 6: 8 px a frame along the slide direction until the forced frames run out.
     void ForcedSlide();
+
+public:
+    bool operator==(const cPlayer&) const = default;
 };
 
 // The heroine.
-extern cPlayer cPlayerObj;
+extern cPlayer& cPlayerObj; // part of the game's state (game/GameState.hpp)
 
 // A rectangle a body is pushed out of (a map chip or a solid map object).
 struct SolidRect

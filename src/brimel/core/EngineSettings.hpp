@@ -17,12 +17,12 @@ struct EngineSettings
     bool waitVSync = true;
     int logicalWidth = 0;
     int logicalHeight = 0;
+
+    bool operator==(const EngineSettings&) const = default;
 };
 
-extern EngineSettings g_EngineSettings;
-extern int g_TargetFps;           // frames per second: pacing rate and refresh rate
-extern bool g_EngineInitialized;  // set at the end of a successful engine start
-extern bool g_SoundEnabled;       // while clear, sound-player factories make null players
-
-// Back to the values before any code ran (tests).
-void ResetEngineSettings();
+// Parts of the engine's state (EngineState.hpp).
+extern EngineSettings& g_EngineSettings;
+extern int& g_TargetFps;           // frames per second: pacing rate and refresh rate
+extern bool& g_EngineInitialized;  // set at the end of a successful engine start
+extern bool& g_SoundEnabled;       // while clear, sound-player factories make null players

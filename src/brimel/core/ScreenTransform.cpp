@@ -4,13 +4,6 @@
 
 #include <algorithm>
 
-std::vector<int> g_WindowScalePresets(10, 0);
-double g_ContentScale = 1.0;
-double g_WindowScale = 1.0;
-float g_LetterboxX = 0.0f;
-float g_LetterboxY = 0.0f;
-std::uint32_t g_LetterboxColor = 0xFF000000;
-
 void ApplyWindowScale(int presetIndex)
 {
     EngineSettings& s = g_EngineSettings;
@@ -41,14 +34,4 @@ void ApplyWindowScale(int presetIndex)
     }
     // A zero preset width would divide by zero: the logical width stands in for it.
     g_ContentScale = presetWidth > 0 ? static_cast<double>(s.logicalWidth) / presetWidth : 1.0;
-}
-
-void ResetScreenTransform()
-{
-    g_WindowScalePresets.assign(10, 0);
-    g_ContentScale = 1.0;
-    g_WindowScale = 1.0;
-    g_LetterboxX = 0.0f;
-    g_LetterboxY = 0.0f;
-    g_LetterboxColor = 0xFF000000;
 }

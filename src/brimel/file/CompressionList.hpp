@@ -15,6 +15,8 @@ struct CompressionRecord
 {
     std::int64_t value1 = 0; // kept with the name, not used
     std::int64_t value2 = 0;
+
+    bool operator==(const CompressionRecord&) const = default;
 };
 
 using CompressionList = std::unordered_map<std::string, CompressionRecord>;

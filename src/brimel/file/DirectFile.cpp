@@ -1,5 +1,7 @@
 #include "brimel/file/DirectFile.hpp"
 
+#include "brimel/EngineState.hpp"
+
 #include "platform/Log.hpp"
 #include "platform/OsServices.hpp"
 #include "platform/Platform.hpp"
@@ -32,15 +34,12 @@ std::string NativePath(const std::string& path)
 }
 
 // Opens run on the loading threads too, and the same refused file is asked for by every load
-// that wants it.
-std::mutex g_RefusalMutex;
-std::unordered_set<std::string> g_LoggedRefusals;
-
+// that wants it: each refusal is logged once, under its own lock.
 void LogRefusal(const std::string& path, const std::string& reason)
 {
     {
-        std::lock_guard lock(g_RefusalMutex);
-        if (!g_LoggedRefusals.insert(path).second)
+        std::lock_guard lock(g_EngineState.refusalsMutex);
+        if (!g_EngineState.loggedRefusals.insert(path).second)
             return;
     }
     platform::Log::Printf("data file %s refused: %s", path.c_str(), reason.c_str());
@@ -103,12 +102,6 @@ std::string CurrentFolder()
 bool ChangeFolder(const std::string& path)
 {
     return platform::IsInstalled() ? platform::System().SetCurrentFolder(path) : platform::os::SetCurrentFolder(path);
-}
-
-void ResetRefusalLog()
-{
-    std::lock_guard lock(g_RefusalMutex);
-    g_LoggedRefusals.clear();
 }
 
 } // namespace Brimel::File::Direct

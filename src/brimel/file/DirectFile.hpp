@@ -35,7 +35,4 @@ void Close(Handle file);
 std::string CurrentFolder();
 bool ChangeFolder(const std::string& path);
 
-// Forgets which refusals were logged (tests, a new run).
-void ResetRefusalLog();
-
 } // namespace Brimel::File::Direct

@@ -1,6 +1,6 @@
 #include "brimel/file/FileSystem.hpp"
 
-#include "brimel/core/EngineSettings.hpp"
+#include "brimel/EngineState.hpp"
 #include "brimel/file/DirectFile.hpp"
 #include "brimel/file/EngineStreams.hpp"
 #include "brimel/file/MemoryFileRegistry.hpp"
@@ -8,10 +8,6 @@
 
 namespace Brimel::File {
 namespace {
-
-std::array<ArchiveMountSlot, kArchiveMountSlotCount> g_Slots;
-std::vector<MountedArchive> g_Mounts;
-std::string g_BaseFolder;
 
 std::string WithSlashes(const std::string& text)
 {
@@ -31,14 +27,14 @@ void MountArchiveSlot(const ArchiveMountSlot& slot)
         auto archive = std::make_shared<CVeskArchiveFileList>(slot.basePath + slot.archiveFile, folderPath);
         if (archive->IsValid()) {
             CompressionList compression = ReadCompressionList(folderPath, archive.get());
-            g_Mounts.push_back(MountedArchive {std::move(archive), folderPath, std::move(compression)});
+            g_EngineState.mounts.push_back(MountedArchive {std::move(archive), folderPath, std::move(compression)});
             return;
         }
     }
     // A missing or malformed archive falls back to the folder of the same name.
     if (slot.folder.empty())
         return;
-    g_Mounts.push_back(MountedArchive {nullptr, folderPath, ReadCompressionList(folderPath, nullptr)});
+    g_EngineState.mounts.push_back(MountedArchive {nullptr, folderPath, ReadCompressionList(folderPath, nullptr)});
 }
 
 } // namespace
@@ -47,7 +43,7 @@ void SetArchiveMountSlot(int slot, const std::string& folder, const std::string&
 {
     if (g_EngineInitialized || slot < 0 || slot >= kArchiveMountSlotCount)
         return;
-    ArchiveMountSlot& s = g_Slots[static_cast<std::size_t>(slot)];
+    ArchiveMountSlot& s = g_EngineState.mountSlots[static_cast<std::size_t>(slot)];
     s.folder = WithSlashes(folder);
     if (!s.folder.empty() && s.folder.back() != '/')
         s.folder.push_back('/');
@@ -57,13 +53,13 @@ void SetArchiveMountSlot(int slot, const std::string& folder, const std::string&
 
 void InitFileSystem()
 {
-    g_Mounts.clear();
+    g_EngineState.mounts.clear();
     const std::string current = Direct::CurrentFolder();
-    g_BaseFolder = current;
-    if (EndsInSeparator(g_BaseFolder))
-        g_BaseFolder.pop_back();
+    g_EngineState.baseFolder = current;
+    if (EndsInSeparator(g_EngineState.baseFolder))
+        g_EngineState.baseFolder.pop_back();
 
-    for (ArchiveMountSlot& slot : g_Slots) {
+    for (ArchiveMountSlot& slot : g_EngineState.mountSlots) {
         // Only the current folder is a base here; no other base folders are registered.
         if (slot.baseFolderId == 0) {
             slot.basePath = current;
@@ -75,7 +71,7 @@ void InitFileSystem()
         }
     }
     platform::ChangeStreamFunctions(&GetEngineStreamFunctions());
-    for (const ArchiveMountSlot& slot : g_Slots)
+    for (const ArchiveMountSlot& slot : g_EngineState.mountSlots)
         MountArchiveSlot(slot);
 }
 
@@ -83,20 +79,12 @@ void ReleaseMounts()
 {
     // The platform's decoders must not reach into the engine's readers any more.
     platform::ChangeStreamFunctions(nullptr);
-    g_Mounts.clear();
-    g_BaseFolder.clear();
+    g_EngineState.mounts.clear();
+    g_EngineState.baseFolder.clear();
 }
 
-void ResetFileSystem()
-{
-    ReleaseMounts();
-    g_Slots = {};
-    ClearMemoryFiles();
-    Direct::ResetRefusalLog();
-}
-
-const std::array<ArchiveMountSlot, kArchiveMountSlotCount>& GetArchiveMountSlots() { return g_Slots; }
-const std::vector<MountedArchive>& GetMountedArchives() { return g_Mounts; }
-const std::string& GetBaseFolder() { return g_BaseFolder; }
+const std::array<ArchiveMountSlot, kArchiveMountSlotCount>& GetArchiveMountSlots() { return g_EngineState.mountSlots; }
+const std::vector<MountedArchive>& GetMountedArchives() { return g_EngineState.mounts; }
+const std::string& GetBaseFolder() { return g_EngineState.baseFolder; }
 
 } // namespace Brimel::File

@@ -21,6 +21,8 @@ struct ArchiveMountSlot
     std::string archiveFile; // '/' separators (empty = no archive)
     std::string basePath;    // set by InitFileSystem, ends in '/'
     int baseFolderId = -1;   // -1 none, 0 the current folder
+
+    bool operator==(const ArchiveMountSlot&) const = default;
 };
 
 struct MountedArchive
@@ -28,6 +30,8 @@ struct MountedArchive
     std::shared_ptr<CVeskArchiveFileList> archive; // null for a folder mount
     std::string folderPath;                        // base path + folder
     CompressionList compression;
+
+    bool operator==(const MountedArchive&) const = default;
 };
 
 // Fills a slot (base folder: the current folder). Folder and archive file take '\\' or '/';
@@ -42,9 +46,6 @@ void InitFileSystem();
 // Empties the mount list, forgets the base folder and hands the platform back its plain
 // stream table (shutdown). The slots keep their contents.
 void ReleaseMounts();
-
-// Program-start state: empty slots, no mounts, plain stream table (tests).
-void ResetFileSystem();
 
 // Read-only views for the look-up and for tests.
 const std::array<ArchiveMountSlot, kArchiveMountSlotCount>& GetArchiveMountSlots();

@@ -7,8 +7,20 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace Brimel::File {
+
+struct MemoryFile
+{
+    const void* data = nullptr;
+    std::uint64_t size = 0;
+    bool loading = false;
+
+    bool operator==(const MemoryFile&) const = default;
+};
+// The registry's table (EngineState.hpp), by name.
+using MemoryFileTable = std::unordered_map<std::string, MemoryFile>;
 
 // The block must stay alive until it is unregistered. A block still loading is not served.
 void RegisterMemoryFile(const std::string& name, const void* data, std::uint64_t size, bool loading = false);

@@ -2,8 +2,6 @@
 
 namespace Brimel {
 
-std::vector<std::unique_ptr<CFontSprite2D>> g_FontTable;
-
 void CreateFontSlots() { g_FontTable.resize(kFontSlotCount); }
 
 CFontSprite2D* GetFont(int slot)
@@ -37,7 +35,5 @@ void DeleteAllFonts()
         font.reset();
     g_FontTable.clear();
 }
-
-void ResetFontTable() { DeleteAllFonts(); }
 
 } // namespace Brimel

@@ -1,6 +1,6 @@
-// The application's font slots, g_FontTable: null or an owned CFontSprite2D per slot. Created
-// with ten slots at engine start; fonts are loaded, deleted and the table emptied by the
-// application's start-up and shutdown. Holds no other state.
+// The application's font slots, g_FontTable (part of the engine's state, EngineState.hpp): null or
+// an owned CFontSprite2D per slot. Created with ten slots at engine start; fonts are loaded,
+// deleted and the table emptied by the application's start-up and shutdown.
 #pragma once
 
 #include "brimel/font/CFontSprite2D.hpp"
@@ -12,7 +12,7 @@ namespace Brimel {
 
 inline constexpr int kFontSlotCount = 10;
 
-extern std::vector<std::unique_ptr<CFontSprite2D>> g_FontTable;
+extern std::vector<std::unique_ptr<CFontSprite2D>>& g_FontTable;
 
 // Exactly kFontSlotCount slots; slots added are null, fonts in slots cut off are deleted.
 void CreateFontSlots();
@@ -25,7 +25,5 @@ void DeleteFont(int slot);
 bool LoadFontIntoSlot(int slot, const std::string& path, const char* pageExtension);
 // Deletes every font and empties the table.
 void DeleteAllFonts();
-// Program-start state: an empty table.
-void ResetFontTable();
 
 } // namespace Brimel

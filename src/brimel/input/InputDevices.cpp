@@ -1,5 +1,6 @@
 #include "brimel/input/InputDevices.hpp"
 
+#include "brimel/EngineState.hpp"
 #include "brimel/input/KeyCode.hpp"
 #include "brimel/math/Angle.hpp"
 #include "platform/Platform.hpp"
@@ -9,13 +10,6 @@
 
 namespace Brimel::Input {
 namespace {
-
-using Row = std::array<int, kLogicalButtonCount>;
-
-constexpr Row kDefaultKeyboardKeys {KeyUp, KeyDown, KeyLeft, KeyRight, KeyZ, KeyX, KeyC, KeyEscape,
-                                    0,     0,       0,       0,        0,    0,    0,    0,
-                                    0,     0,       0,       0};
-constexpr Row kDefaultPadButtons {16, 17, 18, 19, 0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 255, 255, 255, 255};
 
 // Default virtual-button orders: kit button numbers for virtual pad buttons 0..19.
 struct PadOrderRow
@@ -35,40 +29,10 @@ constexpr double kPadDeadZone = 0.3333333333333333;
 // A direction vector shorter than a third of full deflection sets no direction.
 constexpr double kDirectionThresholdSquared = 1.0 / 9.0;
 
-// The engine hashes every map with 32-bit FNV-1a.
-struct Fnv1aHash
-{
-    std::size_t operator()(const std::string& text) const
-    {
-        std::uint32_t hash = 0x811C9DC5u;
-        for (unsigned char c : text) {
-            hash ^= c;
-            hash *= 0x01000193u;
-        }
-        return hash;
-    }
-};
-using PadMask = std::array<std::uint32_t, kVirtualPadButtonCount>;
-
-std::unordered_map<std::string, PadMask, Fnv1aHash> g_PadMaps;
-std::vector<std::string> g_PadNames;
-int g_PadCount = 0;
-std::array<bool, 3> g_PreviousMouseDown {};
-
-constexpr std::array<std::array<int, kLogicalButtonCount>, kPlayerCount> DefaultKeyboardKeyMap()
-{
-    return {kDefaultKeyboardKeys, Row {}, Row {}, Row {}};
-}
-
-constexpr std::array<std::array<int, kLogicalButtonCount>, kPlayerCount> DefaultPadButtonMap()
-{
-    return {kDefaultPadButtons, kDefaultPadButtons, kDefaultPadButtons, kDefaultPadButtons};
-}
-
 bool IsKeyDown(int code)
 {
     // 0 means no key; anything outside 1..255 never indexes the state.
-    return code >= 1 && code <= 255 && KeyState[static_cast<std::size_t>(code)] != 0;
+    return code >= 1 && code <= 255 && g_KeyState[static_cast<std::size_t>(code)] != 0;
 }
 
 // Direction bits of a vector with y upward (0x4000 is up), by 16-bit angle sector.
@@ -153,8 +117,8 @@ std::uint32_t ReadPad(platform::IInput& input, int pad)
 
     const std::size_t i = static_cast<std::size_t>(pad);
     if (hasDirectInput) {
-        PadStickX[i] = di.X / 1000.0;
-        PadStickY[i] = -di.Y / 1000.0;
+        g_PadStickX[i] = di.X / 1000.0;
+        g_PadStickY[i] = -di.Y / 1000.0;
         double x = 0.0;
         double y = 0.0;
         const std::uint32_t degrees = di.POV[0] / 100;
@@ -162,15 +126,15 @@ std::uint32_t ReadPad(platform::IInput& input, int pad)
             x = (degrees >= 1 && degrees <= 179) ? 1.0 : (degrees >= 181 ? -1.0 : 0.0);
             y = (degrees <= 89 || degrees >= 271) ? 1.0 : ((degrees >= 91 && degrees <= 269) ? -1.0 : 0.0);
         } else {
-            x = PadStickX[i];
-            y = PadStickY[i];
+            x = g_PadStickX[i];
+            y = g_PadStickY[i];
         }
         bits |= DirectionBits(x, y);
     }
 
-    if (InputSuppress) {
-        PadStickX[i] = 0.0;
-        PadStickY[i] = 0.0;
+    if (g_InputSuppress) {
+        g_PadStickX[i] = 0.0;
+        g_PadStickY[i] = 0.0;
         bits = 0;
     }
     return bits;
@@ -179,13 +143,13 @@ std::uint32_t ReadPad(platform::IInput& input, int pad)
 void OrPadIntoPlayer(int player, int pad, std::uint32_t bits)
 {
     const std::size_t p = static_cast<std::size_t>(player);
-    std::uint32_t& mask = PlayerMasks[p].current;
+    std::uint32_t& mask = g_PlayerMasks[p].current;
     const std::uint32_t directions = ((bits & kPadBitUp) ? 1u << ButtonUp : 0u) | ((bits & kPadBitDown) ? 1u << ButtonDown : 0u)
         | ((bits & kPadBitLeft) ? 1u << ButtonLeft : 0u) | ((bits & kPadBitRight) ? 1u << ButtonRight : 0u);
     mask |= directions;
-    const PadMask* masks = nullptr;
-    if (pad >= 0 && pad < static_cast<int>(g_PadNames.size()))
-        masks = FindPadMap(g_PadNames[static_cast<std::size_t>(pad)]);
+    const PadButtonMasks* masks = nullptr;
+    if (pad >= 0 && pad < static_cast<int>(g_EngineState.padNames.size()))
+        masks = FindPadMap(g_EngineState.padNames[static_cast<std::size_t>(pad)]);
     if (masks) {
         for (int b = 4; b < kLogicalButtonCount; ++b) {
             const int v = PadButtonMap[p][static_cast<std::size_t>(b)];
@@ -214,48 +178,31 @@ void ResolveOppositeDirections(PlayerButtonMasks& m)
 void UpdateMouse(platform::IInput& input)
 {
     const platform::MousePoint point = input.MousePosition();
-    Mouse.moveX = point.x - Mouse.x;
-    Mouse.moveY = point.y - Mouse.y;
-    Mouse.x = point.x;
-    Mouse.y = point.y;
-    Mouse.wheel = input.TakeMouseWheel();
+    g_Mouse.moveX = point.x - g_Mouse.x;
+    g_Mouse.moveY = point.y - g_Mouse.y;
+    g_Mouse.x = point.x;
+    g_Mouse.y = point.y;
+    g_Mouse.wheel = input.TakeMouseWheel();
     const int buttons = input.MouseButtons();
     constexpr std::array<int, 3> kBits {platform::kMouseLeft, platform::kMouseRight, platform::kMouseMiddle};
     for (std::size_t b = 0; b < 3; ++b) {
-        const bool was = g_PreviousMouseDown[b];
+        const bool was = g_EngineState.previousMouseDown[b];
         const bool now = (buttons & kBits[b]) != 0;
-        Mouse.down[b] = now;
-        Mouse.state[b] = was ? (now ? MouseHeld : MouseReleased) : (now ? MousePressed : MouseUp);
-        g_PreviousMouseDown[b] = now;
+        g_Mouse.down[b] = now;
+        g_Mouse.state[b] = was ? (now ? MouseHeld : MouseReleased) : (now ? MousePressed : MouseUp);
+        g_EngineState.previousMouseDown[b] = now;
     }
 }
 
 } // namespace
 
-std::array<std::array<int, kLogicalButtonCount>, kPlayerCount> KeyboardKeyMap = DefaultKeyboardKeyMap();
-std::array<bool, kPlayerCount> KeyboardEnabled {true, false, false, false};
-std::array<std::array<int, kLogicalButtonCount>, kPlayerCount> PadButtonMap = DefaultPadButtonMap();
-std::array<std::int8_t, kPlayerCount> PlayerPadIndex {0, -1, -1, -1};
-
-std::array<PlayerButtonMasks, kPlayerCount> PlayerMasks {};
-std::array<std::uint8_t, 256> KeyState {};
-std::array<std::uint8_t, 256> PreviousKeyState {};
-std::array<std::uint8_t, 256> NewKeys {};
-int NewKeyCount = 0;
-int NewKeyReadPosition = 0;
-MouseRecord Mouse {};
-std::array<std::uint32_t, kMaxPads> PadRawBits {};
-std::array<double, kMaxPads> PadStickX {};
-std::array<double, kMaxPads> PadStickY {};
-std::uint8_t InputSuppress = 0;
-
-int GetPadCount() { return g_PadCount; }
-const std::vector<std::string>& GetPadNames() { return g_PadNames; }
+int GetPadCount() { return g_EngineState.padCount; }
+const std::vector<std::string>& GetPadNames() { return g_EngineState.padNames; }
 
 const std::array<std::uint32_t, kVirtualPadButtonCount>* FindPadMap(const std::string& name)
 {
-    const auto it = g_PadMaps.find(name);
-    return it == g_PadMaps.end() ? nullptr : &it->second;
+    const auto it = g_EngineState.padMaps.find(name);
+    return it == g_EngineState.padMaps.end() ? nullptr : &it->second;
 }
 
 const std::array<int, kVirtualPadButtonCount>& DefaultPadButtonOrder(PadKind kind)
@@ -281,10 +228,10 @@ void InitInput()
     KeyboardKeyMap = DefaultKeyboardKeyMap();
     PadButtonMap = DefaultPadButtonMap();
 
-    g_PadCount = std::clamp(input.OpenPads(), 0, kMaxPads);
-    g_PadNames.clear();
-    g_PadMaps.clear();
-    for (int pad = 0; pad < g_PadCount; ++pad) {
+    g_EngineState.padCount = std::clamp(input.OpenPads(), 0, kMaxPads);
+    g_EngineState.padNames.clear();
+    g_EngineState.padMaps.clear();
+    for (int pad = 0; pad < g_EngineState.padCount; ++pad) {
         PadKind kind = PadKind::Other;
         platform::XInputPadState xi;
         std::uint16_t vendor = 0, product = 0;
@@ -292,16 +239,24 @@ void InitInput()
             kind = PadKind::XInput;
         else if (input.GetPadIds(pad, vendor, product) && vendor == kDualShock4Vendor && product == kDualShock4Product)
             kind = PadKind::DualShock4;
-        PadMask masks {};
+        PadButtonMasks masks {};
         const std::array<int, kVirtualPadButtonCount>& order = DefaultPadButtonOrder(kind);
         for (std::size_t v = 0; v < masks.size(); ++v)
             masks[v] = PadButtonNumberToMask(order[v]);
         const std::string name = input.PadName(pad);
-        g_PadNames.push_back(name);
-        g_PadMaps[name] = masks;
+        g_EngineState.padNames.push_back(name);
+        g_EngineState.padMaps[name] = masks;
     }
-    PadStickX.fill(0.0);
-    PadStickY.fill(0.0);
+    g_PadStickX.fill(0.0);
+    g_PadStickY.fill(0.0);
+}
+
+void SetDefaultBindings()
+{
+    KeyboardKeyMap = DefaultKeyboardKeyMap();
+    KeyboardEnabled = kDefaultKeyboardEnabled;
+    PadButtonMap = DefaultPadButtonMap();
+    PlayerPadIndex = kDefaultPlayerPadIndex;
 }
 
 void UpdateInput()
@@ -311,29 +266,29 @@ void UpdateInput()
 
     UpdateMouse(input);
 
-    if (InputSuppress || !platform::System().IsActive())
-        KeyState.fill(0);
+    if (g_InputSuppress || !platform::System().IsActive())
+        g_KeyState.fill(0);
     else
-        KeyState = input.KeyState();
+        g_KeyState = input.KeyState();
 
-    for (PlayerButtonMasks& m : PlayerMasks) {
+    for (PlayerButtonMasks& m : g_PlayerMasks) {
         m.previous = m.current;
         m.current = 0;
     }
-    PadStickX.fill(0.0);
-    PadStickY.fill(0.0);
+    g_PadStickX.fill(0.0);
+    g_PadStickY.fill(0.0);
 
-    for (int pad = 0; pad < g_PadCount; ++pad) {
+    for (int pad = 0; pad < g_EngineState.padCount; ++pad) {
         const std::uint32_t bits = ReadPad(input, pad);
         for (int player = 0; player < kPlayerCount; ++player)
             if (PlayerPadIndex[static_cast<std::size_t>(player)] == pad)
                 OrPadIntoPlayer(player, pad, bits);
-        PadRawBits[static_cast<std::size_t>(pad)] = bits;
+        g_PadRawBits[static_cast<std::size_t>(pad)] = bits;
     }
 
     for (int player = 0; player < kPlayerCount; ++player) {
         const std::size_t p = static_cast<std::size_t>(player);
-        PlayerButtonMasks& m = PlayerMasks[p];
+        PlayerButtonMasks& m = g_PlayerMasks[p];
         if (KeyboardEnabled[p])
             for (int b = 0; b < kLogicalButtonCount; ++b)
                 if (IsKeyDown(KeyboardKeyMap[p][static_cast<std::size_t>(b)]))
@@ -345,13 +300,13 @@ void UpdateInput()
         m.released = ~m.current & m.previous;
     }
 
-    NewKeyReadPosition = 0;
+    g_NewKeyReadPosition = 0;
     int count = 0;
-    for (std::size_t code = 0; code < KeyState.size(); ++code)
-        if (KeyState[code] != 0 && PreviousKeyState[code] == 0)
-            NewKeys[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(code);
-    PreviousKeyState = KeyState;
-    NewKeyCount = count;
+    for (std::size_t code = 0; code < g_KeyState.size(); ++code)
+        if (g_KeyState[code] != 0 && g_PreviousKeyState[code] == 0)
+            g_NewKeys[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(code);
+    g_PreviousKeyState = g_KeyState;
+    g_NewKeyCount = count;
 }
 
 int GetKeyboardKey(int player, int button)
@@ -366,43 +321,20 @@ bool IsPadButtonDown(int player, int button)
     if (player < 0 || player >= kPlayerCount || button < 0 || button >= kVirtualPadButtonCount)
         return false;
     const int pad = PlayerPadIndex[static_cast<std::size_t>(player)];
-    if (pad < 0 || pad >= static_cast<int>(g_PadNames.size()))
+    if (pad < 0 || pad >= static_cast<int>(g_EngineState.padNames.size()))
         return false;
-    const PadMask* masks = FindPadMap(g_PadNames[static_cast<std::size_t>(pad)]);
+    const PadButtonMasks* masks = FindPadMap(g_EngineState.padNames[static_cast<std::size_t>(pad)]);
     if (!masks)
         return false;
     const std::uint32_t m = (*masks)[static_cast<std::size_t>(button)];
-    return m != 0 && (m & PadRawBits[static_cast<std::size_t>(pad)]) != 0;
+    return m != 0 && (m & g_PadRawBits[static_cast<std::size_t>(pad)]) != 0;
 }
 
 int NextNewKey()
 {
-    if (NewKeyReadPosition < 0 || NewKeyReadPosition >= NewKeyCount)
+    if (g_NewKeyReadPosition < 0 || g_NewKeyReadPosition >= g_NewKeyCount)
         return -1;
-    return NewKeys[static_cast<std::size_t>(NewKeyReadPosition++)];
-}
-
-void ResetInput()
-{
-    KeyboardKeyMap = DefaultKeyboardKeyMap();
-    KeyboardEnabled = {true, false, false, false};
-    PadButtonMap = DefaultPadButtonMap();
-    PlayerPadIndex = {0, -1, -1, -1};
-    PlayerMasks = {};
-    KeyState = {};
-    PreviousKeyState = {};
-    NewKeys = {};
-    NewKeyCount = 0;
-    NewKeyReadPosition = 0;
-    Mouse = {};
-    PadRawBits = {};
-    PadStickX = {};
-    PadStickY = {};
-    InputSuppress = 0;
-    g_PadMaps.clear();
-    g_PadNames.clear();
-    g_PadCount = 0;
-    g_PreviousMouseDown = {};
+    return g_NewKeys[static_cast<std::size_t>(g_NewKeyReadPosition++)];
 }
 
 } // namespace Brimel::Input

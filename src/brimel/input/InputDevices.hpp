@@ -4,9 +4,12 @@
 // only through platform::Input(); the meaning of buttons 4..19 belongs to the game.
 #pragma once
 
+#include "brimel/input/KeyCode.hpp"
+
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Brimel::Input {
@@ -46,6 +49,8 @@ struct PlayerButtonMasks
     std::uint32_t pressed = 0;  // down this frame, up the last
     std::uint32_t held = 0;     // down this frame and the last
     std::uint32_t released = 0; // up this frame, down the last
+
+    bool operator==(const PlayerButtonMasks&) const = default;
 };
 
 // Mouse button indices of MouseRecord::down and MouseRecord::state.
@@ -74,34 +79,75 @@ struct MouseRecord
     int moveY = 0;
     std::array<bool, 3> down {};
     std::array<int, 3> state {}; // MouseButtonState
+
+    bool operator==(const MouseRecord&) const = default;
 };
 
+// A player's row of logical buttons, for each of the four players.
+using KeyMap = std::array<std::array<int, kLogicalButtonCount>, kPlayerCount>;
+
+// The bindings at program start and engine start: player 0 on the cursor keys, Z, X, C and
+// Escape; every player's pad buttons in the default virtual order.
+constexpr KeyMap DefaultKeyboardKeyMap()
+{
+    using Row = std::array<int, kLogicalButtonCount>;
+    constexpr Row keys {KeyUp, KeyDown, KeyLeft, KeyRight, KeyZ, KeyX, KeyC, KeyEscape, 0, 0,
+                        0,     0,       0,       0,        0,    0,    0,    0,         0, 0};
+    return {keys, Row {}, Row {}, Row {}};
+}
+constexpr KeyMap DefaultPadButtonMap()
+{
+    constexpr std::array<int, kLogicalButtonCount> buttons {16, 17, 18, 19, 0,  1,  2,   3,   4,   5,
+                                                            7,  8,  9,  10, 11, 12, 255, 255, 255, 255};
+    return {buttons, buttons, buttons, buttons};
+}
+inline constexpr std::array<bool, kPlayerCount> kDefaultKeyboardEnabled {true, false, false, false};
+inline constexpr std::array<std::int8_t, kPlayerCount> kDefaultPlayerPadIndex {0, -1, -1, -1};
+
+// The virtual-button masks of each pad found, by pad name (EngineState.hpp). The engine hashes
+// every map with 32-bit FNV-1a.
+struct PadNameHash
+{
+    std::size_t operator()(const std::string& text) const
+    {
+        std::uint32_t hash = 0x811C9DC5u;
+        for (unsigned char c : text) {
+            hash ^= c;
+            hash *= 0x01000193u;
+        }
+        return hash;
+    }
+};
+using PadButtonMasks = std::array<std::uint32_t, kVirtualPadButtonCount>;
+using PadMapTable = std::unordered_map<std::string, PadButtonMasks, PadNameHash>;
+
+// Parts of the engine's state (EngineState.hpp).
 // --- Bindings (written by the key-binding code, read here) ---------------------------------------
 // Key code (1..255) of each player's logical buttons; 0 = no key.
-extern std::array<std::array<int, kLogicalButtonCount>, kPlayerCount> KeyboardKeyMap;
-extern std::array<bool, kPlayerCount> KeyboardEnabled;
+extern KeyMap& KeyboardKeyMap;
+extern std::array<bool, kPlayerCount>& KeyboardEnabled;
 // Virtual pad button (0..19) of each player's logical buttons; kNoPadButton = none.
-extern std::array<std::array<int, kLogicalButtonCount>, kPlayerCount> PadButtonMap;
+extern KeyMap& PadButtonMap;
 // The pad (0..3) each player reads; negative = none.
-extern std::array<std::int8_t, kPlayerCount> PlayerPadIndex;
+extern std::array<std::int8_t, kPlayerCount>& PlayerPadIndex;
 
 // --- Per-frame state (written by UpdateInput) ----------------------------------------------------
-extern std::array<PlayerButtonMasks, kPlayerCount> PlayerMasks;
+extern std::array<PlayerButtonMasks, kPlayerCount>& g_PlayerMasks;
 // 256 bytes by key code, non-zero while down; all zero while input is suppressed or the window
 // is not active.
-extern std::array<std::uint8_t, 256> KeyState;
-extern std::array<std::uint8_t, 256> PreviousKeyState;
-// Keys that went down this frame, in ascending code order; readers advance NewKeyReadPosition.
-extern std::array<std::uint8_t, 256> NewKeys;
-extern int NewKeyCount;
-extern int NewKeyReadPosition;
-extern MouseRecord Mouse;
+extern std::array<std::uint8_t, 256>& g_KeyState;
+extern std::array<std::uint8_t, 256>& g_PreviousKeyState;
+// Keys that went down this frame, in ascending code order; readers advance g_NewKeyReadPosition.
+extern std::array<std::uint8_t, 256>& g_NewKeys;
+extern int& g_NewKeyCount;
+extern int& g_NewKeyReadPosition;
+extern MouseRecord& g_Mouse;
 // Raw pad bits of this frame and the left stick (-1..1, x right, y up) of each pad.
-extern std::array<std::uint32_t, kMaxPads> PadRawBits;
-extern std::array<double, kMaxPads> PadStickX;
-extern std::array<double, kMaxPads> PadStickY;
+extern std::array<std::uint32_t, kMaxPads>& g_PadRawBits;
+extern std::array<double, kMaxPads>& g_PadStickX;
+extern std::array<double, kMaxPads>& g_PadStickY;
 // While set, keys and pads read as released. The frame step clears it every frame.
-extern std::uint8_t InputSuppress;
+extern std::uint8_t& g_InputSuppress;
 
 // Pads found at InitInput (at most kMaxPads); pads plugged in later are not read.
 int GetPadCount();
@@ -112,6 +158,8 @@ const std::array<std::uint32_t, kVirtualPadButtonCount>* FindPadMap(const std::s
 
 // Once at engine start: dead zones, default bindings, the pads and their button masks.
 void InitInput();
+// The four binding tables as the program starts with them (a key map read afresh starts here).
+void SetDefaultBindings();
 // Once per frame, after the frame wait.
 void UpdateInput();
 
@@ -132,8 +180,5 @@ enum class PadKind
 };
 const std::array<int, kVirtualPadButtonCount>& DefaultPadButtonOrder(PadKind kind);
 std::uint32_t PadButtonNumberToMask(int number);
-
-// Program-start state (tests): default bindings, no pads, every mask and record zero.
-void ResetInput();
 
 } // namespace Brimel::Input

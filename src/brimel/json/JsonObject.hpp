@@ -77,6 +77,9 @@ protected:
     std::string m_Folder;
     FileWriter m_Writer = nullptr;
     picojson::value m_Document {picojson::object {}};
+
+public:
+    bool operator==(const JsonObject&) const = default;
 };
 
 } // namespace Json

@@ -1,19 +1,14 @@
 #include "brimel/math/Random.hpp"
 
+#include "brimel/EngineState.hpp"
+
 namespace Brimel {
-namespace {
 
-std::mt19937 g_Random;
+std::mt19937& GetRandomGenerator() { return g_EngineState.random; }
 
-} // namespace
+void SeedRandom(std::uint32_t seed) { g_EngineState.random.seed(seed); }
 
-std::mt19937& GetRandomGenerator() { return g_Random; }
-
-void SeedRandom(std::uint32_t seed) { g_Random.seed(seed); }
-
-void ResetRandom() { g_Random.seed(std::mt19937::default_seed); }
-
-std::uint32_t RandNext() { return static_cast<std::uint32_t>(g_Random()); }
+std::uint32_t RandNext() { return static_cast<std::uint32_t>(g_EngineState.random()); }
 
 int RandInt(int a, int b)
 {

@@ -10,8 +10,6 @@ namespace Brimel {
 std::mt19937& GetRandomGenerator();
 // Seeds once at engine start (from the calendar clock).
 void SeedRandom(std::uint32_t seed);
-// Program-start state: the generator's default seed (tests).
-void ResetRandom();
 
 std::uint32_t RandNext();
 // In [min(a, b), b]; a > b gives b. Works over the full int range.

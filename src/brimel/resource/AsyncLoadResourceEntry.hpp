@@ -1,7 +1,7 @@
 // One element of a load list: an image handle, a sound player or a loader, with the functions
 // run when it is found loaded and when the list is finished. The entry owns its sound player.
 // The player's class lives in the sound module above this one, so the entry only knows it
-// through two functions that the sound module's own constructor call supplies.
+// through two functions made where a player is queued: its release and its load check.
 #pragma once
 
 #include "brimel/resource/IAsyncLoader.hpp"
@@ -29,15 +29,16 @@ public:
 
     // Image entry.
     AsyncLoadResourceEntry(int handle, Callback onLoaded, Callback onFinish);
-    // Sound-player entry; the list deletes the player when it is finished. A template so that the
-    // player's complete type is needed only where a player is queued (the sound module).
-    template <typename Player>
+    // Sound-player entry, taking the player over from its owner (SoundPlayer::SoundPtr); the list
+    // releases the player when it is finished. A template so that the player's complete type is
+    // needed only where a player is queued (the sound module).
+    template <typename Player, typename Release>
         requires std::is_same_v<Player, SoundPlayer::CSoundPlayer>
-    AsyncLoadResourceEntry(Player* player, Callback onLoaded, Callback onFinish)
+    AsyncLoadResourceEntry(std::unique_ptr<Player, Release> owned, Callback onLoaded, Callback onFinish)
         : kind(KindSoundPlayer)
-        , player(player,
+        , player(owned.release(),
                  [](SoundPlayer::CSoundPlayer* p) {
-                     delete static_cast<Player*>(p);
+                     Release {}(static_cast<Player*>(p));
                  })
         , onLoaded(std::move(onLoaded))
         , onFinish(std::move(onFinish))
@@ -61,6 +62,15 @@ public:
     bool finished = false;
     Callback onFinish;
     bool ok = false;
+
+    // The functions compare by presence only: a function has no value to compare.
+    friend bool operator==(const AsyncLoadResourceEntry& a, const AsyncLoadResourceEntry& b)
+    {
+        return a.kind == b.kind && a.handle == b.handle && a.player == b.player && a.loader == b.loader
+            && static_cast<bool>(a.onLoaded) == static_cast<bool>(b.onLoaded) && a.finished == b.finished
+            && static_cast<bool>(a.onFinish) == static_cast<bool>(b.onFinish) && a.ok == b.ok
+            && a.m_CheckPlayer == b.m_CheckPlayer;
+    }
 
 private:
     int (*m_CheckPlayer)(SoundPlayer::CSoundPlayer*) = nullptr;

@@ -31,6 +31,9 @@ public:
 
 private:
     void ReleaseAll();
+
+public:
+    bool operator==(const AsyncLoadResourceList&) const = default;
 };
 
 } // namespace Brimel::Resource

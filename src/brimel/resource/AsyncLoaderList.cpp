@@ -2,8 +2,6 @@
 
 namespace Brimel::Resource {
 
-std::vector<std::shared_ptr<IAsyncLoader>> g_AsyncLoaderList;
-
 void AddAsyncLoader(std::shared_ptr<IAsyncLoader> loader)
 {
     if (loader)
@@ -22,7 +20,5 @@ void StepAsyncLoaders()
             g_AsyncLoaderList.erase(g_AsyncLoaderList.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
-
-void ResetAsyncLoaderList() { g_AsyncLoaderList.clear(); }
 
 } // namespace Brimel::Resource

@@ -9,13 +9,12 @@
 
 namespace Brimel::Resource {
 
-extern std::vector<std::shared_ptr<IAsyncLoader>> g_AsyncLoaderList;
+// Part of the engine's state (EngineState.hpp).
+extern std::vector<std::shared_ptr<IAsyncLoader>>& g_AsyncLoaderList;
 
 void AddAsyncLoader(std::shared_ptr<IAsyncLoader> loader);
 // Step, then Status, for every loader in order; a loader whose status is not 1 is removed at
 // once and the walk goes on with the one that moved into its place.
 void StepAsyncLoaders();
-// Empties the list (program-start state).
-void ResetAsyncLoaderList();
 
 } // namespace Brimel::Resource

@@ -3,29 +3,12 @@
 #include "platform/AsyncLoad.hpp"
 #include "platform/Platform.hpp"
 
+#include "brimel/EngineState.hpp"
+
 #include <mutex>
-#include <unordered_map>
 
 namespace Brimel::Resource {
 namespace {
-
-struct CacheEntry
-{
-    int handle = -1;
-    std::string path;
-    std::int32_t referenceCount = 0;
-    UnloadImageFunction unload;
-    bool pathIndexed = true; // false once a failed load took it off the path index
-};
-
-struct PathHash
-{
-    std::size_t operator()(const std::string& path) const { return HashImagePath(path); }
-};
-
-std::mutex g_CacheMutex;
-std::unordered_map<std::string, int, PathHash> g_ByPath;
-std::unordered_map<int, CacheEntry> g_ByHandle;
 
 void Fnv(std::uint32_t& hash, std::uint8_t byte)
 {
@@ -46,7 +29,11 @@ int PlatformLoadImageInBackground(const std::string& path)
 {
     return platform::Graphics().LoadImageInBackground(path);
 }
-int PlatformDeleteImage(int handle) { return platform::Graphics().DeleteImage(handle) ? 0 : -1; }
+// A reset may let go of cached images after the platform is gone; there is nothing to delete then.
+int PlatformDeleteImage(int handle)
+{
+    return platform::IsInstalled() && platform::Graphics().DeleteImage(handle) ? 0 : -1;
+}
 
 std::uint32_t HashImagePath(const std::string& utf8Path)
 {
@@ -93,14 +80,14 @@ std::uint32_t HashImagePath(const std::string& utf8Path)
 
 int AcquireCachedHandle(const LoadImageFunction& load, UnloadImageFunction unload, const std::string& path)
 {
-    std::lock_guard lock(g_CacheMutex);
-    const auto found = g_ByPath.find(path);
-    if (found != g_ByPath.end()) {
-        CacheEntry& entry = g_ByHandle[found->second];
+    std::lock_guard lock(g_EngineState.imageCacheMutex);
+    const auto found = g_EngineState.imageCache.byPath.find(path);
+    if (found != g_EngineState.imageCache.byPath.end()) {
+        ImageCacheEntry& entry = g_EngineState.imageCache.byHandle[found->second];
         // A background load that has failed since is not handed out again: load afresh.
         if (platform::IsInstalled() && platform::CheckHandleASyncLoad(entry.handle) == -1) {
             entry.pathIndexed = false;
-            g_ByPath.erase(found);
+            g_EngineState.imageCache.byPath.erase(found);
         } else {
             ++entry.referenceCount;
             return entry.handle;
@@ -109,67 +96,60 @@ int AcquireCachedHandle(const LoadImageFunction& load, UnloadImageFunction unloa
     const int handle = load ? load(path) : -1;
     if (handle <= 0)
         return -1;
-    CacheEntry entry;
+    ImageCacheEntry entry;
     entry.handle = handle;
     entry.path = path;
     entry.referenceCount = 1;
     entry.unload = std::move(unload);
-    g_ByHandle[handle] = std::move(entry);
-    g_ByPath[path] = handle;
+    g_EngineState.imageCache.byHandle[handle] = std::move(entry);
+    g_EngineState.imageCache.byPath[path] = handle;
     return handle;
 }
 
 int ReleaseCachedHandle(int handle)
 {
-    std::lock_guard lock(g_CacheMutex);
-    const auto it = g_ByHandle.find(handle);
-    if (it == g_ByHandle.end())
+    std::lock_guard lock(g_EngineState.imageCacheMutex);
+    const auto it = g_EngineState.imageCache.byHandle.find(handle);
+    if (it == g_EngineState.imageCache.byHandle.end())
         return -1;
-    CacheEntry& entry = it->second;
+    ImageCacheEntry& entry = it->second;
     if (entry.referenceCount >= 2) {
         --entry.referenceCount;
         return 0;
     }
     const int result = entry.unload ? entry.unload(handle) : 0;
     if (entry.pathIndexed) {
-        const auto byPath = g_ByPath.find(entry.path);
-        if (byPath != g_ByPath.end() && byPath->second == handle)
-            g_ByPath.erase(byPath);
+        const auto byPath = g_EngineState.imageCache.byPath.find(entry.path);
+        if (byPath != g_EngineState.imageCache.byPath.end() && byPath->second == handle)
+            g_EngineState.imageCache.byPath.erase(byPath);
     }
-    g_ByHandle.erase(it);
+    g_EngineState.imageCache.byHandle.erase(it);
     return result;
 }
 
 void ForgetFailedCachedHandle(int handle)
 {
-    std::lock_guard lock(g_CacheMutex);
-    const auto it = g_ByHandle.find(handle);
-    if (it == g_ByHandle.end() || !it->second.pathIndexed)
+    std::lock_guard lock(g_EngineState.imageCacheMutex);
+    const auto it = g_EngineState.imageCache.byHandle.find(handle);
+    if (it == g_EngineState.imageCache.byHandle.end() || !it->second.pathIndexed)
         return;
-    const auto byPath = g_ByPath.find(it->second.path);
-    if (byPath != g_ByPath.end() && byPath->second == handle)
-        g_ByPath.erase(byPath);
+    const auto byPath = g_EngineState.imageCache.byPath.find(it->second.path);
+    if (byPath != g_EngineState.imageCache.byPath.end() && byPath->second == handle)
+        g_EngineState.imageCache.byPath.erase(byPath);
     it->second.pathIndexed = false;
 }
 
 int CachedReferenceCount(int handle)
 {
-    std::lock_guard lock(g_CacheMutex);
-    const auto it = g_ByHandle.find(handle);
-    return it == g_ByHandle.end() ? 0 : it->second.referenceCount;
+    std::lock_guard lock(g_EngineState.imageCacheMutex);
+    const auto it = g_EngineState.imageCache.byHandle.find(handle);
+    return it == g_EngineState.imageCache.byHandle.end() ? 0 : it->second.referenceCount;
 }
 
 int CachedImageCount()
 {
-    std::lock_guard lock(g_CacheMutex);
-    return static_cast<int>(g_ByHandle.size());
-}
-
-void ResetImageCache()
-{
-    std::lock_guard lock(g_CacheMutex);
-    g_ByPath.clear();
-    g_ByHandle.clear();
+    std::lock_guard lock(g_EngineState.imageCacheMutex);
+    return static_cast<int>(g_EngineState.imageCache.byHandle.size());
 }
 
 } // namespace Brimel::Resource

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 namespace Brimel::Resource {
 
@@ -35,7 +36,32 @@ int CachedImageCount();
 // The cache's hash of a path: 32-bit FNV-1a over its UTF-16 code units, low byte first.
 std::uint32_t HashImagePath(const std::string& utf8Path);
 
-// Forgets every entry without unloading anything (program-start state for tests).
-void ResetImageCache();
+// The cache's tables (EngineState.hpp): each cached image by handle, and the path index.
+struct ImageCacheEntry
+{
+    int handle = -1;
+    std::string path;
+    std::int32_t referenceCount = 0;
+    UnloadImageFunction unload;
+    bool pathIndexed = true; // false once a failed load took it off the path index
+
+    // The unload function compares by presence only: a function has no value to compare.
+    friend bool operator==(const ImageCacheEntry& a, const ImageCacheEntry& b)
+    {
+        return a.handle == b.handle && a.path == b.path && a.referenceCount == b.referenceCount
+            && static_cast<bool>(a.unload) == static_cast<bool>(b.unload) && a.pathIndexed == b.pathIndexed;
+    }
+};
+struct ImagePathHash
+{
+    std::size_t operator()(const std::string& path) const { return HashImagePath(path); }
+};
+struct ImageCacheTables
+{
+    std::unordered_map<std::string, int, ImagePathHash> byPath;
+    std::unordered_map<int, ImageCacheEntry> byHandle;
+
+    bool operator==(const ImageCacheTables&) const = default;
+};
 
 } // namespace Brimel::Resource

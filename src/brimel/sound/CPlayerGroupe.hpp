@@ -32,7 +32,6 @@ public:
     explicit CPlayerGroupe(bool isNull = false);
     ~CPlayerGroupe() override;
 
-    void Release() override { delete this; }
     bool IsNull() override { return m_IsNull; }
     void Play() override;
     void PlayLoop() override;

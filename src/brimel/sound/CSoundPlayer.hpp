@@ -17,7 +17,6 @@ public:
     CSoundPlayer(CPlayerGroupe* group, int handle);
     ~CSoundPlayer() override;
 
-    void Release() override { delete this; }
     bool IsNull() override { return m_IsNull; }
     void Play() override;
     void PlayLoop() override;

@@ -1,6 +1,6 @@
 #include "brimel/sound/SoundPlayerFactory.hpp"
 
-#include "brimel/core/EngineSettings.hpp"
+#include "brimel/EngineState.hpp"
 #include "brimel/resource/AsyncLoadResourceList.hpp"
 #include "brimel/sound/LoopPoints.hpp"
 #include "brimel/sound/SoundLoadWatch.hpp"
@@ -14,13 +14,9 @@
 
 namespace SoundPlayer {
 
-CPlayerGroupe* g_DefaultPlayerGroupe = nullptr;
-
 namespace {
 
-bool g_NoDeviceLogged = false;
-
-CSoundPlayer* MakeNullPlayer() { return new CSoundPlayer(nullptr, -1); }
+SoundPtr<CSoundPlayer> MakeNullPlayer() { return SoundPtr<CSoundPlayer>(new CSoundPlayer(nullptr, -1)); }
 
 bool PathUsable(const std::string& path)
 {
@@ -40,11 +36,11 @@ int LoadInBackground(const std::string& path)
     return platform::Audio().LoadSound(path, settings);
 }
 
-CSoundPlayer* MakeListedPlayer(CPlayerGroupe* group, int handle)
+SoundPtr<CSoundPlayer> MakeListedPlayer(CPlayerGroupe* group, int handle)
 {
     try {
-        auto* player = new CSoundPlayer(group, handle);
-        SoundPlayerList.push_back(player);
+        SoundPtr<CSoundPlayer> player(new CSoundPlayer(group, handle));
+        SoundPlayerList.push_back(player.get());
         return player;
     } catch (const std::bad_alloc&) {
         platform::Audio().DeleteSound(handle);
@@ -54,7 +50,7 @@ CSoundPlayer* MakeListedPlayer(CPlayerGroupe* group, int handle)
 
 } // namespace
 
-CSoundPlayer* CreateSoundPlayer(const std::string& path)
+SoundPtr<CSoundPlayer> CreateSoundPlayer(const std::string& path)
 {
     if (platform::GetUseASyncLoadFlag())
         platform::SetUseASyncLoadFlag(false);
@@ -71,26 +67,26 @@ CSoundPlayer* CreateSoundPlayer(const std::string& path)
 CSoundPlayer* AsyncCreateSoundPlayer(Brimel::Resource::AsyncLoadResourceList& list, const std::string& path)
 {
     const int handle = LoadInBackground(path);
-    CSoundPlayer* player = handle == -1 ? MakeNullPlayer() : MakeListedPlayer(g_DefaultPlayerGroupe, handle);
-    // The list owns null players too, so whoever queued the player never deletes it.
-    list.Add(Brimel::Resource::AsyncLoadResourceEntry(player, nullptr, nullptr));
-    return player;
+    SoundPtr<CSoundPlayer> player =
+        handle == -1 ? MakeNullPlayer() : MakeListedPlayer(g_DefaultPlayerGroupe.get(), handle);
+    // The list owns null players too, so whoever queued the player never releases it.
+    CSoundPlayer* queued = player.get();
+    list.Add(Brimel::Resource::AsyncLoadResourceEntry(std::move(player), nullptr, nullptr));
+    return queued;
 }
 
-CSoundPlayer* AsyncCreateOwnedSoundPlayer(Brimel::Resource::AsyncLoadResourceList& list, const std::string& path)
+SoundPtr<CSoundPlayer> AsyncCreateOwnedSoundPlayer(Brimel::Resource::AsyncLoadResourceList& list,
+                                                   const std::string& path)
 {
     const int handle = LoadInBackground(path);
     if (handle == -1)
         return MakeNullPlayer();
-    CSoundPlayer* player = MakeListedPlayer(g_DefaultPlayerGroupe, handle);
+    SoundPtr<CSoundPlayer> player = MakeListedPlayer(g_DefaultPlayerGroupe.get(), handle);
     list.Add(Brimel::Resource::AsyncLoadResourceEntry(std::make_shared<SoundLoadWatch>(player->Handle()), nullptr, nullptr));
     return player;
 }
 
-CPlayerGroupe* CreatePlayerGroupe()
-{
-    return new CPlayerGroupe(!g_SoundEnabled);
-}
+SoundPtr<CPlayerGroupe> CreatePlayerGroupe() { return SoundPtr<CPlayerGroupe>(new CPlayerGroupe(!g_SoundEnabled)); }
 
 bool StartSoundDevice()
 {
@@ -98,9 +94,9 @@ bool StartSoundDevice()
     audio.SetLoopAreaReader(&ReadLoopSideFile);
     if (audio.OpenDevice())
         return true;
-    if (!g_NoDeviceLogged) {
+    if (!g_EngineState.noSoundDeviceLogged) {
         platform::Log::Write("no sound device: the game runs without sound");
-        g_NoDeviceLogged = true;
+        g_EngineState.noSoundDeviceLogged = true;
     }
     return false;
 }
@@ -109,14 +105,6 @@ void StopSoundDevice()
 {
     if (platform::IsInstalled())
         platform::Audio().CloseDevice();
-}
-
-void ResetSoundPlayers()
-{
-    delete g_DefaultPlayerGroupe;
-    g_DefaultPlayerGroupe = nullptr;
-    SoundPlayerList.clear();
-    g_NoDeviceLogged = false;
 }
 
 } // namespace SoundPlayer

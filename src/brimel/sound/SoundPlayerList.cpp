@@ -4,8 +4,6 @@
 
 namespace SoundPlayer {
 
-std::vector<ISoundPlayer*> SoundPlayerList;
-
 void UpdateSoundPlayers()
 {
     // By index: an update never deletes a player, but the list may still move in memory.

@@ -8,7 +8,8 @@ namespace SoundPlayer {
 
 class ISoundPlayer;
 
-extern std::vector<ISoundPlayer*> SoundPlayerList;
+// Part of the engine's state (EngineState.hpp).
+extern std::vector<ISoundPlayer*>& SoundPlayerList;
 
 // Calls Update on every listed player, in list order.
 void UpdateSoundPlayers();

@@ -37,4 +37,6 @@ public:
     int blendMode = 0; // engine blend mode 0..11
     bool imagesReleasedElsewhere = false;
     bool deleteDrawHandlesOnUnload = true;
+
+    bool operator==(const CSpriteSheet&) const = default;
 };

@@ -35,4 +35,6 @@ struct DrawCommand
     float centreX = 0.0f;    // carried along, not read by the drawing
     float centreY = 0.0f;
     std::int32_t flip = 0;   // 1 left-right, 2 top-bottom, 3 both
+
+    bool operator==(const DrawCommand&) const = default;
 };

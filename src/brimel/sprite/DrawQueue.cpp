@@ -5,17 +5,16 @@
 #include "brimel/sprite/CSpriteSheet.hpp"
 #include "platform/Platform.hpp"
 
-#include <algorithm>
+#include "brimel/EngineState.hpp"
 
-std::vector<DrawCommand> DrawQueue;
+#include <algorithm>
 
 namespace {
 
-// The platform's blend state persists between commands: an engine mode outside the table
-// leaves it as the previous command set it.
-int g_PlatformBlendMode = 0;
-// Scratch space of the merge sort, kept between flushes so a flush does not allocate.
-std::vector<DrawCommand> g_SortBuffer;
+// The platform's blend state persists between commands (EngineState::platformBlendMode): an
+// engine mode outside the table leaves it as the previous command set it. The merge sort's
+// scratch space (EngineState::drawSortBuffer) is kept between flushes so a flush does not
+// allocate.
 
 bool Before(const DrawCommand& a, const DrawCommand& b) { return a.priority > b.priority; }
 
@@ -44,10 +43,10 @@ void StableSortQueue(std::vector<DrawCommand>& queue)
     }
     for (std::size_t i = 0; i < n; i += kRun)
         InsertionSort(queue.data() + i, std::min(kRun, n - i));
-    if (g_SortBuffer.size() < n)
-        g_SortBuffer.resize(n);
+    if (g_EngineState.drawSortBuffer.size() < n)
+        g_EngineState.drawSortBuffer.resize(n);
     DrawCommand* from = queue.data();
-    DrawCommand* to = g_SortBuffer.data();
+    DrawCommand* to = g_EngineState.drawSortBuffer.data();
     for (std::size_t width = kRun; width < n; width *= 2) {
         for (std::size_t lo = 0; lo < n; lo += 2 * width) {
             const std::size_t mid = std::min(lo + width, n);
@@ -197,7 +196,7 @@ void FlushDrawQueue()
         if (!sheet)
             continue;
         if (sheet->blendMode >= 0 && sheet->blendMode < static_cast<int>(kBlendTable.size()))
-            g_PlatformBlendMode = kBlendTable[static_cast<std::size_t>(sheet->blendMode)].platformMode;
+            g_EngineState.platformBlendMode = kBlendTable[static_cast<std::size_t>(sheet->blendMode)].platformMode;
         DrawQuadGeometry geometry;
         if (!ComputeDrawQuad(command, geometry))
             continue;
@@ -211,7 +210,7 @@ void FlushDrawQueue()
         request.srcY = geometry.srcY;
         request.srcWidth = geometry.srcWidth;
         request.srcHeight = geometry.srcHeight;
-        request.blendMode = g_PlatformBlendMode;
+        request.blendMode = g_EngineState.platformBlendMode;
         request.blendParam = static_cast<int>(command.colour >> 24);
         request.red = static_cast<std::uint8_t>(command.colour >> 16);
         request.green = static_cast<std::uint8_t>(command.colour >> 8);
@@ -219,13 +218,4 @@ void FlushDrawQueue()
         request.bilinear = sheet->bilinear;
         graphics.DrawQuad(request);
     }
-}
-
-void ResetDrawQueue()
-{
-    DrawQueue.clear();
-    DrawQueue.shrink_to_fit();
-    g_SortBuffer.clear();
-    g_SortBuffer.shrink_to_fit();
-    g_PlatformBlendMode = 0;
 }

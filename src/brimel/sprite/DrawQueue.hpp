@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-extern std::vector<DrawCommand> DrawQueue;
+// Part of the engine's state (EngineState.hpp).
+extern std::vector<DrawCommand>& DrawQueue;
 
 // Engine blend mode (the sheet's) -> platform blend mode (platform::BlendMode), row i for engine
 // mode i. Engine modes outside the table leave the platform's blend state as it was.
@@ -55,6 +56,3 @@ struct DrawQuadGeometry
     int srcHeight = 0;
 };
 bool ComputeDrawQuad(const DrawCommand& command, DrawQuadGeometry& out);
-
-// Back to program-start state (empty, no capacity kept).
-void ResetDrawQueue();

@@ -16,4 +16,6 @@ struct SpriteCell
     std::uint16_t fullHeight = 0;
     std::uint8_t imageIndex = 0;   // into the definition's image files
     std::uint16_t extra = 0;       // read from the file, not used
+
+    bool operator==(const SpriteCell&) const = default;
 };

@@ -15,4 +15,6 @@ struct SpriteSheetDef
     std::vector<std::string> imageFiles;
     // Read from the file and not used.
     std::u16string note;
+
+    bool operator==(const SpriteSheetDef&) const = default;
 };

@@ -8,11 +8,6 @@
 
 #include <stdexcept>
 
-std::array<SpriteSheetDef, 2> g_Bg01SpriteDefs;
-std::array<SpriteSheetDef, 65> g_DotSpriteDefs;
-std::array<SpriteSheetDef, 21> g_SystemSpriteDefs;
-std::array<SpriteSheetDef, 2> g_TitleSpriteDefs;
-
 namespace {
 
 // Far above any real definition file; a larger one is refused rather than read.
@@ -216,16 +211,4 @@ SpriteSheetDef* FindSpriteSheetDef(SpriteDefFile file, int index)
     if (!defs || index < 0 || index >= count)
         return nullptr;
     return defs + index;
-}
-
-void ResetSpriteSheetDefinitions()
-{
-    for (SpriteSheetDef& d : g_Bg01SpriteDefs)
-        d = SpriteSheetDef {};
-    for (SpriteSheetDef& d : g_DotSpriteDefs)
-        d = SpriteSheetDef {};
-    for (SpriteSheetDef& d : g_SystemSpriteDefs)
-        d = SpriteSheetDef {};
-    for (SpriteSheetDef& d : g_TitleSpriteDefs)
-        d = SpriteSheetDef {};
 }

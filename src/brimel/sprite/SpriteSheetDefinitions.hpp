@@ -34,10 +34,11 @@ inline constexpr std::array<SpriteDefFileInfo, 4> kSpriteDefFiles {{
 
 inline constexpr int kSpriteDefinitionVersion = 1;
 
-extern std::array<SpriteSheetDef, 2> g_Bg01SpriteDefs;
-extern std::array<SpriteSheetDef, 65> g_DotSpriteDefs;
-extern std::array<SpriteSheetDef, 21> g_SystemSpriteDefs;
-extern std::array<SpriteSheetDef, 2> g_TitleSpriteDefs;
+// Parts of the engine's state (EngineState.hpp).
+extern std::array<SpriteSheetDef, 2>& g_Bg01SpriteDefs;
+extern std::array<SpriteSheetDef, 65>& g_DotSpriteDefs;
+extern std::array<SpriteSheetDef, 21>& g_SystemSpriteDefs;
+extern std::array<SpriteSheetDef, 2>& g_TitleSpriteDefs;
 
 // True when the whole file was read and every record converted. A missing, short, foreign or
 // miscounted file leaves the definitions as they were; a record that fails to convert stops
@@ -54,6 +55,3 @@ SpriteSheetDef* FindSpriteSheetDef(SpriteDefFile file, int index);
 // tests can feed bytes without a file system.
 bool ParseSpriteDefFile(const std::uint8_t* data, std::size_t size, SpriteSheetDef* defs, int count,
                         const std::string& nameForLog);
-
-// Empties all 90 definitions.
-void ResetSpriteSheetDefinitions();

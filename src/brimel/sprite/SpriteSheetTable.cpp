@@ -2,8 +2,6 @@
 
 #include "platform/Platform.hpp"
 
-std::vector<CSpriteSheet> SpriteSheetTable;
-
 void SetSpriteSheetCount(int count) { SpriteSheetTable.resize(static_cast<std::size_t>(count < 0 ? 0 : count)); }
 
 CSpriteSheet* SpriteSheetAt(int slot)
@@ -51,12 +49,6 @@ void ReleaseSpriteSheetTable()
 {
     for (CSpriteSheet& sheet : SpriteSheetTable)
         sheet.Unload();
-    SpriteSheetTable.clear();
-    SpriteSheetTable.shrink_to_fit();
-}
-
-void ResetSpriteSheetTable()
-{
     SpriteSheetTable.clear();
     SpriteSheetTable.shrink_to_fit();
 }

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-extern std::vector<CSpriteSheet> SpriteSheetTable;
+// Part of the engine's state (EngineState.hpp).
+extern std::vector<CSpriteSheet>& SpriteSheetTable;
 
 // Resizes the table: new slots are empty sheets; slots cut off lose their records without
 // unloading anything.
@@ -25,5 +26,3 @@ bool DrawRect(const RectDraw& request);
 bool DrawCell(const CellDraw& request);
 // Unloads every sheet and empties the table (shutdown).
 void ReleaseSpriteSheetTable();
-// Empties the table without unloading (program-start state for tests).
-void ResetSpriteSheetTable();

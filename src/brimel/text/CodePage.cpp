@@ -1,5 +1,7 @@
 #include "brimel/text/CodePage.hpp"
 
+#include "brimel/EngineState.hpp"
+
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -30,9 +32,6 @@ constexpr std::array kIconvNames {
     CodePageName {32766, "UTF-32LE"},
     CodePageName {32767, "UTF-32BE"},
 };
-
-int g_SourceSelector = 0;
-int g_TargetSelector = 0;
 
 int FixedCodePage(int selector)
 {
@@ -115,26 +114,20 @@ int GetCodePage(int selector)
 {
     // One level of indirection only: a selector that points at 0 or 1 again gives 0.
     if (selector == 0)
-        return FixedCodePage(g_SourceSelector);
+        return FixedCodePage(g_EngineState.sourceCodePageSelector);
     if (selector == 1)
-        return FixedCodePage(g_TargetSelector);
+        return FixedCodePage(g_EngineState.targetCodePageSelector);
     return FixedCodePage(selector);
 }
 
 void SetCodePageSelectors(int source, int target)
 {
-    g_SourceSelector = source;
-    g_TargetSelector = target;
+    g_EngineState.sourceCodePageSelector = source;
+    g_EngineState.targetCodePageSelector = target;
 }
 
-int GetSourceCodePageSelector() { return g_SourceSelector; }
-int GetTargetCodePageSelector() { return g_TargetSelector; }
-
-void ResetTextEncodings()
-{
-    g_SourceSelector = 0;
-    g_TargetSelector = 0;
-}
+int GetSourceCodePageSelector() { return g_EngineState.sourceCodePageSelector; }
+int GetTargetCodePageSelector() { return g_EngineState.targetCodePageSelector; }
 
 std::string ConvertStringCharCodeFormat(int sourceCodePage, std::string_view text, int targetCodePage)
 {

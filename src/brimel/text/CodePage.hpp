@@ -1,5 +1,5 @@
-// Character-code numbers chosen by two process-wide selectors, and conversion of 8-bit text
-// through iconv. Code page 932 uses iconv's "CP932", where 0x5C stays a backslash.
+// Character-code numbers chosen by two process-wide selectors (both 0 at program start, which
+// makes GetCodePage(0) and (1) give 0), and conversion of 8-bit text through iconv. Code page 932 uses iconv's "CP932", where 0x5C stays a backslash.
 #pragma once
 
 #include <string>
@@ -19,8 +19,6 @@ int GetCodePage(int selector);
 void SetCodePageSelectors(int source, int target);
 int GetSourceCodePageSelector();
 int GetTargetCodePageSelector();
-// Program-start values (both 0, which makes GetCodePage(0) and (1) give 0).
-void ResetTextEncodings();
 
 // Converts bytes between two code pages; invalid input becomes a replacement character.
 // Empty when either code page is unknown.

@@ -203,9 +203,7 @@ TEST_F(BodiesEndToEndTest, RunJumpLandWallCeilingThenABulletEndsTheAttempt)
 {
     const EndState first = PlayScript();
     StopGame();
-    g_GameHooks = GameHooks {};
-    WireGameHooks();
-    ResetApplicationState();
+    ResetGameProgram();
     const EndState second = PlayScript();
     EXPECT_EQ(first.values.size(), second.values.size());
     EXPECT_TRUE(first == second);

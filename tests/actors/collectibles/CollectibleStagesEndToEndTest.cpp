@@ -221,9 +221,7 @@ protected:
     {
         StopGame();
         std::filesystem::remove_all(Folder() / "save");
-        g_GameHooks = GameHooks {};
-        WireGameHooks();
-        ResetApplicationState();
+        ResetGameProgram();
         m_PictureFrame = -1;
         const StageRun second = Play(world, stage);
         ASSERT_EQ(second.states.size(), first.states.size());

@@ -1,6 +1,7 @@
 // The look-up over a generated tree: an archive mount (data2.bin with its folder data2/) before
 // a folder mount (data/), the plain path last, compression lists, corrupt archives, streams,
 // and what stands in a file's place without being one.
+#include "brimel/EngineState.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/file/EngineStreams.hpp"
 #include "brimel/file/FileSystem.hpp"
@@ -47,16 +48,8 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        ResetFileSystem();
-        g_EngineInitialized = false;
         m_Game = Folder() / "game";
         System().SetCurrentFolder(m_Game);
-    }
-
-    void TearDown() override
-    {
-        ResetFileSystem();
-        HeadlessFixture::TearDown();
     }
 
     void WriteGame(const std::string& relative, const std::string& bytes) const
@@ -222,7 +215,7 @@ TEST_F(FileSystemTest, EntryThatDoesNotFitItsArchiveIsRefusedWhenTheTableIsRead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetFileSystem();
+        ResetEngineState();
         WriteGame("data.bin", c.bytes);
         WriteGame("data/img/dot.bin", "folder dot");
         SetArchiveMountSlot(15, "data", "data.bin");

@@ -26,7 +26,6 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        ResetFileSystem();
         System().SetCurrentFolder(Folder().Path());
         ASSERT_TRUE(Folder().Write("loose.bin", kTen));
         toolkit::PackWriter pack;
@@ -38,11 +37,6 @@ protected:
         ASSERT_TRUE(m_Archive->IsValid());
     }
 
-    void TearDown() override
-    {
-        ResetFileSystem();
-        HeadlessFixture::TearDown();
-    }
 
     std::unique_ptr<IReadFile> Make(int kind)
     {

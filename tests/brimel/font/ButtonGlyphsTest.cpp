@@ -1,5 +1,6 @@
 // Button glyphs: which picture each circled character shows on fonts 1, 6 and 0 under the
 // decide/cancel layout flags and the player's key bindings.
+#include "brimel/EngineState.hpp"
 #include "brimel/font/ButtonGlyphs.hpp"
 #include "brimel/font/FontTable.hpp"
 #include "brimel/input/InputDevices.hpp"
@@ -16,17 +17,12 @@ class ButtonGlyphsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Input::ResetInput();
-        ResetFontTable();
+        ResetEngineState();
         CreateFontSlots();
         for (int slot : {0, 1, 6, 2})
             g_FontTable[static_cast<std::size_t>(slot)] = std::make_unique<CFontSprite2D>();
     }
-    void TearDown() override
-    {
-        ResetFontTable();
-        Input::ResetInput();
-    }
+    void TearDown() override { ResetEngineState(); }
 
     static int Cell(int slot, char32_t cp, int expectedSheet)
     {
@@ -70,7 +66,7 @@ TEST_F(ButtonGlyphsTest, OtherLayoutValueLeavesFaceButtonsAsTheyWere)
     EXPECT_EQ(Cell(0, U'\u24B6', kPadGlyphSlot), 1);
     EXPECT_EQ(Cell(0, U'\u24B7', kPadGlyphSlot), 0);
 
-    ResetFontTable();
+    DeleteAllFonts();
     CreateFontSlots();
     g_FontTable[0] = std::make_unique<CFontSprite2D>();
     RegisterButtonGlyphs(5, 0);

@@ -20,12 +20,6 @@ using namespace fonttest;
 
 class FontFileTest : public testsupport::HeadlessFixture
 {
-protected:
-    void TearDown() override
-    {
-        ResetDrawQueue();
-        HeadlessFixture::TearDown();
-    }
 };
 
 std::string WithU32(std::string bytes, std::size_t at, std::uint32_t v)
@@ -147,7 +141,6 @@ class FontAsyncTest : public testsupport::HeadlessFixture
 protected:
     void TearDown() override
     {
-        Brimel::Resource::ResetAsyncLoaderList();
         platform::SetUseASyncLoadFlag(false);
         HeadlessFixture::TearDown();
     }

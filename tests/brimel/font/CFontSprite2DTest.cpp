@@ -21,8 +21,6 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        ResetDrawQueue();
-        ResetSpriteSheetTable();
         SetSpriteSheetCount(450);
         // A definition sheet of two button pictures, 24x20 and 40x36; the handles only have to
         // exist for the draw calls to queue.
@@ -38,8 +36,6 @@ protected:
     void TearDown() override
     {
         m_Font.reset();
-        ResetSpriteSheetTable();
-        ResetDrawQueue();
         HeadlessFixture::TearDown();
     }
 

@@ -80,20 +80,14 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        Brimel::Input::ResetInput();
-        ResetScreenTransform();
-        ResetDrawQueue();
-        ResetSpriteSheetTable();
         SetSpriteSheetCount(450);
-        Brimel::ResetFontTable();
         Brimel::CreateFontSlots();
     }
     void TearDown() override
     {
-        Brimel::ResetFontTable();
+        Brimel::DeleteAllFonts();
         m_List.FinishWithin(1000);
         ReleaseSpriteSheetTable();
-        ResetDrawQueue();
         platform::SetUseASyncLoadFlag(false);
         HeadlessFixture::TearDown();
     }

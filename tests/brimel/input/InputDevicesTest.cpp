@@ -21,17 +21,6 @@ constexpr std::uint32_t kDirections = kUp | kDown | kLeft | kRight;
 class InputDevicesTest : public testsupport::HeadlessFixture
 {
 protected:
-    void SetUp() override
-    {
-        HeadlessFixture::SetUp();
-        In::ResetInput();
-    }
-    void TearDown() override
-    {
-        In::ResetInput();
-        HeadlessFixture::TearDown();
-    }
-
     platform::headless::HeadlessInput& Input() { return Backend().HeadlessInputPart(); }
 
     // Runs one frame with exactly these keys down.
@@ -62,7 +51,7 @@ protected:
         return s;
     }
 
-    const In::PlayerButtonMasks& Player1() const { return In::PlayerMasks[0]; }
+    const In::PlayerButtonMasks& Player1() const { return In::g_PlayerMasks[0]; }
 };
 
 TEST_F(InputDevicesTest, KeyEdgesFollowThePressFrameByFrame)
@@ -180,8 +169,8 @@ TEST_F(InputDevicesTest, StickInsideTheDeadZoneSetsNoDirection)
         PadFrame({});
         PadFrame(Stick(c.x, c.y));
         EXPECT_EQ(Player1().current & kDirections, c.expected);
-        EXPECT_DOUBLE_EQ(In::PadStickX[0], c.stickX);
-        EXPECT_DOUBLE_EQ(In::PadStickY[0], c.stickY);
+        EXPECT_DOUBLE_EQ(In::g_PadStickX[0], c.stickX);
+        EXPECT_DOUBLE_EQ(In::g_PadStickY[0], c.stickY);
     }
 }
 
@@ -204,7 +193,7 @@ TEST_F(InputDevicesTest, TriggerCountsFromThirty)
         s.xinput.LeftTrigger = static_cast<std::uint8_t>(c.left);
         s.xinput.RightTrigger = static_cast<std::uint8_t>(c.right);
         PadFrame(s);
-        EXPECT_EQ(In::PadRawBits[0], c.expected) << c.left << "/" << c.right;
+        EXPECT_EQ(In::g_PadRawBits[0], c.expected) << c.left << "/" << c.right;
     }
 }
 
@@ -247,7 +236,7 @@ TEST_F(InputDevicesTest, PadButtonsReachTheirLogicalButtonsThroughTheMaps)
     HeadlessPadState s;
     s.directInput.Buttons[0] = 0x80;
     PadFrame(s);
-    EXPECT_EQ(In::PadRawBits[0], 0x10u);
+    EXPECT_EQ(In::g_PadRawBits[0], 0x10u);
     EXPECT_TRUE(Player1().current & Bit(4));
     EXPECT_TRUE(In::IsPadButtonDown(0, 0));
     EXPECT_FALSE(In::IsPadButtonDown(0, 1));
@@ -266,7 +255,7 @@ TEST_F(InputDevicesTest, PadButtonsReachTheirLogicalButtonsThroughTheMaps)
     In::PlayerPadIndex[0] = -1;
     PadFrame(s);
     EXPECT_EQ(Player1().current, 0u);
-    EXPECT_EQ(In::PadRawBits[0], 0x10u); // the raw bits do not depend on the binding
+    EXPECT_EQ(In::g_PadRawBits[0], 0x10u); // the raw bits do not depend on the binding
 }
 
 TEST_F(InputDevicesTest, KeyCodesOutsideTheTableReadAsNotPressed)
@@ -299,14 +288,14 @@ TEST_F(InputDevicesTest, InactiveWindowReleasesKeysAndTheyArePressedAgain)
     System().SetActive(false);
     Input().SetKey(In::KeyZ, true);
     In::UpdateInput();
-    EXPECT_EQ(In::KeyState[In::KeyZ], 0);
+    EXPECT_EQ(In::g_KeyState[In::KeyZ], 0);
     EXPECT_TRUE(Player1().released & Bit(4));
 
     System().SetActive(true);
     In::UpdateInput();
     EXPECT_TRUE(Player1().pressed & Bit(4));
-    ASSERT_EQ(In::NewKeyCount, 1);
-    EXPECT_EQ(In::NewKeys[0], In::KeyZ);
+    ASSERT_EQ(In::g_NewKeyCount, 1);
+    EXPECT_EQ(In::g_NewKeys[0], In::KeyZ);
 }
 
 TEST_F(InputDevicesTest, SuppressFlagReleasesKeysAndPads)
@@ -317,13 +306,13 @@ TEST_F(InputDevicesTest, SuppressFlagReleasesKeysAndPads)
     s.directInput.Buttons[0] = 0x80;
     Input().SetPadState(0, s);
     Input().SetKey(In::KeyZ, true);
-    In::InputSuppress = 1;
+    In::g_InputSuppress = 1;
     In::UpdateInput();
     EXPECT_EQ(Player1().current, 0u);
-    EXPECT_EQ(In::PadRawBits[0], 0u);
-    EXPECT_EQ(In::PadStickX[0], 0.0);
-    EXPECT_EQ(In::KeyState[In::KeyZ], 0);
-    In::InputSuppress = 0;
+    EXPECT_EQ(In::g_PadRawBits[0], 0u);
+    EXPECT_EQ(In::g_PadStickX[0], 0.0);
+    EXPECT_EQ(In::g_KeyState[In::KeyZ], 0);
+    In::g_InputSuppress = 0;
     In::UpdateInput();
     EXPECT_EQ(Player1().current, Bit(4) | kRight);
 }
@@ -333,13 +322,13 @@ TEST_F(InputDevicesTest, NewKeysAreListedOnceInCodeOrder)
     In::InitInput();
     KeyFrame({In::KeyZ});
     KeyFrame({In::KeyZ, In::KeyDown, In::KeyEscape});
-    ASSERT_EQ(In::NewKeyCount, 2);
+    ASSERT_EQ(In::g_NewKeyCount, 2);
     EXPECT_EQ(In::NextNewKey(), In::KeyEscape);
     EXPECT_EQ(In::NextNewKey(), In::KeyDown);
     EXPECT_EQ(In::NextNewKey(), -1);
     KeyFrame({In::KeyZ, In::KeyDown, In::KeyEscape});
-    EXPECT_EQ(In::NewKeyCount, 0);
-    EXPECT_EQ(In::NewKeyReadPosition, 0);
+    EXPECT_EQ(In::g_NewKeyCount, 0);
+    EXPECT_EQ(In::g_NewKeyReadPosition, 0);
 }
 
 TEST_F(InputDevicesTest, MouseRecordTracksMovementWheelAndButtonStates)
@@ -351,27 +340,27 @@ TEST_F(InputDevicesTest, MouseRecordTracksMovementWheelAndButtonStates)
     Input().QueueFrame(InputFrame {.mouse = {90, 70}});
 
     In::UpdateInput();
-    EXPECT_EQ(In::Mouse.x, 100);
-    EXPECT_EQ(In::Mouse.moveX, 100);
-    EXPECT_EQ(In::Mouse.wheel, 2);
-    EXPECT_EQ(In::Mouse.state[In::MouseLeft], In::MousePressed);
-    EXPECT_EQ(In::Mouse.state[In::MouseRight], In::MouseUp);
+    EXPECT_EQ(In::g_Mouse.x, 100);
+    EXPECT_EQ(In::g_Mouse.moveX, 100);
+    EXPECT_EQ(In::g_Mouse.wheel, 2);
+    EXPECT_EQ(In::g_Mouse.state[In::MouseLeft], In::MousePressed);
+    EXPECT_EQ(In::g_Mouse.state[In::MouseRight], In::MouseUp);
 
     In::UpdateInput();
-    EXPECT_EQ(In::Mouse.moveX, -10);
-    EXPECT_EQ(In::Mouse.moveY, 20);
-    EXPECT_EQ(In::Mouse.wheel, 0);
-    EXPECT_EQ(In::Mouse.state[In::MouseLeft], In::MouseHeld);
-    EXPECT_EQ(In::Mouse.state[In::MouseRight], In::MousePressed);
+    EXPECT_EQ(In::g_Mouse.moveX, -10);
+    EXPECT_EQ(In::g_Mouse.moveY, 20);
+    EXPECT_EQ(In::g_Mouse.wheel, 0);
+    EXPECT_EQ(In::g_Mouse.state[In::MouseLeft], In::MouseHeld);
+    EXPECT_EQ(In::g_Mouse.state[In::MouseRight], In::MousePressed);
 
     In::UpdateInput();
-    EXPECT_EQ(In::Mouse.state[In::MouseLeft], In::MouseReleased);
-    EXPECT_FALSE(In::Mouse.down[In::MouseLeft]);
-    EXPECT_TRUE(In::Mouse.down[In::MouseRight]);
+    EXPECT_EQ(In::g_Mouse.state[In::MouseLeft], In::MouseReleased);
+    EXPECT_FALSE(In::g_Mouse.down[In::MouseLeft]);
+    EXPECT_TRUE(In::g_Mouse.down[In::MouseRight]);
 
     In::UpdateInput();
-    EXPECT_EQ(In::Mouse.state[In::MouseRight], In::MouseReleased);
-    EXPECT_EQ(In::Mouse.state[In::MouseMiddle], In::MouseUp);
+    EXPECT_EQ(In::g_Mouse.state[In::MouseRight], In::MouseReleased);
+    EXPECT_EQ(In::g_Mouse.state[In::MouseMiddle], In::MouseUp);
 }
 
 TEST_F(InputDevicesTest, PadPluggedInAfterStartIsNotRead)
@@ -384,8 +373,8 @@ TEST_F(InputDevicesTest, PadPluggedInAfterStartIsNotRead)
     Input().SetPadState(1, s);
     In::UpdateInput();
     EXPECT_EQ(In::GetPadCount(), 1);
-    EXPECT_EQ(In::PlayerMasks[1].current, 0u);
-    EXPECT_EQ(In::PadRawBits[1], 0u);
+    EXPECT_EQ(In::g_PlayerMasks[1].current, 0u);
+    EXPECT_EQ(In::g_PadRawBits[1], 0u);
 }
 
 TEST_F(InputDevicesTest, PadWithoutDirectInputStateUsesTheKitBits)
@@ -396,9 +385,9 @@ TEST_F(InputDevicesTest, PadWithoutDirectInputStateUsesTheKitBits)
     s.bits = In::kPadBitUp | 0x10;
     s.directInput.X = 1000; // not readable, so ignored
     PadFrame(s);
-    EXPECT_EQ(In::PadRawBits[0], In::kPadBitUp | 0x10u);
+    EXPECT_EQ(In::g_PadRawBits[0], In::kPadBitUp | 0x10u);
     EXPECT_EQ(Player1().current & kDirections, kUp);
-    EXPECT_EQ(In::PadStickX[0], 0.0);
+    EXPECT_EQ(In::g_PadStickX[0], 0.0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The one generator and the ranged draws over it.
+#include "brimel/EngineState.hpp"
 #include "brimel/math/Random.hpp"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@ using namespace Brimel;
 class RandomTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResetRandom(); }
-    void TearDown() override { ResetRandom(); }
+    void SetUp() override { ResetEngineState(); }
+    void TearDown() override { ResetEngineState(); }
 };
 
 TEST_F(RandomTest, IsTheStandardMersenneTwister)
@@ -22,7 +23,6 @@ TEST_F(RandomTest, IsTheStandardMersenneTwister)
     for (int i = 0; i < 9999; ++i)
         RandNext();
     EXPECT_EQ(RandNext(), 4123659995u);
-    ResetRandom();
     std::mt19937 reference(1234);
     SeedRandom(1234);
     for (int i = 0; i < 100; ++i)

@@ -16,7 +16,6 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        ResetImageCache();
         platform::Bitmap b;
         b.width = b.height = 2;
         b.pixels.assign(4, 0xFFFFFFFFu);
@@ -28,7 +27,6 @@ protected:
         platform::HoldLoadingThread(false);
         platform::WaitForLoadingThread();
         platform::SetUseASyncLoadFlag(false);
-        ResetImageCache();
         HeadlessFixture::TearDown();
     }
 

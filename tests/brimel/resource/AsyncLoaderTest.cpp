@@ -22,7 +22,6 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        ResetAsyncLoaderList();
         platform::Bitmap b;
         b.width = b.height = 1;
         b.pixels.assign(1, 0xFFFFFFFFu);
@@ -32,7 +31,6 @@ protected:
     }
     void TearDown() override
     {
-        ResetAsyncLoaderList();
         platform::HoldLoadingThread(false);
         platform::WaitForLoadingThread();
         platform::SetUseASyncLoadFlag(false);

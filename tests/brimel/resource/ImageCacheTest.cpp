@@ -14,7 +14,6 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        ResetImageCache();
         platform::SetUseASyncLoadFlag(false);
     }
     void TearDown() override
@@ -22,7 +21,6 @@ protected:
         platform::HoldLoadingThread(false);
         platform::WaitForLoadingThread();
         platform::SetUseASyncLoadFlag(false);
-        ResetImageCache();
         HeadlessFixture::TearDown();
     }
 

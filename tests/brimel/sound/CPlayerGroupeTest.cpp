@@ -7,11 +7,12 @@ using GroupTest = soundtest::SoundFixture;
 TEST_F(GroupTest, PassesOperationsToEveryMember)
 {
     const std::string path = WriteWav("a.wav", soundtest::Ramp(4000));
-    SoundPlayer::CPlayerGroupe* group = SoundPlayer::CreatePlayerGroupe();
+    using SoundPlayer::SoundPtr;
+    SoundPtr<SoundPlayer::CPlayerGroupe> group = SoundPlayer::CreatePlayerGroupe();
     ASSERT_FALSE(group->IsNull());
-    auto* a = new SoundPlayer::CSoundPlayer(group, platform::Audio().LoadSound(path, {}));
-    auto* b = new SoundPlayer::CSoundPlayer(group, platform::Audio().LoadSound(path, {}));
-    group->AddMember(a); // already there: not added twice
+    SoundPtr<SoundPlayer::CSoundPlayer> a(new SoundPlayer::CSoundPlayer(group.get(), platform::Audio().LoadSound(path, {})));
+    SoundPtr<SoundPlayer::CSoundPlayer> b(new SoundPlayer::CSoundPlayer(group.get(), platform::Audio().LoadSound(path, {})));
+    group->AddMember(a.get()); // already there: not added twice
     EXPECT_EQ(group->MemberCount(), 2u);
 
     group->SetVolume(0.3f);
@@ -26,32 +27,32 @@ TEST_F(GroupTest, PassesOperationsToEveryMember)
     EXPECT_EQ(group->CheckLoading(), 0);
 
     // A member leaves its group when it is destroyed.
-    a->Release();
+    a.reset();
     EXPECT_EQ(group->MemberCount(), 1u);
     // A group destroyed first detaches its members: the member's own end then makes no call
     // into the group (AddressSanitizer would catch one).
-    group->Release();
+    group.reset();
     EXPECT_EQ(b->Group(), nullptr);
-    b->Release();
+    b.reset();
 }
 
 TEST_F(GroupTest, GroupInAGroupAndNullGroupWhileSoundIsOff)
 {
-    SoundPlayer::CPlayerGroupe* outer = SoundPlayer::CreatePlayerGroupe();
-    auto* inner = new SoundPlayer::CPlayerGroupe();
-    outer->AddMember(inner);
-    auto* player = new SoundPlayer::CSoundPlayer(inner, platform::Audio().LoadSound(WriteWav("b.wav", soundtest::Ramp(100)), {}));
+    using SoundPlayer::SoundPtr;
+    SoundPtr<SoundPlayer::CPlayerGroupe> outer = SoundPlayer::CreatePlayerGroupe();
+    SoundPtr<SoundPlayer::CPlayerGroupe> inner(new SoundPlayer::CPlayerGroupe());
+    outer->AddMember(inner.get());
+    SoundPtr<SoundPlayer::CSoundPlayer> player(new SoundPlayer::CSoundPlayer(
+        inner.get(), platform::Audio().LoadSound(WriteWav("b.wav", soundtest::Ramp(100)), {})));
     outer->SetVolume(0.5f);
     EXPECT_EQ(player->Volume(), 0.5f);
-    player->Release();
-    outer->RemoveMember(inner);
-    inner->Release();
-    outer->Release();
+    player.reset();
+    outer->RemoveMember(inner.get());
+    inner.reset();
+    outer.reset();
 
     g_SoundEnabled = false;
-    SoundPlayer::CPlayerGroupe* off = SoundPlayer::CreatePlayerGroupe();
-    EXPECT_TRUE(off->IsNull());
-    off->Release();
+    EXPECT_TRUE(SoundPlayer::CreatePlayerGroupe()->IsNull());
 }
 
 } // namespace

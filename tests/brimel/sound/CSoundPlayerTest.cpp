@@ -20,14 +20,13 @@ protected:
     }
     void TearDown() override
     {
-        if (m_Player)
-            m_Player->Release();
+        m_Player.reset();
         SoundFixture::TearDown();
     }
     int KitVolume() { return Audio().LastVolume(m_Player->Handle()); }
 
     std::string m_Path;
-    SoundPlayer::CSoundPlayer* m_Player = nullptr;
+    SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer> m_Player;
 };
 
 TEST_F(CSoundPlayerTest, DelayedFadeFollowsTheMillisecondClock)
@@ -177,8 +176,7 @@ TEST_F(CSoundPlayerTest, CloneThrowsAndDestructionLeavesTheList)
     }
     ASSERT_EQ(SoundPlayer::SoundPlayerList.size(), 1u);
     const int handle = m_Player->Handle();
-    m_Player->Release();
-    m_Player = nullptr;
+    m_Player.reset();
     EXPECT_TRUE(SoundPlayer::SoundPlayerList.empty());
     EXPECT_EQ(platform::Audio().CheckLoad(handle), -1);
     EXPECT_EQ(Audio().SoundCount(), 0u);

@@ -177,7 +177,7 @@ TEST_F(LoopPointsFile, MixedMusicJumpsFromLoopEndToLoopStart)
     const std::string path = WriteWav("music.wav", ramp);
     WriteText("music_loop.txt", "LOOPSTART=1000\nLOOPLENGTH=2000\n");
 
-    SoundPlayer::CSoundPlayer* player = SoundPlayer::CreateSoundPlayer(path);
+    auto player = SoundPlayer::CreateSoundPlayer(path);
     ASSERT_FALSE(player->IsNull());
     player->PlayLoop();
     const std::vector<std::int16_t> out = Audio().Render(7000);
@@ -190,7 +190,7 @@ TEST_F(LoopPointsFile, MixedMusicJumpsFromLoopEndToLoopStart)
     EXPECT_EQ(left(5000), ramp[1000]);
     EXPECT_EQ(left(6999), ramp[2999]);
     EXPECT_EQ(out[6999 * 2 + 1], ramp[2999]); // mono plays on both sides
-    player->Release();
+    player.reset();
 }
 
 // The same for a streamed Ogg track whose comments give only the start: the loop runs from
@@ -208,7 +208,7 @@ TEST_F(LoopPointsFile, StreamedOggLoopsFromCommentStartToTheEnd)
         return static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0));
     };
 
-    SoundPlayer::CSoundPlayer* player = SoundPlayer::CreateSoundPlayer(path);
+    auto player = SoundPlayer::CreateSoundPlayer(path);
     player->PlayLoop();
     const std::vector<std::int16_t> out = Audio().Render(total + 5000);
     for (int i : {0, 1000, total - 1})
@@ -216,7 +216,7 @@ TEST_F(LoopPointsFile, StreamedOggLoopsFromCommentStartToTheEnd)
     for (int k = 0; k < 5000; k += 499)
         EXPECT_EQ(out[static_cast<std::size_t>(total + k) * 2], expected(44100 + k)) << k;
     EXPECT_NEAR(player->GetCurrentTime(), (44100 + 4999) / 44100.0, 0.002);
-    player->Release();
+    player.reset();
 }
 
 } // namespace

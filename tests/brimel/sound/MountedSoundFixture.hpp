@@ -15,14 +15,8 @@ protected:
     {
         SoundFixture::SetUp();
         System().SetCurrentFolder(Folder().Path());
-        Brimel::File::ResetFileSystem();
         Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
         Brimel::File::InitFileSystem();
-    }
-    void TearDown() override
-    {
-        Brimel::File::ResetFileSystem();
-        SoundFixture::TearDown();
     }
     // Writes a mono 16-bit WAV under data/ (whatever the name's extension: the platform tells
     // the format by the file's first bytes, so tests get exact samples under .ogg names too).

@@ -1,5 +1,6 @@
 // The real SDL audio path: SDL's "disk" driver writes what the device is fed to a file, so the
 // mixer's output through an actual SDL device can be checked on a machine without a sound card.
+#include "brimel/EngineState.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/sound/SoundPlayerFactory.hpp"
 #include "common/WavWriter.hpp"
@@ -37,7 +38,7 @@ TEST(SdlAudioDevice, MusicReachesTheDeviceSampleForSample)
     const bool opened = SoundPlayer::StartSoundDevice();
     if (opened) {
         ASSERT_EQ(platform::Audio().OutputRate(), 44100);
-        SoundPlayer::CSoundPlayer* player = SoundPlayer::CreateSoundPlayer(path);
+        auto player = SoundPlayer::CreateSoundPlayer(path);
         ASSERT_FALSE(player->IsNull());
         player->PlayLoop();
         // The disk driver writes at the device's pace, which a busy machine slows: wait for a
@@ -51,11 +52,10 @@ TEST(SdlAudioDevice, MusicReachesTheDeviceSampleForSample)
         };
         while (written() < 44100u / 3 * 4 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        player->Release();
+        player.reset();
         SoundPlayer::StopSoundDevice();
     }
-    g_SoundEnabled = false;
-    SoundPlayer::ResetSoundPlayers();
+    ResetEngineState();
     platform::Uninstall();
     ::setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
     ::unsetenv("SDL_DISKAUDIOFILE");

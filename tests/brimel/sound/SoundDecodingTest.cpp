@@ -45,11 +45,11 @@ TEST_F(DecodingTest, CorruptFilesGiveNullPlayers)
     };
     for (const Case& c : cases) {
         WriteText("bad.wav", c.bytes);
-        SoundPlayer::CSoundPlayer* p = SoundPlayer::CreateSoundPlayer(Folder() / "bad.wav");
+        auto p = SoundPlayer::CreateSoundPlayer(Folder() / "bad.wav");
         EXPECT_EQ(!p->IsNull(), c.loads) << c.name;
         p->Play();
         Audio().Render(256);
-        p->Release();
+        p.reset();
     }
     EXPECT_EQ(Audio().SoundCount(), 0u);
 }
@@ -57,7 +57,7 @@ TEST_F(DecodingTest, CorruptFilesGiveNullPlayers)
 TEST_F(DecodingTest, OtherRatesAreConvertedToTheOutputRate)
 {
     const std::string path = WriteWav("slow.wav", soundtest::Constant(1000, 4000), 22050);
-    SoundPlayer::CSoundPlayer* p = SoundPlayer::CreateSoundPlayer(path);
+    auto p = SoundPlayer::CreateSoundPlayer(path);
     p->Play();
     const std::vector<std::int16_t> out = Audio().Render(2200);
     int audible = 0;
@@ -65,7 +65,7 @@ TEST_F(DecodingTest, OtherRatesAreConvertedToTheOutputRate)
         audible += out[i] != 0;
     EXPECT_NEAR(audible, 2000, 2); // half the rate lasts twice as long
     EXPECT_EQ(out[1000 * 2], 4000);
-    p->Release();
+    p.reset();
 }
 
 TEST_F(DecodingTest, SoundDeletedWhileLoadingIsNeverInstalled)
@@ -73,10 +73,10 @@ TEST_F(DecodingTest, SoundDeletedWhileLoadingIsNeverInstalled)
     const std::string path = WriteWav("se.wav", soundtest::Ramp(100));
     Brimel::Resource::AsyncLoadResourceList list;
     platform::HoldLoadingThread(true);
-    SoundPlayer::CSoundPlayer* p = SoundPlayer::AsyncCreateOwnedSoundPlayer(list, path);
+    auto p = SoundPlayer::AsyncCreateOwnedSoundPlayer(list, path);
     const int handle = p->Handle();
     EXPECT_EQ(platform::CheckHandleASyncLoad(handle), 1);
-    p->Release();
+    p.reset();
     platform::HoldLoadingThread(false);
     platform::WaitForLoadingThread();
     EXPECT_EQ(platform::CheckHandleASyncLoad(handle), -1);
@@ -93,13 +93,13 @@ TEST_F(DecodingTest, NonFiniteSamplesPlayAsSilence)
     std::string data(sizeof values, '\0');
     std::memcpy(data.data(), values, sizeof values);
     WriteText("nan.wav", toolkit::EncodeWavOfFormat(3, 1, 44100, 32, data));
-    SoundPlayer::CSoundPlayer* p = SoundPlayer::CreateSoundPlayer(Folder() / "nan.wav");
+    auto p = SoundPlayer::CreateSoundPlayer(Folder() / "nan.wav");
     ASSERT_FALSE(p->IsNull());
     p->Play();
     const std::vector<std::int16_t> out = Audio().Render(8);
     const std::vector<std::int16_t> expected {16384, 16384, 0, 0, 8192, 8192, 0, 0, 0, 0, 16384, 16384, 0, 0, 0, 0};
     EXPECT_EQ(out, expected);
-    p->Release();
+    p.reset();
 }
 
 TEST_F(DecodingTest, RefusedSoundIsLoggedWithWhatWasFound)
@@ -119,12 +119,12 @@ TEST_F(DecodingTest, RefusedSoundIsLoggedWithWhatWasFound)
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
-        SoundPlayer::CSoundPlayer* p = SoundPlayer::CreateSoundPlayer(Folder() / c.name);
+        auto p = SoundPlayer::CreateSoundPlayer(Folder() / c.name);
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(p->IsNull()) << c.name;
         EXPECT_NE(log.find("sound could not be loaded: " + (Folder() / c.name) + ": " + c.reason), std::string::npos)
             << log;
-        p->Release();
+        p.reset();
     }
 }
 

@@ -51,8 +51,6 @@ protected:
     {
         platform::HoldLoadingThread(false);
         platform::WaitForLoadingThread();
-        SoundPlayer::ResetSoundPlayers();
-        g_SoundEnabled = false;
         HeadlessFixture::TearDown();
     }
 

@@ -1,5 +1,6 @@
 #include "SoundFixture.hpp"
 
+#include "brimel/EngineState.hpp"
 #include "brimel/resource/AsyncLoadResourceList.hpp"
 #include "brimel/sound/SoundPlayerList.hpp"
 #include "platform/Log.hpp"
@@ -11,14 +12,14 @@ using FactoryTest = soundtest::SoundFixture;
 TEST_F(FactoryTest, StreamingPlayerIsListedAndOwnedByTheCaller)
 {
     platform::SetUseASyncLoadFlag(true);
-    SoundPlayer::CSoundPlayer* p = SoundPlayer::CreateSoundPlayer(WriteWav("m.wav", soundtest::Ramp(1000)));
+    auto p = SoundPlayer::CreateSoundPlayer(WriteWav("m.wav", soundtest::Ramp(1000)));
     EXPECT_FALSE(platform::GetUseASyncLoadFlag()); // the synchronous factory switches it off
     EXPECT_FALSE(p->IsNull());
     EXPECT_EQ(p->Group(), nullptr);
     EXPECT_EQ(p->CheckLoading(), 0);
     ASSERT_EQ(SoundPlayer::SoundPlayerList.size(), 1u);
     EXPECT_EQ(Audio().Requests().front().value, static_cast<int>(platform::SoundDataType::Stream));
-    p->Release();
+    p.reset();
     EXPECT_TRUE(SoundPlayer::SoundPlayerList.empty());
 }
 
@@ -40,10 +41,10 @@ TEST_F(FactoryTest, NullPlayersForMissingFilesLongPathsAndSoundOff)
     };
     for (const Case& c : cases) {
         g_SoundEnabled = c.soundOn;
-        SoundPlayer::CSoundPlayer* p = SoundPlayer::CreateSoundPlayer(c.path);
+        auto p = SoundPlayer::CreateSoundPlayer(c.path);
         EXPECT_TRUE(p->IsNull()) << c.name;
         EXPECT_TRUE(SoundPlayer::SoundPlayerList.empty()) << c.name;
-        p->Release();
+        p.reset();
     }
     g_SoundEnabled = true;
     // A path one character shorter is accepted (it just names no file here).
@@ -59,7 +60,7 @@ TEST_F(FactoryTest, BackgroundPlayerJoinsTheDefaultGroupAndTheListOwnsIt)
     SoundPlayer::CSoundPlayer* p = SoundPlayer::AsyncCreateSoundPlayer(list, path);
     SoundPlayer::CSoundPlayer* missing = SoundPlayer::AsyncCreateSoundPlayer(list, Folder() / "none.wav");
     EXPECT_TRUE(platform::GetUseASyncLoadFlag());
-    EXPECT_EQ(p->Group(), SoundPlayer::g_DefaultPlayerGroupe);
+    EXPECT_EQ(p->Group(), SoundPlayer::g_DefaultPlayerGroupe.get());
     EXPECT_EQ(list.Size(), 2u);
     EXPECT_EQ(p->CheckLoading(), 1);
     EXPECT_FALSE(list.IsAllLoaded());
@@ -88,7 +89,7 @@ TEST_F(FactoryTest, BackgroundPlayerJoinsTheDefaultGroupAndTheListOwnsIt)
 TEST_F(FactoryTest, OwnedBackgroundPlayerOutlivesTheList)
 {
     Brimel::Resource::AsyncLoadResourceList list;
-    SoundPlayer::CSoundPlayer* p = SoundPlayer::AsyncCreateOwnedSoundPlayer(list, WriteWav("se.wav", soundtest::Ramp(500)));
+    auto p = SoundPlayer::AsyncCreateOwnedSoundPlayer(list, WriteWav("se.wav", soundtest::Ramp(500)));
     platform::WaitForLoadingThread();
     ASSERT_TRUE(list.IsAllLoaded());
     list.Finish();
@@ -98,12 +99,12 @@ TEST_F(FactoryTest, OwnedBackgroundPlayerOutlivesTheList)
 
     // Released before a second list finishes: the list's watch reads a failed load, nothing dangles.
     Brimel::Resource::AsyncLoadResourceList second;
-    SoundPlayer::CSoundPlayer* q = SoundPlayer::AsyncCreateOwnedSoundPlayer(second, Folder() / "se.wav");
+    auto q = SoundPlayer::AsyncCreateOwnedSoundPlayer(second, Folder() / "se.wav");
     platform::WaitForLoadingThread();
-    q->Release();
+    q.reset();
     EXPECT_TRUE(second.IsAllLoaded());
     second.Finish();
-    p->Release();
+    p.reset();
 }
 
 TEST(SoundDevice, NoDeviceRunsSilentAndSaysSoOnce)
@@ -114,11 +115,10 @@ TEST(SoundDevice, NoDeviceRunsSilentAndSaysSoOnce)
     EXPECT_FALSE(SoundPlayer::StartSoundDevice());
     // Loads fail without a device, so every factory hands out null players.
     g_SoundEnabled = true;
-    SoundPlayer::CSoundPlayer* p = SoundPlayer::CreateSoundPlayer("BGM/title.ogg");
+    SoundPlayer::SoundPtr<SoundPlayer::CSoundPlayer> p = SoundPlayer::CreateSoundPlayer("BGM/title.ogg");
     EXPECT_TRUE(p->IsNull());
-    p->Release();
-    g_SoundEnabled = false;
-    SoundPlayer::ResetSoundPlayers();
+    p.reset();
+    ResetEngineState();
     platform::Uninstall();
 }
 

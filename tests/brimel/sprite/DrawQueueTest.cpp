@@ -134,7 +134,6 @@ TEST_F(DrawQueueTest, FlipsMirrorAboutTheCentreAndTheWindowScaleApplies)
     ApplyWindowScale(-1);
     EXPECT_FLOAT_EQ(Geometry(0).x[1], 60.0f);
     EXPECT_FLOAT_EQ(Geometry(0).y[2], 80.0f);
-    ResetEngineSettings();
 }
 
 TEST_F(DrawQueueTest, CellsPlaceTheirTrimmedPixelsAndPartialDrawsCutFromTheLeft)

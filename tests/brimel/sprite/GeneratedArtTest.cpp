@@ -20,7 +20,7 @@ protected:
         const std::string folder = platform::os::ExecutableFolder();
         if (!std::filesystem::exists(folder + "/data.bin"))
             GTEST_SKIP() << "no generated data.bin beside " << folder;
-        Brimel::File::ResetFileSystem();
+        Brimel::File::ReleaseMounts();
         System().SetCurrentFolder(folder);
         Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
         Brimel::File::InitFileSystem();

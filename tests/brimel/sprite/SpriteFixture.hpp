@@ -21,17 +21,10 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        Brimel::File::ResetFileSystem();
-        g_EngineInitialized = false;
         ASSERT_TRUE(Folder().Write("game/data/.keep", ""));
         System().SetCurrentFolder(Folder() / "game");
         Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
         Brimel::File::InitFileSystem();
-        Brimel::Resource::ResetImageCache();
-        ResetSpriteSheetTable();
-        ResetDrawQueue();
-        ResetSpriteSheetDefinitions();
-        ResetScreenTransform();
         SetSpriteSheetCount(450);
         platform::SetUseASyncLoadFlag(false);
         platform::WindowSettings window;
@@ -47,11 +40,6 @@ protected:
         platform::HoldLoadingThread(false);
         platform::WaitForLoadingThread();
         ReleaseSpriteSheetTable();
-        ResetDrawQueue();
-        Brimel::Resource::ResetImageCache();
-        ResetSpriteSheetDefinitions();
-        ResetScreenTransform();
-        Brimel::File::ResetFileSystem();
         platform::SetUseASyncLoadFlag(false);
         HeadlessFixture::TearDown();
     }

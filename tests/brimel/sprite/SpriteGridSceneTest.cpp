@@ -3,6 +3,7 @@
 // SPRITE_REAL_WINDOW set (for example under Xvfb) the same scene is drawn by the SDL backend in
 // a real window and read back, so the two screenshots can be compared.
 #include "SpriteGridScene.hpp"
+#include "brimel/EngineState.hpp"
 
 #include "platform/OsServices.hpp"
 #include "platform/sdl/SdlBackend.hpp"
@@ -92,10 +93,7 @@ TEST(SpriteGridSceneWindowTest, RealWindowDrawsTheSameScene)
 
     // The headless picture first, as the reference.
     auto draw = [&](platform::Bitmap& out, bool real) {
-        Brimel::File::ResetFileSystem();
-        Brimel::Resource::ResetImageCache();
-        ResetSpriteSheetTable();
-        ResetDrawQueue();
+        ResetEngineState();
         SetSpriteSheetCount(64);
         platform::SetUseASyncLoadFlag(false);
         platform::WindowSettings window;
@@ -132,7 +130,7 @@ TEST(SpriteGridSceneWindowTest, RealWindowDrawsTheSameScene)
         ClearDrawQueue();
         list.Finish();
         ReleaseSpriteSheetTable();
-        Brimel::File::ResetFileSystem();
+        ResetEngineState();
         platform::System().End();
         platform::Uninstall();
     };

@@ -68,7 +68,7 @@ TEST_F(SpriteSheetDefinitionsTest, WrongVersionOrCountIsRejectedAsAWhole)
         {"empty", ""},
     };
     for (const auto& c : cases) {
-        ResetSpriteSheetDefinitions();
+        g_TitleSpriteDefs = {};
         WriteData("img/title.bin", c.bytes);
         EXPECT_FALSE(LoadTitleSpriteDefs()) << c.what;
         EXPECT_TRUE(g_TitleSpriteDefs[0].cells.empty()) << c.what;
@@ -109,7 +109,7 @@ TEST_F(SpriteSheetDefinitionsTest, MalformedRecordsStopTheLoadWithoutThrowing)
         {"missing record", ""},
     };
     for (const auto& c : cases) {
-        ResetSpriteSheetDefinitions();
+        g_TitleSpriteDefs = {};
         g_TitleSpriteDefs[1].name = "kept";
         WriteData("img/title.bin", file(c.second));
         bool result = true;
@@ -119,7 +119,7 @@ TEST_F(SpriteSheetDefinitionsTest, MalformedRecordsStopTheLoadWithoutThrowing)
         EXPECT_EQ(g_TitleSpriteDefs[1].name, "kept") << c.what << ": the bad record leaves its definition";
     }
     // Short records leave their missing fields empty.
-    ResetSpriteSheetDefinitions();
+    g_TitleSpriteDefs = {};
     WriteData("img/title.bin", file(packed(std::make_tuple(std::string("short"), Cells {{1, 2}}))));
     EXPECT_TRUE(LoadTitleSpriteDefs());
     EXPECT_EQ(g_TitleSpriteDefs[1].name, "short");
@@ -148,7 +148,7 @@ TEST_F(SpriteSheetDefinitionsTest, UnusableFileIsLoggedWithItsNameAndReason)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetSpriteSheetDefinitions();
+        g_TitleSpriteDefs = {};
         std::filesystem::remove(Folder() / "game/data/img/title.bin");
         if (std::string(c.bytes) != "-")
             WriteData("img/title.bin", c.bytes);

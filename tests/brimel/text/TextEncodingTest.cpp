@@ -1,4 +1,5 @@
 // UTF-8 lengths and decoding, surrogate pairs, the code-page selectors and code page 932.
+#include "brimel/EngineState.hpp"
 #include "brimel/text/CodePage.hpp"
 #include "brimel/text/Utf.hpp"
 
@@ -91,8 +92,8 @@ TEST(TextEncodingTest, WholeStringConversions)
 class CodePageTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResetTextEncodings(); }
-    void TearDown() override { ResetTextEncodings(); }
+    void SetUp() override { ResetEngineState(); }
+    void TearDown() override { ResetEngineState(); }
 };
 
 TEST_F(CodePageTest, SelectorTable)

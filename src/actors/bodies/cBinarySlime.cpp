@@ -1,3 +1,0 @@
-#include "actors/bodies/cBinarySlime.hpp"
-
-cBinarySlime cBinarySlimeObj;

@@ -1,3 +1,0 @@
-#include "app/GameHooks.hpp"
-
-GameHooks g_GameHooks;

@@ -1,3 +1,0 @@
-#include "scenes/MenuHost.hpp"
-
-MenuHost g_MenuHost;
