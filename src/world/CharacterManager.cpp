@@ -127,8 +127,10 @@ void CharacterManager::Update()
 
     // 2. Chips: the on-screen flag with a 128-px margin sideways, then the wrap.
     const cStageWorld& w = g_StageWorld;
+    std::size_t position = 0;
     for (const auto& chip : chips) {
         cMapHitObjectBase& c = *chip;
+        chipGrid.Confirm(c, position++);
         if (c.kind == 2)
             c.solid = 1;
         c.onScreen = (c.x + 128.0f >= sx - 16.0f && c.x - 128.0f <= sx + kView + 16.0f && c.y > sy - 16.0f
@@ -290,7 +292,8 @@ void CharacterManager::RemoveDeadObjects()
         if (o->removed == 0)
             ++liveObjectCount;
     }
-    std::erase_if(chips, [](const std::unique_ptr<cMapHitObjectBase>& c) { return c->destroyed != 0; });
+    if (std::erase_if(chips, [](const std::unique_ptr<cMapHitObjectBase>& c) { return c->destroyed != 0; }) > 0)
+        chipGrid.Invalidate();
 }
 
 void CharacterManager::UpdateAndDrawEffects()
@@ -445,6 +448,7 @@ void CharacterManager::CreateMapChip(int column, int row, int chipId)
     g_StageWorld.SetGridCell(column, row, kind);
     chip->SetGridPosition(column, row);
     chips.push_back(std::move(chip));
+    chipGrid.Added(*chips.back());
 }
 
 cEnemyObjectBase* CharacterManager::CreateObject(const ObjectRequest& r)
@@ -566,6 +570,8 @@ void CharacterManager::ResetToProgramStart()
     current = nullptr;
     objects.clear();
     chips.clear();
+    chipGrid.Reset();
+    broadPhase = true;
     spareObjects.clear();
     effects.clear();
     effectsB.clear();
