@@ -1,6 +1,6 @@
 // The whole game started headless on the generated data with one stage entered and its pictures
-// in, for the benchmarks that time stage frames. A test stage source, when given, is compiled
-// into the game's stage folder first. The game is shut down and every global reset when the
+// in, for the benchmarks that time stage frames. A test stage source (a file or text), when
+// given, is compiled into the game's stage folder first. The game is shut down and every global reset when the
 // object goes. The headless backend records the quads without rasterising them.
 #pragma once
 
@@ -26,8 +26,28 @@ public:
     // the benchmark is skipped with the reason and false is returned.
     bool Enter(benchmark::State& state, int world, int stage, const std::string& sourcePath = {})
     {
-        if (!sourcePath.empty() && !WriteStage(state, world, stage, sourcePath))
-            return false;
+        if (!sourcePath.empty()) {
+            std::ifstream in(sourcePath, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            if (!WriteStage(state, world, stage, text.str(), std::filesystem::path(sourcePath).filename().string()))
+                return false;
+        }
+        return Start(state, world, stage);
+    }
+
+    // The same with the stage source given as text (`name` names it in errors).
+    bool EnterSource(benchmark::State& state, int world, int stage, const std::string& source, const std::string& name)
+    {
+        return WriteStage(state, world, stage, source, name) && Start(state, world, stage);
+    }
+
+    platform::headless::HeadlessBackend& Backend() { return m_Sandbox.Backend(); }
+    double LastFrameQuads() { return static_cast<double>(Backend().HeadlessGraphicsPart().LastFrameQuads().size()); }
+
+private:
+    bool Start(benchmark::State& state, int world, int stage)
+    {
         if (!m_Game.Prepare(m_Sandbox.Folder().Path())) {
             state.SkipWithError("no generated data.bin beside the benchmark binary");
             return false;
@@ -49,19 +69,11 @@ public:
         return true;
     }
 
-    platform::headless::HeadlessBackend& Backend() { return m_Sandbox.Backend(); }
-    double LastFrameQuads() { return static_cast<double>(Backend().HeadlessGraphicsPart().LastFrameQuads().size()); }
-
-private:
-    bool WriteStage(benchmark::State& state, int world, int stage, const std::string& sourcePath)
+    bool WriteStage(benchmark::State& state, int world, int stage, const std::string& source, const std::string& name)
     {
-        std::ifstream in(sourcePath, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        const std::string name = std::filesystem::path(sourcePath).filename().string();
         toolkit::StageDocument document;
         std::string error;
-        if (!toolkit::CompileStageSource(text.str(), name, document, error)
+        if (!toolkit::CompileStageSource(source, name, document, error)
             || !m_Sandbox.Folder().Write("data2/stage/" + std::to_string(world) + "_" + std::to_string(stage) + ".dsm",
                                          toolkit::EncodeStageFile(document))) {
             state.SkipWithError(error.empty() ? "cannot write the stage file" : error.c_str());

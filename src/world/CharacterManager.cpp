@@ -126,8 +126,10 @@ void CharacterManager::Update()
 
     // 2. Chips: the on-screen flag with a 128-px margin sideways, then the wrap.
     const cStageWorld& w = g_StageWorld;
+    std::size_t position = 0;
     for (const auto& chip : chips) {
         cMapHitObjectBase& c = *chip;
+        chipGrid.Confirm(c, position++);
         if (c.kind == 2)
             c.solid = 1;
         c.onScreen = (c.x + 128.0f >= sx - 16.0f && c.x - 128.0f <= sx + kView + 16.0f && c.y > sy - 16.0f
@@ -289,7 +291,8 @@ void CharacterManager::RemoveDeadObjects()
         if (o->removed == 0)
             ++liveObjectCount;
     }
-    std::erase_if(chips, [](const std::unique_ptr<cMapHitObjectBase>& c) { return c->destroyed != 0; });
+    if (std::erase_if(chips, [](const std::unique_ptr<cMapHitObjectBase>& c) { return c->destroyed != 0; }) > 0)
+        chipGrid.Invalidate();
 }
 
 void CharacterManager::UpdateAndDrawEffects()
@@ -427,6 +430,7 @@ void CharacterManager::CreateMapChip(int column, int row, int chipId)
     g_StageWorld.SetGridCell(column, row, kind);
     chip->SetGridPosition(column, row);
     chips.push_back(std::move(chip));
+    chipGrid.Added(*chips.back());
 }
 
 cEnemyObjectBase* CharacterManager::CreateObject(const ObjectRequest& r)

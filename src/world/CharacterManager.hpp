@@ -10,6 +10,7 @@
 #include "world/EffectKind.hpp"
 #include "world/cEffect.hpp"
 #include "world/cEnemyObjectBase.hpp"
+#include "world/ChipGrid.hpp"
 #include "world/cMapHitObjectBase.hpp"
 
 #include <cstdint>
@@ -136,6 +137,14 @@ public:
     std::vector<std::unique_ptr<cPlayerBullet>> playerShots;
     std::vector<std::unique_ptr<cEnemyObjectBase>> spareObjects; // emptied by the stage-select preview
     std::vector<std::unique_ptr<Coin>> coins;
+
+    // ---- Broad phase (not part of the record) ---------------------------------------------------
+    // The chips near a box, in list order; kept current by the chips' own moves, CreateMapChip
+    // and the end-of-frame removal.
+    ChipGrid chipGrid {chips};
+    // Off: the collision tests scan the whole chip list, as the reference the grid is checked
+    // against. Only tests and benchmarks turn it off.
+    bool broadPhase = true;
 
     bool operator==(const CharacterManager&) const = default;
 };

@@ -211,11 +211,22 @@ BlockNeighbours FindBlockNeighbours(float top, float bottom, float left, float r
             n.right = n.right || l == right;
         }
     };
-    const CharacterManager& manager = g_CharacterManager;
-    for (std::size_t i = 0; i < manager.chips.size(); ++i) {
-        const cMapHitObjectBase& c = *manager.chips[i];
-        if (c.kind == 2)
-            note(c.top, c.bottom, c.left, c.right);
+    CharacterManager& manager = g_CharacterManager;
+    if (manager.broadPhase) {
+        // Every face it notes touches the rectangle, and the order does not matter.
+        std::vector<std::int32_t> near;
+        manager.chipGrid.Query(top, bottom, left, right, near);
+        for (const std::int32_t i : near) {
+            const cMapHitObjectBase& c = *manager.chips[static_cast<std::size_t>(i)];
+            if (c.kind == 2)
+                note(c.top, c.bottom, c.left, c.right);
+        }
+    } else {
+        for (std::size_t i = 0; i < manager.chips.size(); ++i) {
+            const cMapHitObjectBase& c = *manager.chips[i];
+            if (c.kind == 2)
+                note(c.top, c.bottom, c.left, c.right);
+        }
     }
     for (std::size_t i = 0; i < manager.objects.size(); ++i) {
         const cEnemyObjectBase& o = *manager.objects[i];
@@ -1048,6 +1059,60 @@ void cEnemyObjectBase::SeekKind12()
     UpdateHitBox();
 }
 
+void cEnemyObjectBase::CollideChipsNear()
+{
+    CharacterManager& manager = g_CharacterManager;
+    const auto& chips = manager.chips;
+    const auto blocks = [&](std::size_t i) { return chips[i]->kind == 2 || chips[i]->kind == 5; };
+    std::size_t first = 0;
+    while (first < chips.size() && !blocks(first))
+        ++first;
+    if (first == chips.size())
+        return;
+    std::size_t last = chips.size() - 1;
+    while (!blocks(last))
+        --last;
+
+    // The first block is tested wherever it is: that test refreshes the box. After it, only a
+    // block the box overlaps is tested, and the next one is always the first such block further
+    // down the list than the last tested, asked again of the grid whenever a test moved the box.
+    const auto test = [this](const cMapHitObjectBase& c) {
+        CollideRect(c.top, c.bottom, c.left, c.right, c.kind, static_cast<std::uint8_t>(c.markA),
+                    static_cast<std::uint8_t>(c.markB), 0.0f);
+        UpdateHitBox();
+    };
+    test(*chips[first]);
+    std::size_t tested = first;
+    std::vector<std::int32_t> near;
+    std::size_t next = 0;
+    bool ask = true;
+    for (;;) {
+        if (ask) {
+            manager.chipGrid.Query(boxTop, boxBottom, boxLeft, boxRight, near);
+            next = static_cast<std::size_t>(
+                std::upper_bound(near.begin(), near.end(), static_cast<std::int32_t>(tested)) - near.begin());
+            ask = false;
+        }
+        if (next == near.size())
+            break;
+        const auto i = static_cast<std::size_t>(near[next++]);
+        const cMapHitObjectBase& c = *chips[i];
+        if (!blocks(i) || !(c.right > boxLeft && boxRight > c.left && c.bottom > boxTop && boxBottom > c.top))
+            continue;
+        const float top = boxTop;
+        const float bottom = boxBottom;
+        const float left = boxLeft;
+        const float right = boxRight;
+        test(c);
+        tested = i;
+        ask = top != boxTop || bottom != boxBottom || left != boxLeft || right != boxRight;
+    }
+    // The full scan ends on the last block: a block after the last one tested would have
+    // cleared the flag.
+    if (tested != last)
+        landedThisTest = 0;
+}
+
 void cEnemyObjectBase::CrawlOnChips()
 {
     crawlBlocked = 0;
@@ -1353,10 +1418,20 @@ bool cEnemyObjectBase::IsEdgeAhead()
     if (speed == 0.0f)
         return true;
     const float cornerX = speed > 0.0f ? boxRight : boxLeft;
-    for (std::size_t i = 0; i < g_CharacterManager.chips.size(); ++i) {
-        const cMapHitObjectBase& c = *g_CharacterManager.chips[i];
-        if ((c.kind == 0 || c.kind == 7) && c.left <= cornerX && cornerX <= c.right && c.top == boxBottom)
-            return false;
+    const auto floorUnder = [&](const cMapHitObjectBase& c) {
+        return (c.kind == 0 || c.kind == 7) && c.left <= cornerX && cornerX <= c.right && c.top == boxBottom;
+    };
+    CharacterManager& manager = g_CharacterManager;
+    if (manager.broadPhase) {
+        std::vector<std::int32_t> near;
+        manager.chipGrid.Query(boxBottom, boxBottom, cornerX, cornerX, near);
+        for (const std::int32_t i : near)
+            if (floorUnder(*manager.chips[static_cast<std::size_t>(i)]))
+                return false;
+    } else {
+        for (std::size_t i = 0; i < manager.chips.size(); ++i)
+            if (floorUnder(*manager.chips[i]))
+                return false;
     }
     for (std::size_t i = 0; i < g_CharacterManager.objects.size(); ++i) {
         const cEnemyObjectBase& o = *g_CharacterManager.objects[i];
@@ -1471,19 +1546,23 @@ void cEnemyObjectBase::CollideWorld()
     // Nearly every chip is nowhere near the object. Once a test has refreshed the box, the test of
     // a chip the box does not overlap would only clear landedThisTest and refresh the box to the
     // same values, so such chips skip the call (a stage holds thousands of chips).
-    bool boxFresh = false;
-    for (std::size_t i = 0; i < manager.chips.size(); ++i) {
-        const cMapHitObjectBase& c = *manager.chips[i];
-        if (c.kind != 2 && c.kind != 5)
-            continue;
-        if (boxFresh && !(c.right > boxLeft && boxRight > c.left && c.bottom > boxTop && boxBottom > c.top)) {
-            landedThisTest = 0;
-            continue;
+    if (manager.broadPhase) {
+        CollideChipsNear();
+    } else {
+        bool boxFresh = false;
+        for (std::size_t i = 0; i < manager.chips.size(); ++i) {
+            const cMapHitObjectBase& c = *manager.chips[i];
+            if (c.kind != 2 && c.kind != 5)
+                continue;
+            if (boxFresh && !(c.right > boxLeft && boxRight > c.left && c.bottom > boxTop && boxBottom > c.top)) {
+                landedThisTest = 0;
+                continue;
+            }
+            CollideRect(c.top, c.bottom, c.left, c.right, c.kind, static_cast<std::uint8_t>(c.markA),
+                        static_cast<std::uint8_t>(c.markB), 0.0f);
+            UpdateHitBox();
+            boxFresh = true;
         }
-        CollideRect(c.top, c.bottom, c.left, c.right, c.kind, static_cast<std::uint8_t>(c.markA),
-                    static_cast<std::uint8_t>(c.markB), 0.0f);
-        UpdateHitBox();
-        boxFresh = true;
     }
 
     const cStageScene& view = g_StageScene;

@@ -114,6 +114,9 @@ public:
     // One block rectangle against the object: landing, ceiling, sides, embedding.
     void CollideRect(float top, float bottom, float left, float right, int blockKind, std::uint8_t blockMarkA,
                      std::uint8_t blockMarkB, float blockVerticalSpeed);
+    // CollideWorld's pass over the solid and platform chips, asking the chip grid for the chips
+    // near the box; the same tests in the same order as the scan of the whole list.
+    void CollideChipsNear();
     // Whether a shot or bullet circle at (sx, sy) touches the object's shape (circle, turned box
     // or box, by the shape flags).
     bool ShapeHit(float sx, float sy, float sr) const;

@@ -18,6 +18,7 @@ void cMapHitObjectBase::SetGridPosition(int gridColumn, int gridRow)
     bottom = y + 16.0f;
     left = x - 16.0f;
     right = x + 16.0f;
+    g_CharacterManager.chipGrid.Moved(*this);
 }
 
 void cMapHitObjectBase::SetPosition(float px, float py)
@@ -31,6 +32,7 @@ void cMapHitObjectBase::SetPosition(float px, float py)
     bottom = py + half;
     left = px - half;
     right = px + half;
+    g_CharacterManager.chipGrid.Moved(*this);
 }
 
 void cMapHitObjectBase::Draw()

@@ -55,4 +55,6 @@ public:
     float rotationTargetX = 0.0f;
     float rotationTargetY = 0.0f;
     std::uint8_t rotationTargetSet = 0;
+    // Where the chip grid filed it in the chip list (-1: not filed). Kept by the grid.
+    std::int32_t gridPosition = -1;
 };

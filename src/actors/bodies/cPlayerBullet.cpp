@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -135,14 +136,26 @@ void cPlayerBullet::HitBlocks()
             return;
         }
     }
-    for (const auto& record : manager.chips) {
-        const cMapHitObjectBase& chip = *record;
-        if (chip.onScreen == 1 && chip.kind == kSolid && chip.left < x && x < chip.right
-            && chip.top + kChipMargin < y && y < chip.bottom - kChipMargin) {
+    const auto hits = [this](const cMapHitObjectBase& chip) {
+        return chip.onScreen == 1 && chip.kind == kSolid && chip.left < x && x < chip.right
+            && chip.top + kChipMargin < y && y < chip.bottom - kChipMargin;
+    };
+    // The first chip hit ends the test, and any chip hit gives the same sparks.
+    if (manager.broadPhase) {
+        std::vector<std::int32_t> near;
+        manager.chipGrid.Query(y, y, x, x, near);
+        for (const std::int32_t i : near)
+            if (hits(*manager.chips[static_cast<std::size_t>(i)])) {
+                SpawnShotHitSparks(*this);
+                return;
+            }
+        return;
+    }
+    for (const auto& record : manager.chips)
+        if (hits(*record)) {
             SpawnShotHitSparks(*this);
             return;
         }
-    }
 }
 
 float cPlayerBullet::SizeFactor() const

@@ -12,6 +12,7 @@
 #include "world/cStageWorld.hpp"
 
 #include <algorithm>
+#include <vector>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -312,7 +313,27 @@ void EnemyBullet::CollideWorld()
         End();
     }
 
-    for (std::size_t i = 0; i < m.chips.size() && active; ++i) {
+    // With the broad phase the chips come from the grid: the first solid chip further down the
+    // list than the last hit that meets the box, asked again after every bounce moves the box.
+    std::vector<std::int32_t> near;
+    std::size_t next = 0;
+    bool ask = true;
+    std::size_t i = 0;
+    for (;; ++i) {
+        if (m.broadPhase) {
+            if (ask) {
+                const BulletSolid b = box();
+                m.chipGrid.Query(b.top, b.bottom, b.left, b.right, near);
+                next = static_cast<std::size_t>(
+                    std::lower_bound(near.begin(), near.end(), static_cast<std::int32_t>(i)) - near.begin());
+                ask = false;
+            }
+            if (next == near.size())
+                break;
+            i = static_cast<std::size_t>(near[next++]);
+        }
+        if (i >= m.chips.size() || !active)
+            break;
         const cMapHitObjectBase& c = *m.chips[i];
         if (c.kind != 2)
             continue;
@@ -324,6 +345,7 @@ void EnemyBullet::CollideWorld()
             End();
             break;
         }
+        ask = true;
         const std::int64_t a = angle;
         std::int64_t turned = a;
         if (b.right >= c.left && b.right <= c.left + 10.0f)

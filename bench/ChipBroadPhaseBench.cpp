@@ -1,0 +1,81 @@
+// The whole stage frame (the stage scene's update with every world pass and its draw pass into
+// the queue, no rasterising) on generated stages of 1,000, 20,000 and 120,000 chips (the last
+// the largest map a stage may have, 400 x 300 cells) with 50 to 1,000 active walkers, once with
+// the collision tests scanning every chip and once through the chip grid. The crowd settles for
+// two seconds of frames (through the grid, which is quick) before the timing starts. The last
+// rows time a frame of demo stages from the generated data both ways.
+#include "BenchStageGame.hpp"
+
+#include "support/CrowdStageSource.hpp"
+#include "world/CharacterManager.hpp"
+#include "scenes/cStageScene.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+namespace {
+
+struct MapSize
+{
+    int columns;
+    int rows;
+};
+// About 1,000, 20,000 and 120,000 chips once the open room is taken out.
+constexpr std::array<MapSize, 3> kMaps {{{36, 35}, {160, 127}, {400, 300}}};
+constexpr int kSettleFrames = 120;
+
+void BM_StageFrameChips(benchmark::State& state)
+{
+    const MapSize map = kMaps[static_cast<std::size_t>(state.range(0))];
+    const auto objects = static_cast<int>(state.range(1));
+    const bool broadPhase = state.range(2) != 0;
+    BenchStageGame game;
+    const std::string source =
+        testsupport::CrowdStageSource({.columns = map.columns, .rows = map.rows, .objects = objects});
+    if (!game.EnterSource(state, 9, 2, source, "crowd.stage"))
+        return;
+    for (int i = 0; i < kSettleFrames; ++i)
+        g_StageScene.Update();
+    g_CharacterManager.broadPhase = broadPhase;
+    for (auto _ : state)
+        g_StageScene.Update();
+    int active = 0;
+    for (const auto& o : g_CharacterManager.objects)
+        active += o->active == 1 && o->removed == 0 ? 1 : 0;
+    state.counters["chips"] = static_cast<double>(g_CharacterManager.chips.size());
+    state.counters["active"] = active;
+    state.SetLabel(broadPhase ? "grid" : "full scan");
+}
+
+void Cases(benchmark::internal::Benchmark* b)
+{
+    for (std::int64_t broad : {0, 1})
+        for (std::int64_t map = 0; map < static_cast<std::int64_t>(kMaps.size()); ++map)
+            for (std::int64_t objects : {50, 150, 500, 1000})
+                b->Args({map, objects, broad});
+}
+BENCHMARK(BM_StageFrameChips)->Apply(Cases)->ArgNames({"map", "objects", "grid"})->Unit(benchmark::kMillisecond);
+
+// A demo stage (world 1 to 3, stage 1) after its settling frames, standing idle.
+void BM_StageFrameDemoStage(benchmark::State& state)
+{
+    const auto world = static_cast<int>(state.range(0));
+    const bool broadPhase = state.range(1) != 0;
+    BenchStageGame game;
+    if (!game.Enter(state, world, 1))
+        return;
+    for (int i = 0; i < kSettleFrames; ++i)
+        g_StageScene.Update();
+    g_CharacterManager.broadPhase = broadPhase;
+    for (auto _ : state)
+        g_StageScene.Update();
+    state.counters["chips"] = static_cast<double>(g_CharacterManager.chips.size());
+    state.SetLabel(broadPhase ? "grid" : "full scan");
+}
+BENCHMARK(BM_StageFrameDemoStage)
+    ->ArgsProduct({{1, 2, 3}, {0, 1}})
+    ->ArgNames({"world", "grid"})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
