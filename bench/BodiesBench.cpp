@@ -7,9 +7,9 @@
 // the decoy stands on the floor; nobody is hurt, so every iteration is the same frame.
 #include "BenchStageGame.hpp"
 
-#include "actors/cBinarySlime.hpp"
-#include "actors/cDecoi.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/cInputFunc.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"

@@ -6,7 +6,7 @@
 // and the pool stays full. Run with 0 coins out, the same frame gives the stage's cost without them.
 #include "BenchStageGame.hpp"
 
-#include "actors/Coin.hpp"
+#include "actors/collectibles/Coin.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 

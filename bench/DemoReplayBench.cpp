@@ -9,13 +9,13 @@
 #include "app/FrameStep.hpp"
 #include "app/GameHooks.hpp"
 #include "app/ReplayData.hpp"
+#include "game/GameLayer.hpp"
 #include "platform/Log.hpp"
 #include "platform/OsServices.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 #include "scenes/ReplayFiles.hpp"
 #include "scenes/cStageScene.hpp"
 #include "support/TempFolder.hpp"
-#include "world/GameLayer.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -5,9 +5,9 @@
 #include "app/GameHooks.hpp"
 #include "brimel/sprite/DrawQueue.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
+#include "game/GameLayer.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 #include "world/CharacterManager.hpp"
-#include "world/GameLayer.hpp"
 
 #include <benchmark/benchmark.h>
 

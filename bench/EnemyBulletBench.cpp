@@ -5,8 +5,8 @@
 // The whole game runs headless with the generated data; the quads are recorded, not rasterised.
 #include "BenchStageGame.hpp"
 
-#include "actors/EnemyBullet.hpp"
-#include "actors/cPlayerBullet.hpp"
+#include "actors/bodies/cPlayerBullet.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 

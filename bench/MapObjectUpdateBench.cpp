@@ -15,7 +15,7 @@
 #include "platform/headless/HeadlessBackend.hpp"
 #include "support/TempFolder.hpp"
 #include "world/CharacterManager.hpp"
-#include "world/GameLayer.hpp"
+#include "game/GameLayer.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/cStageWorld.hpp"

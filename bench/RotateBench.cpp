@@ -3,17 +3,17 @@
 // map chip, map object, pooled coin and body turned one step about the view's centre), and the
 // whole frame of the Rotate state with its draw pass, flush and present. The rotation is given
 // more steps than the run can use, so every iteration is a turning step.
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/Application.hpp"
 #include "app/GameHooks.hpp"
+#include "game/GameLayer.hpp"
 #include "platform/Log.hpp"
 #include "platform/OsServices.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 #include "scenes/cStageScene.hpp"
 #include "support/TempFolder.hpp"
 #include "world/CharacterManager.hpp"
-#include "world/GameLayer.hpp"
 
 #include <benchmark/benchmark.h>
 

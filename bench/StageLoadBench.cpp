@@ -12,7 +12,7 @@
 #include "support/TempFolder.hpp"
 #include "world/CStageInfo.hpp"
 #include "world/CharacterManager.hpp"
-#include "world/GameLayer.hpp"
+#include "game/GameLayer.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/cStageWorld.hpp"
 

@@ -13,6 +13,7 @@
 #include "brimel/input/InputDevices.hpp"
 #include "brimel/sprite/DrawQueue.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
+#include "game/GameLayer.hpp"
 #include "platform/OsServices.hpp"
 #include "platform/Platform.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
@@ -22,7 +23,6 @@
 #include "talk/zimzimADV.hpp"
 #include "talk/zimzimADVDrawLayer.hpp"
 #include "world/CharacterManager.hpp"
-#include "world/GameLayer.hpp"
 
 #include <benchmark/benchmark.h>
 

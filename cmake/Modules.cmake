@@ -13,8 +13,9 @@ function(game_module name dir)
     endif()
     list(APPEND sources ${found})
   endforeach()
+  # EXCLUDE names files relative to the module's first folder, or from the source root.
   foreach(ex IN LISTS M_EXCLUDE)
-    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${dir}/${ex})
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${dir}/${ex} ${CMAKE_SOURCE_DIR}/${ex})
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
@@ -27,9 +28,10 @@ function(game_module name dir)
   endif()
 endfunction()
 
-# game_tests(NAME DIR LIBS...): one GoogleTest binary per test folder, registered with CTest.
+# game_tests(NAME DIR LIBS...): one GoogleTest binary per test folder (its subfolders included),
+# registered with CTest.
 function(game_tests name dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()

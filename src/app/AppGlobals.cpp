@@ -10,6 +10,7 @@ int g_FpsDisplayMode = 0;
 bool g_LogRequested = false;
 bool g_LogEnabled = false;
 bool g_IsFirstRun = false;
+bool g_LoadersLeftRunning = false;
 EndingState g_Ending;
 
 std::vector<std::u16string> g_AchievementTitles(50, u"？？？");
@@ -34,6 +35,7 @@ void ResetAppGlobals()
     g_LogRequested = false;
     g_LogEnabled = false;
     g_IsFirstRun = false;
+    g_LoadersLeftRunning = false;
     g_Ending = EndingState {};
     g_AchievementTitles.assign(50, u"？？？");
     g_AchievementTexts.assign(50, {});

@@ -33,6 +33,9 @@ extern int g_FpsDisplayMode;      // 1 or 2: the window title carries the measur
 extern bool g_LogRequested;
 extern bool g_LogEnabled;
 extern bool g_IsFirstRun;         // no globalsave.dat at start-up; read by the title scene
+// The shutdown left a loading thread stuck in a read, with the files it reads through: the
+// process must leave without tearing the platform down (that would wait for the read).
+extern bool g_LoadersLeftRunning;
 
 // The inline ending scene's record (set up by the stage clear).
 struct EndingState

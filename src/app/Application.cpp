@@ -25,10 +25,12 @@
 #include "brimel/sound/SoundPlayerFactory.hpp"
 #include "brimel/text/CodePage.hpp"
 #include "platform/AsyncLoad.hpp"
+#include "platform/DisplayLoss.hpp"
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,6 +38,8 @@
 namespace {
 
 constexpr int kPlaySecondsCap = 3'599'999;
+// How long the shutdown waits for reads on other threads before it leaves them running.
+constexpr int kShutdownReadWaitMilliseconds = 2'000;
 
 // The pictures of sprite sheets 0 and 12, which the game start loads at once.
 constexpr const char* kLoadingPicture = "img/system/loading.png";
@@ -201,6 +205,8 @@ bool InitEngine()
     window.windowed = s.windowed;
     window.width = s.windowWidth;
     window.height = s.windowHeight;
+    window.logicalWidth = s.logicalWidth;
+    window.logicalHeight = s.logicalHeight;
     window.title = g_WindowTitle;
     window.backgroundColor = s.backgroundColor & 0x00FFFFFF;
     window.waitVSync = s.waitVSync;
@@ -280,11 +286,10 @@ void ReleaseGameResources()
 int GameMain()
 {
     if (!BeginGameMain())
-        return 1;
+        return kExitStartFailed;
     while (StepFrame())
         RunMainLoopPass();
-    EndGameMain();
-    return 0;
+    return EndGameMain() ? kExitOk : kExitSavesNotWritten;
 }
 
 bool BeginGameMain()
@@ -311,10 +316,20 @@ bool BeginGameMain()
     return true;
 }
 
-void EndGameMain()
+bool EndGameMain()
 {
     platform::Log::Write("main loop ended; shutting down");
     g_GlobalSaveData.Save();
+    // A save that failed during the run gets its last chance; what still cannot be written is
+    // lost with the process, and the exit code says so.
+    const bool savesWritten = SaveFile::RetryUnwritten();
+    if (!savesWritten) {
+        std::string files;
+        for (const std::string& path : SaveFile::UnwrittenFiles())
+            files += (files.empty() ? "" : ", ") + path;
+        platform::Log::Printf("not written at exit: %s", files.c_str());
+        std::fprintf(stderr, "%s: could not write %s\n", kGameTitle, files.c_str());
+    }
     RunHook(g_GameHooks.finishTitleLoadList);
     RunHook(g_GameHooks.finishStageLoadLists);
     // Sprite sheets 0 to 334 are unloaded here.
@@ -327,6 +342,7 @@ void EndGameMain()
     // Fonts 0 to 4 are deleted here.
     for (int slot = 0; slot <= 4; ++slot)
         Brimel::DeleteFont(slot);
+    return savesWritten;
 }
 
 void RunMainLoopPass()
@@ -405,11 +421,26 @@ void ShutdownEngine()
     Brimel::DeleteAllFonts();
     ClearDrawQueue();
     ReleaseSpriteSheetTable();
-    // Background decodes and decodes ahead still read through the engine's streams: let them
-    // end before the mounts go away.
-    platform::Graphics().DecodeImagesAhead({});
-    platform::WaitForLoadingThread();
-    Brimel::File::ReleaseMounts();
+    // Reads on other threads (loads in the background, decodes ahead and behind) go through the
+    // engine's streams: they end before the mounts go. One stuck in a read must not keep the
+    // game from ending, so the wait is bounded (in real time: a test clock that only moves when
+    // asked would never end it); the mounts then stay for the read, and the process leaves
+    // without waiting for it.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kShutdownReadWaitMilliseconds);
+    const auto millisecondsLeft = [&deadline] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left));
+    };
+    const bool readsEnded = platform::Graphics().StopBackgroundReads(millisecondsLeft())
+        && platform::WaitForLoadingThread(millisecondsLeft());
+    if (readsEnded) {
+        Brimel::File::ReleaseMounts();
+    } else {
+        g_LoadersLeftRunning = true;
+        platform::Log::Printf("a read on a loading thread did not end within %d ms; the game ends without it",
+                              kShutdownReadWaitMilliseconds);
+    }
     system.End();
     g_EngineInitialized = false;
     platform::Log::Write("shut down");
@@ -434,6 +465,7 @@ void ResetApplicationState()
     Brimel::Resource::ResetImageCache();
     Brimel::Resource::ResetAsyncLoaderList();
     platform::SetUseASyncLoadFlag(false);
+    platform::DisplayLoss::Reset();
     Brimel::ResetFontTable();
     // Decodes ahead read through the file system reset here.
     if (platform::IsInstalled())

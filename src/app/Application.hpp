@@ -8,14 +8,19 @@
 int ApplicationMain();
 // ApplicationMain's first step: the language, the text code pages, the window-scale presets.
 void PrepareApplication();
-// Configure, start the engine and game, run the main loop, shut the game down. 0, or 1 when
-// the platform could not start.
+// The program's exit codes.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitStartFailed = 1;     // the platform could not start
+inline constexpr int kExitSavesNotWritten = 2; // a save file's last write failed, also at exit
+
+// Configure, start the engine and game, run the main loop, shut the game down. One of the exit
+// codes above.
 int GameMain();
 // GameMain's two halves around the main loop, for drivers that step the loop themselves (tests):
 // everything up to the first frame (false when the platform could not start), and the game's
-// shutdown after the last one.
+// shutdown after the last one (false when a save file's last write failed and failed again).
 bool BeginGameMain();
-void EndGameMain();
+bool EndGameMain();
 
 bool ConfigureApplication();
 // False only when the platform fails to start.

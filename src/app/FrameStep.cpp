@@ -1,7 +1,6 @@
 #include "app/FrameStep.hpp"
 
 #include "app/AppGlobals.hpp"
-#include "app/QuitSignal.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/core/ScreenTransform.hpp"
 #include "brimel/input/InputDevices.hpp"
@@ -9,13 +8,9 @@
 #include "brimel/sound/SoundPlayerList.hpp"
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
+#include "platform/QuitSignal.hpp"
 
 #include <cstdio>
-
-namespace {
-// Of a 16.7 ms frame, what the graphics backend's put-off work may take.
-constexpr std::int64_t kDeferredGraphicsMicroseconds = 4'000;
-} // namespace
 
 FrameTiming g_FrameTiming;
 std::int64_t g_StepMicroseconds = 0;
@@ -24,7 +19,7 @@ bool g_FirstFramePresented = false;
 
 bool StepFrame()
 {
-    if (g_QuitRequested || QuitSignalled())
+    if (g_QuitRequested || platform::QuitSignalled())
         return false;
     platform::ISystem& system = platform::System();
     const std::int64_t t0 = system.NowMicroseconds();
@@ -34,10 +29,10 @@ bool StepFrame()
     // Sound players' fades, then the asynchronous loaders, are stepped here.
     SoundPlayer::UpdateSoundPlayers();
     Brimel::Resource::StepAsyncLoaders();
-    // A few milliseconds of what the graphics backend put off (uploads of new pictures); none
-    // before the window first shows something.
+    // What the graphics backend put off (decodes behind); none before the window first shows
+    // something.
     if (g_FirstFramePresented)
-        platform::Graphics().DoDeferredWork(kDeferredGraphicsMicroseconds);
+        platform::Graphics().DoDeferredWork();
 
     g_StepMicroseconds = system.NowMicroseconds() - t0;
     LimitFrameRate();

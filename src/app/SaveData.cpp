@@ -66,7 +66,7 @@ eSaveLoadResult SaveData::Load()
     // copy (a megabyte) is not made for nothing on a first run, which has no file to convert.
     eSaveLoadResult result = eSaveLoadResult::Missing;
     std::unique_ptr<SaveData> loaded;
-    if (SaveFile::Exists(path)) {
+    if (SaveFile::HasContent(path)) {
         loaded = std::make_unique<SaveData>(*this);
         result = SaveFile::Load(path, *loaded);
     }
@@ -113,6 +113,10 @@ bool SaveData::Save()
 
     const bool saved = SaveFile::Write(g_SaveFolder + kFileName, Encode());
     const bool globalSaved = g_GlobalSaveData.Save();
+    // The record keeps the progress either way (loading takes the unwritten bytes while they are
+    // newer than the file) and the next save tries again; the player is told meanwhile.
+    if (Links.afterSave)
+        Links.afterSave(saved && globalSaved);
     return saved && globalSaved;
 }
 

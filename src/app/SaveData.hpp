@@ -30,6 +30,9 @@ public:
         std::function<void(int& world, int& stage)> getStageSceneStage;
         // A new slot refills the heroine (cPlayer::ResetLife then cPlayer::Reset).
         std::function<void()> resetPlayer;
+        // After every save: written is false when save.dat or globalsave.dat could not be
+        // written, which the player is told of (and true again once a save succeeds).
+        std::function<void(bool written)> afterSave;
     };
     static LinkTable Links;
 
@@ -37,10 +40,12 @@ public:
 
     // Reads save folder + "save.dat". Missing: a new game in the current slot. The file is
     // converted into a copy of this record, taken over only when all of it converted; damaged
-    // or another version: nothing changes, the file is logged and copied aside.
+    // or another version: nothing changes, the file is logged and copied aside. While the last
+    // save could not be written, what that save meant to write is read instead of the file.
     eSaveLoadResult Load();
     // Stamps money, date and (outside the title) the stage, writes save.dat through a temporary
-    // file, then the global save. False when either could not be written (the old file stays).
+    // file, then the global save. False when either could not be written (the old file stays,
+    // and the bytes are kept for loads and the next try). Links.afterSave hears the outcome.
     bool Save();
     // Starts a new game in the current slot.
     void NewSlot();

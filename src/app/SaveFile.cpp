@@ -19,6 +19,10 @@ std::set<std::string> g_KeptFiles;
 // (empty until the first save).
 std::map<std::string, std::string> g_HeldFiles;
 
+// The bytes of each file whose last write failed (a full disk, a held file). They are what the
+// game last meant to keep, newer than the file: loads read them and shutdown tries them again.
+std::map<std::string, std::string> g_UnwrittenFiles;
+
 std::string Identity(const std::string& path, const std::string& bytes)
 {
     std::uint32_t hash = 0x811C9DC5u;
@@ -58,24 +62,69 @@ bool SaveFile::Exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+bool SaveFile::HasContent(const std::string& path) { return g_UnwrittenFiles.count(path) != 0 || Exists(path); }
+
 void SaveFile::ResetRunState()
 {
     g_KeptFiles.clear();
     g_HeldFiles.clear();
+    g_UnwrittenFiles.clear();
 }
 
 bool SaveFile::Write(const std::string& path, std::string_view bytes)
 {
+    bool written = false;
     const auto held = g_HeldFiles.find(path);
-    if (held == g_HeldFiles.end())
-        return platform::SafeFileWriter::Write(path, bytes);
-    if (held->second.empty()) {
-        held->second = FreshName(path, ".unsaved-");
-        platform::Log::Printf("%s was not kept aside, so it is not replaced in this run; saved as %s instead",
-                              path.c_str(), held->second.c_str());
+    if (held == g_HeldFiles.end()) {
+        written = platform::SafeFileWriter::Write(path, bytes);
+    } else {
+        if (held->second.empty()) {
+            held->second = FreshName(path, ".unsaved-");
+            platform::Log::Printf("%s was not kept aside, so it is not replaced in this run; saved as %s instead",
+                                  path.c_str(), held->second.c_str());
+        }
+        platform::SafeFileWriter::Write(held->second, bytes);
     }
-    platform::SafeFileWriter::Write(held->second, bytes);
-    return false;
+    if (written)
+        g_UnwrittenFiles.erase(path);
+    else
+        g_UnwrittenFiles.insert_or_assign(path, std::string(bytes));
+    return written;
+}
+
+const std::string* SaveFile::UnwrittenBytes(const std::string& path)
+{
+    const auto it = g_UnwrittenFiles.find(path);
+    return it == g_UnwrittenFiles.end() ? nullptr : &it->second;
+}
+
+void SaveFile::LogUnwrittenLoad(const std::string& path, eSaveLoadResult result, const std::string& error)
+{
+    if (result == eSaveLoadResult::Loaded)
+        platform::Log::Printf("%s: its last save could not be written; the progress of that save is kept instead "
+                              "of the file",
+                              path.c_str());
+    else
+        platform::Log::Printf("%s: the bytes of its last, unwritten save did not load (%s)", path.c_str(),
+                              error.c_str());
+}
+
+bool SaveFile::RetryUnwritten()
+{
+    // Write changes the map: work on a copy.
+    const std::map<std::string, std::string> unwritten = g_UnwrittenFiles;
+    for (const auto& [path, bytes] : unwritten)
+        if (Write(path, bytes))
+            platform::Log::Printf("%s: the save that had failed is written now", path.c_str());
+    return g_UnwrittenFiles.empty();
+}
+
+std::vector<std::string> SaveFile::UnwrittenFiles()
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : g_UnwrittenFiles)
+        paths.push_back(entry.first);
+    return paths;
 }
 
 SaveFile::eRead SaveFile::ReadWhole(const std::string& path, std::string& bytes)

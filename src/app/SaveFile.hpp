@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The version number that starts every save file.
 inline constexpr std::uint32_t kSaveFileVersion = 20220721;
@@ -52,10 +53,18 @@ public:
     }
 
     // Reads path and converts it into record. A damaged or foreign file is logged and kept
-    // aside (path + ".broken-<time>" or ".other-version-<time>").
+    // aside (path + ".broken-<time>" or ".other-version-<time>"). While the last write of path
+    // failed, the bytes of that write are read in place of the file: they are newer than it.
     template <typename Record>
     static eSaveLoadResult Load(const std::string& path, Record& record)
     {
+        if (const std::string* unwritten = UnwrittenBytes(path)) {
+            std::string error;
+            const eSaveLoadResult result =
+                Decode(reinterpret_cast<const unsigned char*>(unwritten->data()), unwritten->size(), record, error);
+            LogUnwrittenLoad(path, result, error);
+            return result;
+        }
         std::string bytes;
         switch (ReadWhole(path, bytes)) {
         case eRead::Missing:
@@ -77,8 +86,17 @@ public:
     // Replaces path with bytes through a temporary file; false (and logged) on failure. A file
     // refused in this run that could not be kept aside is not replaced: the bytes go to a fresh
     // name beside it (path + ".unsaved-<time>", the same one for the whole run) and the result
-    // is false, since the game will not find them there.
+    // is false, since the game will not find them there. The bytes of a failed write are kept
+    // (Load reads them, RetryUnwritten writes them) until a later write of path succeeds.
     static bool Write(const std::string& path, std::string_view bytes);
+
+    // True when something is to be read from path: a file of any type, or the bytes of a failed
+    // write.
+    static bool HasContent(const std::string& path);
+    // Writes the kept bytes of every failed write once more (shutdown). True when none is left.
+    static bool RetryUnwritten();
+    // The files whose last write failed, in name order.
+    static std::vector<std::string> UnwrittenFiles();
 
     // Keeps a file that another reader of the save folder refused (the key map) aside as a
     // damaged save is: logged, copied (or moved) to path + ".broken-<time>", once per content per
@@ -92,7 +110,8 @@ public:
     // True when something (of any type) has that name; nothing is opened.
     static bool Exists(const std::string& path);
 
-    // Forgets which files were kept aside or held in place (program start).
+    // Forgets which files were kept aside or held in place, and the bytes of failed writes
+    // (program start).
     static void ResetRunState();
 
     // Files larger than this are not save files of ours: neither read nor copied.
@@ -106,6 +125,9 @@ private:
         Failed,
     };
     static eRead ReadWhole(const std::string& path, std::string& bytes);
+    // The bytes of path's last write when it failed, else null.
+    static const std::string* UnwrittenBytes(const std::string& path);
+    static void LogUnwrittenLoad(const std::string& path, eSaveLoadResult result, const std::string& error);
     // Logs why the file was refused and keeps it aside, once per file content per run (a broken
     // save.dat is loaded again at every return to the title).
     static void KeepAside(const std::string& path, const std::string& bytes, eSaveLoadResult why,

@@ -1,6 +1,8 @@
 #include "platform/AsyncLoad.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -49,7 +51,13 @@ public:
         std::unique_lock lock(m_Mutex);
         if (m_Hold && !m_Jobs.empty())
             return; // a held queue would never drain; the caller asked for the impossible
-        m_Idle.wait(lock, [this] { return m_Jobs.empty() && !m_Running; });
+        m_Idle.wait(lock, [this] { return Idle(); });
+    }
+
+    bool WaitFor(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(m_Mutex);
+        return m_Idle.wait_for(lock, timeout, [this] { return Idle(); });
     }
 
     void Hold(bool hold)
@@ -68,6 +76,8 @@ public:
     }
 
 private:
+    bool Idle() const { return m_Jobs.empty() && !m_Running; }
+
     void Run()
     {
         std::unique_lock lock(m_Mutex);
@@ -143,6 +153,11 @@ int CheckHandleASyncLoad(int handle)
 
 void RunOnLoadingThread(std::function<void()> job) { Loader().Post(std::move(job)); }
 void WaitForLoadingThread() { Loader().Wait(); }
+
+bool WaitForLoadingThread(int timeoutMilliseconds)
+{
+    return Loader().WaitFor(std::chrono::milliseconds(std::max(0, timeoutMilliseconds)));
+}
 void HoldLoadingThread(bool hold) { Loader().Hold(hold); }
 int PendingLoadingJobs() { return Loader().Pending(); }
 

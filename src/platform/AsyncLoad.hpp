@@ -32,6 +32,9 @@ int CheckHandleASyncLoad(int handle);
 void RunOnLoadingThread(std::function<void()> job);
 // Blocks until every job given so far has run (tests, shutdown).
 void WaitForLoadingThread();
+// The same for at most timeoutMilliseconds: false when a job still runs or waits then. A job
+// stuck in a read must not keep the game from ending.
+bool WaitForLoadingThread(int timeoutMilliseconds);
 // Tests: while held, queued jobs stay queued, so "still loading" can be observed.
 void HoldLoadingThread(bool hold);
 // Number of jobs queued or running.

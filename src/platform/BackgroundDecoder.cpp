@@ -13,8 +13,9 @@ constexpr int kWorkerCount = 2;
 class BackgroundDecoder::Job
 {
 public:
-    explicit Job(ReadFunction read)
+    Job(ReadFunction read, bool pack)
         : m_Read(std::move(read))
+        , m_Pack(pack)
     {
     }
 
@@ -23,10 +24,12 @@ public:
     {
         std::call_once(m_Once, [this] {
             std::vector<std::uint8_t> bytes;
-            if (!m_Read(bytes))
-                m_Result.error = "cannot be read";
-            else
+            if (m_Read(bytes, m_Result.error))
                 m_Result.ok = DecodeImage(bytes.data(), bytes.size(), m_Result.bitmap, &m_Result.error);
+            else if (m_Result.error.empty())
+                m_Result.error = "cannot be read";
+            if (m_Result.ok && m_Pack)
+                m_Result.packed = PackedPixels::Take(m_Result.bitmap);
             m_Read = nullptr;
             m_Done.store(true);
         });
@@ -37,6 +40,7 @@ public:
 
 private:
     ReadFunction m_Read;
+    bool m_Pack = false;
     std::once_flag m_Once;
     std::atomic<bool> m_Done {false};
     Result m_Result;
@@ -53,9 +57,9 @@ BackgroundDecoder::~BackgroundDecoder()
         worker.join();
 }
 
-std::shared_ptr<BackgroundDecoder::Job> BackgroundDecoder::Add(ReadFunction read)
+std::shared_ptr<BackgroundDecoder::Job> BackgroundDecoder::Add(ReadFunction read, bool pack)
 {
-    auto job = std::make_shared<Job>(std::move(read));
+    auto job = std::make_shared<Job>(std::move(read), pack);
     {
         std::lock_guard lock(m_Mutex);
         m_Queue.push_back(job);
@@ -86,6 +90,13 @@ void BackgroundDecoder::Close()
     std::unique_lock lock(m_Mutex);
     m_Open = false;
     m_Idle.wait(lock, [this] { return m_Busy == 0; });
+}
+
+bool BackgroundDecoder::Close(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock lock(m_Mutex);
+    m_Open = false;
+    return m_Idle.wait_until(lock, deadline, [this] { return m_Busy == 0; });
 }
 
 void BackgroundDecoder::Work()

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "platform/ImageDecoder.hpp"
+#include "platform/PackedPixels.hpp"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -23,7 +25,9 @@ public:
     struct Result
     {
         bool ok = false;
+        // The picture; its pixels are empty when the job packs them.
         Bitmap bitmap;
+        PackedPixels packed;
         std::string error;
     };
     class Job;
@@ -34,16 +38,20 @@ public:
     BackgroundDecoder(const BackgroundDecoder&) = delete;
     BackgroundDecoder& operator=(const BackgroundDecoder&) = delete;
 
-    // read fills the bytes of the picture; false when the file cannot be read.
-    using ReadFunction = std::function<bool(std::vector<std::uint8_t>& bytes)>;
+    // read fills the bytes of the picture; false (with the reason in why) when the file cannot
+    // be read.
+    using ReadFunction = std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>;
 
-    std::shared_ptr<Job> Add(ReadFunction read);
+    // pack: the pixels are handed over packed (see PackedPixels), packed by whoever decodes them.
+    std::shared_ptr<Job> Add(ReadFunction read, bool pack = false);
     // Lets the workers begin on the jobs, in the order they came. Until then nothing is read or
     // decoded but what Take asks for. Calls while open do nothing.
     void Open();
     // Stops the workers from beginning further jobs and waits for those under way (their reads
     // must end before the files they read through go). Open lets them go on.
     void Close();
+    // The same, waiting until deadline at most: false when a job is still under way then.
+    bool Close(std::chrono::steady_clock::time_point deadline);
 
     static bool IsDone(const Job& job);
     // The job's decode: done now on this thread when no worker began it, else waited for.

@@ -48,6 +48,8 @@ struct DrawQuadRequest
     std::uint8_t green = 255;
     std::uint8_t blue = 255;
     bool bilinear = false;   // else nearest
+
+    bool operator==(const DrawQuadRequest&) const = default;
 };
 
 class IGraphics
@@ -59,11 +61,10 @@ public:
     virtual void ClearScreen() = 0;
     // Shows the back buffer. False when the platform could not present it.
     virtual bool Flip() = 0;
-    // Work the backend put off so that no one frame pays for all of it: the decodes of loads in
-    // the background begin (see LoadImageInBackground), and the SDL backend's texture uploads of
-    // new pictures run for about budgetMicroseconds (at least one). Called once per frame,
-    // before it is drawn, from the first frame on screen on. A picture drawn first never waits.
-    virtual void DoDeferredWork(std::int64_t budgetMicroseconds) = 0;
+    // Work the backend put off until the first frame is on screen: the decodes of loads in the
+    // background begin (see LoadImageInBackground). Called once per frame, before it is drawn,
+    // from the first frame on screen on.
+    virtual void DoDeferredWork() = 0;
     // Opaque filled box from (x1, y1) inclusive to (x2, y2) exclusive, clipped to the back buffer.
     virtual void FillBox(int x1, int y1, int x2, int y2, std::uint32_t argb) = 0;
 
@@ -84,6 +85,10 @@ public:
     // holds the reads behind until DoDeferredWork runs again: the engine calls it so before its
     // files go).
     virtual void DecodeImagesAhead(const std::vector<std::string>& paths) = 0;
+    // DecodeImagesAhead({}) for the end of the run, whose wait for the reads under way on other
+    // threads ends after timeoutMilliseconds: false when one still runs then. It is left to run,
+    // so what it reads through must stay, and the process leaves without waiting for it.
+    virtual bool StopBackgroundReads(int timeoutMilliseconds) = 0;
     // Deletes an image (also one still loading); derived images of it stay valid until deleted
     // themselves. False for a handle that is not an image.
     virtual bool DeleteImage(int handle) = 0;

@@ -13,6 +13,10 @@ struct WindowSettings
     bool        windowed = true;
     int         width = 640;
     int         height = 480;
+    // The size the frame is laid out in (0: the window's). A window a whole multiple of it may
+    // have its frame drawn at this size and scaled up in one draw.
+    int         logicalWidth = 0;
+    int         logicalHeight = 0;
     std::string title;                      // UTF-8
     std::uint32_t backgroundColor = 0xFF000000; // ARGB; alpha ignored
     bool        waitVSync = true;

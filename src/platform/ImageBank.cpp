@@ -3,6 +3,8 @@
 #include "platform/Log.hpp"
 #include "platform/Streams.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <system_error>
 
 namespace platform {
@@ -11,8 +13,9 @@ namespace {
 constexpr std::size_t kMaxImageFileBytes = std::size_t {256} << 20;
 } // namespace
 
-ImageBank::ImageBank()
-    : m_Inbox(std::make_shared<Inbox>())
+ImageBank::ImageBank(bool pack)
+    : m_Pack(pack)
+    , m_Inbox(std::make_shared<Inbox>())
 {
 }
 
@@ -27,16 +30,22 @@ ImageBank::~ImageBank()
         UnregisterHandle(handle);
 }
 
-ImageBank::Decoded ImageBank::ReadAndDecode(int handle, const std::string& path)
+void ImageBank::Decoded::Finish(bool pack)
+{
+    if (!ok || !pack)
+        return;
+    packed = PackedPixels::Take(bitmap);
+}
+
+ImageBank::Decoded ImageBank::ReadAndDecode(int handle, const std::string& path, bool pack)
 {
     Decoded decoded;
     decoded.handle = handle;
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeStream(path, bytes, kMaxImageFileBytes)) {
-        decoded.error = "cannot be read";
+    if (!ReadWholeStream(path, bytes, kMaxImageFileBytes, &decoded.error))
         return decoded;
-    }
     decoded.ok = DecodeImage(bytes.data(), bytes.size(), decoded.bitmap, &decoded.error);
+    decoded.Finish(pack);
     return decoded;
 }
 
@@ -48,8 +57,8 @@ int ImageBank::Load(const std::string& path, bool async)
     if (async) {
         image.state = 1;
         std::shared_ptr<Inbox> inbox = m_Inbox;
-        RunOnLoadingThread([inbox, handle, path] {
-            Decoded decoded = ReadAndDecode(handle, path);
+        RunOnLoadingThread([inbox, handle, path, pack = m_Pack] {
+            Decoded decoded = ReadAndDecode(handle, path, pack);
             std::lock_guard lock(inbox->mutex);
             inbox->results.push_back(std::move(decoded));
         });
@@ -60,12 +69,14 @@ int ImageBank::Load(const std::string& path, bool async)
     std::vector<std::uint8_t> bytes;
     // A decode ahead of this picture serves this load or no one.
     auto ahead = m_Ahead.extract(path);
-    if (!ReadWholeStream(path, bytes, kMaxImageFileBytes)) {
-        decoded.error = "cannot be read";
-    } else if (!ahead.empty() && UseAhead(ahead.mapped(), bytes, decoded)) {
-        ++m_DecodedAheadTaken;
-    } else {
-        decoded.ok = DecodeImage(bytes.data(), bytes.size(), decoded.bitmap, &decoded.error);
+    // A file that cannot be read leaves its reason in decoded.error.
+    if (ReadWholeStream(path, bytes, kMaxImageFileBytes, &decoded.error)) {
+        if (!ahead.empty() && UseAhead(ahead.mapped(), bytes, decoded)) {
+            ++m_DecodedAheadTaken;
+        } else {
+            decoded.ok = DecodeImage(bytes.data(), bytes.size(), decoded.bitmap, &decoded.error);
+            decoded.Finish(m_Pack);
+        }
     }
     Accept(decoded);
     if (image.state != 0) {
@@ -83,8 +94,13 @@ int ImageBank::LoadInBackground(const std::string& path)
         return Load(path, false);
     // Only whether the file is there is found out now; it is read with its decode.
     std::uint64_t size = 0;
-    if (!StreamSize(path, size) || size > kMaxImageFileBytes) {
-        Log::Printf("image \"%s\" not loaded: cannot be read", path.c_str());
+    if (!StreamSize(path, size)) {
+        Log::Printf("image \"%s\" not loaded: %s", path.c_str(), LastOpenFailure().c_str());
+        return -1;
+    }
+    if (size > kMaxImageFileBytes) {
+        Log::Printf("image \"%s\" not loaded: larger than %zu bytes (%llu)", path.c_str(), kMaxImageFileBytes,
+                    static_cast<unsigned long long>(size));
         return -1;
     }
     const int handle = RegisterHandle(this);
@@ -92,7 +108,10 @@ int ImageBank::LoadInBackground(const std::string& path)
     image.path = path;
     image.state = 1;
     image.decoding = m_BackgroundDecoder.Add(
-        [path](std::vector<std::uint8_t>& bytes) { return ReadWholeStream(path, bytes, kMaxImageFileBytes); });
+        [path](std::vector<std::uint8_t>& bytes, std::string& why) {
+            return ReadWholeStream(path, bytes, kMaxImageFileBytes, &why);
+        },
+        m_Pack);
     m_Decoding.push_back(handle);
     return handle;
 }
@@ -107,16 +126,19 @@ void ImageBank::TakeDecode(int handle, Image& image)
     decoded.handle = handle;
     decoded.ok = result.ok;
     decoded.bitmap = std::move(result.bitmap);
+    decoded.packed = std::move(result.packed);
     decoded.error = std::move(result.error);
     Accept(decoded);
 }
 
-ImageBank::Ahead ImageBank::ReadAndDecodeAhead(const std::string& path)
+ImageBank::Ahead ImageBank::ReadAndDecodeAhead(const std::string& path, bool pack)
 {
     Ahead ahead;
-    ahead.read = ReadWholeStream(path, ahead.bytes, kMaxImageFileBytes);
-    if (ahead.read)
+    ahead.read = ReadWholeStream(path, ahead.bytes, kMaxImageFileBytes, &ahead.decoded.error);
+    if (ahead.read) {
         ahead.decoded.ok = DecodeImage(ahead.bytes.data(), ahead.bytes.size(), ahead.decoded.bitmap, &ahead.decoded.error);
+        ahead.decoded.Finish(pack);
+    }
     return ahead;
 }
 
@@ -129,6 +151,7 @@ bool ImageBank::UseAhead(std::future<Ahead>& future, const std::vector<std::uint
         return false;
     decoded.ok = ahead.decoded.ok;
     decoded.bitmap = std::move(ahead.decoded.bitmap);
+    decoded.packed = std::move(ahead.decoded.packed);
     decoded.error = std::move(ahead.decoded.error);
     return true;
 }
@@ -142,7 +165,7 @@ void ImageBank::DecodeAhead(const std::vector<std::string>& paths)
         if (m_Ahead.count(path) != 0)
             continue;
         try {
-            m_Ahead.emplace(path, std::async(std::launch::async, &ReadAndDecodeAhead, path));
+            m_Ahead.emplace(path, std::async(std::launch::async, &ReadAndDecodeAhead, path, m_Pack));
         } catch (const std::system_error&) {
             return; // no thread to be had: the loads decode the rest themselves
         }
@@ -153,6 +176,24 @@ void ImageBank::WaitForDecodesAhead()
 {
     for (auto& [path, ahead] : m_Ahead)
         ahead.wait();
+}
+
+bool ImageBank::StopReads(int timeoutMilliseconds)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMilliseconds));
+    bool ended = true;
+    for (auto& [path, ahead] : m_Ahead) {
+        if (ahead.wait_until(deadline) != std::future_status::ready) {
+            // Dropping the record would wait for the read after all: it is kept to the end of the
+            // process instead, which does not wait for it.
+            static auto* leftRunning = new std::vector<std::future<Ahead>>();
+            leftRunning->push_back(std::move(ahead));
+            ended = false;
+        }
+    }
+    m_Ahead.clear();
+    return m_BackgroundDecoder.Close(deadline) && ended;
 }
 
 void ImageBank::Accept(Decoded& decoded)
@@ -167,6 +208,7 @@ void ImageBank::Accept(Decoded& decoded)
     }
     auto surface = std::make_shared<Surface>();
     surface->bitmap = std::move(decoded.bitmap);
+    surface->packed = std::move(decoded.packed);
     image->surface = surface;
     image->x = 0;
     image->y = 0;
@@ -270,7 +312,9 @@ int ImageBank::MakeScreen(int width, int height)
     auto surface = std::make_shared<Surface>();
     surface->bitmap.width = width;
     surface->bitmap.height = height;
-    surface->bitmap.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    // A bank that packs serves a backend that draws into its screen images on the GPU.
+    if (!m_Pack)
+        surface->bitmap.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
     surface->screen = true;
     Image image;
     image.surface = surface;
@@ -284,7 +328,7 @@ int ImageBank::MakeScreen(int width, int height)
     return handle;
 }
 
-bool ImageBank::Resolve(int handle, View& view)
+bool ImageBank::Resolve(int handle, View& view, std::shared_ptr<Surface>* keep)
 {
     Pump();
     Image* image = Find(handle);
@@ -295,6 +339,8 @@ bool ImageBank::Resolve(int handle, View& view)
     view.y = image->y;
     view.width = image->width;
     view.height = image->height;
+    if (keep)
+        *keep = image->surface;
     return true;
 }
 

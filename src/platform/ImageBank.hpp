@@ -8,6 +8,7 @@
 #include "platform/AsyncLoad.hpp"
 #include "platform/BackgroundDecoder.hpp"
 #include "platform/ImageDecoder.hpp"
+#include "platform/PackedPixels.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +27,10 @@ public:
     // The pixels of a loaded file or a screen image, shared by every image derived from it.
     struct Surface
     {
+        // Its size always; its pixels unless they are kept packed (loaded files of a bank that
+        // packs) or the bank's backend draws into it elsewhere (screen images of such a bank).
         Bitmap bitmap;
+        PackedPixels packed;
         bool screen = false;
         // Bumped whenever the pixels change (drawing into a screen image), so a backend
         // knows its copy is stale.
@@ -45,7 +49,9 @@ public:
         int height = 0;
     };
 
-    ImageBank();
+    // pack: keep the pixels of loaded files packed (for a backend that draws from textures and
+    // unpacks a picture only to make them); they are packed where they are decoded.
+    explicit ImageBank(bool pack = false);
     ~ImageBank() override;
     ImageBank(const ImageBank&) = delete;
     ImageBank& operator=(const ImageBank&) = delete;
@@ -63,8 +69,9 @@ public:
     bool Size(int handle, int& width, int& height);
     int Derive(int x, int y, int width, int height, int source);
     int MakeScreen(int width, int height);
-    // The view of a loaded image; false while loading, failed or unknown.
-    bool Resolve(int handle, View& view);
+    // The view of a loaded image; false while loading, failed or unknown. keep, when given, gets
+    // a share of the surface (for a draw carried out later, after the handle may be gone).
+    bool Resolve(int handle, View& view, std::shared_ptr<Surface>* keep = nullptr);
     bool IsScreen(int handle) const;
     int Count() const { return static_cast<int>(m_Images.size()); }
 
@@ -85,6 +92,11 @@ public:
     int DecodedAheadTaken() const { return m_DecodedAheadTaken; }
     // Tests: blocks until every decode ahead has read and decoded its picture.
     void WaitForDecodesAhead();
+    // DecodeAhead({}) with a bounded wait, for the end of the run: the decodes ahead are dropped
+    // and the reads behind stop beginning, and those under way are waited for timeoutMilliseconds
+    // at most. False when one still runs then; it is left to run, and whoever tears down what
+    // it reads through must leave without waiting for it.
+    bool StopReads(int timeoutMilliseconds);
 
     // Called on the main thread when a surface gets its pixels (the SDL backend uploads them).
     std::function<void(const std::shared_ptr<Surface>&)> onSurfaceReady;
@@ -95,7 +107,11 @@ private:
         int handle = -1;
         bool ok = false;
         Bitmap bitmap;
+        PackedPixels packed;
         std::string error;
+
+        // Packs the pixels of a decoded picture when asked to.
+        void Finish(bool pack);
     };
 
     struct Image
@@ -126,8 +142,8 @@ private:
         Decoded decoded;
     };
 
-    static Decoded ReadAndDecode(int handle, const std::string& path);
-    static Ahead ReadAndDecodeAhead(const std::string& path);
+    static Decoded ReadAndDecode(int handle, const std::string& path, bool pack);
+    static Ahead ReadAndDecodeAhead(const std::string& path, bool pack);
     // Waits for the decode ahead and moves its picture into decoded when it decoded exactly
     // these bytes; false otherwise.
     static bool UseAhead(std::future<Ahead>& future, const std::vector<std::uint8_t>& bytes, Decoded& decoded);
@@ -139,6 +155,7 @@ private:
     // Takes in image's decode in the background, waiting for it or doing it.
     void TakeDecode(int handle, Image& image);
 
+    const bool m_Pack;
     std::unordered_map<int, Image> m_Images;
     // Handles whose decode in the background was not taken in yet.
     std::vector<int> m_Decoding;

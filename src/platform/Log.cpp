@@ -10,6 +10,9 @@
 #include <mutex>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform::Log {
 namespace {
 
@@ -32,6 +35,22 @@ State& S()
 {
     static State s;
     return s;
+}
+
+// Log.txt is opened and written without ever waiting: a named pipe put in its place would
+// otherwise hold the game at its first log line (no reader) or at a full pipe (a reader that
+// stopped). The first fails to open and is tried again at the next line; the second is a failed
+// write, which sends the log to standard error. Regular files and devices behave as before.
+std::FILE* OpenLogFile(const std::string& path, bool append)
+{
+    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    const int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 void CloseLocked(State& s)
@@ -96,7 +115,7 @@ void Write(const std::string& line)
     }
     if (!s.file) {
         // The first write of a run starts the file afresh; later reopenings append.
-        s.file = std::fopen((s.folder + "Log.txt").c_str(), s.opened ? "ab" : "wb");
+        s.file = OpenLogFile(s.folder + "Log.txt", s.opened);
         s.opened = true;
         if (!s.file) {
             std::fprintf(stderr, "%s%s\n", stamp, line.c_str());

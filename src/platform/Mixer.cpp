@@ -139,7 +139,7 @@ Mixer::Decoded Mixer::Decode(const std::string& path, const SoundCreateSettings&
     {
         StreamHandle h = Streams().open(path.c_str(), 0, 1, 0);
         if (!h) {
-            d.error = "not found";
+            d.error = LastOpenFailure();
             return d;
         }
         const std::size_t got = Streams().read(magic, 1, 4, h);
@@ -168,10 +168,8 @@ Mixer::Decoded Mixer::Decode(const std::string& path, const SoundCreateSettings&
         constexpr std::size_t kMaxWavBytes = std::size_t {1} << 28;
         std::vector<std::uint8_t> bytes;
         auto pcm = std::make_shared<PcmData>();
-        if (!ReadWholeStream(path, bytes, kMaxWavBytes)) {
-            d.error = "could not be read whole (at most " + std::to_string(kMaxWavBytes) + " bytes)";
+        if (!ReadWholeStream(path, bytes, kMaxWavBytes, &d.error))
             return d;
-        }
         if (!ReadWav(bytes, *pcm, &d.error))
             return d;
         d.source = std::make_unique<MemoryPcmSource>(std::move(pcm));

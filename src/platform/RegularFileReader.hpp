@@ -1,10 +1,11 @@
-// Reads a file the game keeps in its save folder (saves, settings) whole. The file is opened
-// without blocking and read only when it is a regular file within a size cap, so a FIFO, a
-// device or a huge sparse file in its place is refused at once instead of blocking start-up or
-// filling memory. It never writes and never logs; callers say what the refusal means to them.
+// Opens files the game reads (saves, settings, data files) without blocking, and only when they
+// are regular files within a size cap, so a FIFO, a device or a huge sparse file in their place
+// is refused at once instead of blocking start-up or filling memory. Reads saves and settings
+// whole. It never writes and never logs; callers say what the refusal means to them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -21,6 +22,11 @@ public:
 
     // Reads path into bytes. reason is a short phrase such as "not a regular file (a FIFO)".
     static eResult Read(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& reason);
+
+    // Opens path read-only; on Ok, fd is a descriptor of a regular file of at most maxBytes
+    // whose reads block as usual (the caller closes it), and size is its size.
+    static eResult Open(const std::string& path, std::uint64_t maxBytes, int& fd, std::uint64_t& size,
+                        std::string& reason);
 
     // What kind of thing a file mode describes, for messages ("a FIFO", "a folder", ...).
     static const char* DescribeType(unsigned mode);

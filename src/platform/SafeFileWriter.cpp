@@ -13,19 +13,23 @@
 namespace platform {
 namespace {
 
-// Armed failure points, one bit each (tests).
+// Armed failure points, one bit each (tests); those in g_LastingFailures stay armed after they
+// strike.
 unsigned g_InjectedFailures = 0;
+unsigned g_LastingFailures = 0;
 
 unsigned Bit(SafeFileWriter::eFailurePoint point) { return 1u << static_cast<unsigned>(point); }
 
 bool Armed(SafeFileWriter::eFailurePoint point) { return (g_InjectedFailures & Bit(point)) != 0; }
 
-// Takes the injected failure when it is armed for this step, so it strikes exactly once.
+// Takes the injected failure when it is armed for this step, so that a one-off strikes exactly
+// once.
 bool Injected(SafeFileWriter::eFailurePoint point)
 {
     if (!Armed(point))
         return false;
-    g_InjectedFailures &= ~Bit(point);
+    if ((g_LastingFailures & Bit(point)) == 0)
+        g_InjectedFailures &= ~Bit(point);
     errno = point == SafeFileWriter::eFailurePoint::MoveAside ? EBUSY : ENOSPC;
     return true;
 }
@@ -138,12 +142,18 @@ private:
 
 std::string SafeFileWriter::TemporaryPath(const std::string& path) { return path + ".tmp"; }
 
-void SafeFileWriter::InjectFailure(eFailurePoint point)
+void SafeFileWriter::InjectFailure(eFailurePoint point, eInjection how)
 {
-    if (point == eFailurePoint::None)
+    if (point == eFailurePoint::None) {
         g_InjectedFailures = 0;
+        g_LastingFailures = 0;
+        return;
+    }
+    g_InjectedFailures |= Bit(point);
+    if (how == eInjection::UntilDisarmed)
+        g_LastingFailures |= Bit(point);
     else
-        g_InjectedFailures |= Bit(point);
+        g_LastingFailures &= ~Bit(point);
 }
 
 bool SafeFileWriter::Write(const std::string& path, std::string_view bytes)

@@ -14,7 +14,8 @@ class SafeFileWriter
 {
 public:
     // Where an injected failure strikes (tests): the next operation that reaches that step fails
-    // there, once. Several points may be armed at the same time.
+    // there, once, or every one until disarmed (a full disk). Several points may be armed at the
+    // same time.
     enum class eFailurePoint
     {
         None,      // disarms every point
@@ -35,7 +36,12 @@ public:
     // it cannot, and when something already has that name.
     static bool MoveAside(const std::string& from, const std::string& to);
 
-    static void InjectFailure(eFailurePoint point);
+    enum class eInjection
+    {
+        Once,
+        UntilDisarmed,
+    };
+    static void InjectFailure(eFailurePoint point, eInjection how = eInjection::Once);
     // The temporary file name used for path (tests look for leftovers).
     static std::string TemporaryPath(const std::string& path);
 };

@@ -1,7 +1,9 @@
 #include "platform/Streams.hpp"
 
 #include "platform/OsServices.hpp"
+#include "platform/RegularFileReader.hpp"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -9,9 +11,24 @@
 namespace platform {
 namespace {
 
+// Only regular files, opened without waiting (a FIFO would wait for a writer).
 StreamHandle PlainOpen(const char* path, int, int, int)
 {
-    return path ? static_cast<StreamHandle>(std::fopen(path, "rb")) : nullptr;
+    ClearOpenFailure();
+    if (!path)
+        return nullptr;
+    int fd = -1;
+    std::uint64_t size = 0;
+    std::string reason;
+    const RegularFileReader::eResult result = RegularFileReader::Open(path, UINT64_MAX, fd, size, reason);
+    if (result == RegularFileReader::eResult::Refused)
+        NoteOpenRefusal(reason);
+    if (result != RegularFileReader::eResult::Ok)
+        return nullptr;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f)
+        ::close(fd);
+    return f;
 }
 
 int PlainClose(StreamHandle h)
@@ -66,7 +83,13 @@ const StreamFunctions kPlainStreams {PlainOpen, PlainClose, PlainTell,  PlainSee
                                      PlainEof,  PlainIdle,  PlainChangeFolder, PlainGetFolder};
 const StreamFunctions* g_Streams = &kPlainStreams;
 
+thread_local std::string t_OpenRefusal;
+
 } // namespace
+
+std::string LastOpenFailure() { return t_OpenRefusal.empty() ? std::string("not found") : t_OpenRefusal; }
+void ClearOpenFailure() { t_OpenRefusal.clear(); }
+void NoteOpenRefusal(const std::string& reason) { t_OpenRefusal = reason; }
 
 void ChangeStreamFunctions(const StreamFunctions* table) { g_Streams = table ? table : &kPlainStreams; }
 
@@ -87,23 +110,33 @@ bool StreamSize(const std::string& path, std::uint64_t& size)
     return true;
 }
 
-bool ReadWholeStream(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes)
+bool ReadWholeStream(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes, std::string* why)
 {
     const StreamFunctions& s = Streams();
     StreamHandle h = s.open(path.c_str(), 0, 1, 0);
-    if (!h)
+    if (!h) {
+        if (why)
+            *why = LastOpenFailure();
         return false;
-    bool ok = s.seek(h, 0, SeekEnd) == 0;
-    const std::int64_t size = ok ? s.tell(h) : -1;
-    ok = ok && size >= 0 && static_cast<std::uint64_t>(size) <= maxBytes && s.seek(h, 0, SeekSet) == 0;
-    if (ok) {
+    }
+    std::string reason;
+    const std::int64_t size = s.seek(h, 0, SeekEnd) == 0 ? s.tell(h) : -1;
+    if (size < 0 || s.seek(h, 0, SeekSet) != 0) {
+        reason = "its size cannot be told";
+    } else if (static_cast<std::uint64_t>(size) > maxBytes) {
+        reason = "larger than " + std::to_string(maxBytes) + " bytes (" + std::to_string(size) + ")";
+    } else {
         out.resize(static_cast<std::size_t>(size));
-        ok = size == 0 || s.read(out.data(), 1, out.size(), h) == out.size();
+        if (size != 0 && s.read(out.data(), 1, out.size(), h) != out.size())
+            reason = "could not be read";
     }
     s.close(h);
-    if (!ok)
-        out.clear();
-    return ok;
+    if (reason.empty())
+        return true;
+    out.clear();
+    if (why)
+        *why = reason;
+    return false;
 }
 
 } // namespace platform

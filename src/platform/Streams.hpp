@@ -41,11 +41,18 @@ struct StreamFunctions
 void ChangeStreamFunctions(const StreamFunctions* table);
 const StreamFunctions& Streams();
 
-// Reads a whole stream through the table; false when it cannot be opened or read. A size
-// beyond maxBytes is a failure rather than an allocation.
+// Why the last open through the table on this thread gave nothing: the reason a file that is
+// there was refused ("not a regular file (a FIFO)"), else "not found". An open function clears
+// it as it starts and notes each refusal.
+std::string LastOpenFailure();
+void ClearOpenFailure();
+void NoteOpenRefusal(const std::string& reason);
+
 // Whether path opens through the table, and its size in bytes.
 bool StreamSize(const std::string& path, std::uint64_t& size);
+// Reads a whole stream through the table; false when it cannot be opened or read, with the
+// reason in why (when given). A size beyond maxBytes is a failure rather than an allocation.
 bool ReadWholeStream(const std::string& path, std::vector<std::uint8_t>& out,
-                     std::size_t maxBytes = std::size_t {1} << 30);
+                     std::size_t maxBytes = std::size_t {1} << 30, std::string* why = nullptr);
 
 } // namespace platform

@@ -4,26 +4,133 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 namespace platform {
 namespace {
 
-std::size_t ReadCb(void* ptr, std::size_t size, std::size_t count, void* source)
+// The stream as vorbisfile sees it: the file cut after its last intact Ogg page (see
+// FindEndOfLastPage). Owned by the source; vorbisfile's close only closes the file.
+struct CutStream
 {
-    return Streams().read(ptr, size, count, source);
+    StreamHandle handle = nullptr;
+    std::int64_t end = 0;
+};
+
+std::size_t ReadCb(void* ptr, std::size_t size, std::size_t count, void* datasource)
+{
+    auto* cut = static_cast<CutStream*>(datasource);
+    const std::int64_t at = Streams().tell(cut->handle);
+    if (size == 0 || at < 0 || at >= cut->end)
+        return 0;
+    const std::uint64_t left = static_cast<std::uint64_t>(cut->end - at) / size;
+    return Streams().read(ptr, size, std::min<std::uint64_t>(count, left), cut->handle);
 }
 
-int SeekCb(void* source, ogg_int64_t offset, int whence)
+int SeekCb(void* datasource, ogg_int64_t offset, int whence)
 {
-    return Streams().seek(source, static_cast<std::int64_t>(offset), whence);
+    auto* cut = static_cast<CutStream*>(datasource);
+    if (whence == SeekEnd) {
+        if (offset > 0 || offset < -cut->end)
+            return -1;
+        return Streams().seek(cut->handle, cut->end + offset, SeekSet);
+    }
+    return Streams().seek(cut->handle, static_cast<std::int64_t>(offset), whence);
 }
 
-int CloseCb(void* source) { return Streams().close(source); }
-long TellCb(void* source) { return static_cast<long>(Streams().tell(source)); }
+int CloseCb(void* datasource)
+{
+    auto* cut = static_cast<CutStream*>(datasource);
+    const int result = cut->handle ? Streams().close(cut->handle) : 0;
+    cut->handle = nullptr;
+    return result;
+}
+
+long TellCb(void* datasource) { return static_cast<long>(Streams().tell(static_cast<CutStream*>(datasource)->handle)); }
 
 constexpr ov_callbacks kCallbacks {ReadCb, SeekCb, CloseCb, TellCb};
+
+// The length of the intact Ogg page (capture pattern, version 0, checksum) at `at`, or 0.
+std::int64_t IntactPageLength(StreamHandle h, std::int64_t at, std::int64_t size)
+{
+    unsigned char header[27 + 255];
+    if (size - at < 27 || Streams().seek(h, at, SeekSet) != 0 || Streams().read(header, 1, 27, h) != 27)
+        return 0;
+    const std::size_t segments = header[26];
+    if (header[4] != 0 || size - at < static_cast<std::int64_t>(27 + segments)
+        || Streams().read(header + 27, 1, segments, h) != segments)
+        return 0;
+    std::int64_t length = static_cast<std::int64_t>(27 + segments);
+    for (std::size_t i = 0; i < segments; ++i)
+        length += header[27 + i];
+    if (length > size - at)
+        return 0;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(length));
+    if (!buffer) {
+        ogg_sync_clear(&sync);
+        return 0;
+    }
+    std::memcpy(buffer, header, 27 + segments);
+    const std::size_t body = static_cast<std::size_t>(length) - 27 - segments;
+    bool whole = Streams().read(buffer + 27 + segments, 1, body, h) == body;
+    ogg_page page {};
+    whole = whole && ogg_sync_wrote(&sync, static_cast<long>(length)) == 0
+        && ogg_sync_pageseek(&sync, &page) == static_cast<long>(length);
+    ogg_sync_clear(&sync);
+    return whole ? length : 0;
+}
+
+// Where the last intact Ogg page of a file ends. vorbisfile looks for that page itself, backwards
+// from the end of the stream, and every step back scans again up to the end: with junk after the
+// music its cost grows with the square of the junk (a minute for 64 MiB). One backward pass here
+// finds it, and vorbisfile is shown a stream that ends there. Returns size when the file has no
+// intact page (vorbisfile then says what it is not), -1 when too many pages near the end are
+// broken to go on looking.
+std::int64_t FindEndOfLastPage(StreamHandle h, std::int64_t size)
+{
+    constexpr std::int64_t kChunkBytes = 64 * 1024;
+    // Each broken candidate costs a page read and a checksum; a file full of fake page headers
+    // must not cost more than a few of them.
+    constexpr int kMaxBrokenPages = 16;
+    // A pattern that runs over the end of a chunk is found in the chunk after it, which reaches
+    // this far past its own end.
+    constexpr std::int64_t kOverlap = 4;
+    std::vector<char> chunk(static_cast<std::size_t>(kChunkBytes + kOverlap));
+    int broken = 0;
+    for (std::int64_t end = size; end > 0;) {
+        const std::int64_t begin = std::max<std::int64_t>(0, end - kChunkBytes);
+        const std::int64_t readEnd = std::min(size, end + kOverlap);
+        const std::size_t count = static_cast<std::size_t>(readEnd - begin);
+        if (Streams().seek(h, begin, SeekSet) != 0 || Streams().read(chunk.data(), 1, count, h) != count)
+            return size;
+        const std::string_view view(chunk.data(), count);
+        // Candidates start inside [begin, end); from the right.
+        std::size_t from = static_cast<std::size_t>(end - begin) - 1;
+        for (;;) {
+            const std::size_t found = view.rfind("OggS", from);
+            if (found == std::string_view::npos)
+                break;
+            const std::int64_t at = begin + static_cast<std::int64_t>(found);
+            // Version 0 is the only Ogg there is; anything else is not a page and costs nothing.
+            if (found + 4 >= view.size() || view[found + 4] == 0) {
+                if (const std::int64_t length = IntactPageLength(h, at, size); length > 0)
+                    return at + length;
+                if (++broken > kMaxBrokenPages)
+                    return -1;
+            }
+            if (found == 0)
+                break;
+            from = found - 1;
+        }
+        end = begin;
+    }
+    return size;
+}
 
 bool Fail(std::string* error, std::string why)
 {
@@ -112,10 +219,13 @@ struct VorbisSource::File
 {
     OggVorbis_File vf {};
     bool open = false;
+    CutStream stream;
     ~File()
     {
         if (open)
             ov_clear(&vf);
+        else
+            CloseCb(&stream);
     }
 };
 
@@ -123,15 +233,34 @@ VorbisSource::~VorbisSource() = default;
 
 std::unique_ptr<VorbisSource> VorbisSource::Open(const std::string& path, std::string* error)
 {
-    StreamHandle h = Streams().open(path.c_str(), 0, 1, 0);
-    if (!h) {
-        Fail(error, "not found");
-        return nullptr;
-    }
     std::unique_ptr<VorbisSource> source(new VorbisSource());
     source->m_File = std::make_unique<File>();
-    if (const int code = ov_open_callbacks(h, &source->m_File->vf, nullptr, 0, kCallbacks); code != 0) {
-        Streams().close(h); // vorbisfile leaves the stream to us when opening fails
+    CutStream& stream = source->m_File->stream;
+    stream.handle = Streams().open(path.c_str(), 0, 1, 0);
+    if (!stream.handle) {
+        Fail(error, LastOpenFailure());
+        return nullptr;
+    }
+    const std::int64_t size = Streams().seek(stream.handle, 0, SeekEnd) == 0 ? Streams().tell(stream.handle) : -1;
+    if (size < 0) {
+        Fail(error, "its size cannot be told");
+        return nullptr;
+    }
+    if (static_cast<std::uint64_t>(size) > kMaxOggFileBytes) {
+        Fail(error, "larger than " + std::to_string(kMaxOggFileBytes) + " bytes (" + std::to_string(size) + ")");
+        return nullptr;
+    }
+    stream.end = FindEndOfLastPage(stream.handle, size);
+    if (stream.end < 0) {
+        Fail(error, "Ogg Vorbis whose last pages are broken");
+        return nullptr;
+    }
+    if (Streams().seek(stream.handle, 0, SeekSet) != 0) {
+        Fail(error, "cannot be read from its start");
+        return nullptr;
+    }
+    if (const int code = ov_open_callbacks(&stream, &source->m_File->vf, nullptr, 0, kCallbacks); code != 0) {
+        // vorbisfile leaves the stream to us when opening fails; the file closes it.
         Fail(error, "Ogg Vorbis not opened: " + VorbisError(code));
         return nullptr;
     }

@@ -21,9 +21,13 @@ bool LoopFromOggComments(const std::vector<std::string>& comments, std::int64_t 
 class VorbisSource final : public PcmSource
 {
 public:
+    // An hour of stereo music at 128 kbit/s is about 58 MiB; a larger file is refused unread.
+    static constexpr std::uint64_t kMaxOggFileBytes = std::uint64_t {64} << 20;
+
     ~VorbisSource() override;
-    // Null when the file cannot be opened or is not Ogg Vorbis (1 or 2 channels); error (when
-    // given) then says why.
+    // Null when the file cannot be opened, is larger than kMaxOggFileBytes or is not Ogg Vorbis
+    // (1 or 2 channels); error (when given) then says why. Whatever follows the last intact
+    // Ogg page is not read.
     static std::unique_ptr<VorbisSource> Open(const std::string& path, std::string* error = nullptr);
 
     int Channels() const override { return m_Channels; }

@@ -14,6 +14,9 @@ namespace In = Brimel::Input;
 
 constexpr std::size_t kPlayer = kConfiguredPlayer;
 constexpr int kMaxKeyCode = 255;
+// A key map must leave a key on logical buttons 0 to this one: the four directions, decide and
+// cancel.
+constexpr int kLastNeededSlot = 5;
 
 // Player 1's default pad buttons by logical button (255: none).
 constexpr std::array<int, In::kLogicalButtonCount> kDefaultPadButtons {
@@ -74,8 +77,19 @@ void SetDefaultKeyConfig()
     ApplyKeyBindingsToTalk();
 }
 
-void ApplyKeyMapDocument(const Json::JsonKeyConfig& document, int padCount)
+bool ApplyKeyMapDocument(const Json::JsonKeyConfig& document, int padCount, std::string& reason)
 {
+    const std::string player = Json::JsonKeyConfig::PlayerMemberName(kConfiguredPlayer);
+    const picojson::value& root = document.Document();
+    if (!root.is<picojson::object>() || !root.contains(player) || !root.get(player).is<picojson::object>()) {
+        reason = "no \"" + player + "\" object";
+        return false;
+    }
+
+    // Taken into copies first, so that a document refused below leaves the bindings alone.
+    std::int8_t padIndex = In::PlayerPadIndex[kPlayer];
+    auto padButtons = In::PadButtonMap[kPlayer];
+    auto keys = In::KeyboardKeyMap[kPlayer];
     const auto read = [&document](const KeyMapEntry& entry) {
         return Brimel::SaturatingFloatToInt(document.GetKey(kConfiguredPlayer, entry.name));
     };
@@ -86,22 +100,34 @@ void ApplyKeyMapDocument(const Json::JsonKeyConfig& document, int padCount)
         case eKeyMapField::PadIndex:
             // A negative pad is none; so is one that is not connected.
             if (value < 0 || value >= padCount)
-                In::PlayerPadIndex[kPlayer] = -1;
+                padIndex = -1;
             else if (value < In::kMaxPads)
-                In::PlayerPadIndex[kPlayer] = static_cast<std::int8_t>(value);
+                padIndex = static_cast<std::int8_t>(value);
             break;
         case eKeyMapField::KeyboardFlag:
             break; // written for the player to read; the keyboard is always on after a load
         case eKeyMapField::PadSlot:
             if (value == In::kNoPadButton || (value >= 0 && value < In::kVirtualPadButtonCount))
-                In::PadButtonMap[kPlayer][slot] = value;
+                padButtons[slot] = value;
             break;
         case eKeyMapField::KeySlot:
             if (value >= 0 && value <= kMaxKeyCode)
-                In::KeyboardKeyMap[kPlayer][slot] = value;
+                keys[slot] = value;
             break;
         }
     }
+
+    for (const KeyMapEntry& entry : kKeyMapEntries)
+        if (entry.field == eKeyMapField::KeySlot && entry.slot <= kLastNeededSlot
+            && keys[static_cast<std::size_t>(entry.slot)] == In::KeyNone) {
+            reason = std::string("no key for ") + entry.name;
+            return false;
+        }
+
+    In::PlayerPadIndex[kPlayer] = padIndex;
+    In::PadButtonMap[kPlayer] = padButtons;
+    In::KeyboardKeyMap[kPlayer] = keys;
+    return true;
 }
 
 void StoreKeyMapDocument(Json::JsonKeyConfig& document)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace Json {
@@ -75,7 +76,11 @@ void SetDefaultKeyConfig();
 // Takes what a loaded document says over the bindings: every number truncated through the
 // saturating conversion, out-of-range values leaving their binding as it is (see the file
 // format in the key-configuration record). padCount: the pads connected.
-void ApplyKeyMapDocument(const Json::JsonKeyConfig& document, int padCount);
+// A document that cannot be player 1's bindings changes nothing and returns false with the
+// reason: one without a "Player0" object, or one that leaves a direction, decide or cancel
+// without a key (the keyboard is the one device sure to be there; decide and cancel trade
+// places with the button layout, so both are needed).
+bool ApplyKeyMapDocument(const Json::JsonKeyConfig& document, int padCount, std::string& reason);
 // Writes the 28 numbers of the current bindings into the document (player 1's object).
 void StoreKeyMapDocument(Json::JsonKeyConfig& document);
 

@@ -50,6 +50,15 @@ constexpr int kQuestionEnglishCell = 0;
 constexpr int kQuestionJapaneseCell = 8;
 constexpr int kChoiceMarkerCell = 1;
 
+// The panel's left column, under its three menu rows, is free while a sequence runs: the device
+// hint stands at its top and the step's prompt below it, wrapped to the column's width (one
+// line of a prompt is wider than the whole screen).
+constexpr float kHintX = 12.0f;
+constexpr float kHintY = 205.0f;
+constexpr float kPromptX = 12.0f;
+constexpr float kPromptY = 275.0f;
+constexpr int kPromptWidth = 240;
+
 // Steps up to 5 may not repeat any earlier key; steps 6 to 9 may reuse the decide and cancel
 // keys of steps 4 and 5.
 constexpr int kLastStrictStep = 5;
@@ -106,6 +115,38 @@ const PromptRow* FindPrompt(int step)
 
 void Play(eSePlayer player) { cSEManager::Player(player).Play(); }
 
+// The text with line breaks put in so that no line is wider than `width` at the font's fixed
+// advances: at the last space of a line where there is one (English), else before the character
+// that does not fit (Japanese).
+std::u16string WrapToWidth(const Brimel::CFontSprite2D& font, std::u16string_view text, int width)
+{
+    const auto fits = [&](std::u16string_view line) {
+        int x = 0;
+        int y = 0;
+        font.MeasureString(x, y, line, 0, 0);
+        return x <= width;
+    };
+    std::u16string out;
+    std::size_t lineStart = 0;
+    std::size_t lastSpace = std::u16string::npos;
+    for (const char16_t c : text) {
+        out.push_back(c);
+        if (c == u' ')
+            lastSpace = out.size() - 1;
+        if (fits(std::u16string_view(out).substr(lineStart)))
+            continue;
+        if (lastSpace != std::u16string::npos && lastSpace > lineStart) {
+            out[lastSpace] = u'\n';
+            lineStart = lastSpace + 1;
+        } else if (out.size() - 1 > lineStart) {
+            out.insert(out.size() - 1, 1, u'\n');
+            lineStart = out.size() - 1;
+        }
+        lastSpace = std::u16string::npos;
+    }
+    return out;
+}
+
 std::uint32_t Tint(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x40, 0x40); }
 
 void Cell(int sheet, int cell, float x, float y, std::uint16_t priority, std::int32_t alpha = 255)
@@ -147,9 +188,16 @@ void cKeyConfigMenu::LoadKeyConfig()
     config.SetWriter(&SaveFile::Write);
     config.SetFolder(g_SaveFolder);
     std::string text;
+    std::string reason;
     switch (config.LoadFile(&text)) {
     case Json::JsonObject::eLoadResult::Loaded:
-        ApplyKeyMapDocument(config, In::GetPadCount());
+        if (ApplyKeyMapDocument(config, In::GetPadCount(), reason))
+            break;
+        // A key map that would leave the player without a way to move or choose is as
+        // unreadable as a damaged one: the defaults run, and the file is kept aside, its
+        // content no longer carried into the next save.
+        config.Document() = picojson::value(picojson::object {});
+        SaveFile::KeepBrokenAside(config.GetPath(), text, "not a usable key map: " + reason);
         break;
     case Json::JsonObject::eLoadResult::Refused:
     case Json::JsonObject::eLoadResult::NotJson:
@@ -192,6 +240,7 @@ void cKeyConfigMenu::ResetMenuAnimation()
     textAlpha = 0;
     row = kRowConfigure;
     running = false;
+    openingDecide = true;
 }
 
 void cKeyConfigMenu::OpenFromTitle(std::int32_t& titleState)
@@ -262,7 +311,9 @@ void cKeyConfigMenu::Update()
 void cKeyConfigMenu::UpdateMenu()
 {
     const cInputFunc& input = g_InputFunc;
-    if (input.HoldDecide == 1) {
+    if (input.HoldDecide != 1)
+        openingDecide = false;
+    if (input.HoldDecide == 1 && !openingDecide) {
         if (row == kRowBack) {
             Close();
         } else if (row == kRowRestoreDefaults) {
@@ -472,12 +523,14 @@ void cKeyConfigMenu::Draw()
         const float markerY = panelBY + 70.0f + 35.0f * static_cast<float>(step);
         Cell(kKeyConfigSheet, kStepMarkerCell, panelBX + 324.0f, markerY, kHighlightPriority, blinkAlpha);
         if (step == 0)
-            Cell(kKeyConfigSheet, kDeviceHintCell, panelBX + 843.0f, panelBY + 75.0f, kHighlightPriority, blinkAlpha);
+            Cell(kKeyConfigSheet, kDeviceHintCell, panelBX + kHintX, panelBY + kHintY, kHighlightPriority, blinkAlpha);
         DrawAssignedValues(step);
         const Brimel::CFontSprite2D* font = Brimel::GetFont(kTextFont);
-        if (const PromptRow* prompt = FindPrompt(step); prompt && font)
-            font->DrawString(g_GlobalSaveData.TextLanguage == eLanguage::Japanese ? prompt->japanese : prompt->english,
-                             697.0f, 744, kTextPriority, MakeArgb(textAlpha, 0xFF, 0xFF, 0xFF));
+        if (const PromptRow* prompt = FindPrompt(step); prompt && font) {
+            const char16_t* text = g_GlobalSaveData.TextLanguage == eLanguage::Japanese ? prompt->japanese : prompt->english;
+            font->DrawString(WrapToWidth(*font, text, kPromptWidth), panelBX + kPromptX,
+                             static_cast<int>(panelBY + kPromptY), kTextPriority, MakeArgb(textAlpha, 0xFF, 0xFF, 0xFF));
+        }
     }
 
     if (mode == ModeRestoreQuestion || mode == ModeRestoreDone) {

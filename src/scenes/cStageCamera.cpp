@@ -1,6 +1,6 @@
 #include "scenes/cStageCamera.hpp"
 
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/cStageWorld.hpp"

@@ -1,8 +1,8 @@
 #include "scenes/cStageScene.hpp"
 
-#include "actors/cBinarySlime.hpp"
-#include "actors/cDecoi.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/FrameStep.hpp"
 #include "app/GameHooks.hpp"
@@ -54,6 +54,9 @@ constexpr int kMinimapSheet = 270;
 constexpr int kResultSheet = 317;
 constexpr int kPauseSheet = 303;
 constexpr int kPopupSheet = 271;
+// Cells of the pop-up sheet besides the panel (0) and the achievement mark (2).
+constexpr int kPopupSavedCell = 1;
+constexpr int kPopupNotSavedCell = 3;
 constexpr int kMapChipSheet = 8;
 
 constexpr std::uint16_t kBackdropPriority = 0xA70F;
@@ -63,6 +66,7 @@ constexpr std::uint16_t kMinimapAreaPriority = 0x8227;
 constexpr std::uint16_t kMinimapMarkPriority = 0x8225;
 constexpr std::uint16_t kMinimapDotPriority = 0x8224;
 constexpr std::uint16_t kHudDigitPriority = 0x81DA;
+constexpr float kHudDigitStep = 15.0f;
 constexpr std::uint16_t kPopupPriority = 0x81E9;
 constexpr std::uint16_t kPausePriority = 0x81F2;
 constexpr std::uint16_t kHudFramePriority = 0x81F3;
@@ -204,8 +208,7 @@ int CurrentSlot()
 // The activation gate of the play frame: 0 runs every frame, 1 only once counted active.
 bool PassesGate(const cEnemyObjectBase& o) { return o.gate == 0 || (o.gate == 1 && o.frameCounter >= 1); }
 
-// The units digit of a counter drawn as one cell (a value past 9 shows its last digit, so a
-// cell outside the digit sheet is never asked for).
+// The units digit of a counter: the digit sheet holds the cells 0 to 9 only.
 int UnitsDigit(std::int32_t value) { return static_cast<int>(std::abs(static_cast<std::int64_t>(value)) % 10); }
 
 std::uint32_t AlphaNeutral(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x40, 0x40); }
@@ -591,13 +594,15 @@ void cStageScene::StageClear()
     case 5:
         if (SequenceFrames >= kFinalClearFrames) {
             save.Floor[slot] = 0;
-            save.Save();
+            const bool saved = save.Save();
             g_Ending = EndingState {.EndingCounter = 0, .EndingPhase = 0, .EndingScroll = 1100.0f};
             cBgmManager::Play(5);
             g_WipeManager.WipeSet(WipePaternNum::NoneWhite);
             g_GameScene = eGameScene::Ending;
             Restart();
-            RaisePopup(kSaveNoticePopup);
+            // A save that failed has raised its own notice, which "saved" must not cover.
+            if (saved)
+                RaisePopup(kSaveNoticePopup);
         }
         break;
     default:
@@ -1005,12 +1010,17 @@ void cStageScene::DrawHud()
     Cell(kStageHudSheet, 2, 480.0f, 0.0f, kPanelPriority);
 
     if (!(State == StageSceneState::Pause && PauseOverlayMode == 1)) {
-        if (World >= 10)
-            Cell(kHudDigitSheet, UnitsDigit(World / 10), 560.0f, 43.0f, kHudDigitPriority);
-        Cell(kHudDigitSheet, UnitsDigit(World), 575.0f, 43.0f, kHudDigitPriority);
-        Cell(kHudDigitSheet, UnitsDigit(Stage), 616.0f, 43.0f, kHudDigitPriority);
-        Cell(kHudDigitSheet, UnitsDigit(MoonsCollected), 522.0f, 137.0f, kHudDigitPriority);
-        Cell(kHudDigitSheet, UnitsDigit(MoonCount), 580.0f, 137.0f, kHudDigitPriority);
+        // Every count as the world number is drawn: from 10 on, its tens digit one step left of
+        // its units digit.
+        const auto number = [](std::int32_t value, float unitsX, float y) {
+            if (value >= 10)
+                Cell(kHudDigitSheet, UnitsDigit(value / 10), unitsX - kHudDigitStep, y, kHudDigitPriority);
+            Cell(kHudDigitSheet, UnitsDigit(value), unitsX, y, kHudDigitPriority);
+        };
+        number(World, 575.0f, 43.0f);
+        number(Stage, 616.0f, 43.0f);
+        number(MoonsCollected, 522.0f, 137.0f);
+        number(MoonCount, 580.0f, 137.0f);
     }
 
     DrawTileFade();
@@ -1169,8 +1179,8 @@ void cStageScene::DrawResult()
 
 void cStageScene::RaisePopup(std::int32_t popupIndex)
 {
-    Popup = StagePopup {.shown = true, .x = 1800.0f, .y = 1080.0f, .speed = 16.0f, .index = popupIndex, .frames = 0,
-                        .alpha = 10};
+    Popup = StagePopup {.shown = true, .x = kPopupX, .y = kPopupHiddenY, .speed = 16.0f, .index = popupIndex,
+                        .frames = 0, .alpha = 10};
 }
 
 void cStageScene::DrawSidePanel()
@@ -1180,19 +1190,21 @@ void cStageScene::DrawSidePanel()
         || !(State == StageSceneState::Play || State == StageSceneState::Miss || State == StageSceneState::Goal))
         return;
     ++p.frames;
-    p.x = 1260.0f;
+    p.x = kPopupX;
     if (p.frames <= 100) {
         p.alpha = std::min(255, p.alpha + 10);
-        p.y = std::max(950.0f, p.y - 5.0f);
+        p.y = std::max(kPopupRestY, p.y - 5.0f);
     }
     const std::uint32_t colour = AlphaNeutral(p.alpha);
     Cell(kPopupSheet, 0, p.x, p.y, kPopupPriority, colour);
     if (p.index < kSaveNoticePopup)
         Cell(kPopupSheet, 2, p.x + 130.0f, p.y + 30.0f, kPopupPriority, colour);
     else if (p.index == kSaveNoticePopup)
-        Cell(kPopupSheet, 1, p.x + 90.0f, p.y + 50.0f, kPopupPriority, colour);
+        Cell(kPopupSheet, kPopupSavedCell, p.x + 90.0f, p.y + 50.0f, kPopupPriority, colour);
+    else if (p.index == kSaveFailedPopup)
+        Cell(kPopupSheet, kPopupNotSavedCell, p.x + 90.0f, p.y + 50.0f, kPopupPriority, colour);
     if (p.frames >= 340) {
-        p.y = std::min(1080.0f, p.y + 5.0f);
+        p.y = std::min(kPopupHiddenY, p.y + 5.0f);
         p.alpha -= 5;
         if (p.alpha <= 0)
             p.shown = false;

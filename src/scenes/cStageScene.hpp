@@ -44,7 +44,7 @@ struct StagePopup
     float x = 0.0f;
     float y = 0.0f;
     float speed = 0.0f;
-    std::int32_t index = 0; // 0..99 an achievement, 100 the save notice
+    std::int32_t index = 0; // 0..99 an achievement, 100 the save notice, 101 a save that failed
     std::int32_t frames = 0;
     std::int32_t alpha = 0;
 };
@@ -55,6 +55,15 @@ public:
     static constexpr int kTileFadeColumns = 20;
     static constexpr int kTileFadeRows = 20;
     static constexpr std::int32_t kSaveNoticePopup = 100;
+    // The save notice's panel with "not saved" in place of the notice: the save kept the progress
+    // in memory only.
+    static constexpr std::int32_t kSaveFailedPopup = 101;
+    // The pop-up (a 320 x 100 panel) rises from below the 640 x 480 screen into its lower right
+    // corner and rests 10 pixels inside it, so the player sees a save notice, a failed save and
+    // an unlock; placed by the full-size screen's numbers it stood below the bottom edge.
+    static constexpr float kPopupX = 310.0f;
+    static constexpr float kPopupRestY = 370.0f;
+    static constexpr float kPopupHiddenY = 480.0f;
 
     // ---- Frame and states ---------------------------------------------------------------------
     // Once per frame while the top-level scene is Stage.
@@ -94,7 +103,8 @@ public:
     void DrawMinimap();
     void DrawResult();
     void DrawSidePanel();
-    // Shows the pop-up for an achievement (0..99) or the save notice (kSaveNoticePopup).
+    // Shows the pop-up for an achievement (0..99), the save notice (kSaveNoticePopup) or a failed
+    // save (kSaveFailedPopup).
     void RaisePopup(std::int32_t popupIndex);
 
     // ---- Record, in declaration order ---------------------------------------------------------

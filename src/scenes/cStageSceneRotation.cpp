@@ -3,9 +3,9 @@
 // the one-area slide of the view. It moves what the world owns; it creates and deletes nothing.
 #include "scenes/cStageScene.hpp"
 
-#include "actors/cBinarySlime.hpp"
-#include "actors/cDecoi.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "platform/Log.hpp"

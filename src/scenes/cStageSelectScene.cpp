@@ -1,6 +1,6 @@
 #include "scenes/cStageSelectScene.hpp"
 
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/FrameStep.hpp"
 #include "app/GlobalSaveData.hpp"
@@ -488,12 +488,6 @@ void cStageSelectScene::Draw()
     Cell(kBoardUpperCell, 0.0f, BoardY, kBoardPriority);
     DrawCells();
     DrawCursor();
-
-    // The settings screen and its key configuration draw over the board while they are open.
-    if (SubMenu == kSettings)
-        g_SettingsMenu.Draw();
-    else if (SubMenu == kKeyConfig)
-        g_KeyConfigMenu.Draw();
 
     g_WipeManager.Draw();
     FlushDrawQueue();

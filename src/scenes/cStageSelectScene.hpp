@@ -14,7 +14,8 @@
 class cStageSelectScene
 {
 public:
-    // Sub-menus.
+    // Sub-menus. Nothing in the game leaves the board for one; they run their updates but draw
+    // nothing over the board.
     static constexpr std::int32_t kBoard = 0;
     static constexpr std::int32_t kPauseList = 1;
     static constexpr std::int32_t kSettings = 2;
@@ -42,7 +43,7 @@ public:
     void LoadPreviewStage();
     // The debug menu's step (sub-menu 9).
     void UpdateDebugMenu();
-    // Queues, flushes and presents the frame.
+    // Queues, flushes and presents the frame: the board, its marks and the cursor, and the wipe.
     void Draw();
 
     // The open-world limit for the save's clear table: 1, or the world after the last world

@@ -28,7 +28,8 @@ public:
     virtual void RemoveChara(int position, bool wasSpeaking) = 0;
     virtual void SetSpeaker(int position) = 0;
     virtual void ClearSpeaker(int position) = 0;
-    // One row per choice text; rows are highlighted by index and removed all together.
+    // One row per choice text, shown as given (a choice is not mark-up); rows are highlighted by
+    // index and removed all together.
     virtual void BuildChoices(const std::vector<std::string>& texts) = 0;
     virtual void HighlightChoice(int row) = 0;
     virtual void UnhighlightChoice(int row) = 0;

@@ -11,6 +11,7 @@
 #include "talk/LoadScriptFile.hpp"
 #include "talk/MessageBuilders.hpp"
 #include "talk/ReportLuaError.hpp"
+#include "talk/ScriptLimits.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +49,7 @@ int OpenStateProtected(lua_State* L)
     lua_settop(L, 0);
     luaL_requiref(L, "_G", luaopen_base, 1);
     lua_pop(L, 1);
+    ScriptLimits::RefuseFinalizers(L);
     luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
     lua_pop(L, 1);
     luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
@@ -114,7 +116,7 @@ bool BasicADVLayer::BuildScriptState()
     m_Thread = nullptr;
     m_ThreadRef = LUA_NOREF;
 
-    lua_State* L = luaL_newstate();
+    lua_State* L = m_Limits.NewState();
     if (!L) {
         PrintAndLog("ERROR: no memory for a script state");
         return false;
@@ -132,8 +134,17 @@ bool BasicADVLayer::BuildScriptState()
         return fail();
     m_Lua = L;
     for (const char* script : {kLibraryScript, kRegistryScript}) {
-        if (LoadScriptFile(L, script) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK)
+        int status = LUA_OK;
+        {
+            ScriptLimits::Run run(m_Limits, L);
+            status = LoadScriptFile(L, script);
+            if (status == LUA_OK)
+                status = lua_pcall(L, 0, LUA_MULTRET, 0);
+        }
+        if (status != LUA_OK) {
+            m_Limits.ExplainFailure(L, status);
             return fail();
+        }
         lua_settop(L, 0);
     }
     lua_pushcfunction(L, &RegisterGameApiProtected);
@@ -166,7 +177,11 @@ void BasicADVLayer::FailTalk()
 
 bool BasicADVLayer::ResumeScript()
 {
-    const int status = lua_resume(m_Thread, nullptr, 0);
+    int status = LUA_OK;
+    {
+        ScriptLimits::Run run(m_Limits, m_Thread);
+        status = lua_resume(m_Thread, nullptr, 0);
+    }
     if (status == LUA_YIELD) {
         lua_settop(m_Thread, 0);
         return true;
@@ -176,6 +191,7 @@ bool BasicADVLayer::ResumeScript()
         DropThread();
         return false;
     }
+    m_Limits.ExplainFailure(m_Thread, status);
     ReportLuaError(m_Thread);
     FailTalk();
     return false;
@@ -278,7 +294,13 @@ void BasicADVLayer::Update()
                 lua_State* thread = lua_newthread(m_Lua);
                 m_ThreadRef = luaL_ref(m_Lua, LUA_REGISTRYINDEX);
                 m_Thread = thread;
-                if (LoadScriptFile(thread, m_ScriptPath) != LUA_OK) {
+                int status = LUA_OK;
+                {
+                    ScriptLimits::Run run(m_Limits, thread);
+                    status = LoadScriptFile(thread, m_ScriptPath);
+                }
+                if (status != LUA_OK) {
+                    m_Limits.ExplainFailure(thread, status);
                     const char* message = lua_tostring(thread, -1);
                     PrintAndLog(message ? message : "");
                     FailTalk();

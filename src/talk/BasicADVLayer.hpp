@@ -10,6 +10,7 @@
 #include "talk/CADVRect.hpp"
 #include "talk/IADVTalkServices.hpp"
 #include "talk/LuaArg.hpp"
+#include "talk/ScriptLimits.hpp"
 #include "talk/stBacklogEntry.hpp"
 #include "talk/stCharaData.hpp"
 #include "talk/stCharaSlot.hpp"
@@ -150,6 +151,7 @@ public:
 
     // ---- State, for the game's layer and tests -----------------------------------------------
     lua_State* LuaState() const { return m_Lua; }
+    const ScriptLimits& Limits() const { return m_Limits; }
     bool HasScriptThread() const { return m_Thread != nullptr; }
     const std::shared_ptr<DrawFunctionLayer>& Context() const { return m_Context; }
     const std::shared_ptr<InputFunctionLayer>& Input() const { return m_Input; }
@@ -191,6 +193,9 @@ protected:
     std::unordered_map<std::string, CSpriteSheet*> m_ImageCache;
     std::shared_ptr<ADVDrawLayer> m_DrawLayer;
     bool m_Finished = true;
+    // The bounds of the state's memory and of each run of its scripts; made before the state and
+    // outliving it.
+    ScriptLimits m_Limits;
     lua_State* m_Lua = nullptr;
     // The running script's coroutine, anchored in the registry of m_Lua by m_ThreadRef.
     lua_State* m_Thread = nullptr;

@@ -255,8 +255,6 @@ void BasicADVLayer::setSelectMessage(LuaBind::LuaArg choices)
     // No choices would leave nothing to pick (and the cursor nothing to wrap around).
     if (texts.empty())
         return;
-    for (const std::string& text : texts)
-        ParseMessageMarkup(text);
     ClearSelect();
     m_InputState = kStateChoice;
     m_ChoiceCount = static_cast<int>(texts.size());

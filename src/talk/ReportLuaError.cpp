@@ -14,18 +14,32 @@ std::string ReportLuaError(lua_State* L)
     lua_Debug ar {};
     for (int level = 1; lua_getstack(L, level, &ar); ++level) {
         lua_getinfo(L, "Sln", &ar);
-        report += "#" + std::to_string(level) + " ";
-        if (ar.name)
-            report += std::string("<") + ar.namewhat + "> \"" + ar.name + "\"";
-        else
+        // Appended piece by piece: GCC 12 warns (-Wrestrict) on a chain of string + at -O2.
+        report += '#';
+        report += std::to_string(level);
+        report += ' ';
+        if (ar.name) {
+            report += '<';
+            report += ar.namewhat;
+            report += "> \"";
+            report += ar.name;
+            report += '"';
+        } else {
             report += "--";
+        }
         report += " (called";
-        if (ar.currentline > 0)
-            report += " at line " + std::to_string(ar.currentline);
+        if (ar.currentline > 0) {
+            report += " at line ";
+            report += std::to_string(ar.currentline);
+        }
         report += " in ";
-        if (ar.linedefined > 0)
-            report += "function block between line " + std::to_string(ar.linedefined) + ".."
-                + std::to_string(ar.lastlinedefined) + " of ";
+        if (ar.linedefined > 0) {
+            report += "function block between line ";
+            report += std::to_string(ar.linedefined);
+            report += "..";
+            report += std::to_string(ar.lastlinedefined);
+            report += " of ";
+        }
         report += ar.short_src;
         report += ")\n";
     }

@@ -10,6 +10,7 @@
 #include "talk/MarkupParser.hpp"
 #include "talk/SentStringDrawObject.hpp"
 #include "talk/StringDrawObject.hpp"
+#include "talk/TextMessageStructure.hpp"
 #include "talk/stMessageSetting.hpp"
 
 #include <algorithm>
@@ -423,7 +424,6 @@ void zimzimADVDrawLayer::ClearSpeaker(int position)
 void zimzimADVDrawLayer::BuildChoices(const std::vector<std::string>& texts)
 {
     ClearChoices();
-    // Every row is built before any is shown: a text that does not parse leaves no half set.
     std::vector<std::pair<std::shared_ptr<IDrawObject>, std::shared_ptr<IDrawObject>>> rows;
     const stMessageSetting& settings = m_TalkLayer->MessageSetting();
     const auto count = static_cast<float>(texts.size());
@@ -431,9 +431,11 @@ void zimzimADVDrawLayer::BuildChoices(const std::vector<std::string>& texts)
         const float y = kChoiceBottom - (count - static_cast<float>(i)) * kChoiceRowStep;
         auto plate = CreateImageDrawObject(CADVPoint(kChoiceX, y), m_Images[kSystemImage], kChoicePlateSource,
                                            kChoiceDim);
-        CADVRect box;
-        std::shared_ptr<IDrawObject> text = m_TalkLayer->BuildStringDrawObject(
-            texts[i], CADVPoint(kChoiceX + kChoiceTextInsetX, y + kChoiceTextInsetY), settings, nullptr, box);
+        // A choice is shown as the script wrote it, not read as mark-up: "1 < 2" is a choice like
+        // any other, and no choice can fail to show.
+        auto text = MakeADVShared<StringDrawObject>(CADVPoint(kChoiceX + kChoiceTextInsetX, y + kChoiceTextInsetY));
+        text->LayoutMessage(MessageNodes {MakeADVShared<TextMessageStructure>(texts[i])}, *m_Context, kWhite, settings,
+                            nullptr);
         text->SetColorValue(kChoiceDim);
         rows.emplace_back(plate, text);
     }

@@ -1,9 +1,9 @@
 #include "world/CharacterManager.hpp"
 
-#include "actors/Coin.hpp"
-#include "actors/EnemyBullet.hpp"
-#include "actors/cPlayer.hpp"
-#include "actors/cPlayerBullet.hpp"
+#include "actors/collectibles/Coin.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
+#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/cPlayerBullet.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"

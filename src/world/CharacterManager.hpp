@@ -4,9 +4,9 @@
 // records live for the whole run and are only switched active; nothing here draws the map.
 #pragma once
 
-#include "actors/Coin.hpp"
-#include "actors/EnemyBullet.hpp"
-#include "actors/cPlayerBullet.hpp"
+#include "actors/bodies/cPlayerBullet.hpp"
+#include "actors/collectibles/Coin.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "world/cEffect.hpp"
 #include "world/cEnemyObjectBase.hpp"
 #include "world/cMapHitObjectBase.hpp"

@@ -4,7 +4,7 @@
 // CreateObject copies the placement and keeps the object.
 #pragma once
 
-#include "actors/ObjectClassCreators.hpp"
+#include "game/ObjectClassCreators.hpp"
 #include "world/ObjectKindTable.hpp"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "world/cEffect.hpp"
 
-#include "actors/cDecoi.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
 #include "brimel/math/SaturatingCast.hpp"

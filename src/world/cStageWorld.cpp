@@ -1,9 +1,9 @@
 #include "world/cStageWorld.hpp"
 
-#include "actors/Coin.hpp"
-#include "actors/cBinarySlime.hpp"
-#include "actors/cDecoi.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/collectibles/Coin.hpp"
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/cBgmManager.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "platform/Log.hpp"

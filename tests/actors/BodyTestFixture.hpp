@@ -7,9 +7,9 @@
 
 #include "scenes/StageSceneTestFixture.hpp"
 
-#include "actors/cBinarySlime.hpp"
-#include "actors/cDecoi.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/SaveData.hpp"
 #include "app/cInputFunc.hpp"
 #include "scenes/cStageCamera.hpp"

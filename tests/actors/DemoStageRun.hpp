@@ -6,9 +6,9 @@
 
 #include "support/StageSceneFixture.hpp"
 
-#include "actors/cBinarySlime.hpp"
-#include "actors/cDecoi.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/ReplayData.hpp"
 #include "gamerun/RouteScript.hpp"
 #include "scenes/cStageCamera.hpp"

@@ -7,10 +7,10 @@
 // recall through the walls and the decoy alone firing the rotation switch.
 #include "DemoStageRun.hpp"
 
-#include "actors/KaitenSwitch.hpp"
-#include "actors/ScrollLockBlock.hpp"
-#include "actors/ScrollSwitch.hpp"
-#include "actors/ScrollSwitch_Block.hpp"
+#include "actors/gimmicks/KaitenSwitch.hpp"
+#include "actors/gimmicks/ScrollLockBlock.hpp"
+#include "actors/gimmicks/ScrollSwitch.hpp"
+#include "actors/gimmicks/ScrollSwitch_Block.hpp"
 #include "platform/Platform.hpp"
 #include "platform/headless/HeadlessAudio.hpp"
 #include "scenes/cStageCamera.hpp"

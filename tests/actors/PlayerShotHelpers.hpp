@@ -3,7 +3,7 @@
 // then place it as the pool places a shot.
 #pragma once
 
-#include "actors/cPlayerBullet.hpp"
+#include "actors/bodies/cPlayerBullet.hpp"
 #include "world/CharacterManager.hpp"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "app/Application.hpp"
 #include "app/GameHooks.hpp"
-#include "app/QuitSignal.hpp"
+#include "platform/QuitSignal.hpp"
 #include "support/HeadlessFixture.hpp"
 
 class AppFixture : public testsupport::HeadlessFixture
@@ -14,7 +14,7 @@ protected:
     {
         HeadlessFixture::SetUp();
         ResetApplicationState();
-        ClearQuitSignal();
+        platform::ClearQuitSignal();
         g_GameHooks = GameHooks {};
     }
 

@@ -5,13 +5,19 @@
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/font/FontTable.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
+#include "brimel/file/FileSystem.hpp"
+#include "platform/AsyncLoad.hpp"
+#include "platform/DisplayLoss.hpp"
 #include "platform/ImageDecoder.hpp"
 #include "platform/OsServices.hpp"
 #include "platform/Streams.hpp"
 
 #include "AppFixture.hpp"
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -221,6 +227,68 @@ TEST_F(ApplicationTest, ClosedWindowEndsTheLoopLikeTheQuitRequest)
     EXPECT_EQ(ApplicationMain(), 0);
     EXPECT_EQ(frames, 5);
     EXPECT_TRUE(shutDown);
+}
+
+TEST_F(ApplicationTest, LostDisplayEndsTheLoopLikeAClosedWindowAndKeepsTheProgress)
+{
+    // The platform reports the loss from inside whichever library call noticed it; the frame
+    // that made the call completes, and nothing runs after it but the shutdown.
+    int frames = 0;
+    g_GameHooks.updateTitle = [&] {
+        ++frames;
+        g_GlobalSaveData.BgmVolume = 45;
+        if (frames == 4)
+            platform::DisplayLoss::Report("the connection to the X server broke");
+    };
+    bool shutDown = false;
+    g_GameHooks.shutdownTalk = [&] { shutDown = true; };
+    EXPECT_EQ(ApplicationMain(), 0);
+    EXPECT_EQ(frames, 4);
+    EXPECT_TRUE(shutDown);
+    const std::string log = Folder().Read("save/Log.txt");
+    const std::size_t lost =
+        log.find("display lost: the connection to the X server broke; the game ends as if its window was closed\n");
+    ASSERT_NE(lost, std::string::npos) << log;
+    EXPECT_NE(log.find("main loop ended; shutting down\n", lost), std::string::npos) << log;
+    g_GlobalSaveData = GlobalSaveData {};
+    EXPECT_EQ(g_GlobalSaveData.Load(), eSaveLoadResult::Loaded);
+    EXPECT_EQ(g_GlobalSaveData.BgmVolume, 45);
+}
+
+TEST_F(ApplicationTest, ReadStuckOnTheLoadingThreadDoesNotKeepTheGameFromEnding)
+{
+    // A read that does not end (a file on a hung network share) holds the loading thread.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool letGo = false;
+    bool posted = false;
+    g_GameHooks.updateTitle = [&] {
+        if (!posted)
+            platform::RunOnLoadingThread([&] {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return letGo; });
+            });
+        posted = true;
+        g_QuitRequested = true;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ApplicationMain(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(g_LoadersLeftRunning);
+    EXPECT_TRUE(Folder().Exists("save/globalsave.dat"));
+    EXPECT_FALSE(Brimel::File::GetMountedArchives().empty()) << "the read may still need its mounts";
+    const std::string log = Folder().Read("save/Log.txt");
+    EXPECT_NE(log.find("a read on a loading thread did not end within 2000 ms; the game ends without it\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.rfind("shut down\n"), std::string::npos) << log;
+
+    {
+        std::lock_guard lock(mutex);
+        letGo = true;
+    }
+    wake.notify_all();
+    platform::WaitForLoadingThread();
 }
 
 TEST_F(ApplicationTest, MainLoopDispatchesOnTheSceneValue)

@@ -262,7 +262,7 @@ TEST_F(GlobalSaveDataTest, OtherVersionIsIgnoredAndKeptBeforeTheNextSave)
     EXPECT_EQ(g_GlobalSaveData.SeVolume, 15);
 }
 
-TEST_F(GlobalSaveDataTest, FailedWriteLeavesThePreviousFileLoadable)
+TEST_F(GlobalSaveDataTest, FailedWriteLeavesThePreviousFileLoadableInTheNextRun)
 {
     g_GlobalSaveData.SeVolume = 10;
     ASSERT_TRUE(g_GlobalSaveData.Save());
@@ -276,6 +276,10 @@ TEST_F(GlobalSaveDataTest, FailedWriteLeavesThePreviousFileLoadable)
         EXPECT_FALSE(g_GlobalSaveData.Save());
         EXPECT_EQ(Folder().Read("globalsave.dat"), previous);
         EXPECT_FALSE(Folder().Exists(platform::SafeFileWriter::TemporaryPath("globalsave.dat")));
+        // This run keeps what it could not write; the next one starts from the previous file.
+        ASSERT_EQ(g_GlobalSaveData.Load(), eSaveLoadResult::Loaded);
+        EXPECT_EQ(g_GlobalSaveData.SeVolume, 90);
+        SaveFile::ResetRunState();
         ASSERT_EQ(g_GlobalSaveData.Load(), eSaveLoadResult::Loaded);
         EXPECT_EQ(g_GlobalSaveData.SeVolume, 10);
     }

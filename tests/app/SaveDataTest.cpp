@@ -299,8 +299,10 @@ TEST_F(SaveDataTest, MissingFileStartsANewGameInTheCurrentSlot)
     EXPECT_FALSE(Folder().Exists("save.dat"));
 }
 
-TEST_F(SaveDataTest, FailedWriteLeavesThePreviousFileLoadable)
+TEST_F(SaveDataTest, FailedWriteKeepsThePreviousFileAndLoadsTheUnwrittenProgress)
 {
+    std::vector<bool> told;
+    SaveData::Links.afterSave = [&](bool written) { told.push_back(written); };
     g_SaveData.World[0] = 3;
     ASSERT_TRUE(g_SaveData.Save());
     const std::string previous = Folder().Read("save.dat");
@@ -317,10 +319,50 @@ TEST_F(SaveDataTest, FailedWriteLeavesThePreviousFileLoadable)
         // The global save still follows.
         EXPECT_EQ(Folder().Read("globalsave.dat"), previousGlobal);
 
+        // What loads in this run is the failed save's progress, newer than the file...
+        g_SaveData.World[0] = 0;
+        ASSERT_EQ(g_SaveData.Load(), eSaveLoadResult::Loaded);
+        EXPECT_EQ(g_SaveData.World[0], 4);
+        // ...while the file itself is still the previous save, whole.
+        SaveFile::ResetRunState();
         g_SaveData.World[0] = 0;
         ASSERT_EQ(g_SaveData.Load(), eSaveLoadResult::Loaded);
         EXPECT_EQ(g_SaveData.World[0], 3);
     }
+
+    // A disk that stays full: every save fails and the progress stays; once there is room, the
+    // next save writes it.
+    platform::SafeFileWriter::InjectFailure(Point::HalfWay, platform::SafeFileWriter::eInjection::UntilDisarmed);
+    g_SaveData.World[0] = 5;
+    EXPECT_FALSE(g_SaveData.Save());
+    g_SaveData.World[0] = 0;
+    ASSERT_EQ(g_SaveData.Load(), eSaveLoadResult::Loaded);
+    EXPECT_EQ(g_SaveData.World[0], 5);
+    EXPECT_FALSE(g_SaveData.Save());
+    EXPECT_EQ(SaveFile::UnwrittenFiles().size(), 2u);
+    EXPECT_EQ(Folder().Read("save.dat"), previous);
+    platform::SafeFileWriter::InjectFailure(Point::None);
+    EXPECT_TRUE(g_SaveData.Save());
+    EXPECT_TRUE(SaveFile::UnwrittenFiles().empty());
+    SaveFile::ResetRunState();
+    g_SaveData.World[0] = 0;
+    ASSERT_EQ(g_SaveData.Load(), eSaveLoadResult::Loaded);
+    EXPECT_EQ(g_SaveData.World[0], 5);
+    EXPECT_EQ(told, (std::vector<bool> {true, false, false, false, false, false, false, true}));
+}
+
+TEST_F(SaveDataTest, FirstSaveThatFailsIsNotANewGameAtTheNextLoad)
+{
+    // No save.dat yet: without the unwritten bytes a load would start a new game.
+    int resets = 0;
+    SaveData::Links.resetPlayer = [&] { ++resets; };
+    g_SaveData.AddClear(0, 1, 1);
+    platform::SafeFileWriter::InjectFailure(platform::SafeFileWriter::eFailurePoint::Open);
+    EXPECT_FALSE(g_SaveData.Save());
+    EXPECT_FALSE(Folder().Exists("save.dat"));
+    EXPECT_EQ(g_SaveData.Load(), eSaveLoadResult::Loaded);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(g_SaveData.ClearCount[0][1][1], 1);
 }
 
 TEST_F(SaveDataTest, SaveStampsMoneyDateAndTheStageOutsideTheTitle)
@@ -654,6 +696,61 @@ TEST_F(SaveStartUpTest, DamagedSaveFilesDoNotStopTheGameAndAreKept)
     EXPECT_EQ(Folder().Read("save/save.dat"), damagedSave);
     g_SaveFolder = Folder().Path() + "/save/";
     EXPECT_EQ(g_GlobalSaveData.Load(), eSaveLoadResult::Loaded);
+}
+
+// A save that failed during the run is tried once more at exit, and the exit code says whether
+// the game's saves reached the disk in the end.
+TEST_F(SaveStartUpTest, ExitCodeSaysWhetherTheLastSavesReachedTheDisk)
+{
+    using platform::SafeFileWriter;
+    struct Case
+    {
+        const char* what;
+        bool roomAtExit;
+        int code;
+    };
+    const Case cases[] = {
+        {"room again by the exit: the failed save is written then", true, kExitOk},
+        {"the disk stays full", false, kExitSavesNotWritten},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetApplicationState();
+        std::filesystem::remove_all(Folder() / "save");
+        int titleFrames = 0;
+        g_GameHooks.updateTitle = [&] {
+            if (++titleFrames == 1) {
+                SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::HalfWay,
+                                              SafeFileWriter::eInjection::UntilDisarmed);
+                g_SaveData.World[0] = 6;
+                EXPECT_FALSE(g_SaveData.Save());
+                if (c.roomAtExit)
+                    SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::None);
+            } else {
+                g_QuitRequested = true;
+            }
+        };
+        testing::internal::CaptureStderr();
+        const int code = ApplicationMain();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::None);
+        EXPECT_EQ(code, c.code);
+        if (c.roomAtExit) {
+            const std::string bytes = Folder().Read("save/save.dat");
+            auto saved = std::make_unique<SaveData>();
+            std::string error;
+            ASSERT_EQ(saved->Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), error),
+                      eSaveLoadResult::Loaded)
+                << error;
+            EXPECT_EQ(saved->World[0], 6);
+            EXPECT_TRUE(Folder().Exists("save/globalsave.dat"));
+        } else {
+            EXPECT_FALSE(Folder().Exists("save/save.dat"));
+            EXPECT_FALSE(Folder().Exists("save/globalsave.dat"));
+            EXPECT_NE(printed.find("could not write"), std::string::npos) << printed;
+            EXPECT_NE(Folder().Read("save/Log.txt").find("not written at exit"), std::string::npos);
+        }
+    }
 }
 
 } // namespace

@@ -100,10 +100,12 @@ protected:
         SaveData::Links = {};
         GlobalSaveData::Links = {};
         platform::SafeFileWriter::InjectFailure(platform::SafeFileWriter::eFailurePoint::None);
+        SaveFile::ResetRunState();
     }
     void TearDown() override
     {
         platform::SafeFileWriter::InjectFailure(platform::SafeFileWriter::eFailurePoint::None);
+        SaveFile::ResetRunState();
         SaveData::Links = {};
         GlobalSaveData::Links = {};
         g_SaveData = SaveData {};

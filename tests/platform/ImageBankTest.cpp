@@ -1,15 +1,20 @@
 // Pictures decoded ahead: a load at once that takes one gives exactly what a plain load gives
 // (pixels, refusals, handles), a file changed in between is decoded anew, the decodes need no
 // loading thread, and a new list drops the old. Loads decoded behind: the same pixels and
-// refusals, decoded by whoever comes first, the workers only once they are let start.
+// refusals, decoded by whoever comes first, the workers only once they are let start. At the end
+// of a run, reads that do not end are waited for a bounded time and then left running.
 #include "common/PngWriter.hpp"
 #include "common/TgaWriter.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "platform/AsyncLoad.hpp"
 #include "platform/ImageDecoder.hpp"
+#include "platform/Streams.hpp"
 #include "support/HeadlessFixture.hpp"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,7 +190,7 @@ TEST_F(ImageBankTest, LoadsDecodedBehindGiveWhatPlainLoadsGive)
     const auto pumpUntil = [this, &arrived](int count) {
         gamerun::WaitForLoading([&arrived, count] { return arrived >= count; }, [this] { Bank().Pump(); });
     };
-    g.DoDeferredWork(0);
+    g.DoDeferredWork();
     pumpUntil(2);
     EXPECT_EQ(arrived, 2);
     EXPECT_EQ(platform::CheckHandleASyncLoad(page), 0);
@@ -203,7 +208,7 @@ TEST_F(ImageBankTest, LoadsDecodedBehindGiveWhatPlainLoadsGive)
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     Bank().Pump();
     EXPECT_EQ(arrived, 2);
-    g.DoDeferredWork(0);
+    g.DoDeferredWork();
     pumpUntil(3);
     EXPECT_EQ(arrived, 3);
     Bank().onSurfaceReady = nullptr;
@@ -217,6 +222,144 @@ TEST_F(ImageBankTest, LoadBehindTakesAPictureDecodedAhead)
     ASSERT_GT(page, 0);
     EXPECT_EQ(Bank().DecodedAheadTaken(), 1);
     EXPECT_EQ(g.ImagePixels(page).pixels, Picture(33, 17, 2).pixels);
+}
+
+// The plain stream table, except that reads of files named "stuck..." wait until let go, as a
+// read of a file on a hung network share does. The table is static: a read left running still
+// reads through it after the test.
+class StuckReads
+{
+public:
+    StuckReads()
+    {
+        s_LetGo = false;
+        s_Stuck.clear();
+        platform::ChangeStreamFunctions(nullptr);
+        s_Plain = &platform::Streams();
+        s_Table = *s_Plain;
+        s_Table.open = &Open;
+        s_Table.read = &Read;
+        s_Table.close = &Close;
+        platform::ChangeStreamFunctions(&s_Table);
+    }
+    ~StuckReads()
+    {
+        LetGo();
+        // The reads left running end with their files.
+        std::unique_lock lock(s_Mutex);
+        s_Wake.wait(lock, [] { return s_Stuck.empty(); });
+        lock.unlock();
+        platform::ChangeStreamFunctions(nullptr);
+    }
+
+    static void LetGo()
+    {
+        {
+            std::lock_guard lock(s_Mutex);
+            s_LetGo = true;
+        }
+        s_Wake.notify_all();
+    }
+    static int Waiting()
+    {
+        std::lock_guard lock(s_Mutex);
+        return s_Waiting;
+    }
+
+private:
+    static platform::StreamHandle Open(const char* path, int useCache, int blockRead, int async)
+    {
+        platform::StreamHandle h = s_Plain->open(path, useCache, blockRead, async);
+        if (h && std::string(path).find("/stuck") != std::string::npos) {
+            std::lock_guard lock(s_Mutex);
+            s_Stuck.insert(h);
+        }
+        return h;
+    }
+    static std::size_t Read(void* buffer, std::size_t size, std::size_t count, platform::StreamHandle h)
+    {
+        {
+            std::unique_lock lock(s_Mutex);
+            if (s_Stuck.count(h) != 0) {
+                ++s_Waiting;
+                s_Wake.wait(lock, [] { return s_LetGo; });
+                --s_Waiting;
+            }
+        }
+        return s_Plain->read(buffer, size, count, h);
+    }
+    static int Close(platform::StreamHandle h)
+    {
+        const int result = s_Plain->close(h);
+        {
+            std::lock_guard lock(s_Mutex);
+            s_Stuck.erase(h);
+        }
+        s_Wake.notify_all();
+        return result;
+    }
+
+    static inline platform::StreamFunctions s_Table;
+    static inline const platform::StreamFunctions* s_Plain = nullptr;
+    static inline std::mutex s_Mutex;
+    static inline std::condition_variable s_Wake;
+    static inline std::set<platform::StreamHandle> s_Stuck;
+    static inline bool s_LetGo = false;
+    static inline int s_Waiting = 0;
+};
+
+TEST_F(ImageBankTest, ReadsThatDoNotEndAreWaitedForABoundedTimeAndLeftRunning)
+{
+    ASSERT_TRUE(toolkit::WritePngFile(Folder() / "stuck_ahead.png", Picture(8, 8, 3)));
+    ASSERT_TRUE(toolkit::WritePngFile(Folder() / "stuck_behind.png", Picture(8, 8, 4)));
+    StuckReads stuck;
+    auto& g = Graphics();
+    g.DecodeImagesAhead({PathOf("stuck_ahead.png"), PathOf("pic.png")});
+    const int behind = g.LoadImageInBackground(PathOf("stuck_behind.png"));
+    ASSERT_GT(behind, 0);
+    g.DoDeferredWork();
+    gamerun::WaitForLoading([] { return StuckReads::Waiting() == 2; }, [] {});
+    ASSERT_EQ(StuckReads::Waiting(), 2);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(g.StopBackgroundReads(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(StuckReads::Waiting(), 2) << "left running, not torn down under their reads";
+
+    StuckReads::LetGo();
+    EXPECT_TRUE(g.StopBackgroundReads(10'000)) << "the decode behind ends once its read does";
+    EXPECT_GT(g.LoadImage(PathOf("pic.png")), 0);
+    EXPECT_EQ(Bank().DecodedAheadTaken(), 0) << "the decodes ahead were dropped";
+    EXPECT_EQ(g.ImagePixels(behind).pixels, Picture(8, 8, 4).pixels);
+}
+
+// A bank that packs (the SDL backend's) keeps every loaded picture packed, whichever way it was
+// loaded and decoded, and unpacking gives the file's pixels.
+TEST_F(ImageBankTest, PackingBankKeepsEveryLoadPacked)
+{
+    platform::ImageBank bank(true);
+    const auto packedPixels = [&bank](int handle) {
+        platform::ImageBank::View view;
+        std::vector<std::uint32_t> pixels;
+        if (!bank.Resolve(handle, view))
+            return pixels;
+        EXPECT_TRUE(view.surface->bitmap.pixels.empty()) << "the unpacked pixels are let go";
+        view.surface->packed.Unpack(pixels);
+        return pixels;
+    };
+    const std::vector<std::uint32_t> pic = Picture(40, 30, 1).pixels;
+    const std::vector<std::uint32_t> page = Picture(33, 17, 2).pixels;
+
+    EXPECT_EQ(packedPixels(bank.Load(PathOf("pic.png"), false)), pic) << "at once";
+    bank.DecodeAhead({PathOf("page.tga")});
+    EXPECT_EQ(packedPixels(bank.Load(PathOf("page.tga"), false)), page) << "decoded ahead";
+    EXPECT_EQ(bank.DecodedAheadTaken(), 1);
+    EXPECT_EQ(packedPixels(bank.LoadInBackground(PathOf("pic.png"))), pic) << "decoded behind";
+    const int async = bank.Load(PathOf("page.tga"), true);
+    gamerun::WaitForLoading([&] { return bank.HandleLoadState(async) != 1; }, [] {});
+    EXPECT_EQ(packedPixels(async), page) << "on the loading thread";
+    EXPECT_EQ(bank.Load(PathOf("broken.png"), false), -1);
+    platform::WaitForLoadingThread();
 }
 
 } // namespace

@@ -5,6 +5,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -99,6 +104,51 @@ TEST(LogTest, FailedWriteFallsBackToStandardErrorOnceSayingSo)
     platform::Log::Enable(false);
     platform::Log::SetFolder("");
     EXPECT_NE(good.Read("Log.txt").find("second run\n"), std::string::npos);
+}
+
+// Runs `work` on its own thread and says whether it returned within a few seconds; a thread
+// that did not is left behind, so a hang fails the test instead of stalling the suite.
+bool ReturnsSoon(std::function<void()> work)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> returned = done->get_future();
+    std::thread([work = std::move(work), done] {
+        work();
+        done->set_value();
+    }).detach();
+    return returned.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+}
+
+TEST(LogTest, NamedPipeInPlaceOfTheFileNeverHoldsTheGame)
+{
+    testsupport::TempFolder folder;
+    const std::string pipe = folder.Path() + "/Log.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    platform::Log::SetFolder(folder.Path());
+    platform::Log::Enable(true);
+
+    // Nobody reads the pipe: the lines go to standard error.
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(ReturnsSoon([] { platform::Log::Write("engine started"); }));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("engine started\n"), std::string::npos);
+
+    // A reader that never reads: the pipe fills, the write fails and the log goes to standard
+    // error, saying so once.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    testing::internal::CaptureStderr();
+    const std::string filler(900, 'x');
+    ASSERT_TRUE(ReturnsSoon([&filler] {
+        for (int i = 0; i < 200; ++i)
+            platform::Log::Write(filler);
+        platform::Log::Write("shut down");
+    }));
+    const std::string err = testing::internal::GetCapturedStderr();
+    ::close(reader);
+    platform::Log::Enable(false);
+    platform::Log::SetFolder("");
+    EXPECT_NE(err.find("Log.txt could not be written"), std::string::npos) << err.substr(0, 300);
+    EXPECT_NE(err.find("shut down\n"), std::string::npos);
 }
 
 } // namespace

@@ -3,42 +3,23 @@
 // a later attempt can still open it, and the backend shuts SDL audio when it goes.
 #include "platform/Log.hpp"
 #include "platform/sdl/SdlBackend.hpp"
+#include "support/ScopedEnvironment.hpp"
 #include "support/TempFolder.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const std::string& value)
-        : m_Name(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            m_Had = true;
-            m_Old = old;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_Had)
-            ::setenv(m_Name, m_Old.c_str(), 1);
-        else
-            ::unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    bool m_Had = false;
-    std::string m_Old;
-};
+using testsupport::ScopedEnvironment;
 
 TEST(SdlAudioTest, DeviceThatFailsToOpenKeepsAudioUpUntilTheBackendGoes)
 {
@@ -72,6 +53,67 @@ TEST(SdlAudioTest, DeviceThatFailsToOpenKeepsAudioUpUntilTheBackendGoes)
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     platform::Uninstall();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// Everything written on standard error (file descriptor 2) while it lives goes to a file.
+class CapturedStandardError
+{
+public:
+    explicit CapturedStandardError(std::string path)
+        : m_Path(std::move(path))
+    {
+        std::fflush(stderr);
+        m_Saved = ::dup(2);
+        const int file = ::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(file, 2);
+        ::close(file);
+    }
+    ~CapturedStandardError() { Restore(); }
+
+    std::string Text()
+    {
+        Restore();
+        std::ifstream in(m_Path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    void Restore()
+    {
+        if (m_Saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_Saved, 2);
+        ::close(m_Saved);
+        m_Saved = -1;
+    }
+
+    std::string m_Path;
+    int m_Saved = -1;
+};
+
+TEST(SdlAudioTest, AnAlsaDeviceThatCannotOpenLeavesStandardErrorQuietAndTheReasonInTheLog)
+{
+    testsupport::TempFolder folder;
+    platform::Log::SetFolder(folder.Path());
+    platform::Log::Enable(true);
+    // A device name ALSA does not know: its library complains about it on standard error.
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "alsa");
+    ScopedEnvironment device("AUDIODEV", "no_such_device");
+    auto& backend = platform::sdl::InstallSdl();
+    CapturedStandardError captured(folder / "stderr.txt");
+    const bool opened = backend.Audio().OpenDevice();
+    const std::string text = captured.Text();
+    platform::Uninstall();
+    platform::Log::Close();
+    platform::Log::Enable(false);
+    platform::Log::SetFolder("");
+    if (opened)
+        GTEST_SKIP() << "this machine opened an ALSA device by that name";
+    EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+    EXPECT_NE(folder.Read("Log.txt").find("no sound device"), std::string::npos);
 }
 
 } // namespace

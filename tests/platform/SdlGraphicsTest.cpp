@@ -12,6 +12,9 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +103,181 @@ void ExpectQuadsBlendAsTheHeadlessRasteriser(bool glWindow)
 TEST(SdlGraphicsTest, QuadsBlendOverTheBackBufferAsTheHeadlessRasteriserDoes)
 {
     ExpectQuadsBlendAsTheHeadlessRasteriser(false);
+}
+
+// A picture of 4 x 4 texels, each its own colour.
+platform::Bitmap Checker()
+{
+    platform::Bitmap b;
+    b.width = b.height = 4;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            b.pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(0x402010 * (x + 1) + 0x30 * y));
+    return b;
+}
+
+// 16 x 4 texels, opaque in the left half and clear in the right.
+platform::Bitmap HalfClear()
+{
+    platform::Bitmap b;
+    b.width = 16;
+    b.height = 4;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x)
+            b.pixels.push_back(x >= 8 ? 0u : 0xFF000000u | static_cast<std::uint32_t>(0x0C0804 * x + 0x30 * y));
+    return b;
+}
+
+platform::DrawQuadRequest Square(int image, float x0, float y0, float x1, float y1, int srcSide)
+{
+    platform::DrawQuadRequest q;
+    const float xs[4] = {x0, x1, x1, x0};
+    const float ys[4] = {y0, y0, y1, y1};
+    std::copy(xs, xs + 4, q.x);
+    std::copy(ys, ys + 4, q.y);
+    q.image = image;
+    q.srcWidth = q.srcHeight = srcSide;
+    return q;
+}
+
+TEST(SdlGraphicsTest, FrameDrawnAtTheLogicalSizeFillsTheWindowAndAnUnchangedFrameIsNotPresentedAgain)
+{
+    testsupport::TempFolder folder;
+    const platform::Bitmap checker = Checker();
+    ASSERT_TRUE(toolkit::WritePngFile(folder / "checker.png", checker));
+    platform::Log::SetFolder("");
+    auto& backend = platform::sdl::InstallSdl();
+    platform::WindowSettings window = SquareWindow(64, 0xFF3C78B4u);
+    window.logicalWidth = window.logicalHeight = 32;
+    if (!backend.System().Start(window)) {
+        platform::Uninstall();
+        GTEST_SKIP() << "SDL video is not available here";
+    }
+    platform::SetUseASyncLoadFlag(false);
+    auto& g = static_cast<platform::sdl::SdlGraphics&>(backend.Graphics());
+    const int image = g.LoadImage(folder / "checker.png");
+    ASSERT_GT(image, 0);
+    const auto frame = [&](std::uint8_t bright) {
+        g.ClearScreen();
+        platform::DrawQuadRequest q = Square(image, 8, 8, 40, 40, 4);
+        q.red = q.green = q.blue = bright;
+        g.DrawQuad(q);
+    };
+
+    // Each texel covers 8 x 8 window pixels: 4 x 4 of the frame at the logical size, scaled up.
+    frame(255);
+    platform::Bitmap shown;
+    ASSERT_TRUE(g.ReadBackBuffer(shown));
+    ASSERT_EQ(shown.width, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool inside = x >= 8 && x < 40 && y >= 8 && y < 40;
+            const std::uint32_t expected = inside ? checker.At((x - 8) / 8, (y - 8) / 8) : 0xFF3C78B4u;
+            ASSERT_EQ(shown.At(x, y), expected) << x << "," << y;
+        }
+    EXPECT_TRUE(g.Flip());
+    EXPECT_EQ(g.PresentedFrames(), 1);
+
+    // The same draws again (through a new image handle, as the engine derives one per draw): the
+    // window keeps showing them.
+    frame(255);
+    EXPECT_TRUE(g.Flip());
+    EXPECT_EQ(g.PresentedFrames(), 1);
+    EXPECT_EQ(g.UnchangedFrames(), 1);
+
+    // A changed draw is presented, and so is an unchanged one after the window lost its contents.
+    frame(128);
+    EXPECT_TRUE(g.Flip());
+    EXPECT_EQ(g.PresentedFrames(), 2);
+    SDL_Event exposed {};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    backend.System().ProcessMessages();
+    frame(128);
+    EXPECT_TRUE(g.Flip());
+    EXPECT_EQ(g.PresentedFrames(), 3);
+    frame(128);
+    EXPECT_TRUE(g.Flip());
+    EXPECT_EQ(g.PresentedFrames(), 3);
+    EXPECT_EQ(g.UnchangedFrames(), 2);
+
+    EXPECT_TRUE(g.DeleteImage(image));
+    backend.System().End();
+    platform::Uninstall();
+}
+
+TEST(SdlGraphicsTest, OpaqueQuadsGoWithoutBlendingOnlyWhereTheyGiveTheSamePixels)
+{
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(toolkit::WritePngFile(folder / "opaque.png", Checker()));
+    ASSERT_TRUE(toolkit::WritePngFile(folder / "half.png", HalfClear()));
+    platform::Log::SetFolder("");
+    auto& backend = platform::sdl::InstallSdl();
+    if (!backend.System().Start(SquareWindow(64, 0xFF3C78B4u))) {
+        platform::Uninstall();
+        GTEST_SKIP() << "SDL video is not available here";
+    }
+    platform::SetUseASyncLoadFlag(false);
+    auto& g = static_cast<platform::sdl::SdlGraphics&>(backend.Graphics());
+    const int opaque = g.LoadImage(folder / "opaque.png");
+    const int half = g.LoadImage(folder / "half.png");
+    ASSERT_GT(opaque, 0);
+    ASSERT_GT(half, 0);
+
+    // Full-strength alpha over opaque texels: the texels themselves, drawn without blending.
+    g.ClearScreen();
+    g.DrawQuad(Square(opaque, 0, 0, 32, 32, 4));
+    EXPECT_EQ(g.OpaqueQuadCount(), 1);
+    platform::Bitmap frame;
+    ASSERT_TRUE(g.ReadBackBuffer(frame));
+    EXPECT_EQ(frame.At(4, 4), Checker().At(0, 0));
+    EXPECT_EQ(frame.At(28, 20), Checker().At(3, 2));
+
+    // Less than full strength blends.
+    platform::DrawQuadRequest faded = Square(opaque, 0, 0, 32, 32, 4);
+    faded.blendParam = 254;
+    g.DrawQuad(faded);
+    EXPECT_EQ(g.OpaqueQuadCount(), 1);
+
+    // The opaque half of a half-clear picture: nearest sampling stays inside it, bilinear filtering
+    // reaches the clear half (and blends the background in at the right edge).
+    platform::DrawQuadRequest nearest = Square(half, 0, 40, 24, 48, 8);
+    nearest.srcHeight = 1;
+    g.DrawQuad(nearest);
+    EXPECT_EQ(g.OpaqueQuadCount(), 2);
+    platform::DrawQuadRequest bilinear = nearest;
+    bilinear.y[0] = bilinear.y[1] = 50;
+    bilinear.y[2] = bilinear.y[3] = 58;
+    bilinear.bilinear = true;
+    g.DrawQuad(bilinear);
+    EXPECT_EQ(g.OpaqueQuadCount(), 2);
+    ASSERT_TRUE(g.ReadBackBuffer(frame));
+    EXPECT_EQ(frame.At(23, 44), HalfClear().At(7, 0));
+    g.Flip();
+
+    backend.System().End();
+    platform::Uninstall();
+}
+
+TEST(SdlGraphicsTest, WindowClosedWhileAScreenImageIsTheDrawTargetLeaksNothing)
+{
+    platform::Log::SetFolder("");
+    auto& backend = platform::sdl::InstallSdl();
+    if (!backend.System().Start(SquareWindow(32, 0xFF102030u))) {
+        platform::Uninstall();
+        GTEST_SKIP() << "SDL video is not available here";
+    }
+    platform::IGraphics& g = backend.Graphics();
+    const int screen = g.MakeScreenImage(8, 8);
+    ASSERT_GT(screen, 0);
+    ASSERT_TRUE(g.SetDrawTarget(screen));
+    g.ClearScreen();
+    backend.System().End();
+    platform::Uninstall();
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "see the leak report above";
+#endif
 }
 
 TEST(SdlGraphicsTest, GlWindowDrawsAsTheHeadlessRasteriserAfterItsShadersAreBuiltAhead)

@@ -1,5 +1,6 @@
 // Ogg Vorbis through the platform's reader when libvorbis itself fails: a stream whose decoder
-// could not set itself up is never handed back to it, and both readers say why.
+// could not set itself up is never handed back to it, and both readers say why. Junk after the
+// music costs one pass over it, and a file too large for music is refused unread.
 #include "platform/Streams.hpp"
 #include "platform/VorbisSource.hpp"
 
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
 
+#include <atomic>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -89,6 +92,115 @@ TEST(VorbisSourceTest, RefusalsNameWhatWasFound)
     EXPECT_EQ(error.rfind("Ogg Vorbis not opened: ", 0), 0u) << error;
     EXPECT_EQ(platform::VorbisSource::Open(folder / "missing.ogg", &error), nullptr);
     EXPECT_EQ(error, "not found");
+}
+
+// The plain stream table, counting the bytes it reads.
+std::atomic<std::uint64_t> g_BytesRead {0};
+const platform::StreamFunctions* g_Plain = nullptr;
+
+std::size_t CountingRead(void* buffer, std::size_t size, std::size_t count, platform::StreamHandle h)
+{
+    const std::size_t got = g_Plain->read(buffer, size, count, h);
+    g_BytesRead += got * size;
+    return got;
+}
+
+class CountedStreams
+{
+public:
+    CountedStreams()
+    {
+        platform::ChangeStreamFunctions(nullptr);
+        g_Plain = &platform::Streams();
+        m_Table = *g_Plain;
+        m_Table.read = &CountingRead;
+        platform::ChangeStreamFunctions(&m_Table);
+        g_BytesRead = 0;
+    }
+    ~CountedStreams() { platform::ChangeStreamFunctions(nullptr); }
+
+private:
+    platform::StreamFunctions m_Table;
+};
+
+std::string OneSecondOfTone()
+{
+    std::vector<std::int16_t> tone(44100 * 2);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<std::int16_t>((i % 100) * 200 - 10000);
+    return toolkit::EncodeOgg(tone, 2, 44100, {});
+}
+
+// Bytes that hold no Ogg page, the same every run.
+std::string Junk(std::size_t size)
+{
+    std::string junk(size, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : junk) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    return junk;
+}
+
+TEST(VorbisSourceTest, JunkAfterTheMusicIsReadOnceAndNotPlayed)
+{
+    // vorbisfile looks for the last page backwards from the end, scanning again up to the end
+    // at every step: 4 MiB of junk cost it some 130 MiB of reads, 64 MiB a minute of time.
+    testsupport::TempFolder folder;
+    const std::string music = OneSecondOfTone();
+    const std::string junk = Junk(std::size_t {4} << 20);
+    ASSERT_TRUE(folder.Write("music.ogg", music));
+    ASSERT_TRUE(folder.Write("junk.ogg", music + junk));
+    CountedStreams counted;
+    std::string error;
+    const std::unique_ptr<platform::VorbisSource> clean = platform::VorbisSource::Open(folder / "music.ogg", &error);
+    ASSERT_NE(clean, nullptr) << error;
+    g_BytesRead = 0;
+    const std::unique_ptr<platform::VorbisSource> source = platform::VorbisSource::Open(folder / "junk.ogg", &error);
+    ASSERT_NE(source, nullptr) << error;
+    EXPECT_LT(g_BytesRead.load(), 2 * (music.size() + junk.size())) << "read over and over";
+    EXPECT_EQ(source->TotalFrames(), clean->TotalFrames());
+    for (const std::int64_t index : {std::int64_t {0}, clean->TotalFrames() - 1, std::int64_t {0}}) {
+        float left = 0, right = 0, cleanLeft = 0, cleanRight = 0;
+        ASSERT_TRUE(source->ReadFrame(index, left, right)) << index;
+        ASSERT_TRUE(clean->ReadFrame(index, cleanLeft, cleanRight)) << index;
+        EXPECT_EQ(left, cleanLeft) << index;
+        EXPECT_EQ(right, cleanRight) << index;
+    }
+    float left = 0, right = 0;
+    EXPECT_FALSE(source->ReadFrame(clean->TotalFrames(), left, right));
+}
+
+TEST(VorbisSourceTest, FilesTooLargeForMusicOrEndingInBrokenPagesAreRefusedUnread)
+{
+    testsupport::TempFolder folder;
+    const std::string music = OneSecondOfTone();
+    // Page headers without their pages: each would cost a page's read and checksum.
+    std::string fakePages;
+    for (int i = 0; i < 200; ++i)
+        fakePages += std::string("OggS\0\0", 6) + Junk(1000);
+    ASSERT_TRUE(folder.Write("large.ogg", music));
+    ASSERT_EQ(::truncate((folder / "large.ogg").c_str(), platform::VorbisSource::kMaxOggFileBytes + 1), 0);
+    ASSERT_TRUE(folder.Write("fake_pages.ogg", music + fakePages));
+    struct Case
+    {
+        const char* file;
+        std::string error;
+        std::uint64_t maxBytesRead;
+    };
+    const Case cases[] = {
+        {"large.ogg", "larger than 67108864 bytes (67108865)", 0},
+        {"fake_pages.ogg", "Ogg Vorbis whose last pages are broken", 256 * 1024},
+    };
+    CountedStreams counted;
+    for (const Case& c : cases) {
+        g_BytesRead = 0;
+        std::string error;
+        EXPECT_EQ(platform::VorbisSource::Open(folder / c.file, &error), nullptr) << c.file;
+        EXPECT_EQ(error, c.error) << c.file;
+        EXPECT_LE(g_BytesRead.load(), c.maxBytesRead) << c.file;
+    }
 }
 
 } // namespace

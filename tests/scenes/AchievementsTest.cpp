@@ -41,8 +41,8 @@ TEST_F(AchievementsTest, UnlockStoresTheStateAndRaisesThePopupOnce)
         EXPECT_EQ(states[static_cast<std::size_t>(id)], 2);
         const StagePopup& p = g_StageScene.Popup;
         EXPECT_TRUE(p.shown);
-        EXPECT_EQ(p.x, 1800.0f);
-        EXPECT_EQ(p.y, 1080.0f);
+        EXPECT_EQ(p.x, cStageScene::kPopupX);
+        EXPECT_EQ(p.y, cStageScene::kPopupHiddenY);
         EXPECT_EQ(p.speed, 16.0f);
         EXPECT_EQ(p.index, id);
         EXPECT_EQ(p.frames, 0);

@@ -53,6 +53,10 @@ const char* const kDefaultFile = "{\n"
                                  "}\n"
                                  "}";
 
+// Keys for the directions (up on Q), decide and cancel (both on X) and nothing else.
+const char* const kNeededKeys = "\"13_KEY_UP\":17,\"14_KEY_DOWN\":208,\"15_KEY_RIGHT\":205,\"16_KEY_LEFT\":203,"
+                                "\"17_KEY_DECIDE\":45,\"18_KEY_CANCEL\":45";
+
 class KeyConfigFileTest : public scenetest::StageSceneTest
 {
 protected:
@@ -86,6 +90,16 @@ protected:
 // A player-1 object with the given members, e.g. Player0({"\"00_PADNO\":1"}).
 std::string Player0(const std::string& members) { return "{\"Player0\":{" + members + "}}"; }
 
+// The default file with one key's value replaced (a missing key would read as 0).
+std::string DefaultFileWith(const std::string& key, const std::string& value)
+{
+    std::string text = kDefaultFile;
+    const std::string needle = "\"" + key + "\":";
+    const auto at = text.find(needle);
+    const auto end = text.find_first_of(",\n", at + needle.size());
+    return text.replace(at + needle.size(), end - at - needle.size(), value);
+}
+
 TEST_F(KeyConfigFileTest, LoadTakesInRangeNumbersAndKeepsDefaultsOtherwise)
 {
     struct Case
@@ -98,15 +112,7 @@ TEST_F(KeyConfigFileTest, LoadTakesInRangeNumbersAndKeepsDefaultsOtherwise)
         int decideKey;           // KeyboardKeyMap[0][4]
         std::optional<int> upKey; // KeyboardKeyMap[0][0], when the case says
     };
-    // Every key of the file but the one a case is about, with the default values (a missing key
-    // would read as 0).
-    const auto all = [](const std::string& replacedKey, const std::string& value) {
-        std::string text = kDefaultFile;
-        const std::string needle = "\"" + replacedKey + "\":";
-        const auto at = text.find(needle);
-        const auto end = text.find_first_of(",\n", at + needle.size());
-        return text.replace(at + needle.size(), end - at - needle.size(), value);
-    };
+    const auto all = DefaultFileWith;
     const std::vector<Case> cases {
         {"pad -1: no pad", all("00_PADNO", "-1"), 2, -1, 1, 44, 200},
         {"pad -200 does not wrap into a pad", all("00_PADNO", "-200"), 2, -1, 1, 44, 200},
@@ -117,7 +123,6 @@ TEST_F(KeyConfigFileTest, LoadTakesInRangeNumbersAndKeepsDefaultsOtherwise)
         {"key -5 keeps the default", all("17_KEY_DECIDE", "-5"), 1, 0, 1, 44, 200},
         {"key 256 keeps the default", all("17_KEY_DECIDE", "256"), 1, 0, 1, 44, 200},
         {"key 5.7 truncates to 5", all("17_KEY_DECIDE", "5.7"), 1, 0, 1, 5, 200},
-        {"key 0 is no key", all("17_KEY_DECIDE", "0"), 1, 0, 1, 0, 200},
         {"key 255", all("17_KEY_DECIDE", "255"), 1, 0, 1, 255, 200},
         {"huge key keeps the default", all("17_KEY_DECIDE", "1e300"), 1, 0, 1, 44, 200},
         {"pad button 19", all("02_DECIDE", "19"), 1, 0, 19, 44, 200},
@@ -126,10 +131,9 @@ TEST_F(KeyConfigFileTest, LoadTakesInRangeNumbersAndKeepsDefaultsOtherwise)
         {"pad button -1 keeps the default", all("02_DECIDE", "-1"), 1, 0, 1, 44, 200},
         {"pad button -0.5 truncates to 0", all("02_DECIDE", "-0.5"), 1, 0, 0, 44, 200},
         {"1e999 is not JSON: all defaults", all("17_KEY_DECIDE", "1e999"), 1, 0, 1, 44, 200},
-        {"a text where a number belongs reads as 0", all("17_KEY_DECIDE", "\"Z\""), 1, 0, 1, 0, 200},
+        {"a text where a number belongs reads as 0", all("02_DECIDE", "\"Z\""), 1, 0, 0, 44, 200},
         {"an object where a number belongs reads as 0", all("02_DECIDE", "{}"), 1, 0, 0, 44, 200},
-        {"missing keys read as 0", Player0("\"13_KEY_UP\":17"), 1, 0, 0, 0, 17},
-        {"player not an object: every key reads 0", "{\"Player0\":[1,2]}", 1, 0, 0, 0, 0},
+        {"missing keys read as 0", Player0(kNeededKeys), 1, 0, 0, 45, 17},
         {"unparsable text: all defaults", "{\"Player0\":{\"13_KEY_UP\":17,", 1, 0, 1, 44, 200},
         {"a JSON array: all defaults", "[1,2,3]", 1, 0, 1, 44, 200},
         {"an empty file: all defaults", "", 1, 0, 1, 44, 200},
@@ -203,7 +207,9 @@ TEST_F(KeyConfigFileTest, SaveWritesTheGoldenTextAndALoadReadsItBack)
     EXPECT_NE(KeyMap().find("\"00_PADNO\":-1,"), std::string::npos);
 
     // Members the game does not know stay in the file.
-    ASSERT_TRUE(WriteKeyMap("{\"Player0\":{\"13_KEY_UP\":17},\"Player1\":{\"X\":2}}"));
+    std::string withPlayer1 = DefaultFileWith("13_KEY_UP", "17");
+    withPlayer1.insert(1, "\"Player1\":{\"X\":2},");
+    ASSERT_TRUE(WriteKeyMap(withPlayer1));
     g_KeyConfigMenu.LoadKeyConfig();
     ASSERT_TRUE(g_KeyConfigMenu.SaveKeyConfig());
     EXPECT_NE(KeyMap().find("\"Player1\":{\n\"X\":2\n}"), std::string::npos);
@@ -214,14 +220,15 @@ TEST_F(KeyConfigFileTest, AFailedWriteLeavesTheOldFileAndSaysSo)
 {
     platform::Log::SetFolder(Folder() / "save");
     platform::Log::Enable(true);
-    ASSERT_TRUE(WriteKeyMap(Player0("\"13_KEY_UP\":17")));
+    const std::string upOnQ = DefaultFileWith("13_KEY_UP", "17");
+    ASSERT_TRUE(WriteKeyMap(upOnQ));
     g_KeyConfigMenu.LoadKeyConfig();
     In::KeyboardKeyMap[0][0] = 18;
     for (const auto point : {platform::SafeFileWriter::eFailurePoint::Open, platform::SafeFileWriter::eFailurePoint::HalfWay,
                              platform::SafeFileWriter::eFailurePoint::Rename}) {
         platform::SafeFileWriter::InjectFailure(point);
         EXPECT_FALSE(g_KeyConfigMenu.SaveKeyConfig());
-        EXPECT_EQ(KeyMap(), Player0("\"13_KEY_UP\":17"));
+        EXPECT_EQ(KeyMap(), upOnQ);
     }
     platform::SafeFileWriter::InjectFailure(platform::SafeFileWriter::eFailurePoint::None);
     platform::Log::Close();
@@ -250,6 +257,60 @@ TEST_F(KeyConfigFileTest, AnUnparsableFileIsKeptAsideBeforeTheNextSave)
     ASSERT_TRUE(g_KeyConfigMenu.SaveKeyConfig());
     EXPECT_EQ(KeyMap(), kDefaultFile);
     EXPECT_EQ(BrokenCopies().size(), 1u);
+}
+
+TEST_F(KeyConfigFileTest, AKeyMapThatLeavesNoWayToMoveOrChooseIsKeptAsideAndTheDefaultsRun)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const std::vector<Case> cases {
+        {"an empty object", "{}", "no \"Player0\" object"},
+        {"another player's bindings only", "{\"Player1\":{" + std::string(kNeededKeys) + "}}",
+         "no \"Player0\" object"},
+        {"player 1 not an object", "{\"Player0\":[1,2]}", "no \"Player0\" object"},
+        {"player 1 empty", Player0(""), "no key for 13_KEY_UP"},
+        {"only up", Player0("\"13_KEY_UP\":17"), "no key for 14_KEY_DOWN"},
+        {"left null", DefaultFileWith("16_KEY_LEFT", "null"), "no key for 16_KEY_LEFT"},
+        {"decide 0", DefaultFileWith("17_KEY_DECIDE", "0"), "no key for 17_KEY_DECIDE"},
+        {"cancel a text", DefaultFileWith("18_KEY_CANCEL", "\"X\""), "no key for 18_KEY_CANCEL"},
+    };
+    platform::Log::SetFolder(Folder() / "save");
+    platform::Log::Enable(true);
+    ConnectPads(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& copy : BrokenCopies())
+            std::filesystem::remove(copy);
+        ASSERT_TRUE(WriteKeyMap(c.text));
+        In::KeyboardKeyMap[0].fill(0);
+        In::PadButtonMap[0].fill(255);
+        In::PlayerPadIndex[0] = -1;
+        g_KeyConfigMenu.LoadKeyConfig();
+        EXPECT_EQ(In::KeyboardKeyMap[0],
+                  (std::array<int, 20> {200, 208, 203, 205, 44, 45, 45, 44, 46, 47, 32, 31, 2, 3, 1, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(In::PadButtonMap[0][4], 1);
+        EXPECT_EQ(In::PlayerPadIndex[0], 0);
+        EXPECT_TRUE(In::KeyboardEnabled[0]);
+        const std::vector<std::string> copies = BrokenCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(Folder().Read("save/" + std::filesystem::path(copies[0]).filename().string()), c.text);
+        EXPECT_EQ(KeyMap(), c.text); // in place until a save
+    }
+    // The next save writes the defaults alone: nothing of the refused file is carried over.
+    ASSERT_TRUE(g_KeyConfigMenu.SaveKeyConfig());
+    EXPECT_EQ(KeyMap(), kDefaultFile);
+    platform::Log::Close();
+    platform::Log::Enable(false);
+    platform::Log::SetFolder("");
+    const std::string log = Folder().Read("save/Log.txt");
+    for (const Case& c : cases)
+        EXPECT_NE(log.find(std::string("KeyMap.json not loaded (not a usable key map: ") + c.reason + "); kept a copy as"),
+                  std::string::npos)
+            << c.what;
 }
 
 TEST_F(KeyConfigFileTest, AKeyMapThatCannotBeKeptAsideIsNotReplaced)

@@ -1,13 +1,15 @@
 // The settings screen and the key configuration in the whole game, opened from the stage's
 // pause list and driven by keys and pads as a player would: volumes reaching the players, the
 // screen size changing the window, the close back to the pause list, every rule of the
-// assignment sequence, restoring the defaults, and pictures of the panels in screen modes 0 and
-// 2 (headless, and in a real window under Xvfb).
+// assignment sequence, restoring the defaults, everything the key configuration draws (its
+// hint and prompts too) on the screen in both sizes and languages, and pictures of the panels
+// in screen modes 0 and 2 (headless, and in a real window under Xvfb).
 #include "support/StageSceneFixture.hpp"
 
 #include "app/GlobalSaveData.hpp"
 #include "app/cBgmManager.hpp"
 #include "app/cSEManager.hpp"
+#include "brimel/core/EngineSettings.hpp"
 #include "brimel/core/ScreenTransform.hpp"
 #include "brimel/sound/CSoundPlayer.hpp"
 #include "brimel/sprite/DrawQueue.hpp"
@@ -297,6 +299,7 @@ TEST_F(SettingsEndToEndTest, KeyboardSequenceRefusesRepeatsAndSavesTheResult)
 TEST_F(SettingsEndToEndTest, EscapeAbandonsTheSequenceAndReloadsTheFile)
 {
     ASSERT_TRUE(Folder().Write("save/KeyMap.json", "{\"Player0\":{\"13_KEY_UP\":17,\"14_KEY_DOWN\":208,"
+                                                   "\"15_KEY_RIGHT\":205,\"16_KEY_LEFT\":203,"
                                                    "\"17_KEY_DECIDE\":44,\"18_KEY_CANCEL\":45,\"22_KEY_MENU\":31}}"));
     StartInStage(800, 600);
     EXPECT_EQ(In::KeyboardKeyMap[0][0], kKeyW);
@@ -312,7 +315,8 @@ TEST_F(SettingsEndToEndTest, EscapeAbandonsTheSequenceAndReloadsTheFile)
     EXPECT_EQ(g_KeyConfigMenu.step, 0);
     EXPECT_EQ(In::KeyboardKeyMap[0][0], kKeyW); // the file's bindings again
     EXPECT_EQ(In::KeyboardKeyMap[0][1], In::KeyDown);
-    EXPECT_EQ(In::KeyboardKeyMap[0][2], 0); // in the file as nothing: missing keys read 0
+    EXPECT_EQ(In::KeyboardKeyMap[0][2], In::KeyLeft);
+    EXPECT_EQ(In::KeyboardKeyMap[0][7], 0); // not in the file: missing keys read 0
     EXPECT_TRUE(g_SettingsMenu.keyConfigOpen);
 }
 
@@ -409,7 +413,7 @@ TEST_F(SettingsEndToEndTest, WithOnePadPlayerTwoGivesItUpForTheKeyboard)
 TEST_F(SettingsEndToEndTest, RestoringDefaultsWritesTheFileAtOnce)
 {
     const std::string custom = "{\"Player0\":{\"13_KEY_UP\":17,\"14_KEY_DOWN\":208,\"15_KEY_RIGHT\":205,"
-                               "\"17_KEY_DECIDE\":44,\"18_KEY_CANCEL\":45}}";
+                               "\"16_KEY_LEFT\":203,\"17_KEY_DECIDE\":44,\"18_KEY_CANCEL\":45}}";
     ASSERT_TRUE(Folder().Write("save/KeyMap.json", custom));
     StartInStage(800, 600);
     In::KeyboardKeyMap[0][9] = testsupport::kPauseKey;
@@ -506,6 +510,66 @@ TEST_F(SettingsEndToEndTest, PanelPicturesInScreenModesZeroAndTwo)
         StopGame();
         ResetApplicationState();
         std::filesystem::remove_all(Folder() / "save");
+    }
+}
+
+TEST_F(SettingsEndToEndTest, KeyConfigurationDrawsEverythingOnTheScreen)
+{
+    // Everything the screen draws: its panels and highlights (33267, 33262) and its texts (33247).
+    const auto ownCommands = [] {
+        std::vector<DrawCommand> out;
+        for (const DrawCommand& c : DrawQueue)
+            if (c.priority == 33247 || c.priority == 33262 || c.priority == 33267)
+                out.push_back(c);
+        return out;
+    };
+    const std::array<int, 10> keys {kKeyQ, kKeyW, kKeyE, kKeyR, kKeyY, kKeyU, kKeyI, kKeyO, kKeyP, kKeyA};
+    for (const bool large : {true, false}) {
+        for (const eLanguage language : {eLanguage::English, eLanguage::Japanese}) {
+            const std::string name = std::string(large ? "mode0" : "mode2") + (language == eLanguage::English ? "_en" : "_ja");
+            SCOPED_TRACE(name);
+            StartInStage(large ? 1920 : 800, large ? 1080 : 600);
+            g_Language = language;
+            g_GlobalSaveData.TextLanguage = language;
+            In::KeyboardKeyMap[0][9] = testsupport::kPauseKey;
+            const float width = static_cast<float>(g_EngineSettings.windowWidth);
+            const float height = static_cast<float>(g_EngineSettings.windowHeight);
+            EXPECT_EQ(width, large ? 1280.0f : 640.0f);
+            OpenKeyConfig();
+            Press(kDecide); // configure
+            ASSERT_TRUE(g_KeyConfigMenu.running);
+            for (int step = 0; step < 10; ++step) {
+                SCOPED_TRACE(step);
+                Frames(12); // the texts fade in from the eighth drawn frame
+                ASSERT_EQ(g_KeyConfigMenu.step, step);
+                if (step == 0)
+                    PictureFrame("keyconfig_prompt_" + name + ".png");
+                int texts = 0;
+                int offScreen = 0;
+                std::string first;
+                for (const DrawCommand& c : ownCommands()) {
+                    DrawQuadGeometry quad;
+                    if (!ComputeDrawQuad(c, quad))
+                        continue;
+                    texts += c.priority == 33247 ? 1 : 0;
+                    for (int k = 0; k < 4; ++k) {
+                        if (quad.x[k] >= 0.0f && quad.x[k] <= width && quad.y[k] >= 0.0f && quad.y[k] <= height)
+                            continue;
+                        if (offScreen++ == 0)
+                            first = "priority " + std::to_string(c.priority) + " at " + std::to_string(quad.x[k]) + ", "
+                                    + std::to_string(quad.y[k]);
+                        break;
+                    }
+                }
+                EXPECT_EQ(offScreen, 0) << first;
+                // Step 0 has nothing assigned yet: its texts are the prompt's letters.
+                EXPECT_GE(texts, step == 0 ? 20 : 1);
+                Tap(keys[static_cast<std::size_t>(step)]);
+            }
+            StopGame();
+            ResetApplicationState();
+            std::filesystem::remove_all(Folder() / "save");
+        }
     }
 }
 

@@ -6,9 +6,9 @@
 
 #include "world/WorldFixture.hpp"
 
-#include "actors/Coin.hpp"
-#include "actors/EnemyBullet.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cPlayer.hpp"
+#include "actors/collectibles/Coin.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/cInputFunc.hpp"
 #include "brimel/resource/IAsyncLoader.hpp"

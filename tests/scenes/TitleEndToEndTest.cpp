@@ -1,20 +1,26 @@
 // The game from start-up as a player meets it, on the headless backend with the generated data:
 // the title, an attract demo, the start, the board, a stage cleared, the result, the board with
 // its mark, and back to the title; the full cycle of the four attract demos; the race on the
-// 600th idle frame; and the pictures of the title, the board and a demo. Input goes in through
-// the keyboard (the default bindings: arrows, Z decide, X cancel, C jump), as a player's would;
-// stage 1-1 is played by its recorded route, typed.
+// 600th idle frame; the pictures of the title, the board and a demo; and the key configuration
+// opened from the title by presses of any length, which binds nothing until configure is chosen.
+// Input goes in through the keyboard (the default bindings: arrows, Z decide, X cancel, C jump),
+// as a player's would; stage 1-1 is played by its recorded route, typed.
 #include "TitleTestFixture.hpp"
 
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/SaveData.hpp"
+#include "brimel/input/InputDevices.hpp"
 #include "brimel/input/KeyCode.hpp"
+#include "scenes/cKeyConfigMenu.hpp"
+#include "scenes/cSettingsMenu.hpp"
 #include "gamerun/LoadingWait.hpp"
+#include "platform/SafeFileWriter.hpp"
 #include "scenes/cWipeManager.hpp"
 #include "support/DemoRoutes.hpp"
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -67,7 +73,7 @@ protected:
     // would hold the keys; then nothing held. The first stage of a run first waits for its map
     // chips: the frame on which they are in is its first in play, and takes the route's first
     // frame (nothing held: every route starts by waiting out the input lock).
-    void TypeRoute(int world, int stage)
+    void TypeRoute(int world, int stage, const std::function<void(std::size_t frame)>& afterFrame = {})
     {
         std::vector<std::set<int>> route = testsupport::RouteKeys(kReplayFolder, world, stage);
         bool waited = false;
@@ -78,8 +84,11 @@ protected:
                                                 }));
         ASSERT_FALSE(route.empty());
         ASSERT_TRUE(route.front().empty());
-        for (std::size_t f = waited ? 1 : 0; f < route.size(); ++f)
+        for (std::size_t f = waited ? 1 : 0; f < route.size(); ++f) {
             Frame(route[f]);
+            if (afterFrame)
+                afterFrame(f);
+        }
         Frame();
     }
 
@@ -273,6 +282,82 @@ TEST_F(TitleEndToEndTest, DecideOnTheSixHundredthIdleFrameStartsTheGameWithoutTh
     EXPECT_TRUE(SaveFileWritten("save_replay.dat"));
 }
 
+// A disk without room from the start of a new game: the clear of 1-1 is kept in memory, the
+// board shows it and the stage's pop-up says it was not saved; the title's start (which loads
+// the save) does not lose it; once there is room, the next save point (1-2's clear) writes both
+// clears; and a shutdown whose save fails ends with the code that says so.
+TEST_F(TitleEndToEndTest, ClearOnAFullDiskIsKeptThroughTheTitleUntilASaveWrites)
+{
+    using platform::SafeFileWriter;
+    StartToTitle();
+    SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::HalfWay, SafeFileWriter::eInjection::UntilDisarmed);
+    Frames(5);
+    Press(KeyZ);
+    ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::StageSelect; }, 80));
+    ASSERT_TRUE(FramesUntil([] { return g_StageSelectScene.AssetsReady && g_StageScene.AssetsReady; }, 3000));
+    Frames(3);
+    Press(KeyZ);
+    ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::Stage; }, 40));
+    TypeRoute(1, 1);
+    ASSERT_EQ(g_StageScene.State, StageSceneState::Goal);
+    Frames(10);
+    Press(KeyZ);
+    ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::StageSelect; }, 80));
+
+    // Nothing reached the disk; the record, the board and the pop-up hold the clear.
+    EXPECT_FALSE(SaveFileWritten("save.dat"));
+    EXPECT_FALSE(SaveFileWritten("globalsave.dat"));
+    EXPECT_NE(Folder().Read("save/Log.txt").find("save.dat (write failed: No space left on device)"),
+              std::string::npos);
+    EXPECT_EQ(g_SaveData.ClearCount[0][1][1], 1);
+    EXPECT_TRUE(g_StageScene.Popup.shown);
+    EXPECT_EQ(g_StageScene.Popup.index, cStageScene::kSaveFailedPopup);
+    Frames(30);
+    EXPECT_TRUE(BoardShowsClearedMark(1, 1));
+
+    // The title, then Start, which loads the save: the clear is still there.
+    Press(KeyX);
+    ASSERT_EQ(g_GameScene, eGameScene::Title);
+    Frames(5);
+    Press(KeyZ);
+    ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::StageSelect; }, 80));
+    Frames(30);
+    EXPECT_EQ(g_SaveData.ClearCount[0][1][1], 1);
+    EXPECT_EQ(g_StageScene.Stage, 2) << "the failed save's stage";
+    EXPECT_TRUE(BoardShowsClearedMark(1, 1));
+
+    // Room again. 1-2 opens with the pop-up saying the last save failed; its clear saves both.
+    SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::None);
+    Press(KeyZ);
+    ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::Stage; }, 40));
+    bool notSavedShown = false;
+    TypeRoute(1, 2, [&](std::size_t) {
+        for (const DrawCommand& c : CommandsOf(271))
+            notSavedShown = notSavedShown || c.cell == 3;
+    });
+    EXPECT_TRUE(notSavedShown);
+    ASSERT_EQ(g_StageScene.State, StageSceneState::Goal);
+    Frames(10);
+    Press(KeyZ);
+    ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::StageSelect; }, 80));
+    EXPECT_FALSE(g_StageScene.Popup.shown && g_StageScene.Popup.index == cStageScene::kSaveFailedPopup);
+    SaveData saved;
+    std::string error;
+    const std::string bytes = Folder().Read("save/save.dat");
+    ASSERT_EQ(saved.Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), error),
+              eSaveLoadResult::Loaded)
+        << error;
+    EXPECT_EQ(saved.ClearCount[0][1][1], 1);
+    EXPECT_EQ(saved.ClearCount[0][1][2], 1);
+    EXPECT_EQ(saved.Stage[0], 3);
+    EXPECT_TRUE(SaveFileWritten("globalsave.dat"));
+
+    // The disk full again at exit: the shutdown's global save fails, and the game says so.
+    SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::HalfWay, SafeFileWriter::eInjection::UntilDisarmed);
+    EXPECT_FALSE(StopGame());
+    SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::None);
+}
+
 TEST_F(TitleEndToEndTest, PicturesOfTheTitleAndTheBoard)
 {
     StartToTitle();
@@ -301,6 +386,51 @@ TEST_F(TitleEndToEndTest, PicturesOfTheTitleAndTheBoard)
     g_StageScene.Stage = 5;
     Frames(70);
     PictureFrame("stage_select_all_cleared_lower.png");
+}
+
+TEST_F(TitleEndToEndTest, KeyConfigurationTakesNoKeyUntilConfigureIsChosen)
+{
+    namespace In = Brimel::Input;
+    StartToTitle();
+    // Presses of different lengths, as hands make them: a quick tap (two frames down, the
+    // shortest that counts, whose decide reads 1 on the frame of the release too) or longer.
+    // The first opening of a fresh game comes first.
+    for (const int down : {2, 3, 6, 2}) {
+        SCOPED_TRACE(down);
+        const auto keys = In::KeyboardKeyMap[0];
+        const auto pads = In::PadButtonMap[0];
+        const auto tap = [&](int key) {
+            for (int i = 0; i < down; ++i)
+                Frame({key});
+            Frames(6);
+        };
+        Frames(4);
+        ASSERT_EQ(g_TitleScene.State, TitleState::Menu);
+        for (int i = 0; i < 3 && g_TitleScene.MenuCursor != 1; ++i)
+            tap(In::KeyDown);
+        tap(KeyZ); // settings
+        ASSERT_EQ(g_TitleScene.State, TitleState::Settings);
+        tap(In::KeyDown);
+        tap(In::KeyDown);
+        tap(KeyZ); // key configuration
+        ASSERT_TRUE(g_SettingsMenu.keyConfigOpen);
+        EXPECT_FALSE(g_KeyConfigMenu.running) << "opened, not started";
+        tap(In::KeyDown);
+        tap(In::KeyUp);
+        EXPECT_FALSE(g_KeyConfigMenu.running);
+        EXPECT_EQ(g_KeyConfigMenu.row, cKeyConfigMenu::kRowConfigure);
+        EXPECT_EQ(In::KeyboardKeyMap[0], keys);
+        EXPECT_EQ(In::PadButtonMap[0], pads);
+        // Configure's own decide starts the sequence; escape gives it up.
+        tap(KeyZ);
+        EXPECT_TRUE(g_KeyConfigMenu.running);
+        tap(In::KeyEscape);
+        EXPECT_FALSE(g_KeyConfigMenu.running);
+        // Back out to the title menu.
+        for (int i = 0; i < 3 && g_TitleScene.State != TitleState::Menu; ++i)
+            tap(KeyX);
+        ASSERT_EQ(g_TitleScene.State, TitleState::Menu);
+    }
 }
 
 } // namespace

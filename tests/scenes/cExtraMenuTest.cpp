@@ -240,11 +240,17 @@ TEST_F(ExtrasTest, SoundTestEntriesPlayWithoutRestartingWhatPlays)
     EXPECT_EQ(cBgmManager::layers[0]->FadeTarget(), 0.0f);
     EXPECT_EQ(cBgmManager::layers[1]->FadeTarget(), 1.0f);
 
-    // Silence stops everything; the entry that played before plays again when chosen.
+    // Silence stops everything and names its own kind, so the entry that played before plays
+    // again when chosen (were the layered kind still named, it would count as playing).
     Choose(14);
     EXPECT_EQ(g_BgmPlayer, nullptr);
     EXPECT_TRUE(cBgmManager::layers.empty());
     EXPECT_EQ(cBgmManager::CurrentKind, 14);
+    Choose(19);
+    EXPECT_EQ(cBgmManager::layers.size(), 2u);
+    EXPECT_EQ(Plays("BGM/utukusisugitasekai.ogg"), 2);
+    Choose(15);
+    EXPECT_TRUE(cBgmManager::layers.empty());
     Choose(9);
     EXPECT_EQ(Plays("BGM/world03.ogg"), 1);
     // A manager entry plays the manager's kind.

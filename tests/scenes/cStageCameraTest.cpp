@@ -3,7 +3,7 @@
 // follow mode with its speed steps and fixed limits.
 #include "world/WorldFixture.hpp"
 
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "scenes/cStageCamera.hpp"
 
 #include <vector>

@@ -62,6 +62,24 @@ TEST_F(cStageSceneDrawTest, HudDigitsAndBackgroundByWorld)
     EXPECT_TRUE(Cells(327).empty());
 }
 
+TEST_F(cStageSceneDrawTest, HudCountsOfTenOrMoreShowTheirTensDigitFirst)
+{
+    OpenStage(3, 12, SceneStage("twelve_moons.stage"));
+    Step();
+    EXPECT_EQ(Cells(327, 137), (std::vector<CellAt> {{0, 522, 137}, {1, 565, 137}, {2, 580, 137}}));
+    // The heroine set on each piece in turn picks all twelve up.
+    for (const auto& o : g_CharacterManager.objects) {
+        if (o->kind != 212)
+            continue;
+        cPlayerObj.SetPosition(static_cast<std::int32_t>(o->x), static_cast<std::int32_t>(o->y));
+        Steps(8);
+    }
+    ASSERT_EQ(g_StageScene.MoonsCollected, 12);
+    EXPECT_EQ(Cells(327, 137), (std::vector<CellAt> {{1, 507, 137}, {2, 522, 137}, {1, 565, 137}, {2, 580, 137}}));
+    // The stage number takes the same step as the world number.
+    EXPECT_EQ(Cells(327, 43), (std::vector<CellAt> {{3, 575, 43}, {1, 601, 43}, {2, 616, 43}}));
+}
+
 TEST_F(cStageSceneDrawTest, ResultShowsEntriesAndPlayTime)
 {
     struct Case
@@ -121,20 +139,23 @@ TEST_F(cStageSceneDrawTest, PopupRisesHoldsAndFadesIn51Frames)
     ClearDrawQueue();
     g_StageScene.DrawSidePanel();
     EXPECT_EQ(p.alpha, 20);
-    EXPECT_EQ(p.y, 1075.0f);
-    EXPECT_EQ(p.x, 1260.0f);
-    EXPECT_EQ(Cells(271), (std::vector<CellAt> {{0, 1260, 1075}, {1, 1350, 1125}}));
+    EXPECT_EQ(p.y, 475.0f);
+    EXPECT_EQ(p.x, 310.0f);
+    EXPECT_EQ(Cells(271), (std::vector<CellAt> {{0, 310, 475}, {1, 400, 525}}));
     for (int frame = 2; frame <= 339; ++frame)
         g_StageScene.DrawSidePanel();
     EXPECT_EQ(p.alpha, 255);
-    EXPECT_EQ(p.y, 950.0f);
+    EXPECT_EQ(p.y, 370.0f);
+    // At rest the panel (320 x 100 in the generated data) lies whole on the 640 x 480 screen.
+    EXPECT_LE(p.x + 320.0f, 640.0f);
+    EXPECT_LE(p.y + 100.0f, 480.0f);
     int fadeFrames = 0;
     while (p.shown && fadeFrames < 100) {
         g_StageScene.DrawSidePanel();
         ++fadeFrames;
     }
     EXPECT_EQ(fadeFrames, 51);
-    EXPECT_EQ(p.y, 1080.0f);
+    EXPECT_EQ(p.y, 480.0f);
 
     // An achievement shows its own mark; nothing advances outside play, miss and goal.
     g_StageScene.RaisePopup(5);
@@ -144,7 +165,7 @@ TEST_F(cStageSceneDrawTest, PopupRisesHoldsAndFadesIn51Frames)
     EXPECT_EQ(p.frames, 0);
     g_StageScene.State = StageSceneState::Goal;
     g_StageScene.DrawSidePanel();
-    EXPECT_EQ(Cells(271), (std::vector<CellAt> {{0, 1260, 1075}, {2, 1390, 1105}}));
+    EXPECT_EQ(Cells(271), (std::vector<CellAt> {{0, 310, 475}, {2, 440, 505}}));
 }
 
 TEST_F(cStageSceneDrawTest, MinimapMarks)

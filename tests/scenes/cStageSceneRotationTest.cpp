@@ -6,9 +6,9 @@
 // one area-scroll run per direction.
 #include "StageSceneTestFixture.hpp"
 
-#include "actors/ScrollSwitch.hpp"
-#include "actors/cBinarySlime.hpp"
-#include "actors/cDecoi.hpp"
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/gimmicks/ScrollSwitch.hpp"
 #include "scenes/cStageCamera.hpp"
 
 #include <cmath>
@@ -187,16 +187,31 @@ TEST_F(cStageSceneRotationTest, EveryQuarterTurnEitherWayAboutAnOffCentreView)
 
 TEST_F(cStageSceneRotationTest, BodiesAreCarriedRoundTheCircleWhileTheStageTurns)
 {
+    PlaceBody(cPlayerObj, 304, 172);
+    PlaceBody(cDecoiObj, 204, 272);
     PlaceBody(cBinarySlimeObj, 404, 272);
     Begin(64);
     for (int i = 0; i < 32; ++i)
         Step();
     // Half way through a quarter turn: 45 degrees on, the same 100 px from the centre, and drawn
-    // there (the committed position follows).
-    const cPlayer& m = cBinarySlimeObj;
-    EXPECT_NEAR(m.x, 304.0f + 70.71f, 1.5f);
-    EXPECT_NEAR(m.y, 272.0f + 70.71f, 1.5f);
-    EXPECT_EQ(m.committedX, m.x);
+    // there: each turning step moves the committed position too, so a body turns with the room
+    // about it instead of standing still and jumping to its place at the end.
+    const struct
+    {
+        const cPlayer& body;
+        float x, y;
+    } kBodies[] = {
+        {cPlayerObj, 304.0f + 70.71f, 272.0f - 70.71f},
+        {cDecoiObj, 304.0f - 70.71f, 272.0f - 70.71f},
+        {cBinarySlimeObj, 304.0f + 70.71f, 272.0f + 70.71f},
+    };
+    for (const auto& b : kBodies) {
+        SCOPED_TRACE(b.body.kind);
+        EXPECT_NEAR(b.body.x, b.x, 1.5f);
+        EXPECT_NEAR(b.body.y, b.y, 1.5f);
+        EXPECT_EQ(b.body.committedX, b.body.x);
+        EXPECT_EQ(b.body.committedY, b.body.y);
+    }
     EXPECT_EQ(g_StageScene.StageAngle, 32 * 256);
     EXPECT_EQ(g_StageScene.RotateSteps, 32);
 }

@@ -3,12 +3,13 @@
 // demo's end and its rules, look-around, the pause list, entry and the loading frames.
 #include "StageSceneTestFixture.hpp"
 
-#include "actors/cBinarySlime.hpp"
-#include "actors/cDecoi.hpp"
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cDecoi.hpp"
 #include "app/GlobalSaveData.hpp"
 #include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"
 #include "brimel/input/InputDevices.hpp"
+#include "platform/SafeFileWriter.hpp"
 #include "scenes/cSettingsMenu.hpp"
 #include "scenes/cWipeManager.hpp"
 
@@ -396,6 +397,29 @@ TEST_F(cStageSceneTest, PauseCursorGlidesToItsRow)
     for (int i = 0; i < 40; ++i)
         g_StageScene.DrawPauseMenu();
     EXPECT_EQ(g_StageScene.PauseCursorY, 331.0f);
+}
+
+TEST_F(cStageSceneTest, TheEndingsSaveNoticeSaysSavedOnlyWhenTheSaveWasWritten)
+{
+    using platform::SafeFileWriter;
+    OpenStage(1, 1, SceneStage("two_moons.stage"));
+    cStageScene& s = g_StageScene;
+    for (const bool diskFull : {false, true}) {
+        SCOPED_TRACE(diskFull ? "disk full" : "room");
+        g_GameScene = eGameScene::Stage;
+        s.State = StageSceneState::Goal;
+        s.SequencePhase = 5;
+        s.SequenceFrames = 119;
+        s.Popup = StagePopup {};
+        if (diskFull)
+            SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::HalfWay,
+                                          SafeFileWriter::eInjection::UntilDisarmed);
+        s.StageClear();
+        SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::None);
+        EXPECT_EQ(g_GameScene, eGameScene::Ending);
+        EXPECT_TRUE(s.Popup.shown);
+        EXPECT_EQ(s.Popup.index, diskFull ? cStageScene::kSaveFailedPopup : cStageScene::kSaveNoticePopup);
+    }
 }
 
 TEST_F(cStageSceneTest, EntryResetsTheStageAndArmsTheInputLock)

@@ -4,7 +4,7 @@
 // the debug menu and the preview room.
 #include "TitleTestFixture.hpp"
 
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/GlobalSaveData.hpp"
 #include "app/SaveData.hpp"
 #include "app/cSEManager.hpp"
@@ -375,12 +375,14 @@ TEST_F(StageSelectTest, PauseList)
     EXPECT_FALSE(s.ConfirmOpen);
     EXPECT_EQ(s.SubMenu, cStageSelectScene::kBoard);
 
-    // Row 2 opens the settings screen; its cancel comes back to the list.
+    // Row 2 opens the settings screen; its cancel comes back to the list. The board's draw list
+    // has no sub-menu in it (nothing in the game opens one from the board): the board alone.
     s.SubMenu = cStageSelectScene::kPauseList;
     s.PauseRow = 2;
     StageSelectFrame();
     EXPECT_EQ(s.SubMenu, cStageSelectScene::kSettings);
-    EXPECT_EQ(g_SettingsMenu.frameCount, 1); // opened, then drawn over the board once
+    EXPECT_EQ(g_SettingsMenu.frameCount, 0);
+    EXPECT_TRUE(CommandsOf(265).empty());
     ReleaseAll();
     StageSelectFrame();
     g_InputFunc.HoldCancel = 1;

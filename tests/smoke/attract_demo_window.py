@@ -17,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from title_to_stage import find_window, grab, write_png  # noqa: E402
+from title_to_stage import find_window, game_stderr, grab, sanitizer_reports, write_png  # noqa: E402
 
 from Xlib import display  # noqa: E402
 
@@ -60,14 +60,16 @@ def main():
     os.makedirs(shots, exist_ok=True)
 
     env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-    proc = subprocess.Popen(command, cwd=cwd, env=env)
+    err = game_stderr()
+    proc = subprocess.Popen(command, cwd=cwd, env=env, stderr=err)
     d = display.Display()
+    result = 1
     try:
         # The play script may build first: wait long for its window.
         w = find_window(d, time.time() + (1800 if work is None else 30))
         if w is None:
             print("FAIL: no game window appeared")
-            return 1
+            return result
         time.sleep(3.0)
         title = grab(w)
         write_png(os.path.join(shots, "window_attract_title.png"), title)
@@ -92,17 +94,25 @@ def main():
               % (best_count, len(best[0]), len(best)))
         if best_count < max(200, 4 * before):
             print("FAIL: the attract demo's replay mark never showed")
-            return 1
-        print("PASS: the attract demo started on its own and showed the replay mark")
-        return 0
+            return result
+        print("the attract demo started on its own and showed the replay mark")
+        result = 0
     finally:
         proc.terminate()
         try:
             proc.wait(timeout=20)
         except subprocess.TimeoutExpired:
             proc.kill()
+            proc.wait()
         if work:
             shutil.rmtree(work, ignore_errors=True)
+        # Shown also when a step above failed with an exception.
+        reports = sanitizer_reports(err)
+    if reports:
+        print("FAIL: the game's standard error holds sanitizer reports (%s)" % ", ".join(reports))
+        return 1
+    print("PASS")
+    return result
 
 
 if __name__ == "__main__":

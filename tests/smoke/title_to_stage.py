@@ -20,6 +20,21 @@ import zlib
 from Xlib import X, display
 
 TITLE = "VEXO VEXO NOOK ver1.01"
+# What a sanitizer build writes to standard error when it finds a leak or a memory fault.
+SANITIZER_MARKS = ("LeakSanitizer", "ERROR: AddressSanitizer")
+
+
+def game_stderr():
+    """A file for the game's standard error, read back by sanitizer_reports once it has ended."""
+    return tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
+
+
+def sanitizer_reports(err):
+    """Passes on what the game wrote to standard error and names the sanitizer reports in it."""
+    err.seek(0)
+    text = err.read()
+    sys.stderr.write(text)
+    return [mark for mark in SANITIZER_MARKS if mark in text]
 
 
 def find_window(d, deadline):
@@ -120,7 +135,8 @@ def main():
     os.symlink(os.path.join(bin_folder, "data.bin"), os.path.join(work, "data.bin"))
 
     env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-    proc = subprocess.Popen([os.path.join(work, "game")], cwd="/", env=env)
+    err = game_stderr()
+    proc = subprocess.Popen([os.path.join(work, "game")], cwd="/", env=env, stderr=err)
     d = display.Display()
     failures = []
     try:
@@ -130,7 +146,6 @@ def main():
             return 1
         wid = str(w.id)
         subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=False, timeout=10)
-        time.sleep(2.0)  # the fade-in from black is over, the cursor has come up to its row
 
         def shot(name, what):
             rows = grab(w)
@@ -138,10 +153,29 @@ def main():
             print("%s: %s (%dx%d)" % (name, what, len(rows[0]), len(rows)))
             return rows
 
+        def settled(test, seconds):
+            """Waits (on a loaded machine loading takes longer) until a grab passes test."""
+            end = time.time() + seconds
+            while True:
+                rows = grab(w)
+                if test(rows) or time.time() > end:
+                    return
+                time.sleep(0.25)
+
+        def moon_shown(rows):
+            r, g, b = at(rows, 0.884, 0.129)  # the moon over the game's name
+            return r > 200 and g > 200 and b > 120
+
+        def hud_shown(rows):
+            r, g, b = at(rows, 0.87, 0.5)  # the HUD panel's deep blue
+            return b > r + 20
+
+        # The fade-in from black is over and the cursor has come up to its row.
+        settled(moon_shown, 30)
+        time.sleep(2.0)
         title = shot("1_title", "the title with its menu, the cursor on the first row")
-        r, g, b = at(title, 0.884, 0.129)  # the moon over the game's name
-        if not (r > 200 and g > 200 and b > 120):
-            failures.append("title: no moon at the upper right: %r" % ((r, g, b),))
+        if not moon_shown(title):
+            failures.append("title: no moon at the upper right: %r" % (at(title, 0.884, 0.129),))
 
         key(wid, "Down")
         time.sleep(0.5)
@@ -164,12 +198,12 @@ def main():
         key(wid, "Return", 0.1)
         shot("5_board_wipe", "the stage chosen: the blind wipe closes over the board")
         time.sleep(2.0)
+        settled(hud_shown, 30)
         stage = shot("6_stage", "stage 1-1: the room, the HUD panel on the right")
         if difference(board, stage) < 0.3:
             failures.append("board: the stage did not replace the board")
-        r, g, b = at(stage, 0.87, 0.5)  # the HUD panel's deep blue
-        if not (b > r + 20):
-            failures.append("stage: no HUD panel at the right: %r" % ((r, g, b),))
+        if not hud_shown(stage):
+            failures.append("stage: no HUD panel at the right: %r" % (at(stage, 0.87, 0.5),))
 
         key(wid, "Right", 1.0)
         time.sleep(0.3)
@@ -187,8 +221,12 @@ def main():
             proc.kill()
             code = -1
         d.close()
+        # Shown also when a step above failed with an exception (the window gone, say).
+        reports = sanitizer_reports(err)
     if code != 0:
         failures.append("exit code %d" % code)
+    if reports:
+        failures.append("the game's standard error holds sanitizer reports (%s)" % ", ".join(reports))
     log = open(os.path.join(work, "save", "Log.txt"), encoding="utf-8", errors="replace").read()
     if not log.rstrip().endswith("shut down"):
         failures.append("the log does not end with the shutdown")

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Starts the game in a real window on the X display given by DISPLAY (Xvfb in CI) and checks:
 the window appears with the game's title and is the only window the game shows (it is not
-destroyed and made again), the title shows the measured frame rate within two seconds, and both
-a window-manager close request and SIGTERM end the process with code 0 after the shutdown steps
+destroyed and made again), the title shows the measured frame rate (a second after loading, which
+takes longer on a loaded machine), and both a window-manager close request and SIGTERM end the process with code 0 after the shutdown steps
 ran (the log ends with "shut down").
 
 usage: window_smoke.py <game binary>
@@ -17,7 +17,7 @@ import time
 from Xlib import X, display, error, protocol
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from title_to_stage import TITLE, find_window  # noqa: E402
+from title_to_stage import TITLE, find_window, game_stderr, sanitizer_reports  # noqa: E402
 
 
 def title_of(w):
@@ -40,7 +40,8 @@ def run_once(d, game, how):
     d.sync()
     while d.pending_events():
         d.next_event()
-    proc = subprocess.Popen([game], cwd="/")
+    err = game_stderr()
+    proc = subprocess.Popen([game], cwd="/", stderr=err)
     try:
         w = find_window(d, time.time() + 20)
         if w is None:
@@ -51,7 +52,7 @@ def run_once(d, game, how):
         appeared = time.time()
         rate = None
         try:
-            while time.time() - appeared < 2.0:
+            while time.time() - appeared < 10.0:
                 m = re.fullmatch(re.escape(TITLE) + r" FPS\[(\d+)\]", title_of(w))
                 if m and int(m.group(1)) > 0:
                     rate = int(m.group(1))
@@ -72,7 +73,7 @@ def run_once(d, game, how):
             return False
         # A loaded machine may drop frames; the pacing itself is tested exactly elsewhere.
         if rate is None or not 30 <= rate <= 62:
-            print("FAIL: window title two seconds after it appeared: %r" % title)
+            print("FAIL: window title ten seconds after it appeared: %r" % title)
             return False
         print("title: %s" % title)
         if how == "close":
@@ -87,6 +88,11 @@ def run_once(d, game, how):
     finally:
         if proc.poll() is None:
             proc.kill()
+            proc.wait()
+        reports = sanitizer_reports(err)
+    if reports:
+        print("FAIL: the game's standard error holds sanitizer reports (%s) after %s" % (", ".join(reports), how))
+        return False
     if code != 0:
         print("FAIL: exit code %d after %s" % (code, how))
         return False

@@ -18,11 +18,11 @@
 #include "common/PngWriter.hpp"
 #include "common/StageCompiler.hpp"
 #include "common/StageFileWriter.hpp"
+#include "game/GameLayer.hpp"
 #include "gamerun/HeadlessGame.hpp"
 #include "platform/OsServices.hpp"
 #include "scenes/cStageScene.hpp"
 #include "support/HeadlessFixture.hpp"
-#include "world/GameLayer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -102,8 +102,9 @@ protected:
 
     // The game's start-up up to its first frame; the look and pause buttons get their keys.
     bool StartGame() { return m_Game->Start(); }
-    // The game's shutdown (also run by the teardown when the test has not).
-    void StopGame() { m_Game->Stop(); }
+    // The game's shutdown (also run by the teardown when the test has not); false when a save
+    // could not be written even then.
+    bool StopGame() { return m_Game->Stop(); }
     // What the stage select will do to play a stage.
     void OpenStage(int world, int stage) { gamerun::HeadlessGame::OpenStage(world, stage); }
 

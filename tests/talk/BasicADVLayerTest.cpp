@@ -5,6 +5,8 @@
 #include "TalkScriptSupport.hpp"
 #include "app/cBgmManager.hpp"
 #include "common/PngWriter.hpp"
+#include "talk/GroupDrawObject.hpp"
+#include "talk/TextDrawObject.hpp"
 
 namespace {
 
@@ -171,6 +173,34 @@ TEST_F(BasicADVLayerTest, ChoiceCursorWrapsAndDecideNeedsASelection)
     EXPECT_EQ(Global("picked"), 1.0);
     EXPECT_EQ(talk.InputState(), BasicADVLayer::kStateMessage);
     EXPECT_TRUE(talk.GameDrawLayer().ChoiceRows().empty());
+}
+
+TEST_F(BasicADVLayerTest, ChoiceTextsAreShownAsGivenEvenWithAnAngleBracket)
+{
+    int script = 0;
+    for (const std::vector<std::string> choices : {std::vector<std::string> {"1 < 2", "no"},
+                                                   std::vector<std::string> {"<b>yes", "no"}}) {
+        SCOPED_TRACE(choices[0]);
+        testing::internal::CaptureStdout();
+        Start("talk/script/choice" + std::to_string(++script) + ".lua", "g_ADVObject:setSelectMessage({'" + choices[0] + "', '" + choices[1]
+                                       + "'}) picked = g_ADVObject:getSelectResult()");
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed, "") << "no mark-up error";
+        zimzimADV& talk = Talk();
+        EXPECT_FALSE(ADVManager::GetInstance()->IsFinished());
+        EXPECT_EQ(talk.InputState(), BasicADVLayer::kStateChoice);
+        EXPECT_EQ(talk.ChoiceCount(), 2);
+        const auto& rows = talk.GameDrawLayer().ChoiceRows();
+        ASSERT_EQ(rows.size(), 2u);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            std::string shown;
+            for (const auto& piece : std::dynamic_pointer_cast<GroupDrawObject>(rows[i].second)->GetChildren())
+                if (const auto* text = dynamic_cast<const TextDrawObject*>(piece.get()))
+                    shown.append(text->Text().begin(), text->Text().end());
+            EXPECT_EQ(shown, choices[i]);
+        }
+        ADVManager::GetInstance()->Stop();
+    }
 }
 
 TEST_F(BasicADVLayerTest, BacklogKeepsTheLastTwentyAndOpensOverTheTalk)

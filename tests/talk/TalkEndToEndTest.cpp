@@ -4,6 +4,7 @@
 // sounds are checked; key moments are drawn at the 1920 x 1080 layout into a contact sheet. A
 // script that fails prints its report, and the game goes on.
 #include "TalkScriptSupport.hpp"
+#include "talk/ScriptLimits.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/FrameStep.hpp"
 #include "app/cBgmManager.hpp"
@@ -163,6 +164,8 @@ TEST_F(TalkEndToEndTest, DemoTalkFromTheGameStartToItsEnd)
         bool sawAutoState = false;
         bool sawEndingMode = false;
         int maxBacklog = 0;
+        std::size_t peakScriptBytes = 0;
+        long long mostScriptInstructions = 0;
     } seen;
     std::vector<Moment> moments;
     const auto capture = [&](const char* name) {
@@ -186,6 +189,8 @@ TEST_F(TalkEndToEndTest, DemoTalkFromTheGameStartToItsEnd)
         if (frame == 0)
             seen.firstKind = cBgmManager::CurrentKind;
         if (manager->IsFinished()) {
+            seen.peakScriptBytes = talk->Limits().PeakBytes();
+            seen.mostScriptInstructions = talk->Limits().MostInstructionsInARun();
             seen.finishedFrame = frame;
             return false;
         }
@@ -244,6 +249,11 @@ TEST_F(TalkEndToEndTest, DemoTalkFromTheGameStartToItsEnd)
     EXPECT_TRUE(seen.sawAutoState);
     EXPECT_TRUE(seen.sawEndingMode);
     EXPECT_GE(seen.maxBacklog, 12);
+    // The talk scripts' bounds leave the demo talk plenty of room (it takes about 80 KB and at
+    // most a few hundred instructions between pauses).
+    EXPECT_GT(seen.peakScriptBytes, 0u);
+    EXPECT_LT(seen.peakScriptBytes, ScriptLimits::kMemoryBytes / 100);
+    EXPECT_LT(seen.mostScriptInstructions, ScriptLimits::kInstructionsPerRun / 1000);
 
     ASSERT_GE(moments.size(), 5u);
     const auto& first = moments.front().quads;

@@ -22,7 +22,7 @@
 #include "talk/IDrawPhysicalLayer.hpp"
 #include "talk/IFontPhysicalLayer.hpp"
 #include "talk/TalkHooks.hpp"
-#include "world/GameLayer.hpp"
+#include "game/GameLayer.hpp"
 #include "talk/stMessageSetting.hpp"
 
 #include <gtest/gtest.h>

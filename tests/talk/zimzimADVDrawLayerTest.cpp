@@ -254,8 +254,15 @@ TEST_F(zimzimADVDrawLayerTest, ChoiceRowsAndTheirHighlight)
     EXPECT_EQ(context->CountAtDepth(-2), 0u);
     EXPECT_TRUE(first->IsDeleteFlagged());
 
-    EXPECT_THROW(layer->BuildChoices({"fine", "<bad"}), MarkupParseError);
-    EXPECT_EQ(context->CountAtDepth(-2), 0u) << "no half set of rows";
+    // A choice is not mark-up: a stray bracket is shown as written.
+    layer->BuildChoices({"fine", "<b>"});
+    ASSERT_EQ(layer->ChoiceRows().size(), 2u);
+    EXPECT_EQ(context->CountAtDepth(-2), 4u);
+    std::string shown;
+    for (const auto& piece : static_cast<const GroupDrawObject&>(*layer->ChoiceRows()[1].second).GetChildren())
+        if (const auto* text = dynamic_cast<const TextDrawObject*>(piece.get()))
+            shown.append(text->Text().begin(), text->Text().end());
+    EXPECT_EQ(shown, "<b>");
 }
 
 TEST_F(zimzimADVDrawLayerTest, BacklogRowsAndArrows)

@@ -3,8 +3,8 @@
 // written as screenshots/effects_contact_sheet.png beside the test binary. Each effect tile is
 // its own frame (full-view tints cover their tile); wipe frames are the 640 x 480 screen at a
 // quarter of its size. Skipped when the data set has not been generated.
-#include "actors/cDecoi.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/Application.hpp"
 #include "app/GameHooks.hpp"
 #include "brimel/file/FileSystem.hpp"
@@ -13,6 +13,7 @@
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "brimel/sprite/SpriteSlotManifest.hpp"
 #include "common/PngWriter.hpp"
+#include "game/GameLayer.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "platform/AsyncLoad.hpp"
 #include "platform/OsServices.hpp"
@@ -20,7 +21,6 @@
 #include "scenes/cWipeManager.hpp"
 #include "support/HeadlessFixture.hpp"
 #include "world/CharacterManager.hpp"
-#include "world/GameLayer.hpp"
 
 #include <array>
 #include <filesystem>

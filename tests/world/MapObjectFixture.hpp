@@ -6,9 +6,9 @@
 
 #include "WorldFixture.hpp"
 
-#include "actors/EnemyBullet.hpp"
-#include "actors/cPlayer.hpp"
-#include "actors/cPlayerBullet.hpp"
+#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/cPlayerBullet.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/sound/SoundPlayerFactory.hpp"

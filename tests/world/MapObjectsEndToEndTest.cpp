@@ -7,8 +7,8 @@
 #include "support/StageSceneFixture.hpp"
 
 #include "WorldFixture.hpp"
-#include "actors/cPlayer.hpp"
-#include "actors/cPlayerBullet.hpp"
+#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/cPlayerBullet.hpp"
 #include "app/SaveData.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"

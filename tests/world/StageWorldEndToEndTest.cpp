@@ -5,8 +5,8 @@
 // the whole map stitched from rendered views. Skipped when the data set has not been generated.
 #include "WorldFixture.hpp"
 
-#include "actors/cBinarySlime.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/FrameStep.hpp"
 #include "brimel/file/FileSystem.hpp"

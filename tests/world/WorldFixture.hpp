@@ -16,7 +16,7 @@
 #include "platform/AsyncLoad.hpp"
 #include "support/HeadlessFixture.hpp"
 #include "world/CharacterManager.hpp"
-#include "world/GameLayer.hpp"
+#include "game/GameLayer.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/cStageWorld.hpp"
 

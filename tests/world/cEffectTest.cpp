@@ -3,8 +3,8 @@
 // or never, alpha clamping, the order of random draws and a recycled record's lifetime.
 #include "EffectTestSupport.hpp"
 
-#include "actors/cDecoi.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "brimel/math/Random.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/MakeArgb.hpp"

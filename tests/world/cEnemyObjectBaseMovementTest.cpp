@@ -3,7 +3,7 @@
 // the seek for a free kind-12 object, crawling round blocks, and the queries about the heroine.
 #include "MapObjectFixture.hpp"
 
-#include "actors/cDecoi.hpp"
+#include "actors/bodies/cDecoi.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
 

@@ -3,7 +3,7 @@
 // gives, and the drawing helpers' queued commands.
 #include "WorldFixture.hpp"
 
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "brimel/math/Angle.hpp"
 #include "scenes/cStageCamera.hpp"
 

@@ -3,9 +3,9 @@
 // start cells, which objects are made, and the stages that are refused.
 #include "WorldFixture.hpp"
 
-#include "actors/cBinarySlime.hpp"
-#include "actors/cDecoi.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "scenes/cStageCamera.hpp"
 
 namespace {

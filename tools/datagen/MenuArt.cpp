@@ -95,7 +95,8 @@ void PaintSettings(ArtCanvas& c, TextSetter& text, const CellBox& b, int cell)
 
 // ---- 275: the key configuration ---------------------------------------------------------------
 // Drawn at (5, 5): menu rows 50 apart from y 55 (highlight x 45), the assignment steps 35 apart
-// from y 70 with the marker at x 324, the pad column at 364 and the key column at 500.
+// from y 70 with the marker at x 324, the pad column at 364 and the key column at 500; the device
+// hint in the left column under the menu rows, at (12, 205).
 void PaintKeyConfig(ArtCanvas& c, TextSetter& text, const CellBox& b, int cell)
 {
     switch (cell) {
@@ -128,7 +129,7 @@ void PaintKeyConfig(ArtCanvas& c, TextSetter& text, const CellBox& b, int cell)
             c.Fill(b.x + 2, b.y + j, reach, 1, 0xFFFF6080u);
         }
         break;
-    case 5: // device hint beside step 0
+    case 5: // device hint while step 0 waits
         Panel(c, b, 0xE0201830u, 0xFFFF6080u, 2);
         text.Centred(c, b.x, b.y + 8, b.w, "PAD or KEYBOARD", 18, kInk, kShadow);
         text.Centred(c, b.x, b.y + 32, b.w, "パッドかキーボード", 16, kDimInk, kShadow);
@@ -186,7 +187,7 @@ const std::vector<MenuSheet>& MenuSheets()
           {180, 24}, {170, 24}},
          &PaintSettings},
         {275,
-         {{630, 460}, {200, 40}, {4, 4}, {4, 4}, {36, 30}, {300, 60}, {4, 4}, {4, 4}, {4, 4}, {4, 4}, {4, 4},
+         {{630, 460}, {200, 40}, {4, 4}, {4, 4}, {36, 30}, {236, 60}, {4, 4}, {4, 4}, {4, 4}, {4, 4}, {4, 4},
           {420, 80}},
          &PaintKeyConfig},
         {302, {{400, 210}, {120, 36}, {4, 4}, {4, 4}, {4, 4}, {4, 4}, {4, 4}, {4, 4}, {400, 210}}, &PaintQuestion},

@@ -213,7 +213,8 @@ void PaintPause(ArtCanvas& c, const CellBox& b, int cell)
         Label(c, b.x + 44, b.y + 31 + 55 * static_cast<int>(k) + 17, kRows[k], 2, kInk, kShadow);
 }
 
-// 271: the pop-up panel, the save notice and the achievement star.
+// 271: the pop-up panel, the save notice, the achievement star and the notice of a save that
+// could not be written.
 void PaintPopup(ArtCanvas& c, const CellBox& b, int cell)
 {
     switch (cell) {
@@ -223,6 +224,9 @@ void PaintPopup(ArtCanvas& c, const CellBox& b, int cell)
         break;
     case 1:
         CentredLabel(c, b.x, b.y + 3, b.w, "SAVED", 2, kInk, kShadow);
+        break;
+    case 3:
+        CentredLabel(c, b.x, b.y + 3, b.w, "NOT SAVED", 2, 0xFFFF8070u, kShadow);
         break;
     default:
         c.Diamond(static_cast<float>(b.x + b.w / 2), static_cast<float>(b.y + b.h / 2), static_cast<float>(b.w / 2 - 2), kGold);
@@ -252,7 +256,7 @@ const std::vector<HudSheet>& HudSheets()
         {270, {{3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}, {45, 45}, {3, 3}}, &PaintMinimapMark},
         {317, {{420, 150}, {36, 6}}, &PaintResult},
         {303, {{240, 330}, {208, 48}}, &PaintPause},
-        {271, {{320, 100}, {200, 24}, {48, 48}}, &PaintPopup},
+        {271, {{320, 100}, {200, 24}, {48, 48}, {200, 24}}, &PaintPopup},
     };
     return sheets;
 }

@@ -5,11 +5,11 @@
 #include "app/FrameStep.hpp"
 #include "app/GameHooks.hpp"
 #include "brimel/input/InputDevices.hpp"
+#include "game/GameLayer.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "platform/OsServices.hpp"
 #include "scenes/cStageScene.hpp"
 #include "scenes/cTitleScene.hpp"
-#include "world/GameLayer.hpp"
 
 #include <filesystem>
 
@@ -59,13 +59,14 @@ bool HeadlessGame::Start()
     return m_Started;
 }
 
-void HeadlessGame::Stop()
+bool HeadlessGame::Stop()
 {
     if (!m_Started)
-        return;
-    EndGameMain();
+        return true;
+    const bool savesWritten = EndGameMain();
     ShutdownEngine();
     m_Started = false;
+    return savesWritten;
 }
 
 void HeadlessGame::OpenStage(int world, int stage)

@@ -37,8 +37,9 @@ public:
     // The game's start-up up to its first frame, with rasterising off (PictureFrame-style callers
     // switch it on for a frame) and the look and pause keys bound.
     bool Start();
-    // The game's shutdown, when it was started.
-    void Stop();
+    // The game's shutdown, when it was started. False when a save file's last write failed and
+    // failed again at shutdown (the game's exit code then says so).
+    bool Stop();
     bool Started() const { return m_Started; }
 
     // What the stage select does to play a stage once its wipe has covered the screen.

@@ -1,11 +1,13 @@
 #include "gamerun/RoutePlayer.hpp"
 
-#include "actors/cDecoi.hpp"
-#include "actors/cPlayer.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
 #include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"
+#include "brimel/math/Random.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "scenes/ReplayFiles.hpp"
+#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/cStageWorld.hpp"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <random>
 #include <thread>
 
 namespace gamerun {
@@ -94,6 +97,45 @@ std::uint64_t RoutePlayer::ObjectTableHash()
         h.Add(coin->y);
         h.Add(coin->frameCounter);
     }
+    // What else a frame leaves behind: the bodies' speeds, the chips (rotation and scrolling move
+    // them), the shots of both sides, the effects, the view and the random generator's state, so
+    // that a change in any of them is caught on the frame it happens.
+    for (const cPlayer* body : {static_cast<const cPlayer*>(&cPlayerObj), static_cast<const cPlayer*>(&cDecoiObj)}) {
+        if (!body->active)
+            continue;
+        h.Add(body->vx);
+        h.Add(body->vy);
+    }
+    h.Add(static_cast<std::uint64_t>(manager.chips.size()));
+    for (const auto& chip : manager.chips) {
+        h.Add(chip->kind);
+        h.Add(chip->x);
+        h.Add(chip->y);
+    }
+    for (const auto& bullet : manager.enemyBullets) {
+        if (!bullet->active)
+            continue;
+        h.Add(bullet->kind);
+        h.Add(bullet->x);
+        h.Add(bullet->y);
+    }
+    for (const auto& shot : manager.playerShots) {
+        if (!shot->active)
+            continue;
+        h.Add(shot->x);
+        h.Add(shot->y);
+    }
+    for (const auto* pool : {&manager.effects, &manager.effectsB})
+        for (const auto& effect : *pool) {
+            if (!effect->active)
+                continue;
+            h.Add(effect->x);
+            h.Add(effect->y);
+        }
+    h.Add(g_StageCamera.ScrollX);
+    h.Add(g_StageCamera.ScrollY);
+    std::mt19937 random = Brimel::GetRandomGenerator(); // a copy: the game's own draws stay as they are
+    h.Add(static_cast<std::uint64_t>(random()) << 32 | random());
     return h.Value();
 }
 

@@ -66,7 +66,8 @@ public:
     // ends early differing on the frame after its last; 0 when the traces are alike.
     static int FirstDifferingFrame(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b);
 
-    // The hash of the bodies' positions and the map objects' and coins' state now.
+    // The hash of what the play state is now: the bodies, map objects, coins, chips, shots,
+    // effects, the view and the random generator.
     static std::uint64_t ObjectTableHash();
 
 private:

@@ -39,7 +39,7 @@ CVeskArchiveFileList::CVeskArchiveFileList(std::string archivePath, std::string 
     : m_ArchivePath(std::move(archivePath))
     , m_FolderPath(std::move(folderPath))
 {
-    Direct::Handle file = Direct::Open(m_ArchivePath, 0, 0, 0);
+    Direct::Handle file = Direct::Open(m_ArchivePath, 0, 0, 0, Direct::kMaxArchiveFileBytes);
     if (!file)
         return;
     std::int64_t fileSize = -1;
@@ -172,7 +172,7 @@ std::unique_ptr<IReadFile> CVeskArchiveFileList::OpenEntry(const std::string& na
     const int index = FindIndex(name, false);
     if (index < 0)
         return nullptr;
-    Direct::Handle file = Direct::Open(m_ArchivePath, useCache, blockRead, async);
+    Direct::Handle file = Direct::Open(m_ArchivePath, useCache, blockRead, async, Direct::kMaxArchiveFileBytes);
     if (!file)
         return nullptr;
     const PackEntry& entry = m_Entries[static_cast<std::size_t>(index)];

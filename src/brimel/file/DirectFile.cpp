@@ -1,9 +1,14 @@
 #include "brimel/file/DirectFile.hpp"
 
+#include "platform/Log.hpp"
 #include "platform/OsServices.hpp"
 #include "platform/Platform.hpp"
+#include "platform/RegularFileReader.hpp"
+#include "platform/Streams.hpp"
 
-#include <sys/stat.h>
+#include <mutex>
+#include <unistd.h>
+#include <unordered_set>
 
 namespace Brimel::File::Direct {
 namespace {
@@ -26,21 +31,44 @@ std::string NativePath(const std::string& path)
     return out;
 }
 
+// Opens run on the loading threads too, and the same refused file is asked for by every load
+// that wants it.
+std::mutex g_RefusalMutex;
+std::unordered_set<std::string> g_LoggedRefusals;
+
+void LogRefusal(const std::string& path, const std::string& reason)
+{
+    {
+        std::lock_guard lock(g_RefusalMutex);
+        if (!g_LoggedRefusals.insert(path).second)
+            return;
+    }
+    platform::Log::Printf("data file %s refused: %s", path.c_str(), reason.c_str());
+}
+
 } // namespace
 
-Handle Open(const std::string& path, int, int, int)
+Handle Open(const std::string& path, int, int, int, std::uint64_t maxBytes)
 {
     if (path.empty())
         return nullptr;
-    std::FILE* f = std::fopen(NativePath(path).c_str(), "rb");
-    if (!f)
+    const std::string native = NativePath(path);
+    int fd = -1;
+    std::uint64_t size = 0;
+    std::string reason;
+    switch (platform::RegularFileReader::Open(native, maxBytes, fd, size, reason)) {
+    case platform::RegularFileReader::eResult::Ok:
+        break;
+    case platform::RegularFileReader::eResult::Missing:
         return nullptr;
-    // fopen accepts a folder on Linux; only regular files are data files.
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
+    case platform::RegularFileReader::eResult::Refused:
+        LogRefusal(native, reason);
+        platform::NoteOpenRefusal(reason);
         return nullptr;
     }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f)
+        ::close(fd);
     return f;
 }
 
@@ -75,6 +103,12 @@ std::string CurrentFolder()
 bool ChangeFolder(const std::string& path)
 {
     return platform::IsInstalled() ? platform::System().SetCurrentFolder(path) : platform::os::SetCurrentFolder(path);
+}
+
+void ResetRefusalLog()
+{
+    std::lock_guard lock(g_RefusalMutex);
+    g_LoggedRefusals.clear();
 }
 
 } // namespace Brimel::File::Direct

@@ -13,6 +13,7 @@ IReadFile* AsReader(platform::StreamHandle handle) { return static_cast<IReadFil
 
 platform::StreamHandle StreamOpen(const char* path, int useCache, int blockRead, int async)
 {
+    platform::ClearOpenFailure();
     if (!path)
         return nullptr;
     return OpenEngineFile(path, useCache, blockRead, async).release();

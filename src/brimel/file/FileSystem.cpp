@@ -92,6 +92,7 @@ void ResetFileSystem()
     ReleaseMounts();
     g_Slots = {};
     ClearMemoryFiles();
+    Direct::ResetRefusalLog();
 }
 
 const std::array<ArchiveMountSlot, kArchiveMountSlotCount>& GetArchiveMountSlots() { return g_Slots; }

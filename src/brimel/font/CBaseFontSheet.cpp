@@ -8,6 +8,7 @@
 #include "brimel/sprite/SpriteSheetLoaders.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "platform/Log.hpp"
+#include "platform/Streams.hpp"
 
 #include <cstdio>
 #include <vector>
@@ -15,6 +16,9 @@
 namespace Brimel {
 
 namespace {
+
+// Far above any font table (a glyph record is 16 bytes); a larger file is refused unread.
+constexpr std::int64_t kMaxFontFileBytes = std::int64_t {64} << 20;
 
 std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t ReadU32(const std::uint8_t* p)
@@ -76,9 +80,14 @@ std::string CBaseFontSheet::PagePath(const std::string& fontPath, int page, cons
 bool CBaseFontSheet::CreateSheetTableFromFile(const std::string& path, const char* pageExtension)
 {
     CReadFile file(path);
+    if (!file.IsOpen()) {
+        platform::Log::Printf("font %s: %s", path.c_str(), platform::LastOpenFailure().c_str());
+        return false;
+    }
     const std::int64_t size = file.GetSize();
-    if (!file.IsOpen() || size < 0 || size > (64 << 20)) {
-        platform::Log::Printf("font %s: cannot be opened", path.c_str());
+    if (size < 0 || size > kMaxFontFileBytes) {
+        platform::Log::Printf("font %s: larger than %lld bytes (%lld)", path.c_str(),
+                              static_cast<long long>(kMaxFontFileBytes), static_cast<long long>(size));
         return false;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));

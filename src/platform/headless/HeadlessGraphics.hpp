@@ -25,10 +25,11 @@ public:
     void FillBox(int x1, int y1, int x2, int y2, std::uint32_t argb) override;
 
     // Pictures are drawn from their pixels: the only work put off is decoding behind.
-    void DoDeferredWork(std::int64_t) override { m_Images.StartBackgroundDecodes(); }
+    void DoDeferredWork() override { m_Images.StartBackgroundDecodes(); }
     int LoadImage(const std::string& path) override;
     int LoadImageInBackground(const std::string& path) override { return m_Images.LoadInBackground(path); }
     void DecodeImagesAhead(const std::vector<std::string>& paths) override { m_Images.DecodeAhead(paths); }
+    bool StopBackgroundReads(int timeoutMilliseconds) override { return m_Images.StopReads(timeoutMilliseconds); }
     bool DeleteImage(int handle) override;
     bool GetImageSize(int handle, int& width, int& height) override;
     int DeriveImage(int x, int y, int width, int height, int source) override;

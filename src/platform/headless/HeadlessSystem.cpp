@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessSystem.hpp"
 
+#include "platform/DisplayLoss.hpp"
 #include "platform/OsServices.hpp"
 
 #include <chrono>
@@ -30,7 +31,7 @@ void HeadlessSystem::End() { m_Started = false; }
 bool HeadlessSystem::ProcessMessages()
 {
     ++m_PumpCount;
-    return m_Started && !m_CloseRequested;
+    return m_Started && !m_CloseRequested && !DisplayLoss::Notice();
 }
 
 void HeadlessSystem::SetWindowTitle(const std::string& utf8)

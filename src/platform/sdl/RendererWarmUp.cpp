@@ -41,6 +41,13 @@ void RendererWarmUp::Start(SDL_Window* window, SDL_Renderer* renderer)
     SDL_UpdateTexture(m_Texture, nullptr, clear, 3 * 4);
     SDL_SetTextureBlendMode(m_Texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(m_Texture, SDL_ScaleModeNearest);
+    // A frame drawn at the logical size goes into a texture of this format first, and is then
+    // copied to the window: drawing into it and copying it want shader variants of their own.
+    m_Target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 4, 4);
+    if (m_Target) {
+        SDL_SetTextureBlendMode(m_Target, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(m_Target, SDL_ScaleModeNearest);
+    }
     m_Window = window;
     m_Renderer = renderer;
     // A GL context is current on one thread at a time: this one lets it go for the thread.
@@ -51,6 +58,9 @@ void RendererWarmUp::Start(SDL_Window* window, SDL_Renderer* renderer)
         Log::Printf("renderer warm-up thread could not start: %s", e.what());
         SDL_DestroyTexture(m_Texture);
         m_Texture = nullptr;
+        if (m_Target)
+            SDL_DestroyTexture(m_Target);
+        m_Target = nullptr;
     }
 }
 
@@ -66,8 +76,18 @@ void RendererWarmUp::Run()
     vertices[2].tex_coord = {0.0f, 1.0f};
     for (SDL_Vertex& v : vertices)
         v.color = {255, 255, 255, 0};
-    const bool drawn = SDL_RenderGeometry(m_Renderer, m_Texture, vertices, 3, nullptr, 0) == 0
-        && SDL_RenderFlush(m_Renderer) == 0;
+    bool drawn = SDL_RenderGeometry(m_Renderer, m_Texture, vertices, 3, nullptr, 0) == 0;
+    if (drawn && m_Target && SDL_SetRenderTarget(m_Renderer, m_Target) == 0) {
+        // Into the frame texture blended and not (opaque pictures), then the texture into a
+        // corner of the window, which the first frame covers.
+        SDL_RenderGeometry(m_Renderer, m_Texture, vertices, 3, nullptr, 0);
+        SDL_SetTextureBlendMode(m_Texture, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(m_Renderer, m_Texture, vertices, 3, nullptr, 0);
+        SDL_SetRenderTarget(m_Renderer, nullptr);
+        const SDL_Rect corner {0, 0, 4, 4};
+        SDL_RenderCopy(m_Renderer, m_Target, nullptr, &corner);
+    }
+    drawn = drawn && SDL_RenderFlush(m_Renderer) == 0;
     if (!drawn)
         Log::Printf("renderer warm-up draw failed: %s", SDL_GetError());
     // Let go of the context; the renderer takes it back on its next call from the main thread.
@@ -75,6 +95,9 @@ void RendererWarmUp::Run()
     if (drawn)
         Log::Printf("renderer shaders built ahead in %lld ms",
                     static_cast<long long>((os::MonotonicMicroseconds() - start) / 1000));
+    // SDL keeps per-thread data (the current GL context among it) that it frees itself only for
+    // threads it made.
+    SDL_TLSCleanup();
 }
 
 void RendererWarmUp::Finish()
@@ -84,6 +107,9 @@ void RendererWarmUp::Finish()
     m_Thread.join();
     SDL_DestroyTexture(m_Texture);
     m_Texture = nullptr;
+    if (m_Target)
+        SDL_DestroyTexture(m_Target);
+    m_Target = nullptr;
 }
 
 } // namespace platform::sdl

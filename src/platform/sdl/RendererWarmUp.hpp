@@ -36,6 +36,7 @@ private:
     SDL_Window* m_Window = nullptr;
     SDL_Renderer* m_Renderer = nullptr;
     SDL_Texture* m_Texture = nullptr;
+    SDL_Texture* m_Target = nullptr;
     std::thread m_Thread;
 };
 

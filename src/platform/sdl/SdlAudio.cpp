@@ -4,7 +4,34 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 namespace platform::sdl {
+
+namespace {
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library prints its own complaints on standard error: on a machine without a sound card,
+// a page of them while SDL looks for a device. Its handler is swapped for a silent one before SDL
+// opens the library; why the device failed still reaches the log through SDL's error. ALSA is
+// looked up at run time, as SDL itself loads it, so nothing here needs its headers or a machine
+// that has it. The library stays loaded: SDL uses the same one.
+void SilenceAlsa()
+{
+    static const bool silenced = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (alsa == nullptr)
+            return false;
+        using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetErrorHandler = int (*)(ErrorHandler);
+        const auto set = reinterpret_cast<SetErrorHandler>(::dlsym(alsa, "snd_lib_error_set_handler"));
+        return set != nullptr && set(&IgnoreAlsaError) == 0;
+    }();
+    (void)silenced;
+}
+
+} // namespace
 
 SdlAudio::SdlAudio() = default;
 
@@ -31,6 +58,7 @@ void SdlAudio::Callback(void* user, std::uint8_t* stream, int length)
 bool SdlAudio::OpenOutput(int& rate)
 {
     if (!m_SubsystemStarted) {
+        SilenceAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Printf("SDL audio could not start: %s", SDL_GetError());
             return false;

@@ -1,6 +1,18 @@
 #include "platform/sdl/SdlBackend.hpp"
 
+#include "platform/DisplayLoss.hpp"
+
+#include <SDL.h>
+
 namespace platform::sdl {
+
+SdlBackend::QuitSdl::~QuitSdl()
+{
+    // On a lost display SDL would tear down a window the X server no longer has; the
+    // process end drops it instead.
+    if (!DisplayLoss::What())
+        SDL_Quit();
+}
 
 SdlBackend::SdlBackend()
     : m_Graphics(m_System)

@@ -20,7 +20,18 @@ public:
     IInput& Input() override { return m_Input; }
 
 private:
-    // Declared first so that it goes last, after the window: stopping SDL audio can wait on
+    // Ends SDL as a whole once every part has quit its own subsystems: only SDL_Quit lets go of
+    // what SDL keeps beyond them (its D-Bus connection among it). Declared first, so it goes last.
+    struct QuitSdl
+    {
+        QuitSdl() = default;
+        QuitSdl(const QuitSdl&) = delete;
+        QuitSdl& operator=(const QuitSdl&) = delete;
+        ~QuitSdl();
+    };
+
+    QuitSdl m_QuitSdl;
+    // Declared before the window so that it goes after it: stopping SDL audio can wait on
     // SDL's device-watch thread, and the window should not stay up meanwhile.
     SdlAudio m_Audio;
     SdlSystem m_System;

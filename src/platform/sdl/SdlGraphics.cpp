@@ -2,6 +2,7 @@
 
 #include "platform/AsyncLoad.hpp"
 #include "platform/Log.hpp"
+#include "platform/sdl/OpaqueQuad.hpp"
 #include "platform/sdl/SdlSystem.hpp"
 
 #include <SDL.h>
@@ -16,7 +17,7 @@ namespace platform::sdl {
 struct SdlGraphics::Textures
 {
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* variants[4] {};
+    SDL_Texture* variants[5] {};
     std::uint64_t version = 0;
 };
 
@@ -36,6 +37,14 @@ std::uint32_t VariantPixel(std::uint32_t p, int variant)
     }
     case 3: // white
         return (a << 24) | 0x00FFFFFFu;
+    case 4: { // brightness x4 at 64, per channel as the software rasteriser computes it
+        std::uint32_t out = p & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const std::uint32_t m = ((p >> shift) & 0xFF) * 64;
+            out |= (m >= 16225 ? 255u : (4 * m + 127) / 255) << shift;
+        }
+        return out;
+    }
     default:
         return p;
     }
@@ -63,26 +72,199 @@ SDL_BlendMode MultiplyMode()
 
 std::uint8_t Scale(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
 
+// The frame texture is scaled up to the window pixel for pixel: each logical pixel becomes a
+// block of window pixels, as the window showed a frame drawn at its own size where pictures are
+// drawn with nearest sampling.
+constexpr SDL_ScaleMode kFrameScaleMode = SDL_ScaleModeNearest;
+
+// The brightness of the x4 modes that leaves colours (nearly) as they are.
+constexpr std::uint8_t kNeutralX4 = 64;
+
+// Window events after which the window no longer shows what was presented last.
+bool LosesWindowContents(const SDL_Event& event)
+{
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+        return true;
+    if (event.type != SDL_WINDOWEVENT)
+        return false;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 SdlGraphics::SdlGraphics(SdlSystem& system)
     : m_System(system)
 {
-    // Uploading a picture as it arrives would put every upload of a batch of loads into one
-    // frame: each waits for DoDeferredWork's share of a frame or for its first draw.
-    m_Images.onSurfaceReady = [this](const std::shared_ptr<ImageBank::Surface>& surface) {
-        m_WaitingUploads.push_back(surface);
-    };
 }
 
-SdlGraphics::~SdlGraphics() { m_Images.onSurfaceReady = nullptr; }
+SdlGraphics::~SdlGraphics()
+{
+    SDL_DelEventWatch(&SdlGraphics::WatchWindow, this);
+    if (m_Frame && m_System.Renderer() == m_FrameRenderer)
+        SDL_DestroyTexture(m_Frame);
+}
 
-void SdlGraphics::ClearScreen()
+int SdlGraphics::WatchWindow(void* self, SDL_Event* event)
+{
+    // Called by whichever thread queues the event.
+    if (LosesWindowContents(*event))
+        static_cast<SdlGraphics*>(self)->m_ShowAgain = true;
+    return 1;
+}
+
+int SdlGraphics::FrameScale() const
+{
+    const WindowSettings& s = m_System.Settings();
+    if (s.logicalWidth <= 0 || s.logicalHeight <= 0 || s.width % s.logicalWidth != 0)
+        return 1;
+    const int scale = s.width / s.logicalWidth;
+    return scale > 1 && s.height == scale * s.logicalHeight ? scale : 1;
+}
+
+void SdlGraphics::SelectWindow(SDL_Renderer* renderer)
+{
+    if (SDL_GetRenderTarget(renderer))
+        SDL_SetRenderTarget(renderer, nullptr);
+    // A layout set while a texture was the target went with that target: set it again.
+    const WindowSettings& s = m_System.Settings();
+    int w = 0;
+    int h = 0;
+    SDL_RenderGetLogicalSize(renderer, &w, &h);
+    if (w != s.width || h != s.height)
+        SDL_RenderSetLogicalSize(renderer, s.width, s.height);
+}
+
+SDL_Renderer* SdlGraphics::BeginDraw()
 {
     SDL_Renderer* r = m_System.Renderer();
     if (!r)
+        return nullptr;
+    if (r != m_WatchedRenderer) {
+        // SDL forgets its event watches when its events stop (the window closed), so a new
+        // renderer means a new watch; a new window shows nothing yet.
+        SDL_DelEventWatch(&SdlGraphics::WatchWindow, this);
+        SDL_AddEventWatch(&SdlGraphics::WatchWindow, this);
+        m_WatchedRenderer = r;
+        m_ShowAgain = true;
+    }
+    SDL_Texture* wanted = nullptr;
+    m_CoordScale = 1.0f;
+    ImageBank::View view;
+    if (m_Target != -1 && m_Images.Resolve(m_Target, view)) {
+        wanted = TextureOf(*view.surface, Variant::Straight);
+    } else if (const int scale = FrameScale(); scale > 1) {
+        const WindowSettings& s = m_System.Settings();
+        if (m_Frame && (m_FrameRenderer != r || m_FrameWidth != s.logicalWidth || m_FrameHeight != s.logicalHeight)) {
+            if (m_FrameRenderer == r)
+                SDL_DestroyTexture(m_Frame);
+            m_Frame = nullptr;
+        }
+        if (!m_Frame) {
+            m_Frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, s.logicalWidth,
+                                        s.logicalHeight);
+            m_FrameRenderer = r;
+            m_FrameWidth = s.logicalWidth;
+            m_FrameHeight = s.logicalHeight;
+            m_ShowAgain = true;
+            if (!m_Frame)
+                Log::Printf("frame texture of %dx%d could not be made, drawing at the window's size: %s",
+                            s.logicalWidth, s.logicalHeight, SDL_GetError());
+        }
+        // No frame texture to be had: the frame goes straight into the window.
+        if (m_Frame && m_FrameRenderer == r) {
+            wanted = m_Frame;
+            m_CoordScale = 1.0f / static_cast<float>(scale);
+        }
+    }
+    if (!wanted)
+        SelectWindow(r);
+    else if (SDL_GetRenderTarget(r) != wanted)
+        SDL_SetRenderTarget(r, wanted);
+    return r;
+}
+
+bool SdlGraphics::RecordingFrame()
+{
+    BeginDraw();
+    return m_Frame && m_Target == -1 && m_CoordScale != 1.0f;
+}
+
+void SdlGraphics::Carry(const FrameOp& op)
+{
+    switch (op.kind) {
+    case FrameOp::Kind::Clear:
+        ClearNow(op.colour);
+        break;
+    case FrameOp::Kind::Box:
+        FillBoxNow(op.box, op.colour);
+        break;
+    case FrameOp::Kind::Quad: {
+        const ImageBank::View view {op.surface.get(), op.viewX, op.viewY, op.quad.srcWidth, op.quad.srcHeight};
+        DrawQuadNow(op.quad, view);
+        break;
+    }
+    }
+}
+
+void SdlGraphics::CarryRecorded()
+{
+    if (m_Carried >= m_Recorded.size())
         return;
-    const std::uint32_t c = m_System.Settings().backgroundColor;
+    if (!BeginDraw())
+        return;
+    for (; m_Carried < m_Recorded.size(); ++m_Carried)
+        Carry(m_Recorded[m_Carried]);
+}
+
+void SdlGraphics::ComposeFrame(SDL_Renderer* r)
+{
+    if (!m_Frame || m_FrameRenderer != r || FrameScale() == 1)
+        return;
+    SelectWindow(r);
+    // Full screen, the layout leaves bars beside the frame, which nothing else draws.
+    int outputWidth = 0;
+    int outputHeight = 0;
+    const WindowSettings& s = m_System.Settings();
+    if (SDL_GetRendererOutputSize(r, &outputWidth, &outputHeight) != 0 || outputWidth != s.width
+        || outputHeight != s.height) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0xFF);
+        SDL_RenderClear(r);
+    }
+    SDL_SetTextureBlendMode(m_Frame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(m_Frame, kFrameScaleMode);
+    SDL_RenderCopy(r, m_Frame, nullptr, nullptr);
+}
+
+void SdlGraphics::ClearScreen()
+{
+    const std::uint32_t colour = m_System.Settings().backgroundColor;
+    if (RecordingFrame()) {
+        FrameOp op;
+        op.kind = FrameOp::Kind::Clear;
+        op.colour = colour;
+        m_Recorded.push_back(op);
+        return;
+    }
+    ClearNow(colour);
+}
+
+void SdlGraphics::ClearNow(std::uint32_t c)
+{
+    SDL_Renderer* r = BeginDraw();
+    if (!r)
+        return;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, 0xFF);
     SDL_RenderClear(r);
@@ -93,49 +275,58 @@ bool SdlGraphics::Flip()
     SDL_Renderer* r = m_System.Renderer();
     if (!r)
         return false;
-    // Presenting needs the window as the target.
-    if (m_Target != -1)
-        SDL_SetRenderTarget(r, nullptr);
-    SDL_RenderPresent(r);
-    if (m_Target != -1)
-        SelectTarget();
-    return true;
-}
-
-void SdlGraphics::DoDeferredWork(std::int64_t budgetMicroseconds)
-{
-    m_Images.StartBackgroundDecodes();
-    UploadWaiting(budgetMicroseconds);
-}
-
-void SdlGraphics::UploadWaiting(std::int64_t budgetMicroseconds)
-{
-    if (m_WaitingUploads.empty() || !m_System.Renderer())
-        return;
-    const std::uint64_t start = SDL_GetPerformanceCounter();
-    const std::uint64_t budget =
-        SDL_GetPerformanceFrequency() * static_cast<std::uint64_t>(std::max<std::int64_t>(budgetMicroseconds, 0))
-        / 1'000'000u;
-    std::size_t done = 0;
-    while (done < m_WaitingUploads.size()) {
-        if (const std::shared_ptr<ImageBank::Surface> surface = m_WaitingUploads[done].lock())
-            TextureOf(*surface, Variant::Straight);
-        ++done;
-        if (SDL_GetPerformanceCounter() - start >= budget)
-            break;
+    if (m_Frame && m_FrameRenderer == r && FrameScale() > 1) {
+        // The window still shows the same draws: nothing to draw, nothing to present.
+        if (!m_ShowAgain.exchange(false) && m_Recorded == m_Shown) {
+            m_Recorded.clear();
+            m_Carried = 0;
+            ++m_UnchangedFrames;
+            // Between frames the window is the target, whoever ends the renderer next.
+            SelectWindow(r);
+            return true;
+        }
+        CarryRecorded();
+        ComposeFrame(r);
+        m_Shown.swap(m_Recorded);
+    } else {
+        // Drawn straight into the window: nothing is kept to compare.
+        m_Shown.clear();
     }
-    m_WaitingUploads.erase(m_WaitingUploads.begin(), m_WaitingUploads.begin() + static_cast<std::ptrdiff_t>(done));
+    m_Recorded.clear();
+    m_Carried = 0;
+    // Presenting needs the window as the target; the next draw selects its own again.
+    SelectWindow(r);
+    SDL_RenderPresent(r);
+    ++m_PresentedFrames;
+    return true;
 }
 
 void SdlGraphics::FillBox(int x1, int y1, int x2, int y2, std::uint32_t argb)
 {
-    SDL_Renderer* r = m_System.Renderer();
+    const int box[4] {x1, y1, x2, y2};
+    if (RecordingFrame()) {
+        FrameOp op;
+        op.kind = FrameOp::Kind::Box;
+        std::copy(std::begin(box), std::end(box), op.box);
+        op.colour = argb;
+        m_Recorded.push_back(op);
+        return;
+    }
+    FillBoxNow(box, argb);
+}
+
+void SdlGraphics::FillBoxNow(const int (&box)[4], std::uint32_t argb)
+{
+    SDL_Renderer* r = BeginDraw();
     if (!r)
         return;
-    const SDL_Rect rect {std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
+    const float k = m_CoordScale;
+    const SDL_FRect rect {static_cast<float>(std::min(box[0], box[2])) * k, static_cast<float>(std::min(box[1], box[3])) * k,
+                          static_cast<float>(std::abs(box[2] - box[0])) * k,
+                          static_cast<float>(std::abs(box[3] - box[1])) * k};
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, 0xFF);
-    SDL_RenderFillRect(r, &rect);
+    SDL_RenderFillRectF(r, &rect);
 }
 
 int SdlGraphics::LoadImage(const std::string& path) { return m_Images.Load(path, GetUseASyncLoadFlag()); }
@@ -160,23 +351,12 @@ bool SdlGraphics::SetDrawTarget(int image)
 {
     if (image != -1 && !m_Images.IsScreen(image))
         return false;
+    // A draw recorded onto the back buffer may show the screen image as it is now.
+    if (image != -1)
+        CarryRecorded();
     m_Target = image;
-    SelectTarget();
+    BeginDraw();
     return true;
-}
-
-void SdlGraphics::SelectTarget()
-{
-    SDL_Renderer* r = m_System.Renderer();
-    if (!r)
-        return;
-    SDL_Texture* texture = nullptr;
-    ImageBank::View view;
-    if (m_Target != -1 && m_Images.Resolve(m_Target, view))
-        texture = TextureOf(*view.surface, Variant::Straight);
-    SDL_SetRenderTarget(r, texture);
-    if (!texture)
-        SDL_RenderSetLogicalSize(r, m_System.Settings().width, m_System.Settings().height);
 }
 
 SdlGraphics::Textures* SdlGraphics::TexturesFor(ImageBank::Surface& surface)
@@ -212,6 +392,17 @@ SDL_Texture* SdlGraphics::TextureOf(ImageBank::Surface& surface, Variant variant
     if (textures->variants[index])
         return textures->variants[index];
     const Bitmap& bitmap = surface.bitmap;
+    // The pixels are unpacked only for the upload, and let go after it.
+    std::vector<std::uint32_t> unpacked;
+    const std::uint32_t* pixels = bitmap.pixels.data();
+    if (!surface.screen && bitmap.pixels.empty()) {
+        surface.packed.Unpack(unpacked);
+        pixels = unpacked.data();
+    }
+    if (!surface.screen
+        && (!pixels || (bitmap.pixels.empty() ? unpacked.size() : bitmap.pixels.size())
+                           != static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height)))
+        return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                              surface.screen ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
                                              bitmap.width, bitmap.height);
@@ -225,31 +416,34 @@ SDL_Texture* SdlGraphics::TextureOf(ImageBank::Surface& surface, Variant variant
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_RenderClear(renderer);
-        SDL_SetRenderTarget(renderer, previous);
+        if (previous)
+            SDL_SetRenderTarget(renderer, previous);
+        else
+            SelectWindow(renderer);
     } else if (variant == Variant::Straight) {
-        SDL_UpdateTexture(texture, nullptr, bitmap.pixels.data(), bitmap.width * 4);
+        SDL_UpdateTexture(texture, nullptr, pixels, bitmap.width * 4);
     } else {
-        std::vector<std::uint32_t> pixels(bitmap.pixels.size());
-        std::transform(bitmap.pixels.begin(), bitmap.pixels.end(), pixels.begin(),
-                       [index](std::uint32_t p) { return VariantPixel(p, index); });
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), bitmap.width * 4);
+        const std::size_t count = static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height);
+        std::vector<std::uint32_t> made(count);
+        std::transform(pixels, pixels + count, made.begin(), [index](std::uint32_t p) { return VariantPixel(p, index); });
+        SDL_UpdateTexture(texture, nullptr, made.data(), bitmap.width * 4);
     }
     textures->variants[index] = texture;
     return texture;
 }
 
-void SdlGraphics::Render(SDL_Texture* texture, const DrawQuadRequest& q, const ImageBank::View& view,
-                         int blendMode, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+void SdlGraphics::Render(SDL_Texture* texture, const DrawQuadRequest& q, const ImageBank::View& view, Blend blend,
+                         std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
 {
     SDL_Renderer* renderer = m_System.Renderer();
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    switch (blendMode) {
-    case 0: mode = SDL_BLENDMODE_BLEND; break;
-    case 1: mode = SDL_BLENDMODE_ADD; break;
-    case 2: mode = SubtractMode(); break;
-    case 3: mode = MultiplyMode(); break;
-    case 4: mode = SubtractPremultipliedMode(); break;
-    default: break;
+    switch (blend) {
+    case Blend::Replace: mode = SDL_BLENDMODE_NONE; break;
+    case Blend::Alpha: mode = SDL_BLENDMODE_BLEND; break;
+    case Blend::Add: mode = SDL_BLENDMODE_ADD; break;
+    case Blend::Subtract: mode = SubtractMode(); break;
+    case Blend::Multiply: mode = MultiplyMode(); break;
+    case Blend::SubtractPremultiplied: mode = SubtractPremultipliedMode(); break;
     }
     if (SDL_SetTextureBlendMode(texture, mode) != 0) {
         if (!m_SubtractRefusedLogged) {
@@ -269,7 +463,7 @@ void SdlGraphics::Render(SDL_Texture* texture, const DrawQuadRequest& q, const I
     const float vs[4] = {v0, v0, v1, v1};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
-        vertices[i].position = {q.x[i], q.y[i]};
+        vertices[i].position = {q.x[i] * m_CoordScale, q.y[i] * m_CoordScale};
         vertices[i].color = {r, g, b, a};
         vertices[i].tex_coord = {us[i], vs[i]};
     }
@@ -282,50 +476,102 @@ void SdlGraphics::DrawQuad(const DrawQuadRequest& q)
     if (!m_System.Renderer())
         return;
     ImageBank::View view;
-    if (!m_Images.Resolve(q.image, view))
+    std::shared_ptr<ImageBank::Surface> surface;
+    if (!m_Images.Resolve(q.image, view, &surface))
         return;
     if (q.srcWidth <= 0 || q.srcHeight <= 0 || q.srcX < 0 || q.srcY < 0 || q.srcX > view.width - q.srcWidth
         || q.srcY > view.height - q.srcHeight)
         return;
     if (m_Target != -1 && q.image == m_Target)
         return;
+    if (RecordingFrame()) {
+        FrameOp op;
+        op.kind = FrameOp::Kind::Quad;
+        op.quad = q;
+        // The engine deletes the image right after the draw: the op keeps its pixels, not its handle.
+        op.quad.image = 0;
+        op.surface = std::move(surface);
+        op.viewX = view.x;
+        op.viewY = view.y;
+        op.version = op.surface->version;
+        m_Recorded.push_back(std::move(op));
+        return;
+    }
+    if (!BeginDraw())
+        return;
+    DrawQuadNow(q, view);
+    if (m_Target != -1 && m_Images.Resolve(m_Target, view))
+        ++view.surface->version;
+}
+
+void SdlGraphics::DrawQuadNow(const DrawQuadRequest& q, const ImageBank::View& view)
+{
     const auto p = static_cast<std::uint8_t>(std::clamp(q.blendParam, 0, 255));
+    // Where every texel the quad samples is opaque, full-strength alpha blending and the opaque
+    // copy both just replace the pixels under it: drawn so without blending, whose cost is most
+    // of a frame under software GL. The positions are those of the target the quad lands on.
+    const auto opaque = [&] {
+        DrawQuadRequest placed = q;
+        for (int i = 0; i < 4; ++i) {
+            placed.x[i] *= m_CoordScale;
+            placed.y[i] *= m_CoordScale;
+        }
+        if (!QuadSamplesOnlyOpaqueTexels(placed, view.x, view.y, view.surface->packed))
+            return false;
+        ++m_OpaqueQuads;
+        return true;
+    };
     switch (q.blendMode) {
     case BlendNone:
-        if (SDL_Texture* t = TextureOf(*view.surface, Variant::Mask))
-            Render(t, q, view, 0, q.red, q.green, q.blue, 255);
+        if (opaque()) {
+            if (SDL_Texture* t = TextureOf(*view.surface, Variant::Straight))
+                Render(t, q, view, Blend::Replace, q.red, q.green, q.blue, 255);
+        } else if (SDL_Texture* t = TextureOf(*view.surface, Variant::Mask)) {
+            Render(t, q, view, Blend::Alpha, q.red, q.green, q.blue, 255);
+        }
         break;
     case BlendAdd:
         if (SDL_Texture* t = TextureOf(*view.surface, Variant::Straight))
-            Render(t, q, view, 1, q.red, q.green, q.blue, p);
+            Render(t, q, view, Blend::Add, q.red, q.green, q.blue, p);
         break;
     case BlendSubtract:
         if (SDL_Texture* t = TextureOf(*view.surface, Variant::Straight))
-            Render(t, q, view, 2, q.red, q.green, q.blue, p);
+            Render(t, q, view, Blend::Subtract, q.red, q.green, q.blue, p);
         break;
     case BlendMultiply:
         if (SDL_Texture* t = TextureOf(*view.surface, Variant::Premultiplied))
-            Render(t, q, view, 3, Scale(q.red, p), Scale(q.green, p), Scale(q.blue, p), p);
+            Render(t, q, view, Blend::Multiply, Scale(q.red, p), Scale(q.green, p), Scale(q.blue, p), p);
         break;
     case BlendInverse: {
         // dst (1 - ap) + ap first, then - c ap: together dst (1 - ap) + (1 - c) ap.
         SDL_Texture* white = TextureOf(*view.surface, Variant::White);
         SDL_Texture* pre = TextureOf(*view.surface, Variant::Premultiplied);
         if (white && pre) {
-            Render(white, q, view, 0, 255, 255, 255, p);
-            Render(pre, q, view, 4, Scale(q.red, p), Scale(q.green, p), Scale(q.blue, p), p);
+            Render(white, q, view, Blend::Alpha, 255, 255, 255, p);
+            Render(pre, q, view, Blend::SubtractPremultiplied, Scale(q.red, p), Scale(q.green, p), Scale(q.blue, p), p);
         }
         break;
     }
     case BlendAlphaX4:
     case BlendAddX4: {
+        const bool alpha = q.blendMode == BlendAlphaX4;
+        if (q.red == kNeutralX4 && q.green == kNeutralX4 && q.blue == kNeutralX4) {
+            // The brightness most draws use, brightened in the texture: one pass.
+            if (SDL_Texture* t = TextureOf(*view.surface, Variant::BrightX4))
+                Render(t, q, view, !alpha ? Blend::Add : p == 255 && opaque() ? Blend::Replace : Blend::Alpha, 255, 255,
+                       255, p);
+            break;
+        }
         // Colour modulation stops at 1.0: the brightness x4 is spread over further additive passes.
         SDL_Texture* t = TextureOf(*view.surface, Variant::Straight);
         if (!t)
             break;
+        Blend first = alpha ? Blend::Alpha : Blend::Add;
+        if (first == Blend::Alpha && p == 255 && opaque())
+            first = Blend::Replace;
         int rest[3] = {q.red * 4, q.green * 4, q.blue * 4};
-        bool first = true;
-        while (first || rest[0] > 0 || rest[1] > 0 || rest[2] > 0) {
+        bool isFirst = true;
+        while (isFirst || rest[0] > 0 || rest[1] > 0 || rest[2] > 0) {
             const auto take = [](int& v) {
                 const int part = std::min(v, 255);
                 v -= part;
@@ -334,14 +580,14 @@ void SdlGraphics::DrawQuad(const DrawQuadRequest& q)
             const std::uint8_t r = take(rest[0]);
             const std::uint8_t g = take(rest[1]);
             const std::uint8_t b = take(rest[2]);
-            Render(t, q, view, (first && q.blendMode == BlendAlphaX4) ? 0 : 1, r, g, b, p);
-            first = false;
+            Render(t, q, view, isFirst ? first : Blend::Add, r, g, b, p);
+            isFirst = false;
         }
         break;
     }
     default: // alpha and the modes drawn as alpha
         if (SDL_Texture* t = TextureOf(*view.surface, Variant::Straight))
-            Render(t, q, view, 0, q.red, q.green, q.blue, p);
+            Render(t, q, view, p == 255 && opaque() ? Blend::Replace : Blend::Alpha, q.red, q.green, q.blue, p);
         break;
     }
 }
@@ -351,6 +597,10 @@ bool SdlGraphics::ReadBackBuffer(Bitmap& out)
     SDL_Renderer* r = m_System.Renderer();
     if (!r)
         return false;
+    // The window's pixels, as the next flip shows them; the next draw selects its target again.
+    CarryRecorded();
+    ComposeFrame(r);
+    SelectWindow(r);
     int w = 0;
     int h = 0;
     if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0)

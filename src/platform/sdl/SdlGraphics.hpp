@@ -1,20 +1,29 @@
-// Back buffer drawing through SDL_Renderer. Images live in the shared image bank; their pixels
-// are uploaded as textures on the main thread, a few milliseconds' worth at the start of each
-// frame, or when first drawn, whichever comes first. Quads go through
+// Back buffer drawing through SDL_Renderer. Images live in the shared image bank, their pixels
+// packed; a picture becomes a texture when it is first drawn, so only pictures that were on
+// screen take GPU memory (under software GL, the process's own). Quads go through
 // SDL_RenderGeometry; blend modes that SDL cannot express directly are built from extra texture
 // variants (alpha mask, premultiplied, white) and custom blend modes, so the results match the
-// software rasteriser of the headless backend.
+// software rasteriser of the headless backend; quads that only sample opaque texels are drawn
+// without blending, which gives the same pixels for less.
+//
+// A window a whole multiple of the logical screen (1280 x 960 for 640 x 480) gets its frame drawn
+// at the logical size into a texture of its own, scaled up to the window in one draw when it is
+// flipped. The frame's draws are carried out at the flip, and a frame that asks for exactly the
+// draws of the frame before it is neither drawn nor presented again: the window still shows it
+// (unless the window system reports that its contents were lost).
 #pragma once
 
 #include "platform/IGraphics.hpp"
 #include "platform/ImageBank.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 struct SDL_Texture;
 struct SDL_Renderer;
+union SDL_Event;
 
 namespace platform::sdl {
 
@@ -25,15 +34,18 @@ class SdlGraphics final : public IGraphics
 public:
     explicit SdlGraphics(SdlSystem& system);
     ~SdlGraphics() override;
+    SdlGraphics(const SdlGraphics&) = delete;
+    SdlGraphics& operator=(const SdlGraphics&) = delete;
 
     void ClearScreen() override;
     bool Flip() override;
-    void DoDeferredWork(std::int64_t budgetMicroseconds) override;
+    void DoDeferredWork() override { m_Images.StartBackgroundDecodes(); }
     void FillBox(int x1, int y1, int x2, int y2, std::uint32_t argb) override;
 
     int LoadImage(const std::string& path) override;
     int LoadImageInBackground(const std::string& path) override { return m_Images.LoadInBackground(path); }
     void DecodeImagesAhead(const std::vector<std::string>& paths) override { m_Images.DecodeAhead(paths); }
+    bool StopBackgroundReads(int timeoutMilliseconds) override { return m_Images.StopReads(timeoutMilliseconds); }
     bool DeleteImage(int handle) override;
     bool GetImageSize(int handle, int& width, int& height) override;
     int DeriveImage(int x, int y, int width, int height, int source) override;
@@ -42,8 +54,14 @@ public:
     void DrawQuad(const DrawQuadRequest& request) override;
     int ImageCount() const override { return m_Images.Count(); }
 
-    // Reads the back buffer into an ARGB bitmap (screenshots); false when the renderer refuses.
+    // Reads the back buffer into an ARGB bitmap (screenshots): the frame drawn so far as the window
+    // shows it once flipped. False when the renderer refuses.
     bool ReadBackBuffer(Bitmap& out);
+    // Quads drawn without blending because they only sample opaque texels, since the start.
+    int OpaqueQuadCount() const { return m_OpaqueQuads; }
+    // Frames presented, and flips that presented nothing because the frame had not changed.
+    int PresentedFrames() const { return m_PresentedFrames; }
+    int UnchangedFrames() const { return m_UnchangedFrames; }
 
 private:
     struct Textures;
@@ -53,21 +71,87 @@ private:
         Mask,          // alpha 255 where the pixel has any alpha, else 0 (opaque copy)
         Premultiplied, // colour x alpha (multiply and inverse)
         White,         // white with the pixel's alpha (inverse)
+        BrightX4,      // colour brightened x4 at brightness 64, the x4 modes' usual (one pass)
+    };
+    // How a quad's pixels meet the target's (the custom ones as the blend modes need them).
+    enum class Blend
+    {
+        Replace,               // no blending
+        Alpha,                 // SDL's alpha blending
+        Add,                   // SDL's additive blending
+        Subtract,              // dst - c a
+        SubtractPremultiplied, // dst - c, for a premultiplied texture
+        Multiply,              // dst c + dst (1 - a), for a premultiplied texture
+    };
+    // One draw onto the back buffer, with what it needs to be carried out later: the surface is
+    // shared, as the engine deletes the image it draws from right after the draw.
+    struct FrameOp
+    {
+        enum class Kind
+        {
+            Clear,
+            Box,
+            Quad,
+        };
+        Kind kind = Kind::Clear;
+        std::uint32_t colour = 0; // clear and box
+        int box[4] {};
+        DrawQuadRequest quad;
+        std::shared_ptr<ImageBank::Surface> surface;
+        int viewX = 0;
+        int viewY = 0;
+        // Screen images change: the draw is the same only while the pixels are.
+        std::uint64_t version = 0;
+
+        bool operator==(const FrameOp&) const = default;
     };
 
     Textures* TexturesFor(ImageBank::Surface& surface);
     SDL_Texture* TextureOf(ImageBank::Surface& surface, Variant variant);
-    void Render(SDL_Texture* texture, const DrawQuadRequest& request, const ImageBank::View& view,
-                int blendMode, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
-    void SelectTarget();
-    // Uploads waiting surfaces for about budgetMicroseconds (at least one).
-    void UploadWaiting(std::int64_t budgetMicroseconds);
+    void Render(SDL_Texture* texture, const DrawQuadRequest& request, const ImageBank::View& view, Blend blend,
+                std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+    // How many times the logical screen fits the window across and down alike; 1 (draw straight
+    // into the window) when it does not fit a whole number of times.
+    int FrameScale() const;
+    // The renderer with the draw target selected (the screen image drawn into, else the frame
+    // texture or the window) and m_CoordScale set for it. Null without a renderer.
+    SDL_Renderer* BeginDraw();
+    // The window as the renderer's target, laid out at the window's size.
+    void SelectWindow(SDL_Renderer* renderer);
+    // Where the back buffer is the frame texture, draws are recorded and carried out later.
+    bool RecordingFrame();
+    void Carry(const FrameOp& op);
+    // Carries out the frame's recorded draws not yet carried out.
+    void CarryRecorded();
+    void ClearNow(std::uint32_t colour);
+    void FillBoxNow(const int (&box)[4], std::uint32_t argb);
+    void DrawQuadNow(const DrawQuadRequest& request, const ImageBank::View& view);
+    // Draws the frame texture over the window (when the frame is drawn at the logical size).
+    void ComposeFrame(SDL_Renderer* renderer);
+    static int WatchWindow(void* self, SDL_Event* event);
 
     SdlSystem& m_System;
-    ImageBank m_Images;
-    // Surfaces that got their pixels and have no texture yet, oldest first.
-    std::vector<std::weak_ptr<ImageBank::Surface>> m_WaitingUploads;
+    ImageBank m_Images {true};
     int m_Target = -1;
+    // The frame at the logical size, of m_FrameRenderer (freed with it when the window closes).
+    SDL_Texture* m_Frame = nullptr;
+    SDL_Renderer* m_FrameRenderer = nullptr;
+    int m_FrameWidth = 0;
+    int m_FrameHeight = 0;
+    // Target pixels per back-buffer pixel of the requests: 1 / FrameScale while drawing into the
+    // frame texture, else 1.
+    float m_CoordScale = 1.0f;
+    // This frame's draws onto the frame texture, those of them carried out, and the last
+    // presented frame's.
+    std::vector<FrameOp> m_Recorded;
+    std::size_t m_Carried = 0;
+    std::vector<FrameOp> m_Shown;
+    // The window must be presented anew: its contents were lost, or what it shows is not m_Shown.
+    std::atomic<bool> m_ShowAgain {true};
+    SDL_Renderer* m_WatchedRenderer = nullptr;
+    int m_OpaqueQuads = 0;
+    int m_PresentedFrames = 0;
+    int m_UnchangedFrames = 0;
     bool m_SubtractRefusedLogged = false;
 };
 

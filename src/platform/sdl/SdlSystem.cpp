@@ -2,10 +2,31 @@
 
 #include "platform/Log.hpp"
 #include "platform/OsServices.hpp"
+#include "platform/QuitSignal.hpp"
+#include "platform/sdl/XDisplayWatch.hpp"
 
 #include <SDL.h>
 
+#include <string_view>
+
 namespace platform::sdl {
+namespace {
+
+// Whether the user named this video driver in SDL_VIDEODRIVER (a name or a comma-separated list).
+bool VideoDriverAskedFor(std::string_view driver)
+{
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    for (std::string_view list = asked ? asked : ""; !list.empty();) {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        if (name.size() == driver.size() && SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0)
+            return true;
+        list = comma == std::string_view::npos ? std::string_view {} : list.substr(comma + 1);
+    }
+    return false;
+}
+
+} // namespace
 
 SdlSystem::~SdlSystem() { End(); }
 
@@ -45,8 +66,11 @@ bool SdlSystem::Start(const WindowSettings& settings)
         Log::Write(m_StartError);
         return false;
     }
+    // From here on a lost display ends the game through its shutdown, not inside an Xlib call.
+    XDisplayWatch::Watch(m_Window);
     if (!CreateRenderer()) {
         m_StartError = std::string("SDL renderer could not be created: ") + SDL_GetError();
+        XDisplayWatch::Unwatch();
         SDL_DestroyWindow(m_Window);
         m_Window = nullptr;
         return false;
@@ -62,6 +86,17 @@ bool SdlSystem::StartVideo() const
     if (!m_VideoInitialised) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return false;
+        // Without a display SDL falls back to drivers that show nothing, and the game would run
+        // unseen: only a user who names one gets it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string_view name = driver ? driver : "";
+        if ((name == "offscreen" || name == "dummy") && !VideoDriverAskedFor(name)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            SDL_SetError("no display (only SDL's %s video driver, which shows nothing, started; "
+                         "SDL_VIDEODRIVER=%s asks for it)",
+                         driver, driver);
+            return false;
+        }
         m_VideoInitialised = true;
     }
     return true;
@@ -93,7 +128,18 @@ bool SdlSystem::CreateRenderer()
 void SdlSystem::End()
 {
     m_WarmUp.Finish();
+    if (DisplayLoss::What()) {
+        // The renderer, the window and SDL video would talk to a display that is gone (GL
+        // included): they are left to the end of the process, and so are the handlers.
+        m_Renderer = nullptr;
+        m_Window = nullptr;
+        m_VideoInitialised = false;
+        return;
+    }
+    XDisplayWatch::Unwatch();
     if (m_Renderer) {
+        // SDL leaks a command of a renderer destroyed while a texture is its target.
+        SDL_SetRenderTarget(m_Renderer, nullptr);
         SDL_DestroyRenderer(m_Renderer);
         m_Renderer = nullptr;
     }
@@ -110,7 +156,7 @@ void SdlSystem::End()
 bool SdlSystem::ProcessMessages()
 {
     m_WarmUp.Finish();
-    if (!m_Window)
+    if (!m_Window || DisplayLoss::Notice())
         return false;
     for (;;) {
         SDL_Event event;
@@ -133,11 +179,14 @@ bool SdlSystem::ProcessMessages()
                 break;
             }
         }
-        if (m_Closed)
+        if (m_Closed || DisplayLoss::Notice())
             return false;
         // An inactive window halts the game unless it was asked to keep running.
         if (m_Active || m_Settings.runWhileInactive)
             return true;
+        // Nothing else ends this wait while the window stays inactive.
+        if (QuitSignalled())
+            return false;
         SDL_WaitEventTimeout(nullptr, 100);
     }
 }
@@ -145,9 +194,8 @@ bool SdlSystem::ProcessMessages()
 void SdlSystem::SetWindowTitle(const std::string& utf8)
 {
     m_Settings.title = utf8;
-    m_WarmUp.Finish();
-    if (m_Window)
-        SDL_SetWindowTitle(m_Window, utf8.c_str());
+    if (SDL_Window* window = Window())
+        SDL_SetWindowTitle(window, utf8.c_str());
 }
 
 void SdlSystem::SetWindowMode(bool windowed, int width, int height)

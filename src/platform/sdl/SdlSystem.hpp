@@ -2,6 +2,7 @@
 // graphics part draws through. The only place besides src/platform/sdl that never includes SDL.
 #pragma once
 
+#include "platform/DisplayLoss.hpp"
 #include "platform/ISystem.hpp"
 #include "platform/sdl/RendererWarmUp.hpp"
 
@@ -49,16 +50,16 @@ public:
     std::int64_t CalendarSeconds() const override;
 
     // Both wait for the renderer's warm-up first: the window and the renderer are then the
-    // calling (main) thread's.
+    // calling (main) thread's. Null once the display is lost: nothing more is drawn on it.
     SDL_Renderer* Renderer()
     {
         m_WarmUp.Finish();
-        return m_Renderer;
+        return DisplayLoss::What() ? nullptr : m_Renderer;
     }
     SDL_Window* Window()
     {
         m_WarmUp.Finish();
-        return m_Window;
+        return DisplayLoss::What() ? nullptr : m_Window;
     }
     // Sees every event ProcessMessages takes from the queue (the input part reads its devices so).
     void SetEventListener(std::function<void(const SDL_Event&)> listener) { m_EventListener = std::move(listener); }

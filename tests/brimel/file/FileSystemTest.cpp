@@ -1,5 +1,6 @@
 // The look-up over a generated tree: an archive mount (data2.bin with its folder data2/) before
-// a folder mount (data/), the plain path last, compression lists, corrupt archives, streams.
+// a folder mount (data/), the plain path last, compression lists, corrupt archives, streams,
+// and what stands in a file's place without being one.
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/file/EngineStreams.hpp"
 #include "brimel/file/FileSystem.hpp"
@@ -8,10 +9,18 @@
 #include "brimel/file/SyncReadFile.hpp"
 #include "common/CompressionListWriter.hpp"
 #include "common/PackWriter.hpp"
+#include "platform/Log.hpp"
+#include "platform/Streams.hpp"
 #include "support/HeadlessFixture.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -340,6 +349,51 @@ TEST_F(FileSystemTest, LoadingThreadsReadThroughTheStreamsAtTheSameTime)
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(good.load(), 80);
+}
+
+TEST_F(FileSystemTest, WhatIsNotAFileOfOursIsRefusedAtOnceLoggedOnceAndTheNextMountServes)
+{
+    // data2/ is searched before data/: a FIFO there (its open would wait for a writer) and a
+    // sparse file past the largest data file stand where data/ and the plain path hold files.
+    WriteTwoMountTree();
+    ASSERT_EQ(::mkfifo((m_Game + "/data2/txt/last.txt").c_str(), 0644), 0);
+    ASSERT_EQ(::truncate((m_Game + "/data2/txt/folder_only.txt").c_str(), 0x100000000LL), 0);
+    platform::Log::SetFolder(Folder() / "log");
+    std::filesystem::create_directories(Folder() / "log");
+    platform::Log::Enable(true);
+    InitFileSystem();
+
+    // An open that waits (for a FIFO's writer) or reads 4 GiB fails the test instead of hanging
+    // it: a writer comes after five seconds.
+    auto openWithin = [&](const std::string& path) {
+        std::future<std::string> text = std::async(std::launch::async, [&] { return OpenText(path); });
+        if (text.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << path << ": not read within five seconds";
+            const int writer = ::open((m_Game + "/data2/txt/last.txt").c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        return text.get();
+    };
+    EXPECT_EQ(openWithin("txt/last.txt"), "data last");
+    EXPECT_EQ(openWithin("txt/last.txt"), "data last");
+    EXPECT_EQ(openWithin("txt/folder_only.txt"), "data folder");
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    EXPECT_FALSE(platform::ReadWholeStream((m_Game + "/data2/txt/last.txt"), bytes, 1 << 20, &why));
+    EXPECT_EQ(why, "not a regular file (a FIFO)");
+
+    platform::Log::Close();
+    platform::Log::Enable(false);
+    platform::Log::SetFolder("");
+    const std::string log = Folder().Read("log/Log.txt");
+    const std::string fifo = "data file " + m_Game + "/data2/txt/last.txt refused: not a regular file (a FIFO)\n";
+    ASSERT_NE(log.find(fifo), std::string::npos) << log;
+    EXPECT_EQ(log.find(fifo, log.find(fifo) + 1), std::string::npos) << "logged once:\n" << log;
+    EXPECT_NE(log.find("data file " + m_Game + "/data2/txt/folder_only.txt refused: larger than 4294967295 bytes "
+                       "(4294967296)\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(FileSystemTest, MountSlotsAreNormalisedAndFrozenOnceTheEngineRuns)

@@ -1,7 +1,0 @@
-#include "actors/TalkObject_Common.hpp"
-
-void TalkObject_Common::Update()
-{
-    if (noWorldCollision == 0 && hp > 0.0f)
-        CollideWorld();
-}

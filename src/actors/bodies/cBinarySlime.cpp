@@ -1,0 +1,3 @@
+#include "actors/bodies/cBinarySlime.hpp"
+
+cBinarySlime cBinarySlimeObj;

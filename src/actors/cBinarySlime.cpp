@@ -1,3 +1,0 @@
-#include "actors/cBinarySlime.hpp"
-
-cBinarySlime cBinarySlimeObj;

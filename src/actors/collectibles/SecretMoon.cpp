@@ -1,0 +1,78 @@
+#include "actors/collectibles/SecretMoon.hpp"
+
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cPlayer.hpp"
+#include "actors/collectibles/CollectibleHelpers.hpp"
+#include "app/cSEManager.hpp"
+#include "brimel/math/Random.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
+#include "scenes/cStageCamera.hpp"
+#include "scenes/cStageScene.hpp"
+#include "world/CharacterManager.hpp"
+
+#include <cstdint>
+
+namespace {
+
+constexpr SoundEffectId kCollectSound = 18;
+constexpr std::int32_t kCollectHitStop = 5;
+constexpr float kCollectorScale = 2.0f;
+constexpr std::int32_t kSpinPerDraw = 100;
+constexpr int kMoonSheet = 248;
+constexpr int kMoonCell = 0;
+constexpr std::uint16_t kMoonPriority = 38767;
+constexpr std::uint32_t kMoonColour = 0xFF404040u;
+
+} // namespace
+
+void SecretMoon::StrikeMoonPose(cPlayer& body)
+{
+    // Unlike a plain change of animation, the frame runs on only when the body had already
+    // settled into its current animation (its previous id equal to the current one).
+    const bool settled = body.previousAnimationId == body.animationId;
+    const std::int32_t pose = (static_cast<std::uint32_t>(body.animationId) & 1u) != 0 ? 17 : 16;
+    body.previousAnimationId = body.animationId;
+    if (!settled)
+        body.animationFrame = 0;
+    body.animationId = pose;
+}
+
+void SecretMoon::Update()
+{
+    const cStageScene& view = g_StageScene;
+    if (!(x + halfSizeX > view.ViewLeft && view.ViewRight > x - halfSizeX && y + halfSizeY > view.ViewTop
+          && view.ViewBottom > y - halfSizeY))
+        return;
+
+    // The heroine is tested first: a piece both bodies touch in one frame is gone by the time
+    // the mirrored body is tested, so it counts once.
+    cPlayer* collector = nullptr;
+    const OverlapBox box = BoxOf(*this);
+    if (OverlapsStrict(box, BoxOf(cPlayerObj)) && !removed)
+        collector = &cPlayerObj;
+    else if (cBinarySlimeObj.active && cBinarySlimeObj.movementMode == 0 && OverlapsStrict(box, BoxOf(cBinarySlimeObj))
+             && !removed)
+        collector = &cBinarySlimeObj;
+    if (!collector)
+        return;
+
+    cSEManager::Play(kCollectSound);
+    removed = 1;
+    ++g_StageScene.MoonsCollected;
+    SpawnMoonBurst(x, y);
+    StrikeMoonPose(*collector);
+    cPlayerObj.scaleX = kCollectorScale;
+    cPlayerObj.scaleY = kCollectorScale;
+    g_StageScene.HitStopTimer = kCollectHitStop;
+}
+
+void SecretMoon::Draw()
+{
+    spin = static_cast<std::int32_t>(static_cast<std::uint32_t>(spin) + static_cast<std::uint32_t>(kSpinPerDraw));
+    if (subCounter % 10 == 0) {
+        const int a = static_cast<int>((Brimel::RandNext() >> 1) % 65537u);
+        g_CharacterManager.CreateEffect(x, y, 1, 1.0f, a, 0, 255, 0.0f, 0.8f, 0.0f, 40, 0);
+    }
+    DrawCellBySlot(kMoonSheet, kMoonCell, x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY, kMoonPriority, spin, 0,
+                   0.5f, 0.5f, 1.0f, 1.0f, kMoonColour, true);
+}

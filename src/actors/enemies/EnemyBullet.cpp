@@ -1,0 +1,585 @@
+#include "actors/enemies/EnemyBullet.hpp"
+
+#include "actors/bodies/cPlayer.hpp"
+#include "brimel/math/Angle.hpp"
+#include "brimel/math/Random.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
+#include "scenes/cStageCamera.hpp"
+#include "world/CharacterManager.hpp"
+#include "world/MakeArgb.hpp"
+#include "world/cMapHitObjectBase.hpp"
+#include "world/cStageWorld.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// ---- The draw table ------------------------------------------------------------------------------
+// Cell: a cell of `sheet` (cell column; -1 when the pattern picks it) at `size` times scale.
+// Rect: a rectangle of the bullet picture (slot 22) at x = ax n + bx, y = ay n + by for pattern n,
+// drawn `width` x `height` with its top-left half that size above and left of the bullet.
+enum class Picture : std::uint8_t
+{
+    Cell,
+    Rect
+};
+enum class Turn : std::uint8_t
+{
+    None,     // unturned
+    Movement, // the flight angle
+    Spin,     // the bullet's spin
+    MovementOrSpinWhileFalling,
+};
+// A colour whose alpha byte is 0 takes the bullet's own alpha.
+constexpr std::uint32_t kGrey = 0x00404040u;
+constexpr std::uint32_t kWhite = 0x00FFFFFFu;
+constexpr std::uint32_t kDarkGrey = 0xFF404040u;
+
+struct BulletLook
+{
+    int first;
+    int last;
+    Picture picture;
+    int sheet;
+    int cell;
+    int ax, bx, ay, by; // source rectangle origin by pattern (Rect)
+    int srcWidth, srcHeight;
+    float width, height; // destination size (Rect) or scale in `width` (Cell)
+    Turn turn;
+    std::uint32_t colour;
+    float radius;
+    std::int32_t touchTag;
+};
+
+using enum Picture;
+using enum Turn;
+
+constexpr std::array<BulletLook, 25> kBulletLooks {{
+    {36, 36, Cell, 48, 1, 0, 0, 0, 0, 0, 0, 0.3f, 0.0f, Movement, kGrey, 10.0f, 0},
+    {41, 41, Rect, 22, 0, 0, 457, 0, 216, 78, 52, 78.0f, 52.0f, Movement, 0x00FAE6E6u, 20.0f, 4},
+    {42, 42, Rect, 22, 0, 0, 457, 0, 216, 78, 52, 156.0f, 104.0f, Movement, kWhite, 40.0f, 4},
+    {4, 7, Rect, 22, 0, 49, -196, 0, 0, 49, 49, 49.0f, 49.0f, Spin, kWhite, 19.0f, 0},
+    {8, 11, Rect, 22, 0, 50, -400, 0, 49, 50, 28, 50.0f, 28.0f, MovementOrSpinWhileFalling, kWhite, 12.0f, 0},
+    {12, 15, Rect, 22, 0, 50, -528, 0, 78, 50, 50, 50.0f, 50.0f, Spin, kWhite, 22.0f, 0},
+    {16, 19, Rect, 22, 0, 52, -760, 0, 129, 52, 52, 52.0f, 52.0f, Spin, kWhite, 23.0f, 0},
+    {20, 23, Rect, 22, 0, 57, -859, 0, 76, 57, 60, 57.0f, 60.0f, Movement, kWhite, 23.0f, 0},
+    {24, 27, Rect, 22, 0, 74, -1576, 0, 1, 74, 74, 74.0f, 74.0f, Spin, kWhite, 23.0f, 0},
+    {28, 31, Rect, 22, 0, 114, -3192, 0, 182, 114, 114, 114.0f, 114.0f, Spin, kWhite, 50.0f, 0},
+    {32, 35, Rect, 22, 0, 114, -3151, 0, 1, 58, 58, 58.0f, 58.0f, Spin, kWhite, 24.0f, 0},
+    {37, 37, Cell, 23, 1, 0, 0, 0, 0, 0, 0, 0.5f, 0.0f, Spin, kDarkGrey, 22.0f, 8},
+    {38, 39, Cell, 49, 0, 0, 0, 0, 0, 0, 0, 1.0f, 0.0f, Movement, kDarkGrey, 9.0f, 0},
+    {40, 40, Cell, 53, -1, 0, 0, 0, 0, 0, 0, 0.7f, 0.0f, Movement, 0x00505019u, 20.0f, 7},
+    {43, 45, Rect, 22, 0, 0, 459, 54, -2044, 110, 36, 110.0f, 36.0f, Movement, kWhite, 10.0f, 0},
+    {55, 58, Cell, 27, -1, 0, 0, 0, 0, 0, 0, 1.0f, 0.0f, Movement, kGrey, 10.0f, 0},
+    {46, 46, Cell, 47, -1, 0, 0, 0, 0, 0, 0, 1.0f, 0.0f, Spin, kDarkGrey, 15.0f, 6},
+    {47, 47, Cell, 54, 0, 0, 0, 0, 0, 0, 0, 0.5f, 0.0f, Spin, kGrey, 15.0f, 3},
+    {48, 48, Cell, 71, -1, 0, 0, 0, 0, 0, 0, 2.0f, 0.0f, None, kDarkGrey, 15.0f, 6},
+    {49, 49, Cell, 68, 0, 0, 0, 0, 0, 0, 0, 1.0f, 0.0f, None, 0x00464680u, 15.0f, 6},
+    {50, 50, Cell, 48, 2, 0, 0, 0, 0, 0, 0, 1.2f, 0.0f, None, kGrey, 20.0f, 3},
+    {51, 51, Cell, 50, 1, 0, 0, 0, 0, 0, 0, 1.0f, 0.0f, None, 0xDC403216u, 15.0f, 0},
+    {52, 52, Cell, 50, 1, 0, 0, 0, 0, 0, 0, 1.0f, 0.0f, None, 0xE62D2858u, 30.0f, 0},
+    {1, 1, Cell, 78, 0, 0, 0, 0, 0, 0, 0, 1.0f, 0.0f, Spin, 0xBE404040u, 20.0f, 5},
+    {54, 54, Cell, 48, 4, 0, 0, 0, 0, 0, 0, 1.0f, 0.0f, Movement, 0xF07C3636u, 20.0f, 5},
+}};
+
+const BulletLook* FindLook(int pattern)
+{
+    for (const BulletLook& look : kBulletLooks)
+        if (pattern >= look.first && pattern <= look.last)
+            return &look;
+    return nullptr;
+}
+
+constexpr float kDefaultRadius = 10.0f;
+constexpr std::int32_t kLongestLife = 3599;
+constexpr std::int32_t kUnlimited = -1;
+constexpr std::int32_t kLifeForZero = 1200;
+constexpr std::int32_t kFadeFrames = 10;
+constexpr float kNoWallTravel = 10.0f;   // no wall test before the bullet has flown this far
+constexpr float kLeaveTurretTravel = 80.0f;
+constexpr std::int32_t kTurretKind = 180;
+constexpr std::int32_t kArrowPanelKind = 30;
+constexpr int kTrailPattern = 41;
+
+std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
+std::uint32_t ColourOf(std::uint32_t colour, std::int32_t alpha)
+{
+    if ((colour >> 24) != 0)
+        return colour;
+    return MakeArgb(alpha, static_cast<std::int32_t>((colour >> 16) & 0xFF),
+                    static_cast<std::int32_t>((colour >> 8) & 0xFF), static_cast<std::int32_t>(colour & 0xFF));
+}
+
+int RandSpread(std::uint32_t n) { return static_cast<int>((Brimel::RandNext() / 2u) % n); }
+
+// A rectangle of the world, solid to bullets.
+struct BulletSolid
+{
+    float top, bottom, left, right;
+};
+
+// Every solid rectangle a crawling bullet follows: chips of kind 2, solid objects, arrow panels.
+template <typename Visit>
+void ForEachSolid(const Visit& visit)
+{
+    const CharacterManager& m = g_CharacterManager;
+    for (const auto& chip : m.chips)
+        if (chip->kind == 2)
+            visit(BulletSolid {chip->top, chip->bottom, chip->left, chip->right});
+    for (const auto& object : m.objects) {
+        const cEnemyObjectBase& o = *object;
+        if (o.removed || !(o.blockKind == 2 || o.kind == kArrowPanelKind))
+            continue;
+        visit(BulletSolid {o.boxTop, o.boxBottom, o.boxLeft, o.boxRight});
+    }
+}
+
+bool Overlaps(const BulletSolid& a, const BulletSolid& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+} // namespace
+
+EnemyBullet::EnemyBullet()
+{
+    kind = kStoredKind;
+    halfSizeX = 32.0f;
+    halfSizeY = 32.0f;
+    radius = kDefaultRadius;
+}
+
+float EnemyBullet::RadiusOfPattern(int pattern)
+{
+    const BulletLook* look = FindLook(pattern);
+    return look ? look->radius : kDefaultRadius;
+}
+
+std::int32_t EnemyBullet::TouchTagOfPattern(int pattern)
+{
+    const BulletLook* look = FindLook(pattern);
+    return look ? look->touchTag : 0;
+}
+
+void EnemyBullet::End()
+{
+    active = 0;
+    variant = 0;
+    phase = 0;
+    travelled = 0.0f;
+}
+
+void EnemyBullet::SparkBurst()
+{
+    for (int i = 0; i < 3; ++i) {
+        const float sparkSpeed = static_cast<float>(4 + RandSpread(5));
+        const int heading = Wrap(static_cast<std::int64_t>(angle) + RandSpread(6001) - 3000);
+        g_CharacterManager.CreateEffect(x, y, 1, sparkSpeed, heading, 6, 255, 0.0f, 0.4f, -0.01f, 40, 0);
+    }
+}
+
+void EnemyBullet::Action()
+{
+    ++frameCounter;
+    const float startX = nextX;
+    const float startY = nextY;
+    const bool turning = pauseFrames == 0 || frameCounter <= pauseFrames;
+    const auto straight = [this] {
+        nextX += speed * Brimel::Cos16(angle);
+        nextY += speed * Brimel::Sin16(angle);
+    };
+    bool counts = false;
+    switch (phase) {
+    case 1:
+    case 9:
+        straight();
+        counts = true;
+        break;
+    case 4: {
+        straight();
+        if (speed * Brimel::Sin16(angle) + fallSpeed <= 10.0f)
+            fallSpeed += 0.14f;
+        fallSpeed = std::clamp(fallSpeed, -20.0f, 20.0f);
+        nextY += fallSpeed;
+        counts = true;
+        break;
+    }
+    case 7:
+        speed += extra0;
+        straight();
+        counts = true;
+        break;
+    case 8:
+        speed += extra0;
+        if (extra0 < 0.0f && speed < 0.0f)
+            speed = 0.0f;
+        straight();
+        counts = true;
+        break;
+    case 13:
+        straight();
+        if (turning)
+            angle = Wrap(static_cast<std::int64_t>(angle) + static_cast<std::int64_t>(extra0));
+        break;
+    case 3: {
+        straight();
+        if (turning) {
+            const int target = Brimel::Atan2Float(cPlayerObj.x - nextX, cPlayerObj.y - nextY);
+            // The signed difference on one turn decides the shorter way round.
+            const auto diff = static_cast<std::int16_t>(static_cast<std::uint16_t>(
+                static_cast<std::uint32_t>(target) - static_cast<std::uint32_t>(angle)));
+            const auto step = static_cast<std::int64_t>(extra0);
+            angle = Wrap(static_cast<std::int64_t>(angle) + (diff >= 0 ? step : -step));
+        }
+        break;
+    }
+    case 10:
+        Crawl();
+        break;
+    default:
+        break;
+    }
+    if (counts)
+        travelled += std::fabs(nextX - startX) + std::fabs(nextY - startY);
+
+    const std::int32_t life = lifetime == 0 ? kLifeForZero : lifetime;
+    if ((lifetime != kUnlimited && frameCounter >= life) || frameCounter > kLongestLife || hp <= 0.0f)
+        End();
+    // Nothing else commits a bullet's move.
+    x = nextX;
+    y = nextY;
+}
+
+void EnemyBullet::Update()
+{
+    if (travelled >= kNoWallTravel && noWorldCollision == 0)
+        CollideWorld();
+    if (!active)
+        return;
+
+    if (variant == kTrailPattern && frameCounter % 3 == 0) {
+        const int dx = RandSpread(41) - 20;
+        const int dy = RandSpread(41) - 20;
+        const int heading = Wrap(static_cast<std::int64_t>(angle) + 31768 + RandSpread(2001));
+        g_CharacterManager.CreateEffect(x + 9.0f + static_cast<float>(dx), y + 6.0f + static_cast<float>(dy), 58,
+                                        3.0f, heading, 0, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+    }
+
+    if (lifetime == 0) {
+        if (frameCounter >= kLifeForZero)
+            End();
+    } else if (lifetime != kUnlimited && frameCounter >= lifetime - kFadeFrames) {
+        charging = 0;
+        alpha -= 15;
+        if (alpha < 0 || frameCounter >= lifetime)
+            End();
+    }
+}
+
+void EnemyBullet::CollideWorld()
+{
+    CharacterManager& m = g_CharacterManager;
+    const auto box = [this] { return BulletSolid {y - radius, y + radius, x - radius, x + radius}; };
+    const auto stepOnce = [this] {
+        nextX += speed * Brimel::Cos16(angle);
+        nextY += speed * Brimel::Sin16(angle);
+        x = nextX;
+        y = nextY;
+    };
+
+    for (std::size_t i = 0; i < m.objects.size() && active; ++i) {
+        cEnemyObjectBase& o = *m.objects[i];
+        if (o.removed || o.blockKind != 2)
+            continue;
+        if (!Overlaps(box(), BulletSolid {o.boxTop, o.boxBottom, o.boxLeft, o.boxRight}))
+            continue;
+        if (phase == 9) {
+            angle = angle > 0 ? Wrap(0x10000LL - angle) : Wrap(-static_cast<std::int64_t>(angle));
+            stepOnce();
+            continue;
+        }
+        // A turret's own shots start inside it.
+        if (o.kind == kTurretKind && travelled < kLeaveTurretTravel)
+            continue;
+        o.touchedTag = touchTag;
+        SparkBurst();
+        End();
+    }
+
+    for (std::size_t i = 0; i < m.chips.size() && active; ++i) {
+        const cMapHitObjectBase& c = *m.chips[i];
+        if (c.kind != 2)
+            continue;
+        const BulletSolid b = box();
+        if (!Overlaps(b, BulletSolid {c.top, c.bottom, c.left, c.right}))
+            continue;
+        if (phase != 9) {
+            SparkBurst();
+            End();
+            break;
+        }
+        const std::int64_t a = angle;
+        std::int64_t turned = a;
+        if (b.right >= c.left && b.right <= c.left + 10.0f)
+            turned = a > 0 ? 0x8000 - turned : (a < 0 ? 3 * turned - 0x8000 : turned);
+        if (b.left <= c.right && b.left >= c.right - 10.0f)
+            turned = a < 0 ? 3 * turned - 0x8000 : (a > 0 ? 0x8000 - turned : turned);
+        if (b.bottom >= c.top && b.bottom <= c.top + 10.0f)
+            turned = a < 0 ? 3 * turned : (a > 0 ? 0x10000 - turned : turned);
+        if (b.top <= c.bottom && b.top >= c.bottom - 10.0f)
+            turned = a < 0 ? -turned : (a > 0 ? 0x10000 - turned : turned);
+        angle = Wrap(turned);
+        stepOnce();
+    }
+}
+
+void EnemyBullet::Crawl()
+{
+    const cStageWorld& w = g_StageWorld;
+    if (nextX <= -40.0f || nextY <= -40.0f || nextX >= w.mapWidthF - 20.0f || nextY >= w.mapHeightF - 20.0f) {
+        End();
+        return;
+    }
+    // Heading 0 right, 1 down, 2 left, 3 up; the face it follows lies on the side a quarter turn
+    // clockwise of the heading (a floor below a bullet crawling right).
+    const int heading = static_cast<int>(((static_cast<std::uint32_t>(angle) + 0x2000u) >> 14) & 3u);
+    const int side = (heading + 1) & 3;
+    const float r = radius;
+    const std::array<float, 4> dx {1.0f, 0.0f, -1.0f, 0.0f};
+    const std::array<float, 4> dy {0.0f, 1.0f, 0.0f, -1.0f};
+    const bool hadSupport = crawlSupported0 != 0;
+
+    nextX += speed * dx[static_cast<std::size_t>(heading)];
+    nextY += speed * dy[static_cast<std::size_t>(heading)];
+
+    // Blocked ahead: the edge snaps onto the face and the bullet turns away from its side, so the
+    // wall it met becomes the face it follows.
+    bool blocked = false;
+    ForEachSolid([&](const BulletSolid& s) {
+        if (blocked || !Overlaps(BulletSolid {nextY - r, nextY + r, nextX - r, nextX + r}, s))
+            return;
+        switch (heading) {
+        case 0: if (nextX < s.left) { nextX = s.left - r; blocked = true; } break;
+        case 1: if (nextY < s.top) { nextY = s.top - r; blocked = true; } break;
+        case 2: if (nextX > s.right) { nextX = s.right + r; blocked = true; } break;
+        default: if (nextY > s.bottom) { nextY = s.bottom + r; blocked = true; } break;
+        }
+    });
+    if (blocked) {
+        angle = ((heading + 3) & 3) * 0x4000;
+        crawlSupported0 = 1;
+        return;
+    }
+
+    // Support: a face touching the box on the side. The far end of the face along the heading
+    // is kept, so a row of tiles is followed as one face.
+    const float probe = 1.0f;
+    const BulletSolid feel {nextY - r + (side == 3 ? -probe : 0.0f), nextY + r + (side == 1 ? probe : 0.0f),
+                     nextX - r + (side == 2 ? -probe : 0.0f), nextX + r + (side == 0 ? probe : 0.0f)};
+    bool supported = false;
+    float face = 0.0f;
+    float farEnd = 0.0f;
+    ForEachSolid([&](const BulletSolid& s) {
+        if (!Overlaps(feel, s))
+            return;
+        float f = 0.0f;
+        float e = 0.0f;
+        switch (side) {
+        case 0: if (nextX > s.left) return; f = s.left; break;
+        case 1: if (nextY > s.top) return; f = s.top; break;
+        case 2: if (nextX < s.right) return; f = s.right; break;
+        default: if (nextY < s.bottom) return; f = s.bottom; break;
+        }
+        switch (heading) {
+        case 0: e = s.right; break;
+        case 1: e = s.bottom; break;
+        case 2: e = s.left; break;
+        default: e = s.top; break;
+        }
+        const bool further = !supported || (heading == 0 || heading == 1 ? e > farEnd : e < farEnd);
+        if (further) {
+            face = f;
+            farEnd = e;
+        }
+        supported = true;
+    });
+    if (supported) {
+        switch (side) {
+        case 0: nextX = face - r; break;
+        case 1: nextY = face - r; break;
+        case 2: nextX = face + r; break;
+        default: nextY = face + r; break;
+        }
+        extra2 = farEnd;
+        crawlSupported0 = 1;
+        return;
+    }
+    if (hadSupport) {
+        // Past the end of its face: round the corner, back against the face's far side.
+        switch (heading) {
+        case 0: nextX = extra2 + r; break;
+        case 1: nextY = extra2 + r; break;
+        case 2: nextX = extra2 - r; break;
+        default: nextY = extra2 - r; break;
+        }
+        angle = ((heading + 1) & 3) * 0x4000;
+    }
+    crawlSupported0 = 0;
+}
+
+void EnemyBullet::Draw()
+{
+    const BulletLook* look = FindLook(variant);
+    if (!look)
+        return;
+    const int n = variant;
+    const float sx = x - g_StageCamera.ScrollX;
+    const float sy = y - g_StageCamera.ScrollY;
+    // Pattern 49 sets its radius on its first frame only and keeps whatever it has afterwards.
+    if (n != 49)
+        radius = look->radius;
+    else if (frameCounter <= 1)
+        radius = 15.0f;
+    touchTag = look->touchTag;
+
+    int drawCell = look->cell;
+    float drawScale = look->width;
+    int srcX = look->ax * n + look->bx;
+    const int srcY = look->ay * n + look->by;
+    float dstW = look->width;
+    float dstH = look->height;
+    float left = sx - dstW / 2.0f;
+    float top = sy - dstH / 2.0f;
+
+    switch (n) {
+    case 41:
+    case 42: {
+        if (subCounter > 10)
+            subCounter = 0;
+        srcX = subCounter / 4 * 78 + 457;
+        break;
+    }
+    case 12: case 13: case 14: case 15:
+        spin = Wrap(static_cast<std::int64_t>(spin) - static_cast<std::int64_t>(speed * 100.0f));
+        break;
+    case 16: case 17: case 18: case 19:
+        spin = Wrap(static_cast<std::int64_t>(spin) - 600);
+        break;
+    case 20: case 21: case 22: case 23:
+        if (waveHeight <= 4)
+            waveRising = 1;
+        if (waveHeight > 59)
+            waveRising = 0;
+        waveHeight += waveRising ? 7 : -7;
+        dstH = static_cast<float>(waveHeight);
+        left = sx - 28.0f;
+        top = sy - dstH / 2.0f;
+        break;
+    case 24: case 25: case 26: case 27:
+        spin = Wrap(static_cast<std::int64_t>(spin) - 800);
+        break;
+    case 28: case 29: case 30: case 31:
+        spin = Wrap(static_cast<std::int64_t>(spin) + static_cast<std::int64_t>(speed * 300.0f));
+        noWorldCollision = 1;
+        break;
+    case 32: case 33: case 34: case 35:
+        spin = Wrap(static_cast<std::int64_t>(spin) - 500);
+        break;
+    case 37:
+        spin = Wrap(static_cast<std::int64_t>(spin)
+                    + static_cast<std::int64_t>(Brimel::Cos16(angle) * speed * 360.0f));
+        break;
+    case 38:
+    case 39:
+        if (frameCounter == 1 || frameCounter % 8 == 0) {
+            const int heading = Wrap(static_cast<std::int64_t>(angle) + RandSpread(2001) - 1000);
+            g_CharacterManager.CreateEffect(x, y, 17, 0.0f, heading, 0, 250, 0.0f, 0.1f, 0.03f, 0, 0);
+        }
+        if (n == 39)
+            noWorldCollision = 1;
+        break;
+    case 40:
+        if (cell < 1)
+            cell = 1;
+        if (subCounter > 2 && subCounter % 4 == 0 && ++cell > 4)
+            cell = 1;
+        drawCell = cell;
+        break;
+    case 55: case 56: case 57: case 58:
+        drawCell = n - 9;
+        break;
+    case 46:
+        drawCell = RandSpread(4);
+        spin = Wrap(static_cast<std::int64_t>(spin) + 3000);
+        break;
+    case 47:
+        spin = Wrap(static_cast<std::int64_t>(spin) + 600);
+        break;
+    case 48:
+        drawCell = (subCounter / 4) % 4;
+        break;
+    case 50:
+        if (static_cast<float>(frameCounter) >= extra1 - 10.0f) {
+            alpha -= 20;
+            if (alpha < 1) {
+                End();
+                return;
+            }
+        }
+        break;
+    case 51:
+    case 52: {
+        const float top51 = n == 51 ? 1.5f : 3.0f;
+        const float step = n == 51 ? 0.2f : 0.4f;
+        if (scale < 0.2f)
+            scale = 0.2f;
+        scale += param == 0 ? step : -step;
+        if (scale >= top51)
+            param = 1;
+        if (scale <= 0.2f)
+            param = 0;
+        noWorldCollision = n == 51 ? 1 : 0;
+        drawScale = scale;
+        break;
+    }
+    case 1:
+        spin = Wrap(static_cast<std::int64_t>(spin) + 900);
+        break;
+    default:
+        break;
+    }
+
+    int turn = 0;
+    switch (look->turn) {
+    case None: turn = 0; break;
+    case Movement: turn = angle; break;
+    case Spin: turn = spin; break;
+    case MovementOrSpinWhileFalling: turn = fallSpeed != 0.0f ? spin : angle; break;
+    }
+    const std::uint32_t colour = ColourOf(look->colour, alpha);
+
+    if (look->picture == Rect) {
+        DrawRectBySlot(look->sheet, static_cast<float>(srcX), static_cast<float>(srcY),
+                       static_cast<float>(look->srcWidth), static_cast<float>(look->srcHeight), left, top, dstW, dstH,
+                       kPriority, turn, 0.5f, 0.5f, colour, 0);
+        return;
+    }
+    if (n == 49) {
+        // The blast ring under the bomb, both centred on the bullet.
+        const float ringScale = radius / 15.0f * 2.0f;
+        DrawCellBySlot(71, (subCounter / 4) % 4, sx, sy, kPriority + 1, 0, 0, 0.5f, 0.5f, ringScale, ringScale,
+                       ColourOf(kGrey, alpha), true);
+        DrawCellBySlot(look->sheet, 0, sx, sy, kPriority, 0, 0, 0.5f, 0.5f, scale, scale, colour, true);
+        return;
+    }
+    DrawCellBySlot(look->sheet, drawCell, sx, sy, kPriority, turn, 0, 0.5f, 0.5f, drawScale, drawScale, colour, true);
+    if (n == 40) {
+        const int upper = drawCell < 3 ? drawCell + 2 : drawCell - 2;
+        DrawCellBySlot(look->sheet, upper, sx, sy - 20.0f * Brimel::Sin16(angle), kPriority, turn, 0, 0.5f, 0.5f,
+                       drawScale, drawScale, colour, true);
+    }
+}

@@ -1,0 +1,185 @@
+#include "actors/enemies/HosikuzuLaserHoudai.hpp"
+
+#include "actors/bodies/cBinarySlime.hpp"
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
+#include "brimel/math/Angle.hpp"
+#include "brimel/math/Random.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
+#include "scenes/cStageCamera.hpp"
+#include "scenes/cStageScene.hpp"
+#include "world/CharacterManager.hpp"
+#include "world/MakeArgb.hpp"
+#include "world/cMapHitObjectBase.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::int32_t kUp = 0xC000;
+constexpr std::int32_t kRight = 0;
+constexpr std::int32_t kLeft = 0x8000;
+constexpr std::int32_t kDown = 0x4000;
+constexpr std::int32_t kDefaultReach = 320;
+constexpr float kDefaultPush = 4.0f;
+
+int RandBelow(std::uint32_t n) { return static_cast<int>((Brimel::RandNext() / 2u) % n); }
+
+} // namespace
+
+void HosikuzuLaserHoudai::Update()
+{
+    if (speed == 0.0f)
+        speed = kDefaultPush;
+    if (phase == 0) {
+        phase = 1;
+        frameCounter = 0;
+        return;
+    }
+    if (phase != 1)
+        return;
+
+    float r = static_cast<float>(param == 0 ? kDefaultReach : param);
+    UpdateHitBox();
+    switch (angle) {
+    case kUp:
+        boxTop = y - r;
+        boxBottom = y + 16.0f;
+        break;
+    case kRight:
+        boxLeft = x - 16.0f;
+        boxRight = x + r;
+        break;
+    case kLeft:
+        boxLeft = x - r;
+        boxRight = x + 16.0f;
+        break;
+    default:
+        break;
+    }
+
+    const bool vertical = angle == kUp || angle == kDown;
+    // Distance ahead to a blocker spanning the beam's line, or a negative value when it is not
+    // ahead or not on the line.
+    const auto ahead = [&](float top, float bottom, float left, float right, float posX, float posY) {
+        if (vertical) {
+            if (!(x > left && x < right))
+                return -1.0f;
+            return angle == kUp ? y - posY : posY - y;
+        }
+        if (!(y > top && y < bottom))
+            return -1.0f;
+        return angle == kLeft ? x - posX : posX - x;
+    };
+    const CharacterManager& m = g_CharacterManager;
+    for (const auto& object : m.objects) {
+        const cEnemyObjectBase& o = *object;
+        if (o.blockKind != 2 || o.removed || &o == this)
+            continue;
+        const float d = ahead(o.boxTop, o.boxBottom, o.boxLeft, o.boxRight, o.x, o.y);
+        if (d >= 0.0f && d < r)
+            r = d;
+    }
+    for (const auto& chip : m.chips) {
+        const cMapHitObjectBase& c = *chip;
+        if (c.kind != 2)
+            continue;
+        // Chips are measured at their near edge.
+        const float nearX = angle == kLeft ? c.right : c.left;
+        const float nearY = angle == kUp ? c.bottom : c.top;
+        const float d = ahead(c.top, c.bottom, c.left, c.right, nearX, nearY);
+        if (d >= 0.0f && d < r)
+            r = d;
+    }
+    reach = static_cast<std::int32_t>(r);
+
+    const auto inBeam = [&](const cPlayer& body) {
+        if (!(body.committedX >= boxLeft && body.committedX <= boxRight && body.committedY >= boxTop
+              && body.committedY <= boxBottom))
+            return false;
+        float along = 0.0f;
+        switch (angle) {
+        case kUp: along = y - body.committedY; break;
+        case kRight: along = body.committedX - x; break;
+        case kLeft: along = x - body.committedX; break;
+        default: along = body.committedY - y; break;
+        }
+        return along < r;
+    };
+    cPlayer& heroine = cPlayerObj;
+    switch (angle) {
+    case kLeft:
+        if (inBeam(heroine)) {
+            if (heroine.vx > -speed)
+                heroine.vx -= 0.9f;
+            heroine.x -= 3.0f;
+        }
+        break;
+    case kRight:
+        if (inBeam(heroine)) {
+            if (heroine.vx < speed)
+                heroine.vx += 0.9f;
+            heroine.x += 3.0f;
+        }
+        break;
+    case kDown:
+        if (inBeam(heroine)) {
+            if (heroine.vy < speed)
+                heroine.vy += 1.1f;
+            heroine.y += 0.1f;
+        }
+        break;
+    case kUp: {
+        const std::array<cPlayer*, 3> bodies {&cPlayerObj, &cDecoiObj, &cBinarySlimeObj};
+        const float viewTop = g_StageScene.ViewTop;
+        for (cPlayer* body : bodies) {
+            if (!inBeam(*body))
+                continue;
+            if (body->y > viewTop - 10.0f && body->vy > -2.0f) {
+                body->vy -= 2.5f;
+                body->y -= 0.4f;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void HosikuzuLaserHoudai::Draw()
+{
+    const float sx = g_StageCamera.ScrollX;
+    const float sy = g_StageCamera.ScrollY;
+    const float r = static_cast<float>(reach);
+    const float c = Brimel::Cos16(angle);
+    const float s = Brimel::Sin16(angle);
+    if (phase == 1 && subCounter % 3 == 0) {
+        const int lo = std::min(reach - 90, -16);
+        const int hi = reach - 90;
+        for (int i = 0; i < 2; ++i) {
+            const int across = RandBelow(33) - 16;
+            const int along = lo + RandBelow(static_cast<std::uint32_t>(std::max(1, hi - lo + 1)));
+            const float px = x + static_cast<float>(along) * c - static_cast<float>(across) * s;
+            const float py = y + static_cast<float>(along) * s + static_cast<float>(across) * c;
+            g_CharacterManager.CreateEffect(px, py, 1, 1.0f, angle, 0, 120, -1.0f, 0.5f, 0.0f, 120, 0);
+        }
+    }
+    pulse += pulseStep;
+    if (pulse >= 230 || pulse <= 150)
+        pulseStep = -pulseStep;
+
+    DrawCellBySlot(kSheet, 1, x - 5.0f * c - sx, y - 5.0f * s - sy, kPriority, angle, 0, 0.5f, 0.5f, 1.0f, 1.0f,
+                   MakeArgb(255, red, green, blue), true);
+    if (angle == kDown)
+        return;
+    float midX = x;
+    float midY = y;
+    if (angle == kUp)
+        midY = y + 16.0f - r / 2.0f;
+    else
+        midX = x + (-16.0f + r / 2.0f) * c;
+    DrawCellBySlot(kSheet, 2, midX - sx, midY - sy, kPriority, angle, 0, 0.5f, 0.5f, r / 32.0f, 1.0f,
+                   MakeArgb(64, red, green, blue), true);
+}

@@ -1,0 +1,39 @@
+#include "actors/gimmicks/BrakeBlock.hpp"
+
+#include "actors/gimmicks/ChangingBlocks.hpp"
+#include "app/cSEManager.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
+#include "scenes/cStageCamera.hpp"
+#include "world/CharacterManager.hpp"
+#include "world/MakeArgb.hpp"
+#include "world/cStageWorld.hpp"
+
+namespace {
+
+// The shot kinds that break it.
+constexpr std::int32_t kBreakingShotA = 8;
+constexpr std::int32_t kBreakingShotB = 9;
+
+} // namespace
+
+void BrakeBlock::Update()
+{
+    HitByPlayerBullets();
+    HitByEnemyBullets();
+    if (touchedTag != kBreakingShotA && touchedTag != kBreakingShotB)
+        return;
+    cSEManager::Player(eSePlayer::BrakeBlock).Play();
+    removed = 1;
+    // Gone means gone for everything that tests solid objects: shots and other objects test the
+    // block kind, not the removed flag.
+    blockKind = 0;
+    g_StageWorld.SetGridCell(tileColumn, tileRow, 0);
+    for (int k = 0; k < 4; ++k)
+        g_CharacterManager.CreateEffect(x, y, 7, 5.0f, RandomBlockAngle(), 3, 255, 0.0f, 1.0f, 0.0f, 0, 0);
+}
+
+void BrakeBlock::Draw()
+{
+    DrawCellBySlot(kSheet, 0, x - g_StageCamera.ScrollX, y - g_StageCamera.ScrollY, kPriority, 0, 0, 0.5f, 0.5f,
+                   scale * 1.5f, scale * 1.5f, MakeArgb(255, red, green, blue), true);
+}

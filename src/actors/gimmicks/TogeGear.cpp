@@ -1,0 +1,90 @@
+#include "actors/gimmicks/TogeGear.hpp"
+
+#include "app/cSEManager.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
+#include "scenes/cStageCamera.hpp"
+#include "world/CharacterManager.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr SoundEffectId kCutSound = 55;
+// Kinds a saw passes by: the staff roll, the trigger door, the moon piece and the event kinds
+// 210, 211 and 213.
+constexpr std::array<std::int32_t, 6> kUncut {200, 202, 210, 211, 212, 213};
+constexpr std::int32_t kSolidChip = 2;
+constexpr std::int32_t kPlatformChip = 5;
+constexpr std::int32_t kSpinStep = 800;
+constexpr std::array<std::int32_t, 4> kSparkHeadings {0, 0x4000, 0x8000, 0xC000};
+
+// One pair of sprays at (px, py) heading a.
+void SawPair(float px, float py, std::int32_t a)
+{
+    CharacterManager& m = g_CharacterManager;
+    m.CreateEffect(px, py, 1, 11.0f, a, 6, 255, 0.0f, 0.8f, -0.02f, 60, 0);
+    m.CreateEffect(px, py, 1, 18.0f, a + 2154, 6, 255, 0.0f, 0.8f, -0.02f, 60, 0);
+}
+
+// The sparks of a cut at (px, py): a pair in each of the four axis directions.
+void SawSparks(float px, float py)
+{
+    for (const std::int32_t a : kSparkHeadings)
+        SawPair(px, py, a);
+}
+
+} // namespace
+
+void TogeGear::Action()
+{
+    if (static_cast<float>(frameCounter) >= option)
+        MoveOnGround();
+}
+
+void TogeGear::Update()
+{
+    CharacterManager& m = g_CharacterManager;
+    for (std::size_t i = 0; i < m.objects.size(); ++i) {
+        cEnemyObjectBase& o = *m.objects[i];
+        if (!o.active || o.removed || o.id == id || std::find(kUncut.begin(), kUncut.end(), o.kind) != kUncut.end())
+            continue;
+        const float d = CharacterManager::Distance(nextX, nextY, o.x, o.y);
+        if (d > radius + o.radius)
+            continue;
+        o.removed = 1;
+        cSEManager::Play(kCutSound);
+        if (o.kind == kind) {
+            // Two saws of one kind break each other.
+            removed = 1;
+            for (const std::int32_t a : kSparkHeadings) {
+                SawPair(x, y, a);
+                SawPair(o.x, o.y, a);
+            }
+        } else {
+            SawSparks(o.x, o.y);
+        }
+    }
+    for (const auto& record : m.chips) {
+        cMapHitObjectBase& chip = *record;
+        if (chip.kind != kSolidChip && chip.kind != kPlatformChip)
+            continue;
+        if (CharacterManager::Distance(nextX, nextY, chip.x, chip.y) > static_cast<float>(chip.halfSizeX) + radius)
+            continue;
+        chip.destroyed = 1;
+        cSEManager::Play(kCutSound);
+        SawSparks(chip.x, chip.y);
+    }
+}
+
+void TogeGear::DrawBlade(float srcX, float srcY)
+{
+    spin += kSpinStep;
+    if (spin > 0xFFFF)
+        spin -= 0x10000;
+    DrawRectBySlot(kSheet, srcX, srcY, kSize, kSize, x - g_StageCamera.ScrollX - kSize / 2.0f,
+                   y - g_StageCamera.ScrollY - kSize / 2.0f, kSize, kSize, kPriority, spin, 0.5f, 0.5f, 0xFFFFFFFFu, 0);
+}
+
+void TogeGear::Draw() { DrawBlade(384.0f, 96.0f); }

@@ -1,6 +1,0 @@
-// SIGINT and SIGTERM act as the quit request, so the normal shutdown path (saves included) runs.
-#pragma once
-
-void InstallQuitSignalHandlers();
-bool QuitSignalled();
-void ClearQuitSignal();

@@ -1,0 +1,23 @@
+// The game's entry: installs the SDL backend, wires the higher layers into the application
+// core's hooks, and runs the program. Reads no command line or environment of its own.
+#include "app/AppGlobals.hpp"
+#include "app/Application.hpp"
+#include "game/GameLayer.hpp"
+#include "platform/QuitSignal.hpp"
+#include "platform/sdl/SdlBackend.hpp"
+
+#include <cstdlib>
+
+int main(int, char**)
+{
+    platform::sdl::InstallSdl();
+    platform::InstallQuitSignalHandlers();
+    WireGameHooks();
+    const int result = ApplicationMain();
+    // Saves and log are done. A loading thread stuck in a read would keep the backend's teardown
+    // (and the exit's own) waiting for it.
+    if (g_LoadersLeftRunning)
+        std::_Exit(result);
+    platform::Uninstall();
+    return result;
+}

@@ -1,0 +1,89 @@
+// Fixture of the town figures' and the tutorial board's tests: the whole game on the headless
+// backend with the generated data set (the figure sheets, the balloon pieces, font 0), a demo
+// stage entered as the stage select enters it, and helpers that make a figure through the
+// factory, put the decoy at an exact distance from it, and read the draw commands one call of
+// an object's draw queued.
+#pragma once
+
+#include "actors/DemoStageRun.hpp"
+
+#include "app/SaveData.hpp"
+#include "brimel/sprite/DrawQueue.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
+
+#include <vector>
+
+namespace towntest {
+
+class TownTest : public demostage::DemoStageRun
+{
+protected:
+    // The game started on stage (world, stage) with its pictures in, the stage's own objects
+    // removed (a test makes the ones it needs), the view at the origin and no decoy out.
+    bool OpenQuietStage(int world, int stage)
+    {
+        if (!StartGame())
+            return false;
+        OpenStage(world, stage);
+        if (!FramesUntilReady())
+            return false;
+        g_StageScene.Enter();
+        Frames(12);
+        for (const auto& o : g_CharacterManager.objects)
+            o->removed = 1;
+        g_CharacterManager.objects.clear();
+        g_StageCamera.ScrollX = 0.0f;
+        g_StageCamera.ScrollY = 0.0f;
+        cDecoiObj.active = 0;
+        return true;
+    }
+
+    // An object of `kind` made by the factory at (x, y), as a stage places one.
+    template <typename T = cEnemyObjectBase>
+    static T& Make(int kind, float x, float y, int param = 0)
+    {
+        cEnemyObjectBase* o = g_CharacterManager.CreateObject({.kind = kind, .param = param, .placeMark = 1, .x = x, .y = y});
+        EXPECT_NE(o, nullptr) << kind;
+        T* typed = dynamic_cast<T*>(o);
+        EXPECT_NE(typed, nullptr) << "kind " << kind << " is not made as the expected class";
+        return *typed;
+    }
+
+    // The decoy out and standing `dx` to the right of (x, y) as the distance measures it (at its
+    // hit centre, where it stood at the end of the last frame).
+    static void DecoyAt(float x, float y, float dx)
+    {
+        cDecoi& d = cDecoiObj;
+        d.active = 1;
+        d.decoyMode = 0;
+        d.committedX = x + dx;
+        d.committedY = y - static_cast<float>(d.hitCentreOffsetY);
+    }
+
+    // The commands queued while `f` runs.
+    template <typename F>
+    static std::vector<DrawCommand> Queued(F&& f)
+    {
+        DrawQueue.clear();
+        f();
+        std::vector<DrawCommand> out(DrawQueue.begin(), DrawQueue.end());
+        DrawQueue.clear();
+        return out;
+    }
+
+    static std::vector<DrawCommand> OnSheet(const std::vector<DrawCommand>& all, int slot)
+    {
+        std::vector<DrawCommand> out;
+        for (const DrawCommand& d : all)
+            if (d.sheet == SpriteSheetAt(slot))
+                out.push_back(d);
+        return out;
+    }
+
+    // The progress mark that shows the hermit (ids 60-69) to the current slot.
+    static void ProgressFlagOn() { g_SaveData.ProgressFlags[0][1] = 1; }
+
+    static int& TalkCounter(int k) { return g_SaveData.TalkCounters[0][static_cast<std::size_t>(k)]; }
+};
+
+} // namespace towntest

@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+"""Takes the X display away from the running game, on the display given by DISPLAY (Xvfb in CI),
+and checks that it ends as if its window was closed: exit code 0, globalsave.dat written, the
+loss and the shutdown logged. Two ways, each run twice (Xlib noticed the loss inside a GL call
+or outside it by chance):
+
+- xdotool windowkill: the X server closes the game's connection;
+- xdotool windowclose: another client destroys the game's window under it.
+
+The game runs from a copy of its binary in a temporary folder with the data set linked in.
+
+usage: display_lost.py <game binary>
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "VEXO VEXO NOOK ver1.01"
+EXPECTED = {
+    "windowkill": "display lost: the connection to the X server broke; the game ends as if its window was closed",
+    "windowclose": "display lost: the window was destroyed by another X client; the game ends as if its window "
+    "was closed",
+}
+
+
+def log_of(work):
+    try:
+        with open(os.path.join(work, "save", "Log.txt"), encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def run(game, data_bin, how):
+    work = tempfile.mkdtemp(prefix="display_lost_")
+    try:
+        shutil.copy2(game, os.path.join(work, "game"))
+        os.symlink(data_bin, os.path.join(work, "data.bin"))
+        env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        proc = subprocess.Popen([os.path.join(work, "game")], cwd="/", env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            deadline = time.time() + 30
+            while time.time() < deadline and "first frame presented\n" not in log_of(work):
+                time.sleep(0.1)
+            # A few frames later, so that the title is drawing.
+            time.sleep(0.5)
+            found = subprocess.run(["xdotool", "search", "--name", "^" + TITLE], capture_output=True, text=True)
+            windows = found.stdout.split()
+            if not windows:
+                print("FAIL %s: no game window appeared" % how)
+                return False
+            subprocess.run(["xdotool", how, windows[0]], check=False)
+            code = proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            print("FAIL %s: the game did not end after its display was lost:\n%s" % (how, log_of(work)))
+            return False
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        stderr = proc.stderr.read().decode("utf-8", "replace")
+        log = log_of(work)
+        failures = []
+        if code != 0:
+            failures.append("exit code %d" % code)
+        if not os.path.exists(os.path.join(work, "save", "globalsave.dat")):
+            failures.append("globalsave.dat was not written")
+        if EXPECTED[how] + "\n" not in log:
+            failures.append("the loss was not logged")
+        if not log.rstrip().endswith("shut down"):
+            failures.append("the shutdown was not logged")
+        if failures:
+            print("FAIL %s: %s\nlog:\n%s\nstandard error:\n%s" % (how, "; ".join(failures), log, stderr))
+            return False
+        print("%s: exit code 0, globalsave.dat written, loss and shutdown logged" % how)
+        return True
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    game = os.path.abspath(sys.argv[1])
+    data_bin = os.path.join(os.path.dirname(game), "data.bin")
+    if not os.path.exists(data_bin):
+        print("SKIP: no generated data beside the game")
+        return 0
+    ok = True
+    for how in ("windowkill", "windowclose", "windowkill", "windowclose"):
+        ok = run(game, data_bin, how) and ok
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
