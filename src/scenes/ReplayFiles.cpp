@@ -48,15 +48,22 @@ std::string DemoReplayPath(int world, int stage)
 
 std::string EncodeReplay(const ReplayChannels& channels)
 {
-    msgpack::sbuffer buffer(5 + 1 + kChannelCount * (3 + kFrameCount));
+    return EncodeReplay(channels, kChannelCount, kFrameCount);
+}
+
+std::string EncodeReplay(const ReplayChannels& channels, std::size_t channelCount, std::size_t frameCount)
+{
+    channelCount = std::min(channelCount, kChannelCount);
+    frameCount = std::min(frameCount, kFrameCount);
+    msgpack::sbuffer buffer(5 + 1 + channelCount * (3 + frameCount));
     msgpack::packer<msgpack::sbuffer> packer(buffer);
     packer.pack_unsigned_int(kReplayFileVersion);
-    packer.pack_array(static_cast<std::uint32_t>(kChannelCount));
-    for (const auto& channel : channels) {
-        packer.pack_array(static_cast<std::uint32_t>(kFrameCount));
+    packer.pack_array(static_cast<std::uint32_t>(channelCount));
+    for (std::size_t k = 0; k < channelCount; ++k) {
+        packer.pack_array(static_cast<std::uint32_t>(frameCount));
         // The channels are stored as ints but the file holds them as unsigned 32-bit values.
-        for (const std::int32_t value : channel)
-            packer.pack_unsigned_int(static_cast<std::uint32_t>(value));
+        for (std::size_t frame = 0; frame < frameCount; ++frame)
+            packer.pack_unsigned_int(static_cast<std::uint32_t>(channels[k][frame]));
     }
     return std::string(buffer.data(), buffer.size());
 }

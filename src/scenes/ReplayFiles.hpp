@@ -37,6 +37,11 @@ std::string DemoReplayPath(int world, int stage);
 // The file image of a set of channels (what SaveReplay writes).
 std::string EncodeReplay(const ReplayChannels& channels);
 
+// The file image of the first channelCount channels, each cut to its first frameCount values
+// (both at most the full counts): a file that sets those frames only. The full image above is
+// this with every channel and frame.
+std::string EncodeReplay(const ReplayChannels& channels, std::size_t channelCount, std::size_t frameCount);
+
 // Converts a whole file image into channels, only when the whole file converts: on false the
 // channels are as they were and error says why.
 bool DecodeReplay(const std::uint8_t* data, std::size_t size, ReplayChannels& channels, std::string& error);

@@ -134,6 +134,27 @@ TEST_F(ReplayFilesTest, SavedReplayHasTheLayoutsBytesAndLoadsBackAsADemoReplay)
     EXPECT_EQ(ReplayData::Channels[11][7199], -1);
 }
 
+// A cut image is the file the data tools write for those first channels and frames, and counts past
+// the full ones give the whole image.
+TEST_F(ReplayFilesTest, CutImageHoldsTheFirstChannelsAndFrames)
+{
+    auto channels = std::make_unique<ReplayChannels>();
+    ReplayDocument doc = Counting();
+    for (std::size_t k = 0; k < doc.channels.size(); ++k)
+        for (std::size_t f = 0; f < doc.channels[k].size(); ++f)
+            (*channels)[k][f] = static_cast<std::int32_t>(doc.channels[k][f]);
+    (*channels)[2][99] = -1;
+    (*channels)[2][100] = 300;
+
+    ReplayDocument cut;
+    for (std::size_t k = 0; k < 3; ++k)
+        cut.channels.emplace_back((*channels)[k].begin(), (*channels)[k].begin() + 100);
+    EXPECT_EQ(Hex(EncodeReplay(*channels, 3, 100)), Hex(toolkit::EncodeReplayFile(cut)));
+    cut.channels.clear();
+    EXPECT_EQ(EncodeReplay(*channels, 0, 5), toolkit::EncodeReplayFile(cut));
+    EXPECT_EQ(EncodeReplay(*channels, 13, 7201), EncodeReplay(*channels));
+}
+
 TEST_F(ReplayFilesTest, ReadingRules)
 {
     ReplayDocument eight = Counting();
