@@ -158,8 +158,16 @@ bool CheckDeterminism(const gamerun::StageSource& s, const gamerun::RouteScript&
     }
     const std::string trace = std::filesystem::temp_directory_path().string() + "/routecheck-" + s.FileStem() + "-"
         + std::to_string(::getpid()) + ".trace";
-    const std::string command = "'" + SelfPath() + "' --data '" + args.data + "' --stage " + s.FileStem()
-        + " --trace-out '" + trace + "'";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) on a chain of string + at -O2.
+    std::string command = "'";
+    command += SelfPath();
+    command += "' --data '";
+    command += args.data;
+    command += "' --stage ";
+    command += s.FileStem();
+    command += " --trace-out '";
+    command += trace;
+    command += "'";
     std::fflush(stdout);
     const int status = std::system(command.c_str());
     std::string freshSummary;
