@@ -46,9 +46,10 @@ TEST(DemoStageCoverageTest, EveryPlaceableClassStandsInADemoStage)
             placeable = true;
             placed = placed || kinds.count(id) > 0;
         }
-        if (placeable)
+        if (placeable) {
             EXPECT_TRUE(placed) << "no demo stage places class " << static_cast<int>(row.objectClass) << " (kind "
                                 << row.ids[0] << ")";
+        }
     }
 }
 

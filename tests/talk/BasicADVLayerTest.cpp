@@ -178,7 +178,7 @@ TEST_F(BasicADVLayerTest, ChoiceCursorWrapsAndDecideNeedsASelection)
 TEST_F(BasicADVLayerTest, ChoiceTextsAreShownAsGivenEvenWithAnAngleBracket)
 {
     int script = 0;
-    for (const std::vector<std::string> choices : {std::vector<std::string> {"1 < 2", "no"},
+    for (const std::vector<std::string>& choices : {std::vector<std::string> {"1 < 2", "no"},
                                                    std::vector<std::string> {"<b>yes", "no"}}) {
         SCOPED_TRACE(choices[0]);
         testing::internal::CaptureStdout();

@@ -260,7 +260,7 @@ TEST_F(EffectContactSheetTest, EveryEffectKindAndWipePattern)
             Capture(sheet, kScreenW / 2 - kTile / 2, kScreenH / 2 - kTile / 2, kTile, kTile, 1, tx, gy);
             if (a == 0)
                 firstAgeInk.push_back(InkOf(sheet, tx, gy, kTile, kTile));
-            Label(sheet, tx + 3, gy + kTile - 12, "@" + std::to_string(kAges[a]), 1);
+            Label(sheet, tx + 3, gy + kTile - 12, std::string("@").append(std::to_string(kAges[a])), 1);
         }
         Label(sheet, gx + 3, gy + 3, std::to_string(variant.kind) + "/" + std::to_string(variant.subtype));
     }
@@ -283,7 +283,7 @@ TEST_F(EffectContactSheetTest, EveryEffectKindAndWipePattern)
             }
             const int tx = gx + static_cast<int>(f) * kWipeTileW;
             Capture(sheet, 0, 0, kScreenW, kScreenH, 4, tx, gy);
-            Label(sheet, tx + 3, gy + kWipeTileH - 12, "@" + std::to_string(kWipeFrames[f]), 1);
+            Label(sheet, tx + 3, gy + kWipeTileH - 12, std::string("@").append(std::to_string(kWipeFrames[f])), 1);
         }
         Label(sheet, gx + 3, gy + 3, std::to_string(pattern));
     }

@@ -145,8 +145,9 @@ TEST_F(cDecoiTest, RecallFlightAcceleratesToFifteenAndEndsWithinTwentyPixels)
         expected = std::min(expected + 0.4f, 15.0f);
         EXPECT_FLOAT_EQ(d.vx, expected) << frames;
         EXPECT_NEAR(d.x - lastX, expected, 1e-3f) << frames;
-        if (frames == 1)
+        if (frames == 1) {
             EXPECT_FLOAT_EQ(d.vx, 1.4f);
+        }
         lastX = d.x;
         if (!d.active)
             break;
@@ -260,8 +261,9 @@ TEST_F(cDecoiTest, FreeMotionFrictionPosesAndFallCap)
         EXPECT_EQ(d.animationId, r.expectedId);
         EXPECT_FLOAT_EQ(d.x, x0 + r.expectedVx + 0.5f);
         EXPECT_FLOAT_EQ(d.y, y0 + r.expectedVy);
-        if (r.slippery)
+        if (r.slippery) {
             EXPECT_EQ(d.friction, 0.04f);
+        }
         if (r.expectedId == 9) {
             EXPECT_EQ(d.scaleY, 1.3f);
             EXPECT_EQ(d.scaleX, 1.2f);

@@ -280,8 +280,9 @@ TEST_F(cPlayerCollisionTest, DecoyEdgeRules)
         d.ClampToScreen();
         EXPECT_EQ(d.active != 0, r.active);
         EXPECT_EQ(ActiveEffects() - before, r.burst);
-        if (r.active)
+        if (r.active) {
             EXPECT_EQ(d.y, r.expectedY);
+        }
     }
     // An inactive decoy is not collided at all.
     SetView(0.0f, 0.0f);

@@ -180,8 +180,9 @@ TEST_F(cPlayerDrawTest, TimingsThatTheDrawingRuns)
         lastScale = h.scaleX;
         DrawOnce(h);
         ++draws;
-        if (draws < 7)
+        if (draws < 7) {
             EXPECT_EQ(h.scaleX, 1.0f);
+        }
     }
     EXPECT_EQ(h.animationId, 1);
     EXPECT_LE(lastScale, 0.6f + 1e-6f);

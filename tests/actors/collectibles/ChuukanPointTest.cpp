@@ -84,8 +84,9 @@ TEST_F(ChuukanPointTest, TakenWithinSixtyOfThePointAboveItAndOnlyOnce)
         point.subCounter = 12;
         point.Action();
         EXPECT_EQ(point.phase, c.taken ? 1 : 0);
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ(point.subCounter, 0);
+        }
         // Taken once: a second pass in reach changes nothing.
         const std::int32_t from = g_CharacterManager.effectCursor;
         point.Action();

@@ -209,8 +209,9 @@ TEST_F(CoinTest, TheBouncingCoinSlowsThenHomesOnTheHeroine)
     while (coin.phase == 1 && frames < 30) {
         Frame();
         ++frames;
-        if (coin.phase == 1)
+        if (coin.phase == 1) {
             EXPECT_EQ(coin.speed, 3.0f);
+        }
     }
     EXPECT_EQ(frames, 11);
     EXPECT_EQ(coin.phase, 2);
@@ -227,8 +228,9 @@ TEST_F(CoinTest, TheBouncingCoinSlowsThenHomesOnTheHeroine)
         EXPECT_FLOAT_EQ(coin.speed, speed <= 20.0f ? speed + 0.3f : speed);
         speed = coin.speed;
         const float now = CharacterManager::Distance(coin.x, coin.y, cPlayerObj.x, cPlayerObj.y);
-        if (i > 20)
+        if (i > 20) {
             EXPECT_LT(now, distance + 1.0f);
+        }
         distance = now;
     }
     EXPECT_FALSE(coin.active);
@@ -249,13 +251,16 @@ TEST_F(CoinTest, TheSparklingCoinSlowsByPoint16AndHomesAfterFifty)
             EXPECT_EQ((draws() >> 1) % 65537u, static_cast<std::uint32_t>(coin.angle));
             EXPECT_FLOAT_EQ(coin.speed, 5.0f - 0.16f);
         }
-        if (update >= 1 && update <= 30)
+        if (update >= 1 && update <= 30) {
             EXPECT_NEAR(coin.speed, std::max(0.0f, 5.0f - 0.16f * static_cast<float>(update)), 1e-4f) << update;
-        if (update > 30 && update <= 50)
+        }
+        if (update > 30 && update <= 50) {
             EXPECT_NEAR(coin.speed, 0.2f, 1e-4f) << update;
+        }
         EXPECT_EQ(coin.noWorldCollision, update > 50 ? 1 : 0) << update;
-        if (update > 50)
+        if (update > 50) {
             EXPECT_NEAR(coin.speed, 0.2f + 0.2f * static_cast<float>(update - 50), 1e-4f) << update;
+        }
         const float xAtUpdate = coin.x;
         coin.ResetContactFlags();
         coin.Update();

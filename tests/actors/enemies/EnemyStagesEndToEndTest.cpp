@@ -155,8 +155,9 @@ TEST_F(EnemyStagesEndToEndTest, SpawnerStageClearsAfterTheHousesReleaseTheirNeed
     bool flameShot = false;
     ASSERT_TRUE(RunToGoal(7200, [&] { flameShot = flameShot || AnyBulletOfPattern(41); }));
     for (const auto& o : g_CharacterManager.objects)
-        if (o->kind == 93)
+        if (o->kind == 93) {
             EXPECT_EQ(o->removed, 1);
+        }
     EXPECT_EQ(CountOfKind(37), 2);
     EXPECT_TRUE(flameShot);
     EXPECT_GE(Heard(eSePlayer::EnemyCreate), released + 1);

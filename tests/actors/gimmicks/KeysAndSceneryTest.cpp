@@ -140,9 +140,10 @@ TEST_F(KeysAndSceneryTest, TownTilesBySolidFrontAndUndrawnIds)
             EXPECT_EQ(std::make_tuple(cells[0].srcX, cells[0].srcY), std::make_tuple((r.id % 32) * 32.0f, (r.id / 32) * 32.0f));
             EXPECT_EQ(cells[0].priority, r.priority);
         }
-        if (r.solid)
+        if (r.solid) {
             EXPECT_EQ(g_StageWorld.GridCell(5, 6), 2) << r.id; // its own cell, (179 - 16) / 32 and (208 - 16) / 32
         g_StageWorld.SetGridCell(5, 6, cStageWorld::kCellEmpty);
+        }
         tile->removed = 1;
         tile->blockKind = 0;
     }

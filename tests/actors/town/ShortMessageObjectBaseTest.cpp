@@ -299,8 +299,9 @@ TEST_F(ShortMessageObjectBaseTest, GlyphRowsShowTheKeyboardsOrThePadsButton)
             EXPECT_NE(f.messageText.find(c.glyph), std::u16string::npos);
             const std::u16string start = c.k == 5 ? (language == 1 ? u"　斧は" : u"Axes leave") : u"";
             EXPECT_EQ(f.messageText.rfind(start, 0), 0u);
-            if (c.k == 6 && language == 1)
+            if (c.k == 6 && language == 1) {
                 EXPECT_EQ(f.messageText.front(), c.glyph);
+            }
             f.removed = 1;
         }
     g_InputFunc.KeyboardInUse = 0;

@@ -122,8 +122,9 @@ TEST(TownMessageTableTest, FixedTextsEmptyRowsAndJapaneseOnlyRows)
     // Every other row speaks in both languages.
     for (const TownMessageRow& row : kTownBaseMessages) {
         const bool silent = row.id == 40 || row.id == 50 || row.id == 60 || row.id == 503 || row.id == 504;
-        if (!silent && (row.id < 62 || row.id > 64))
+        if (!silent && (row.id < 62 || row.id > 64)) {
             EXPECT_FALSE(TownMessageText(row, false).empty()) << row.id;
+        }
     }
 }
 

@@ -405,8 +405,9 @@ TEST_F(TutorialStageTest, BothBoardsLoopWithTheirFiguresAndTheStageClears)
             if (k == 1 && phase == 1)
                 expected = 2;
             EXPECT_EQ(QuadsOver(b, 16), expected) << "board " << k << " frame " << frame;
-            if (k == 0)
+            if (k == 0) {
                 EXPECT_EQ(QuadsOver(b, 248), phase == 0 ? 1 : 0) << "frame " << frame;
+            }
         }
         EXPECT_EQ(QuadsOver(*boards[2], 16), 0);
         EXPECT_EQ(QuadsOver(*boards[2], 299), 2);
