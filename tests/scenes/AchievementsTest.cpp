@@ -224,8 +224,10 @@ TEST_F(AchievementsGameTest, ThirtyFifthUnlockAlsoUnlocksZeroWithItsOwnPopupAndS
 
     // Achievement.bin: the 36 ids in order behind a 16-bit array header.
     std::string expected = "DC 00 24";
-    for (int id = 0; id <= 35; ++id)
-        expected += " " + Hex(std::string(1, static_cast<char>(id)));
+    for (int id = 0; id <= 35; ++id) {
+        expected += ' ';
+        expected += Hex(std::string(1, static_cast<char>(id)));
+    }
     EXPECT_EQ(Hex(Folder().Read("save/Achievement.bin")), expected);
 
     // Shutdown writes the file once more (it was removed here to see that).

@@ -37,8 +37,11 @@ std::string Describe(const IMessageStructure& node)
 std::string Describe(const MessageNodes& nodes)
 {
     std::string out;
-    for (const auto& node : nodes)
-        out += (out.empty() ? "" : " ") + Describe(*node);
+    for (const auto& node : nodes) {
+        if (!out.empty())
+            out += ' ';
+        out += Describe(*node);
+    }
     return out;
 }
 
