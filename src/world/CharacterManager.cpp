@@ -258,7 +258,7 @@ void CharacterManager::PreMoveObjects()
         if (!runs)
             continue;
         if (o.vulnerable == 1) {
-            o.knockbackPrepared = 0;
+            o.knockback.prepared = 0;
             o.KnockbackStep();
         }
         o.Action();

@@ -255,17 +255,21 @@ public:
     std::uint8_t contact = 0;
     std::int32_t noShards = 0;
 
-    // Knock-back: the slide KnockbackStep runs after a hit, and what this object gives a body it
-    // hurts (knockbackBase as the speed for knockbackLength frames, along lastKnockbackAngle when
-    // that is set).
-    std::int32_t knockbackAngle = 0;
-    float knockbackSpeed = 0.0f;
-    std::int32_t knockbackFrames = 0;
-    float knockbackDecay = 0.8f;
-    float knockbackBase = 7.0f;
-    std::int32_t knockbackLength = 4;
-    std::int32_t lastKnockbackAngle = -1;
-    std::uint8_t knockbackPrepared = 0;
+    // Knock-back: the slide KnockbackStep runs after a hit (speed along angle while frames last,
+    // the speed falling by decay each frame), and what this object gives a body it hurts (base as
+    // the speed for length frames, along lastAngle when that is set, -1 meaning none).
+    struct Knockback
+    {
+        std::int32_t angle = 0;
+        float speed = 0.0f;
+        std::int32_t frames = 0;
+        float decay = 0.8f;
+        float base = 7.0f;
+        std::int32_t length = 4;
+        std::int32_t lastAngle = -1;
+        std::uint8_t prepared = 0;
+    };
+    Knockback knockback;
 
     // The shake a hit starts: PostUpdate offsets the drawing while frames count down.
     struct Shake

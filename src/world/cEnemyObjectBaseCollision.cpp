@@ -291,11 +291,11 @@ void cEnemyObjectBase::SeparateOverlaps()
             continue;
         // Away from o, give or take 1000 units.
         const std::int32_t away = WrapAdd(Brimel::Atan2Float(o.x - x, o.y - y), RandBelow(2001) + 31768);
-        knockbackBase = 4.0f;
-        knockbackSpeed = 4.0f;
-        knockbackFrames = 4;
-        knockbackAngle = away;
-        lastKnockbackAngle = away;
+        knockback.base = 4.0f;
+        knockback.speed = 4.0f;
+        knockback.frames = 4;
+        knockback.angle = away;
+        knockback.lastAngle = away;
     }
 }
 
@@ -484,8 +484,8 @@ void cEnemyObjectBase::CollideRect(float top, float bottom, float left, float ri
             landedThisTest = 1;
             const float below = bottom + halfSizeY + 4.0f;
             nextY = below;
-            if (Brimel::Sin16(knockbackAngle) * knockbackSpeed < 0.0f)
-                knockbackSpeed = 0.0f;
+            if (Brimel::Sin16(knockback.angle) * knockback.speed < 0.0f)
+                knockback.speed = 0.0f;
             fallSpeed = 0.0f;
             // boxTop is still the box from before this test.
             if (bottom > (below - y) + boxTop - 10.0f)
@@ -504,8 +504,8 @@ void cEnemyObjectBase::CollideRect(float top, float bottom, float left, float ri
             sideContact = 1;
             const float mid = (left + right) * 0.5f;
             if (mid > x) {
-                if (Brimel::Cos16(knockbackAngle) * knockbackSpeed > 0.0f)
-                    knockbackSpeed = 0.0f;
+                if (Brimel::Cos16(knockback.angle) * knockback.speed > 0.0f)
+                    knockback.speed = 0.0f;
                 if (!cover().left) {
                     contact = 1;
                     landedThisTest = 1;
@@ -514,8 +514,8 @@ void cEnemyObjectBase::CollideRect(float top, float bottom, float left, float ri
                     nextX = left - halfSizeX;
                 }
             } else if (mid < x) {
-                if (Brimel::Cos16(knockbackAngle) * knockbackSpeed < 0.0f)
-                    knockbackSpeed = 0.0f;
+                if (Brimel::Cos16(knockback.angle) * knockback.speed < 0.0f)
+                    knockback.speed = 0.0f;
                 if (!cover().right) {
                     contact = 1;
                     landedThisTest = 1;

@@ -130,7 +130,7 @@ void SprayShotSparks(const cEnemyObjectBase& o, const cPlayerBullet& shot, int n
         int base = 0;
         switch (row.aim) {
         case SparkAim::Knockback:
-            base = o.knockbackAngle;
+            base = o.knockback.angle;
             break;
         case SparkAim::Slide:
             base = cPlayerObj.slideDirection;
@@ -157,19 +157,19 @@ void TakeShotKnockback(cEnemyObjectBase& o, const cPlayerBullet& shot)
     // Heavier objects fly less far and for fewer frames; a running knock-back adds up.
     const float m = std::max(1.0f, o.mass);
     float k = shot.knockbackPower / m;
-    if (o.knockbackSpeed > 0.0f)
-        k = k * 0.5f + o.knockbackSpeed;
-    o.knockbackSpeed = k;
+    if (o.knockback.speed > 0.0f)
+        k = k * 0.5f + o.knockback.speed;
+    o.knockback.speed = k;
     std::int32_t f = shot.knockbackFrames;
-    if (o.knockbackFrames > 0)
-        f = f / 3 + o.knockbackFrames;
+    if (o.knockback.frames > 0)
+        f = f / 3 + o.knockback.frames;
     if (f >= 2 && m >= 3.0f)
         --f;
     if (f >= 2 && m >= 6.0f)
         --f;
-    o.knockbackFrames = f;
-    o.knockbackAngle = shot.knockbackAngleOverride >= 0.0f ? Brimel::SaturatingFloatToInt(shot.knockbackAngleOverride)
-                                                           : Brimel::Atan2Float(o.x - shot.x, o.y - shot.y);
+    o.knockback.frames = f;
+    o.knockback.angle = shot.knockbackAngleOverride >= 0.0f ? Brimel::SaturatingFloatToInt(shot.knockbackAngleOverride)
+                                                            : Brimel::Atan2Float(o.x - shot.x, o.y - shot.y);
 }
 
 // The marker some shot kinds leave beyond the object, along its knock-back.
@@ -192,9 +192,9 @@ void ShotMarker(const cEnemyObjectBase& o, const cPlayerBullet& shot)
 {
     for (const MarkerRow& row : kShotMarkers)
         if (row.shotKind == shot.kind) {
-            const int q = WrapAdd(o.knockbackAngle, RandBelow(4001) - 2000);
-            g_CharacterManager.CreateEffect({.x = AlongX(shot.x, row.distance, o.knockbackAngle),
-                                             .y = AlongY(shot.y, row.distance, o.knockbackAngle),
+            const int q = WrapAdd(o.knockback.angle, RandBelow(4001) - 2000);
+            g_CharacterManager.CreateEffect({.x = AlongX(shot.x, row.distance, o.knockback.angle),
+                                             .y = AlongY(shot.y, row.distance, o.knockback.angle),
                                              .kind = row.kind, .speed = row.speed, .angle = q, .alpha = 250,
                                              .scale = 0.8f, .subtype = row.subtype});
         }
@@ -240,15 +240,15 @@ void FullHitSparks(const cEnemyObjectBase& o, const cPlayerBullet& shot)
     }
     const float speed = 4.0f * RandFraction() + 9.0f;
     const int turn = AnyAngle();
-    CrossSparks(shot.x, shot.y, o.knockbackAngle, speed, turn, 4, true);
+    CrossSparks(shot.x, shot.y, o.knockback.angle, speed, turn, 4, true);
 }
 
 void GuardedSparks(const cEnemyObjectBase& o, const cPlayerBullet& shot)
 {
     if (shot.kind == kSlideSparkShotKind) {
-        const int flash = WrapAdd(o.knockbackAngle, RandBelow(4001) - 2000);
-        g_CharacterManager.CreateEffect({.x = AlongX(shot.x, 90.0f, o.knockbackAngle),
-                                         .y = AlongY(shot.y, 90.0f, o.knockbackAngle), .kind = EffectKind::kFlipBook11,
+        const int flash = WrapAdd(o.knockback.angle, RandBelow(4001) - 2000);
+        g_CharacterManager.CreateEffect({.x = AlongX(shot.x, 90.0f, o.knockback.angle),
+                                         .y = AlongY(shot.y, 90.0f, o.knockback.angle), .kind = EffectKind::kFlipBook11,
                                          .speed = 1.0f, .angle = flash, .alpha = 250 - 20 * o.recentHitCursor,
                                          .scale = 0.4f, .subtype = 12});
         SlideFan(shot, AnyAngle(), 2, true);
@@ -256,7 +256,7 @@ void GuardedSparks(const cEnemyObjectBase& o, const cPlayerBullet& shot)
     }
     const float speed = 4.0f * RandFraction() + 9.0f;
     const int turn = AnyAngle();
-    CrossSparks(shot.x, shot.y, o.knockbackAngle, speed, turn, 2, false);
+    CrossSparks(shot.x, shot.y, o.knockback.angle, speed, turn, 2, false);
 }
 
 // ---- Defeat ---------------------------------------------------------------------------------
@@ -376,20 +376,20 @@ void FallingDefeatSoundAndBurst(const cEnemyObjectBase& o)
 
 void cEnemyObjectBase::KnockbackStep()
 {
-    if (knockbackFrames >= 1) {
-        --knockbackFrames;
-        if (knockbackDecay > 0.0f) {
-            knockbackSpeed -= knockbackDecay;
-            if (knockbackSpeed <= 0.0f)
-                knockbackSpeed = 0.0f;
-            else if (knockbackSpeed >= 20.0f)
-                knockbackSpeed = 20.0f;
+    if (knockback.frames >= 1) {
+        --knockback.frames;
+        if (knockback.decay > 0.0f) {
+            knockback.speed -= knockback.decay;
+            if (knockback.speed <= 0.0f)
+                knockback.speed = 0.0f;
+            else if (knockback.speed >= 20.0f)
+                knockback.speed = 20.0f;
         }
-        nextX += knockbackSpeed * Brimel::Cos16(knockbackAngle);
-        nextY += knockbackSpeed * Brimel::Sin16(knockbackAngle);
+        nextX += knockback.speed * Brimel::Cos16(knockback.angle);
+        nextY += knockback.speed * Brimel::Sin16(knockback.angle);
     } else {
         ramming = 0;
-        knockbackSpeed = 0.0f;
+        knockback.speed = 0.0f;
     }
     UpdateHitBox();
 }
@@ -588,8 +588,8 @@ void cEnemyObjectBase::HitByPlayerBullets()
             } else {
                 if (slideSparkShot) {
                     cSEManager::Play(kSlideSparkHitSound);
-                    g_CharacterManager.SpawnCoin(x, y, 3, 4.0f * Brimel::Cos16(knockbackAngle),
-                                                 4.0f * Brimel::Sin16(knockbackAngle));
+                    g_CharacterManager.SpawnCoin(x, y, 3, 4.0f * Brimel::Cos16(knockback.angle),
+                                                 4.0f * Brimel::Sin16(knockback.angle));
                 } else {
                     cSEManager::Play(kHitSound);
                 }
@@ -634,7 +634,7 @@ void cEnemyObjectBase::HitByEnemyBullets()
         hitThisFrame = 1;
         hitPointX = b.x;
         hitPointY = b.y;
-        knockbackAngle = Brimel::Atan2Float(x - b.x, y - b.y);
+        knockback.angle = Brimel::Atan2Float(x - b.x, y - b.y);
     }
 }
 
@@ -645,7 +645,7 @@ void cEnemyObjectBase::TakeDamage(float amount, bool ignoreDefence)
         cSEManager::Play(kHitSound);
         const float sparkSpeed = 4.0f * RandFraction() + 9.0f;
         const int turn = AnyAngle();
-        CrossSparks(x, y, knockbackAngle, sparkSpeed, turn, 4, true);
+        CrossSparks(x, y, knockback.angle, sparkSpeed, turn, 4, true);
     }
     if (defence > 0.0f && !ignoreDefence) {
         amount = (amount - defence) / (defence * 0.2f + 1.0f);

@@ -596,11 +596,11 @@ TEST_F(CharacterManagerTest, PreMovePassRunsObjectsByTheirGate)
         p.holdTimer = c.hold;
         p.persistent = static_cast<std::uint8_t>(c.persistent);
         p.vulnerable = static_cast<std::uint8_t>(c.vulnerable);
-        p.knockbackPrepared = 1;
+        p.knockback.prepared = 1;
         M().objects.push_back(std::move(probe));
         M().PreMoveObjects();
         EXPECT_EQ(p.log, c.log);
-        EXPECT_EQ(p.knockbackPrepared, c.vulnerable && *c.log ? 0 : 1);
+        EXPECT_EQ(p.knockback.prepared, c.vulnerable && *c.log ? 0 : 1);
     }
 }
 

@@ -149,20 +149,20 @@ TEST_F(cEnemyObjectBaseCollisionTest, WallsStopAKnockbackDrivingIntoThem)
     for (const Case& c : cases) {
         cEnemyObjectBase o;
         o.SetPosition(c.x, 176);
-        o.knockbackSpeed = 5;
-        o.knockbackAngle = c.knockbackAngle;
+        o.knockback.speed = 5;
+        o.knockback.angle = c.knockbackAngle;
         o.CollideRect(160, 192, 160, 192, 2, 0, 0, 0);
-        EXPECT_EQ(o.knockbackSpeed, c.speedAfter) << c.x << " " << c.knockbackAngle;
+        EXPECT_EQ(o.knockback.speed, c.speedAfter) << c.x << " " << c.knockbackAngle;
     }
     // Under a ceiling an upward knock-back stops.
     cEnemyObjectBase o;
     o.SetPosition(176, 215);
     o.nextY = 205;
     o.UpdateHitBox();
-    o.knockbackSpeed = 5;
-    o.knockbackAngle = 0xC000;
+    o.knockback.speed = 5;
+    o.knockback.angle = 0xC000;
     o.CollideRect(160, 192, 160, 192, 2, 0, 0, 0);
-    EXPECT_EQ(o.knockbackSpeed, 0.0f);
+    EXPECT_EQ(o.knockback.speed, 0.0f);
 }
 
 TEST_F(cEnemyObjectBaseCollisionTest, EmbeddingHoldsTheFrameAndLaterBlocksDoNothing)
@@ -369,13 +369,13 @@ TEST_F(cEnemyObjectBaseCollisionTest, OverlappingObjectsPushApartByMass)
     const int spreadA = static_cast<int>((draws() >> 1) % 2001u);
     const int spreadB = static_cast<int>((draws() >> 1) % 2001u);
     // Away from the other, give or take 1000 units.
-    EXPECT_EQ(a.knockbackAngle, 0 + spreadA + 31768);
-    EXPECT_EQ(b.knockbackAngle, 0x8000 + spreadB + 31768);
+    EXPECT_EQ(a.knockback.angle, 0 + spreadA + 31768);
+    EXPECT_EQ(b.knockback.angle, 0x8000 + spreadB + 31768);
     for (const cEnemyObjectBase* o : {&a, &b}) {
-        EXPECT_EQ(o->lastKnockbackAngle, o->knockbackAngle);
-        EXPECT_EQ(o->knockbackSpeed, 4.0f);
-        EXPECT_EQ(o->knockbackBase, 4.0f);
-        EXPECT_EQ(o->knockbackFrames, 4);
+        EXPECT_EQ(o->knockback.lastAngle, o->knockback.angle);
+        EXPECT_EQ(o->knockback.speed, 4.0f);
+        EXPECT_EQ(o->knockback.base, 4.0f);
+        EXPECT_EQ(o->knockback.frames, 4);
     }
     // Their next four knock-back steps take them apart.
     for (int frame = 0; frame < 4; ++frame)
@@ -391,9 +391,9 @@ TEST_F(cEnemyObjectBaseCollisionTest, OverlappingObjectsPushApartByMass)
     cEnemyObjectBase& light = Add(520, 100);
     heavy.mass = 3;
     heavy.SeparateOverlaps();
-    EXPECT_EQ(heavy.knockbackFrames, 0);
+    EXPECT_EQ(heavy.knockback.frames, 0);
     light.SeparateOverlaps();
-    EXPECT_EQ(light.knockbackFrames, 4);
+    EXPECT_EQ(light.knockback.frames, 4);
 }
 
 TEST_F(cEnemyObjectBaseCollisionTest, PushApartNeedsBothPushableAndALiveNeighbourWithinTheRadii)
@@ -423,7 +423,7 @@ TEST_F(cEnemyObjectBaseCollisionTest, PushApartNeedsBothPushableAndALiveNeighbou
         other.active = c.otherActive;
         other.removed = c.otherRemoved;
         self.SeparateOverlaps();
-        EXPECT_EQ(self.knockbackFrames, c.pushed ? 4 : 0);
+        EXPECT_EQ(self.knockback.frames, c.pushed ? 4 : 0);
     }
     // With two overlapping neighbours the later one decides the heading.
     g_CharacterManager.objects.clear();
@@ -431,8 +431,8 @@ TEST_F(cEnemyObjectBaseCollisionTest, PushApartNeedsBothPushableAndALiveNeighbou
     Add(100, 120); // below
     Add(120, 100); // right, later in the list
     self.SeparateOverlaps();
-    EXPECT_GE(self.knockbackAngle, 0x8000 - 1000);
-    EXPECT_LE(self.knockbackAngle, 0x8000 + 1000);
+    EXPECT_GE(self.knockback.angle, 0x8000 - 1000);
+    EXPECT_LE(self.knockback.angle, 0x8000 + 1000);
 }
 
 } // namespace

@@ -193,9 +193,9 @@ TEST_F(cEnemyObjectBaseDamageTest, AHitKnocksBackTintsHoldsAndLeavesTheObjectInv
         cEnemyObjectBase& o = Target();
         o.mass = c.mass;
         o.ramming = c.ramming;
-        o.knockbackSpeed = c.speedBefore;
-        o.knockbackFrames = c.framesBefore;
-        o.knockbackAngle = 0x1234;
+        o.knockback.speed = c.speedBefore;
+        o.knockback.frames = c.framesBefore;
+        o.knockback.angle = 0x1234;
         o.red = 100;
         cPlayerBullet& s = Shot(0, 230, 240, 40, c.shotKind);
         s.knockbackPower = 8;
@@ -204,9 +204,9 @@ TEST_F(cEnemyObjectBaseDamageTest, AHitKnocksBackTintsHoldsAndLeavesTheObjectInv
         s.invincibilityFrames = 12;
         s.holdFrames = 3;
         o.HitByPlayerBullets();
-        EXPECT_FLOAT_EQ(o.knockbackSpeed, c.speedAfter);
-        EXPECT_EQ(o.knockbackFrames, c.framesAfter);
-        EXPECT_EQ(o.knockbackAngle, c.angleAfter);
+        EXPECT_FLOAT_EQ(o.knockback.speed, c.speedAfter);
+        EXPECT_EQ(o.knockback.frames, c.framesAfter);
+        EXPECT_EQ(o.knockback.angle, c.angleAfter);
         EXPECT_EQ(o.invincibleTimer, 12);
         EXPECT_EQ(o.holdTimer, 3);
         EXPECT_EQ(o.red, 230);
@@ -323,7 +323,7 @@ TEST_F(cEnemyObjectBaseDamageTest, EnemyBulletsOnlyTag)
     EXPECT_EQ(lantern.touchedTag, 6);
     EXPECT_EQ(lantern.hitThisFrame, 1);
     EXPECT_EQ(lantern.hitPointX, 250.0f);
-    EXPECT_EQ(lantern.knockbackAngle, 0x8000); // away from the bullet
+    EXPECT_EQ(lantern.knockback.angle, 0x8000); // away from the bullet
     EXPECT_EQ(lantern.hp, 100.0f);
     EXPECT_EQ(b.hp, 0.0f);
     EXPECT_EQ(ActiveEffects(), 0);
@@ -416,7 +416,7 @@ TEST_F(cEnemyObjectBaseDamageTest, TakeDamageDrawsItsSparksInOrder)
     cEnemyObjectBase o;
     o.SetPosition(200, 100);
     o.hp = 50;
-    o.knockbackAngle = 0x1000;
+    o.knockback.angle = 0x1000;
     const std::int32_t from = g_CharacterManager.effectCursor;
     o.TakeDamage(3, false);
     EXPECT_EQ(PlayedId(12), 2);

@@ -58,9 +58,9 @@ TEST_F(cEnemyObjectBaseTest, ConstructionGivesTheBaseDefaults)
     EXPECT_EQ(o.pushable, 1);
     EXPECT_EQ(o.power, 1);
     EXPECT_EQ(o.mass, 1.0f);
-    EXPECT_EQ(o.knockbackDecay, 0.8f);
-    EXPECT_EQ(o.knockbackBase, 7.0f);
-    EXPECT_EQ(o.lastKnockbackAngle, -1);
+    EXPECT_EQ(o.knockback.decay, 0.8f);
+    EXPECT_EQ(o.knockback.base, 7.0f);
+    EXPECT_EQ(o.knockback.lastAngle, -1);
     EXPECT_EQ(o.active, 0);
     EXPECT_TRUE(o.name.empty());
 }
@@ -420,14 +420,14 @@ TEST_F(cEnemyObjectBaseTest, GravityAndKnockbackHoldTheirLimits)
     for (const Case& c : cases) {
         cEnemyObjectBase o;
         o.SetPosition(0, 0);
-        o.knockbackSpeed = c.speed;
-        o.knockbackDecay = c.decay;
-        o.knockbackFrames = c.frames;
-        o.knockbackAngle = 0x4000;
+        o.knockback.speed = c.speed;
+        o.knockback.decay = c.decay;
+        o.knockback.frames = c.frames;
+        o.knockback.angle = 0x4000;
         o.ramming = 1;
         o.KnockbackStep();
-        EXPECT_FLOAT_EQ(o.knockbackSpeed, c.speedAfter) << c.speed;
-        EXPECT_EQ(o.knockbackFrames, c.framesAfter);
+        EXPECT_FLOAT_EQ(o.knockback.speed, c.speedAfter) << c.speed;
+        EXPECT_EQ(o.knockback.frames, c.framesAfter);
         EXPECT_FLOAT_EQ(o.nextY, c.frames > 0 ? c.speedAfter : 0.0f);
         EXPECT_EQ(o.ramming, c.frames > 0 ? 1 : 0);
     }

@@ -340,10 +340,10 @@ void cPlayer::UpdatePhysics()
         x += vx;
     x += pushX;
     y += vy + pushY;
-    if (knockbackFrames > 0) {
-        --knockbackFrames;
-        x += knockbackSpeed * Brimel::Cos16(knockbackAngle);
-        y += knockbackSpeed * Brimel::Sin16(knockbackAngle);
+    if (knockback.frames > 0) {
+        --knockback.frames;
+        x += knockback.speed * Brimel::Cos16(knockback.angle);
+        y += knockback.speed * Brimel::Sin16(knockback.angle);
     }
     UpdateHitBox();
 
@@ -451,10 +451,10 @@ void cPlayer::CheckDamageSources()
         b.hp -= 1.0f;
         g_SaveData.LastDamageText = b.EnemyBullet::name;
         g_StageScene.HitStopTimer = kBulletHitStop;
-        knockbackSpeed = b.knockbackBase;
-        knockbackFrames = b.knockbackLength;
-        knockbackAngle = b.lastKnockbackAngle >= 0 ? b.lastKnockbackAngle
-                                                   : CharacterManager::AngleTo(bx, by, committedX, committedY);
+        knockback.speed = b.knockback.base;
+        knockback.frames = b.knockback.length;
+        knockback.angle = b.knockback.lastAngle >= 0 ? b.knockback.lastAngle
+                                                     : CharacterManager::AngleTo(bx, by, committedX, committedY);
         Die(1, b.id + kBulletSourceBase);
     }
 }
@@ -576,10 +576,10 @@ void cPlayer::CollideObject()
     contactDamage = Brimel::SaturatingFloatToInt(o.damage);
     if (objectHitTaken)
         return;
-    knockbackSpeed = o.knockbackBase;
-    knockbackFrames = o.knockbackLength;
-    knockbackAngle =
-        o.lastKnockbackAngle >= 0 ? o.lastKnockbackAngle : CharacterManager::AngleTo(o.nextX, o.nextY, committedX, committedY);
+    knockback.speed = o.knockback.base;
+    knockback.frames = o.knockback.length;
+    knockback.angle =
+        o.knockback.lastAngle >= 0 ? o.knockback.lastAngle : CharacterManager::AngleTo(o.nextX, o.nextY, committedX, committedY);
     objectHitTaken = 1;
     o.AppendPlusCount(g_SaveData.LastDamageText);
     Die(contactDamage, o.id);
@@ -803,9 +803,9 @@ void cPlayer::Reset()
     launchFlag = 0;
     pushX = 0.0f;
     pushY = 0.0f;
-    knockbackSpeed = 0.0f;
-    knockbackAngle = 0;
-    knockbackFrames = 0;
+    knockback.speed = 0.0f;
+    knockback.angle = 0;
+    knockback.frames = 0;
     slideDirection = 0;
     facingLock = 0;
     jumping = 0;

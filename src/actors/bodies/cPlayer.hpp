@@ -160,9 +160,16 @@ public:
     std::uint8_t onSlipperyFloor = 0;
     float pushX = 0.0f;
     float pushY = 0.0f;
-    float knockbackSpeed = 0.0f;
-    std::int32_t knockbackAngle = 0;
-    std::int32_t knockbackFrames = 0;
+    // The slide a hurting object or bullet gives the body: speed px a frame along angle while
+    // frames last.
+    struct Knockback
+    {
+        float speed = 0.0f;
+        std::int32_t angle = 0;
+        std::int32_t frames = 0;
+        bool operator==(const Knockback&) const = default;
+    };
+    Knockback knockback;
     std::int32_t slideDirection = 0;
     float jumpPower = 13.8f;
     float maxFallSpeed = 14.0f;

@@ -66,14 +66,14 @@ protected:
         EndState s;
         const cPlayer& p = cPlayerObj;
         for (const float v : {p.x, p.y, p.vx, p.vy, p.committedX, p.committedY, p.scaleX, p.scaleY, p.returnX,
-                              p.returnY, p.knockbackSpeed})
+                              p.returnY, p.knockback.speed})
             s.values.push_back(v);
         for (const float v : p.trailX)
             s.values.push_back(v);
         for (const float v : p.trailY)
             s.values.push_back(v);
-        for (const std::int32_t v : {p.hp, p.animationId, p.movementMode, p.facing, p.knockbackAngle,
-                                     p.knockbackFrames, p.idleFrames, static_cast<std::int32_t>(p.onGround)})
+        for (const std::int32_t v : {p.hp, p.animationId, p.movementMode, p.facing, p.knockback.angle,
+                                     p.knockback.frames, p.idleFrames, static_cast<std::int32_t>(p.onGround)})
             s.values.push_back(v);
         const cStageScene& scene = g_StageScene;
         for (const std::int32_t v : {scene.State, scene.HitStopTimer, scene.PlayFrames, scene.SequenceFrames,

@@ -399,29 +399,29 @@ TEST_F(cPlayerCollisionTest, ObjectHitKnockBackAndLastDamageText)
     for (const Row& r : {Row {-1, 0}, Row {0x4000, 0x4000}}) {
         cPlayer& p = Fresh(240, 200, 10);
         TestObject& o = AddHarm(220.0f, 200.0f, 12.0f);
-        o.lastKnockbackAngle = r.lastAngle;
+        o.knockback.lastAngle = r.lastAngle;
         o.nextX = 200.0f;
         o.nextY = 200.0f;
-        o.knockbackBase = 5.5f;
-        o.knockbackLength = 9;
+        o.knockback.base = 5.5f;
+        o.knockback.length = 9;
         o.nameRank = 3;
         p.CollideWorld();
-        EXPECT_EQ(p.knockbackAngle, r.expectedAngle);
-        EXPECT_EQ(p.knockbackSpeed, 5.5f);
-        EXPECT_EQ(p.knockbackFrames, 9);
+        EXPECT_EQ(p.knockback.angle, r.expectedAngle);
+        EXPECT_EQ(p.knockback.speed, 5.5f);
+        EXPECT_EQ(p.knockback.frames, 9);
         EXPECT_EQ(p.contactDamage, 4);
         EXPECT_EQ(g_SaveData.LastDamageText, u"Test Harm+3");
         RemoveTestObjects();
     }
     // The knock-back moves the body in the next physics steps.
     cPlayer& p = cPlayerObj;
-    p.knockbackFrames = 2;
-    p.knockbackSpeed = 5.0f;
-    p.knockbackAngle = 0;
+    p.knockback.frames = 2;
+    p.knockback.speed = 5.0f;
+    p.knockback.angle = 0;
     const float x0 = p.x;
     p.UpdatePhysics();
     EXPECT_EQ(p.x, x0 + 5.0f);
-    EXPECT_EQ(p.knockbackFrames, 1);
+    EXPECT_EQ(p.knockback.frames, 1);
 }
 
 TEST_F(cPlayerCollisionTest, OneObjectHitPerFrame)
@@ -432,12 +432,12 @@ TEST_F(cPlayerCollisionTest, OneObjectHitPerFrame)
     first.name = u"First";
     TestObject& second = AddHarm(250.0f, 200.0f, 12.0f, 7.0f);
     second.name = u"Second";
-    second.lastKnockbackAngle = 0x8000;
+    second.knockback.lastAngle = 0x8000;
     p.CollideWorld();
     EXPECT_EQ(p.hp, 16);
     EXPECT_EQ(p.objectHitTaken, 1);
     EXPECT_EQ(p.contactDamage, 7); // the second still sets the contact damage
-    EXPECT_EQ(p.knockbackAngle, 0);
+    EXPECT_EQ(p.knockback.angle, 0);
     EXPECT_EQ(g_SaveData.LastDamageText, u"First");
     // The next frame's collision takes the next hit.
     g_StageScene.State = StageSceneState::Play;

@@ -276,13 +276,13 @@ TEST_F(cPlayerDamageTest, BulletKnockBack)
     for (const Row& r : {Row {-1, 0x4000}, Row {0x8000, 0x8000}}) {
         cPlayer& p = Fresh(240, 200, 10);
         EnemyBullet& b = Bullet(240.0f, 190.0f);
-        b.lastKnockbackAngle = r.lastAngle;
-        b.knockbackBase = 3.5f;
-        b.knockbackLength = 6;
+        b.knockback.lastAngle = r.lastAngle;
+        b.knockback.base = 3.5f;
+        b.knockback.length = 6;
         p.CheckDamageSources();
-        EXPECT_EQ(p.knockbackAngle, r.expectedAngle);
-        EXPECT_EQ(p.knockbackSpeed, 3.5f);
-        EXPECT_EQ(p.knockbackFrames, 6);
+        EXPECT_EQ(p.knockback.angle, r.expectedAngle);
+        EXPECT_EQ(p.knockback.speed, 3.5f);
+        EXPECT_EQ(p.knockback.frames, 6);
     }
 }
 

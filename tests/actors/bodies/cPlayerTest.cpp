@@ -111,7 +111,7 @@ TEST_F(cPlayerTest, ResetKeepsHitPointsAndPutsTheTrailOnTheBody)
     b.vy = -3.0f;
     b.homing = 1;
     b.movementMode = 3;
-    b.knockbackFrames = 7;
+    b.knockback.frames = 7;
     b.tintR = 200;
     b.gravityScale = 0.5f;
     b.animationId = 18;
@@ -128,7 +128,7 @@ TEST_F(cPlayerTest, ResetKeepsHitPointsAndPutsTheTrailOnTheBody)
     EXPECT_EQ(b.vy, 0.0f);
     EXPECT_EQ(b.homing, 0);
     EXPECT_EQ(b.movementMode, 0);
-    EXPECT_EQ(b.knockbackFrames, 0);
+    EXPECT_EQ(b.knockback.frames, 0);
     EXPECT_EQ(b.tintR, 64);
     EXPECT_EQ(b.gravityScale, 1.0f);
     EXPECT_EQ(b.previousAnimationId, 18);
