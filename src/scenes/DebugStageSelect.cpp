@@ -6,6 +6,7 @@
 #include "brimel/font/FontTable.hpp"
 #include "scenes/cStageScene.hpp"
 #include "scenes/cStageSelectScene.hpp"
+#include "world/DrawPriority.hpp"
 
 #include <cstdio>
 #include <string>
@@ -22,7 +23,7 @@ constexpr std::int32_t kWorldBelowZero = 8; // left below world 0 gives this
 constexpr std::int32_t kMoneyStep = 100;
 
 constexpr int kFont = 0;
-constexpr std::uint16_t kPriority = 33267;
+constexpr std::uint16_t kPriority = DrawPriority::kMenu;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr float kRowPitch = 40.0f;

@@ -8,6 +8,7 @@
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/MenuGlide.hpp"
 #include "scenes/cTitleScene.hpp"
+#include "world/DrawPriority.hpp"
 #include "world/MakeArgb.hpp"
 
 #include <algorithm>
@@ -38,11 +39,11 @@ constexpr int kHintCell = 16;
 constexpr int kUnlockedCell = 17;
 constexpr int kCursorCell = 18;
 
-constexpr std::uint16_t kBackPriority = 42767;
+constexpr std::uint16_t kBackPriority = DrawPriority::kScreenBack;
 constexpr std::uint16_t kThumbPriority = 42762;
 constexpr std::uint16_t kCursorPriority = 42757;
-constexpr std::uint16_t kLabelPriority = 33262;
-constexpr std::uint16_t kTextPriority = 33267;
+constexpr std::uint16_t kLabelPriority = DrawPriority::kMenuTop;
+constexpr std::uint16_t kTextPriority = DrawPriority::kMenu;
 
 constexpr float kOriginX = 139.0f;
 constexpr float kOriginY = 0.0f;

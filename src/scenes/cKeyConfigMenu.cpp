@@ -16,6 +16,7 @@
 #include "scenes/MenuHost.hpp"
 #include "scenes/cSettingsMenu.hpp"
 #include "talk/TalkHooks.hpp"
+#include "world/DrawPriority.hpp"
 #include "world/MakeArgb.hpp"
 
 #include <algorithm>
@@ -33,8 +34,8 @@ constexpr int kKeyConfigSheet = 275;
 constexpr int kQuestionSheet = 302;
 constexpr int kTextFont = 0;
 
-constexpr std::uint16_t kPanelPriority = 33267;
-constexpr std::uint16_t kHighlightPriority = 33262;
+constexpr std::uint16_t kPanelPriority = DrawPriority::kMenu;
+constexpr std::uint16_t kHighlightPriority = DrawPriority::kMenuTop;
 constexpr std::uint16_t kTextPriority = 33247;
 constexpr std::uint16_t kQuestionPriority = 33237;
 

@@ -16,6 +16,7 @@
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cStageScene.hpp"
 #include "talk/TalkHooks.hpp"
+#include "world/DrawPriority.hpp"
 #include "world/MakeArgb.hpp"
 
 #include <algorithm>
@@ -24,10 +25,10 @@
 namespace {
 
 constexpr int kSheet = 265;
-constexpr std::uint16_t kPanelAPriority = 33267;
+constexpr std::uint16_t kPanelAPriority = DrawPriority::kMenu;
 constexpr std::uint16_t kHighlightPriority = 33266;
 constexpr std::uint16_t kPanelBPriority = 33264;
-constexpr std::uint16_t kGaugePriority = 33262;
+constexpr std::uint16_t kGaugePriority = DrawPriority::kMenuTop;
 
 // Cells of sheet 265.
 constexpr int kPanelACell = 0;

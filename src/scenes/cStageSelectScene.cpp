@@ -21,6 +21,7 @@
 #include "scenes/cWipeManager.hpp"
 #include "world/CStageInfo.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/DrawPriority.hpp"
 #include "world/MakeArgb.hpp"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ constexpr int kOpenMarkCell = 2;
 constexpr int kClearedMarkCell = 3;
 constexpr int kBoardLowerCell = 4;
 constexpr int kLoadingSheet = 257;
-constexpr std::uint16_t kLoadingPriority = 42767;
+constexpr std::uint16_t kLoadingPriority = DrawPriority::kScreenBack;
 
 // The open-world limit counts worlds 1..17; eight cleared stages open the next world.
 constexpr int kLastCountedWorld = 17;

@@ -10,6 +10,7 @@
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/DrawPriority.hpp"
 #include "world/MakeArgb.hpp"
 
 #include <algorithm>
@@ -28,11 +29,11 @@ using Brimel::RandNext;
 using Brimel::Sin16;
 
 // Draw priorities (larger further back).
-constexpr std::uint16_t kPriorityWorld = 38767;   // most effects, among the map objects
-constexpr std::uint16_t kPriorityOverlay = 33257; // effects that follow the view
-constexpr std::uint16_t kPriorityScreen = 33267;  // title and wipe effects
+constexpr std::uint16_t kPriorityWorld = DrawPriority::kEffects; // most effects, among the map objects
+constexpr std::uint16_t kPriorityOverlay = 33257;                // effects that follow the view
+constexpr std::uint16_t kPriorityScreen = DrawPriority::kMenu;   // title and wipe effects
 constexpr std::uint16_t kPriorityFlame = 39817;
-constexpr std::uint16_t kPriorityDamageNumber = 38769;
+constexpr std::uint16_t kPriorityDamageNumber = DrawPriority::kNumbers;
 
 constexpr std::int32_t kGrey = 64; // neutral colour modulation of the effect sheets
 
@@ -756,7 +757,7 @@ void Debris(cEffect& e)
           .cell = Trunc(e.param),
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
-          .priority = 39767,
+          .priority = DrawPriority::kBody,
           .angle = e.drawAngle,
           .scaleX = e.scale,
           .scaleY = e.scale,
@@ -1403,8 +1404,8 @@ void HeroineStrip(cEffect& e, bool large)
     if (large)
         DrawRect({.slot = 16, .srcX = static_cast<float>(e.tick / 8 * 80 + 720), .srcY = 2400.0f, .srcWidth = 80.0f,
                   .srcHeight = 80.0f, .dstX = e.x - sx - 40.0f, .dstY = e.y - sy - 40.0f, .dstWidth = 80.0f,
-                  .dstHeight = 80.0f, .priority = 39777, .angle = e.drawAngle, .centreX = 0.0f, .centreY = 0.0f,
-                  .colour = 0xFF404040u});
+                  .dstHeight = 80.0f, .priority = DrawPriority::kShadow, .angle = e.drawAngle, .centreX = 0.0f,
+                  .centreY = 0.0f, .colour = 0xFF404040u});
     else
         DrawRect({.slot = 16, .srcX = static_cast<float>(e.tick / 7 * 40 + 720), .srcY = 80.0f, .srcWidth = 40.0f,
                   .srcHeight = 80.0f, .dstX = e.x - sx - 20.0f, .dstY = e.y - sy - 40.0f, .dstWidth = 40.0f,

@@ -5,6 +5,8 @@
 // CharacterManager; this class never owns others, and it moves only the bodies it carries.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -21,8 +23,8 @@ class cEnemyObjectBase
 {
 public:
     // Draw priorities of the helpers (larger is further back).
-    static constexpr std::uint16_t kBodyPriority = 39767;
-    static constexpr std::uint16_t kShadowPriority = 39777;
+    static constexpr std::uint16_t kBodyPriority = DrawPriority::kBody;
+    static constexpr std::uint16_t kShadowPriority = DrawPriority::kShadow;
     static constexpr std::uint16_t kBalloonPriority = 39710;
     static constexpr std::uint16_t kBalloonIconPriority = 39702;
     static constexpr int kBalloonSheet = 75;

@@ -6,6 +6,8 @@
 // are the bodies' code elsewhere.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -55,9 +57,9 @@ class cPlayer
 public:
     static constexpr int kBodySheet = 16;
     static constexpr int kRingSheet = 48;
-    static constexpr std::uint16_t kBodyPriority = 39747;
-    static constexpr std::uint16_t kAfterimagePriority = 39767;
-    static constexpr std::uint16_t kRingPriority = 38767;
+    static constexpr std::uint16_t kBodyPriority = DrawPriority::kHeroine;
+    static constexpr std::uint16_t kAfterimagePriority = DrawPriority::kBody;
+    static constexpr std::uint16_t kRingPriority = DrawPriority::kEffects;
 
     struct Box
     {

@@ -4,6 +4,8 @@
 // test the pool themselves to take damage, so nothing here hurts an object.
 #pragma once
 
+#include "world/DrawPriority.hpp"
+
 #include <cstdint>
 
 class cPlayerBullet
@@ -11,7 +13,7 @@ class cPlayerBullet
 public:
     // Draw priorities of the shot and of its glow (larger is further back).
     static constexpr std::uint16_t kPriority = 39769;
-    static constexpr std::uint16_t kGlowPriority = 39777;
+    static constexpr std::uint16_t kGlowPriority = DrawPriority::kShadow;
 
     virtual ~cPlayerBullet() = default;
 

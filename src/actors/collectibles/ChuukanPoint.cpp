@@ -7,6 +7,7 @@
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/DrawPriority.hpp"
 #include "world/SheetSlot.hpp"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ constexpr float kFrameHeight = 51.0f;
 constexpr float kFramesTop = 560.0f;
 constexpr std::int32_t kLastFrameCounter = 25;
 constexpr std::int32_t kDrawsPerFrame = 5;
-constexpr std::uint16_t kFlagPriority = 39767;
+constexpr std::uint16_t kFlagPriority = DrawPriority::kBody;
 
 } // namespace
 

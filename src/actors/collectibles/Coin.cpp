@@ -11,6 +11,7 @@
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/DrawPriority.hpp"
 #include "world/MakeArgb.hpp"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ constexpr int kCoinSheet = 248;
 constexpr int kCoinCell = 1;
 constexpr int kSparklingSheet = 63;
 constexpr int kSparklingCell = 1;
-constexpr std::uint16_t kCoinPriority = 39768;
+constexpr std::uint16_t kCoinPriority = DrawPriority::kCoin;
 constexpr std::uint32_t kSparklingColour = 0xF0464696u;
 
 using Brimel::RandBelow;

@@ -10,6 +10,7 @@
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/DrawPriority.hpp"
 
 #include <cstdint>
 
@@ -21,7 +22,7 @@ constexpr float kCollectorScale = 2.0f;
 constexpr std::int32_t kSpinPerDraw = 100;
 constexpr int kMoonSheet = 248;
 constexpr int kMoonCell = 0;
-constexpr std::uint16_t kMoonPriority = 38767;
+constexpr std::uint16_t kMoonPriority = DrawPriority::kEffects;
 constexpr std::uint32_t kMoonColour = 0xFF404040u;
 
 } // namespace

@@ -2,6 +2,7 @@
 // faint while 0; the colour switches of its colour (direction) flip it. It never flips itself.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -10,7 +11,7 @@ class ColorBlock : public cEnemyObjectBase
 {
 public:
     static constexpr int kSheet = 242;
-    static constexpr std::uint16_t kPriority = 40257;
+    static constexpr std::uint16_t kPriority = DrawPriority::kBlock;
     static constexpr std::int32_t kOpenAlpha = 80;
 
     void Update() override;

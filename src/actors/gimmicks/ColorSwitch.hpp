@@ -3,6 +3,7 @@
 // bodies stand on it, and must be left for a frame before it flips again.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ class ColorSwitch : public cEnemyObjectBase
 {
 public:
     static constexpr int kSheet = 241;
-    static constexpr std::uint16_t kPriority = 40257;
+    static constexpr std::uint16_t kPriority = DrawPriority::kBlock;
     static constexpr std::int32_t kStoredKind = 131;
     static constexpr std::int32_t kBlockKind = 151;
 

@@ -3,6 +3,7 @@
 // turns the other way). It fires once, spins while the stage turns and is gone after.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -15,8 +16,8 @@ public:
     static constexpr int kSheet = 247;
     static constexpr int kCell = 1;
     static constexpr int kDigitSheet = 260;
-    static constexpr std::uint16_t kPriority = 39768;
-    static constexpr std::uint16_t kDigitPriority = 38769;
+    static constexpr std::uint16_t kPriority = DrawPriority::kCoin;
+    static constexpr std::uint16_t kDigitPriority = DrawPriority::kNumbers;
 
     // While in view and not yet fired: the decoy, the mirrored body and the heroine within 20 px
     // are snapped onto it (all of them in one frame), and the stage starts turning.

@@ -3,6 +3,7 @@
 // and a body must leave it before it can be thrown again.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class MoveArrow : public cEnemyObjectBase
 {
 public:
     static constexpr int kSheet = 240;
-    static constexpr std::uint16_t kPriority = 40257;
+    static constexpr std::uint16_t kPriority = DrawPriority::kBlock;
 
     // The heroine, then the decoy and the mirrored body while active.
     void Update() override;

@@ -3,6 +3,7 @@
 // wall: those of the direction it hit, or all of them when it is buried in one.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class ScrollLockBlock : public cEnemyObjectBase
 {
 public:
     static constexpr int kSheet = 246;
-    static constexpr std::uint16_t kPriority = 40257;
+    static constexpr std::uint16_t kPriority = DrawPriority::kBlock;
 
     // Carries the bodies recorded on it, then moves by its state (param): 0 and 1 move (1 once),
     // 2 rests.

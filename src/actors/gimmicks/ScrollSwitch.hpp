@@ -4,6 +4,7 @@
 // camera's velocity only; the camera moves the view.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -14,8 +15,8 @@ public:
     static constexpr int kSheet = 247;
     static constexpr int kCell = 0;
     static constexpr int kDigitSheet = 260;
-    static constexpr std::uint16_t kPriority = 39768;
-    static constexpr std::uint16_t kDigitPriority = 38769;
+    static constexpr std::uint16_t kPriority = DrawPriority::kCoin;
+    static constexpr std::uint16_t kDigitPriority = DrawPriority::kNumbers;
     static constexpr std::int32_t kStopRequest = 10; // phase set by a scroll-lock block
     static constexpr std::int32_t kDriving = 1;      // phase while it drives the view
 

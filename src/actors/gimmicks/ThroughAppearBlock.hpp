@@ -3,6 +3,7 @@
 // outside it). Latches mark who went in; they are never cleared. It changes only itself.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ class ThroughAppearBlock : public cEnemyObjectBase
 {
 public:
     static constexpr int kSheet = 243;
-    static constexpr std::uint16_t kPriority = 40257;
+    static constexpr std::uint16_t kPriority = DrawPriority::kBlock;
     // phase: open, closed.
     static constexpr std::int32_t kOpen = 0;
     static constexpr std::int32_t kClosed = 1;

@@ -2,6 +2,7 @@
 // square is hurt; the heroine's hurt ends her attempt, the decoy and the mirrored body vanish.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -10,7 +11,7 @@ class TogeBall : public cEnemyObjectBase
 {
 public:
     static constexpr int kSheet = 254;
-    static constexpr std::uint16_t kPriority = 39767;
+    static constexpr std::uint16_t kPriority = DrawPriority::kBody;
 
     void Update() override;
     // Cell param of the spike-ball sheet at its place.

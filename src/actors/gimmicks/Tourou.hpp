@@ -3,6 +3,7 @@
 // lighting tag to whatever touches it. It changes only itself.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
@@ -12,7 +13,7 @@ class Tourou : public cEnemyObjectBase
 {
 public:
     static constexpr int kSheet = SheetSlot::kObjects;
-    static constexpr std::uint16_t kPriority = 40762;
+    static constexpr std::uint16_t kPriority = DrawPriority::kBackScenery;
     // phase: dark, lit.
     static constexpr std::int32_t kDark = 0;
     static constexpr std::int32_t kLit = 1;

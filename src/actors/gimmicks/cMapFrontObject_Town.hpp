@@ -3,6 +3,7 @@
 // It places itself on its first draw; it changes nothing beyond itself and its grid cell.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <array>
@@ -12,7 +13,7 @@ class cMapFrontObject_Town : public cEnemyObjectBase
 {
 public:
     static constexpr int kSheet = 8; // the map chips
-    static constexpr std::uint16_t kBackPriority = 40762;
+    static constexpr std::uint16_t kBackPriority = DrawPriority::kBackScenery;
     static constexpr std::uint16_t kFrontPriority = 39717;
     // Chip ids from this one on have no cell on the map-chip sheet: they are never drawn.
     static constexpr std::int32_t kFirstUndrawnId = 992;

@@ -4,10 +4,11 @@
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
+#include "world/DrawPriority.hpp"
 
 namespace {
 
-constexpr std::uint16_t kPriority = 39767;
+constexpr std::uint16_t kPriority = DrawPriority::kBody;
 constexpr std::uint32_t kNeutral = 0xFF404040u;
 // Drawn at twice its size from this far left of and above its centre.
 constexpr float kLeftOfCentre = 32.0f;

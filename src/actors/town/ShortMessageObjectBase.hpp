@@ -4,6 +4,7 @@
 // save slot. It never answers to the heroine herself, only to the decoy.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/SheetSlot.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
@@ -13,8 +14,8 @@
 class ShortMessageObjectBase : public cEnemyObjectBase
 {
 public:
-    static constexpr std::uint16_t kFigurePriority = 39767;
-    static constexpr std::uint16_t kHermitPriority = 40762; // id 62 stands behind the others
+    static constexpr std::uint16_t kFigurePriority = DrawPriority::kBody;
+    static constexpr std::uint16_t kHermitPriority = DrawPriority::kBackScenery; // id 62 stands behind the others
     static constexpr std::uint16_t kStatueFrontPriority = 39667;
     static constexpr std::uint16_t kBalloonPriority = 33277;
     static constexpr int kBalloonSheet = 272;

@@ -4,6 +4,7 @@
 // the demonstration moves with the drawn frames; the board itself never moves or saves anything.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -16,8 +17,8 @@ public:
     static constexpr int kBodySheet = 16;
     static constexpr std::uint16_t kSignPriority = 40367;
     static constexpr std::uint16_t kGlassPriority = 38667;
-    static constexpr std::uint16_t kMoonPriority = 38767;
-    static constexpr std::uint16_t kFigurePriority = 39747;
+    static constexpr std::uint16_t kMoonPriority = DrawPriority::kEffects;
+    static constexpr std::uint16_t kFigurePriority = DrawPriority::kHeroine;
 
     // A miniature body of the demonstration.
     struct Figure
