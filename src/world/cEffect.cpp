@@ -616,7 +616,7 @@ enum class FlipColour : int
 
 struct FlipBookRow
 {
-    int kind;
+    EffectKind kind;
     int slot;
     FlipAdvance advance;
     FlipColour colourRule;
@@ -625,19 +625,19 @@ struct FlipBookRow
 };
 
 inline constexpr std::array<FlipBookRow, 10> kFlipBooks {{
-    {11, 88, FlipAdvance::EvenAgeUpTo3, FlipColour::SubtypeRecord, 0, 8},
-    {12, 89, FlipAdvance::EveryThird, FlipColour::SubtypeRecord, 0, 9},
-    {13, 86, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFA404040u, 12},
-    {14, 87, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFA404040u, 9},
-    {15, 82, FlipAdvance::EvenAge, FlipColour::Subtype250, 0, 12},
-    {16, 85, FlipAdvance::EvenAge, FlipColour::Fixed, 0xFA404040u, 12},
-    {17, 80, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFA40FF50u, 15},
-    {18, 84, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFA404040u, 27},
-    {19, 83, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFF404040u, 12},
-    {21, 81, FlipAdvance::None, FlipColour::Fixed, 0xFA404040u, 30},
+    {EffectKind::kFlipBook11, 88, FlipAdvance::EvenAgeUpTo3, FlipColour::SubtypeRecord, 0, 8},
+    {EffectKind::kFlipBook12, 89, FlipAdvance::EveryThird, FlipColour::SubtypeRecord, 0, 9},
+    {EffectKind::kFlipBook13, 86, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFA404040u, 12},
+    {EffectKind::kFlipBook14, 87, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFA404040u, 9},
+    {EffectKind::kFlipBook15, 82, FlipAdvance::EvenAge, FlipColour::Subtype250, 0, 12},
+    {EffectKind::kFlipBook16, 85, FlipAdvance::EvenAge, FlipColour::Fixed, 0xFA404040u, 12},
+    {EffectKind::kFlipBook17, 80, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFA40FF50u, 15},
+    {EffectKind::kFlipBook18, 84, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFA404040u, 27},
+    {EffectKind::kFlipBook19, 83, FlipAdvance::EveryThird, FlipColour::Fixed, 0xFF404040u, 12},
+    {EffectKind::kFlipBook21, 81, FlipAdvance::None, FlipColour::Fixed, 0xFA404040u, 30},
 }};
 
-const FlipBookRow* FindFlipBook(int kind)
+const FlipBookRow* FindFlipBook(EffectKind kind)
 {
     for (const FlipBookRow& row : kFlipBooks)
         if (row.kind == kind)
@@ -647,16 +647,16 @@ const FlipBookRow* FindFlipBook(int kind)
 
 // Orange by default; the subtypes that the flip-book kinds know turn it blue, amber, yellow or
 // green.
-void FlipBookSubtypeColour(int kind, int subtype, std::int32_t& r, std::int32_t& g, std::int32_t& b)
+void FlipBookSubtypeColour(EffectKind kind, int subtype, std::int32_t& r, std::int32_t& g, std::int32_t& b)
 {
     r = 255, g = 104, b = 64;
     if (subtype == 11)
         r = 64, g = 104, b = 255;
-    else if (kind == 11 && subtype == 12)
+    else if (kind == EffectKind::kFlipBook11 && subtype == 12)
         r = 255, g = 134, b = 64;
-    else if (kind == 12 && subtype == 15)
+    else if (kind == EffectKind::kFlipBook12 && subtype == 15)
         r = 232, g = 232, b = 64;
-    else if (kind == 15 && subtype == 13)
+    else if (kind == EffectKind::kFlipBook15 && subtype == 13)
         r = 64, g = 255, b = 130;
 }
 
@@ -1628,7 +1628,7 @@ KindRule RuleOf(std::int32_t type)
     case EffectKind::kFlipBook18:
     case EffectKind::kFlipBook19:
     case EffectKind::kFlipBook21:
-        return [](cEffect& e) { FlipBook(e, *FindFlipBook(e.type)); };
+        return [](cEffect& e) { FlipBook(e, *FindFlipBook(static_cast<EffectKind>(e.type))); };
     case EffectKind::kSmokeRing: return &SmokeRing;
     case EffectKind::kImplode: return &Implode;
     case EffectKind::kDebris: return &Debris;
