@@ -8,9 +8,6 @@ constexpr float kChaseSpeed = 3.5f;
 constexpr int kTurnStep = 200;
 constexpr float kNoticeDistance = 170.0f;
 constexpr int kCalmFrames = 60;
-constexpr int kDashFrames = 12;
-constexpr float kDashSpeed = 12.0f;
-constexpr int kRestFrames = 20;
 
 } // namespace
 
@@ -18,27 +15,13 @@ void ChaseUsagi::Action()
 {
     if (param == usagi::kKnockedBack) {
         usagi::KnockedBackStep(*this);
+    } else if (phase == 0) {
+        speed = kChaseSpeed;
+        HomeOnPlayer(kTurnStep);
+        if (DistanceToCharacter(0) <= kNoticeDistance && frameCounter >= kCalmFrames)
+            usagi::EnterPhase(*this, 1);
     } else {
-        switch (phase) {
-        case 0:
-            speed = kChaseSpeed;
-            HomeOnPlayer(kTurnStep);
-            if (DistanceToCharacter(0) <= kNoticeDistance && frameCounter >= kCalmFrames)
-                usagi::EnterPhase(*this, 1);
-            break;
-        case 1:
-            CastAtPlayer();
-            break;
-        case 2:
-            ChargeAndReturn(kDashFrames, kDashSpeed);
-            break;
-        case 3:
-            if (frameCounter >= kRestFrames)
-                usagi::EnterPhase(*this, 0);
-            break;
-        default:
-            break;
-        }
+        usagi::AttackPhases(*this);
     }
     SetFacingFromAngle(angle);
 }

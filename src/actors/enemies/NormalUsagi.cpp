@@ -8,9 +8,6 @@ constexpr float kWalkSpeed = 2.5f;
 constexpr float kNoticeDistance = 170.0f;
 constexpr int kCalmFrames = 60; // no attack before this frame
 constexpr int kReaimFrames = 240;
-constexpr int kDashFrames = 12;
-constexpr float kDashSpeed = 12.0f;
-constexpr int kRestFrames = 20;
 
 } // namespace
 
@@ -18,31 +15,17 @@ void NormalUsagi::Action()
 {
     if (param == usagi::kKnockedBack) {
         usagi::KnockedBackStep(*this);
-    } else {
-        switch (phase) {
-        case 0:
-            speed = kWalkSpeed;
-            MoveWithGravity();
-            if (frameCounter >= kReaimFrames) {
-                angle = AngleToPlayer(0);
-                frameCounter = 0;
-            }
-            if (DistanceToCharacter(0) <= kNoticeDistance && frameCounter >= kCalmFrames)
-                usagi::EnterPhase(*this, 1);
-            break;
-        case 1:
-            CastAtPlayer();
-            break;
-        case 2:
-            ChargeAndReturn(kDashFrames, kDashSpeed);
-            break;
-        case 3:
-            if (frameCounter >= kRestFrames)
-                usagi::EnterPhase(*this, 0);
-            break;
-        default:
-            break;
+    } else if (phase == 0) {
+        speed = kWalkSpeed;
+        MoveWithGravity();
+        if (frameCounter >= kReaimFrames) {
+            angle = AngleToPlayer(0);
+            frameCounter = 0;
         }
+        if (DistanceToCharacter(0) <= kNoticeDistance && frameCounter >= kCalmFrames)
+            usagi::EnterPhase(*this, 1);
+    } else {
+        usagi::AttackPhases(*this);
     }
     SetFacingFromAngle(angle);
 }

@@ -4,6 +4,14 @@
 
 #include <cstdint>
 
+namespace {
+
+constexpr int kDashFrames = 12;
+constexpr float kDashSpeed = 12.0f;
+constexpr int kRestFrames = 20;
+
+} // namespace
+
 namespace usagi {
 
 void EnterPhase(cEnemyObjectBase& o, int phase)
@@ -24,6 +32,24 @@ void KnockedBackStep(cEnemyObjectBase& o)
     if (o.frameCounter >= 240) {
         o.param = 0;
         EnterPhase(o, 0);
+    }
+}
+
+void AttackPhases(cEnemyObjectBase& o)
+{
+    switch (o.phase) {
+    case 1:
+        o.CastAtPlayer();
+        break;
+    case 2:
+        o.ChargeAndReturn(kDashFrames, kDashSpeed);
+        break;
+    case 3:
+        if (o.frameCounter >= kRestFrames)
+            EnterPhase(o, 0);
+        break;
+    default:
+        break;
     }
 }
 
