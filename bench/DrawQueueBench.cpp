@@ -64,7 +64,7 @@ void RunDrawQueue(benchmark::State& state, bool rasterise)
         }
         FlushDrawQueue();
         backend.HeadlessGraphicsPart().Flip();
-        benchmark::DoNotOptimize(DrawQueue.data());
+        benchmark::DoNotOptimize(g_DrawQueue.data());
     }
     state.SetItemsProcessed(state.iterations() * kCommands);
     sheet.Unload();

@@ -518,7 +518,7 @@ TEST_F(SettingsEndToEndTest, KeyConfigurationDrawsEverythingOnTheScreen)
     // Everything the screen draws: its panels and highlights (33267, 33262) and its texts (33247).
     const auto ownCommands = [] {
         std::vector<DrawCommand> out;
-        for (const DrawCommand& c : DrawQueue)
+        for (const DrawCommand& c : g_DrawQueue)
             if (c.priority == 33247 || c.priority == 33262 || c.priority == 33267)
                 out.push_back(c);
         return out;

@@ -51,7 +51,7 @@ bool CSpriteSheet::DrawRect(float srcX, float srcY, float srcWidth, float srcHei
     command.centreX = centreX;
     command.centreY = centreY;
     command.flip = flip;
-    DrawQueue.push_back(command);
+    g_DrawQueue.push_back(command);
     return true;
 }
 
@@ -83,7 +83,7 @@ bool CSpriteSheet::DrawCell(int cell, float x, float y, std::uint16_t priority, 
         command.startY = startY;
         command.endX = endX;
         command.endY = endY;
-        DrawQueue.push_back(command);
+        g_DrawQueue.push_back(command);
         return true;
     }
 
@@ -121,6 +121,6 @@ bool CSpriteSheet::DrawCell(int cell, float x, float y, std::uint16_t priority, 
     command.flip = flip;
     if (!(command.srcWidth > 0.0f) || !(command.srcHeight > 0.0f))
         return false;
-    DrawQueue.push_back(command);
+    g_DrawQueue.push_back(command);
     return true;
 }

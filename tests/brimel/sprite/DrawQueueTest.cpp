@@ -33,7 +33,7 @@ protected:
     DrawQuadGeometry Geometry(std::size_t index)
     {
         DrawQuadGeometry g;
-        EXPECT_TRUE(ComputeDrawQuad(DrawQueue.at(index), g));
+        EXPECT_TRUE(ComputeDrawQuad(g_DrawQueue.at(index), g));
         return g;
     }
 
@@ -58,7 +58,7 @@ TEST_F(DrawQueueTest, OnlyDrawableCommandsAreQueued)
     EXPECT_TRUE(cells.DrawCell(1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0x01FFFFFF, false));
     EXPECT_FALSE(DrawCell({.slot = 450})) << "slot outside the table";
     EXPECT_FALSE(DrawRect({.slot = -1, .srcWidth = 8, .srcHeight = 8, .dstWidth = 8, .dstHeight = 8}));
-    EXPECT_EQ(DrawQueue.size(), 3u);
+    EXPECT_EQ(g_DrawQueue.size(), 3u);
 }
 
 TEST_F(DrawQueueTest, FlushKeepsQueueOrderAmongEqualPrioritiesPastThirtyTwoCommands)
@@ -73,16 +73,16 @@ TEST_F(DrawQueueTest, FlushKeepsQueueOrderAmongEqualPrioritiesPastThirtyTwoComma
         expected.emplace_back(priorities[i % 6], i);
     std::stable_sort(expected.begin(), expected.end(), [](auto a, auto b) { return a.first > b.first; });
     FlushDrawQueue();
-    ASSERT_EQ(DrawQueue.size(), 100u) << "the flush does not empty the queue";
+    ASSERT_EQ(g_DrawQueue.size(), 100u) << "the flush does not empty the queue";
     const auto& quads = Graphics().Quads();
     ASSERT_EQ(quads.size(), 100u);
     for (std::size_t k = 0; k < 100; ++k) {
-        EXPECT_EQ(DrawQueue[k].priority, expected[k].first) << k;
-        EXPECT_EQ(static_cast<int>(DrawQueue[k].srcX), expected[k].second % 60) << k;
+        EXPECT_EQ(g_DrawQueue[k].priority, expected[k].first) << k;
+        EXPECT_EQ(static_cast<int>(g_DrawQueue[k].srcX), expected[k].second % 60) << k;
         EXPECT_EQ(quads[k].srcX, expected[k].second % 60) << k;
     }
-    EXPECT_EQ(DrawQueue.front().priority, 65535);
-    EXPECT_EQ(DrawQueue.back().priority, 0);
+    EXPECT_EQ(g_DrawQueue.front().priority, 65535);
+    EXPECT_EQ(g_DrawQueue.back().priority, 0);
 }
 
 TEST_F(DrawQueueTest, QuarterTurnRectangleFillsTheTurnedDestination)
@@ -171,7 +171,7 @@ TEST_F(DrawQueueTest, CellsPlaceTheirTrimmedPixelsAndPartialDrawsCutFromTheLeft)
     EXPECT_EQ(g.srcWidth, 34);
     EXPECT_FLOAT_EQ(g.x[0], 0);
     DrawQuadGeometry none;
-    EXPECT_FALSE(ComputeDrawQuad(DrawQueue.at(5), none));
+    EXPECT_FALSE(ComputeDrawQuad(g_DrawQueue.at(5), none));
 }
 
 TEST_F(DrawQueueTest, CommandsCarryBlendFilterAndBrightnessToThePlatform)
