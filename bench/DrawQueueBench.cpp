@@ -59,12 +59,16 @@ void RunDrawQueue(benchmark::State& state, bool rasterise)
         for (int i = 0; i < kCommands; ++i) {
             const auto priority = static_cast<std::uint16_t>(40000 + (i % 5) * 100);
             const std::int32_t angle = (i % 2) ? i * 311 : 0;
-            sheet.DrawCell(i % 8, static_cast<float>((i * 37) % 620), static_cast<float>((i * 53) % 460), priority,
-                           angle, i % 4, 0.5f, 0.5f, 1.0f, 1.0f, 0xFFFFFFFFu, true);
+            sheet.DrawCell({.cell = i % 8,
+                            .x = static_cast<float>((i * 37) % 620),
+                            .y = static_cast<float>((i * 53) % 460),
+                            .priority = priority,
+                            .angle = angle,
+                            .flip = i % 4});
         }
         FlushDrawQueue();
         backend.HeadlessGraphicsPart().Flip();
-        benchmark::DoNotOptimize(DrawQueue.data());
+        benchmark::DoNotOptimize(g_DrawQueue.data());
     }
     state.SetItemsProcessed(state.iterations() * kCommands);
     sheet.Unload();

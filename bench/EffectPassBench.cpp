@@ -89,8 +89,8 @@ void BM_EffectPassBothPoolsFull(benchmark::State& state)
         ClearDrawQueue();
         state.ResumeTiming();
         m.UpdateAndDrawEffects();
-        draws = DrawQueue.size();
-        benchmark::DoNotOptimize(DrawQueue.data());
+        draws = g_DrawQueue.size();
+        benchmark::DoNotOptimize(g_DrawQueue.data());
     }
     state.counters["active"] = static_cast<double>(m.effectLimit + m.effectLimitB);
     state.counters["draws"] = static_cast<double>(draws);

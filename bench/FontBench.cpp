@@ -59,7 +59,7 @@ void BM_FontDrawStringQueuesALine(benchmark::State& state)
     for (auto _ : state) {
         ClearDrawQueue();
         font.DrawString(kLine, 16.0f, 40, 100, 0xFFFFFFFF);
-        benchmark::DoNotOptimize(DrawQueue.data());
+        benchmark::DoNotOptimize(g_DrawQueue.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLine.size()));
     ClearDrawQueue();

@@ -27,10 +27,9 @@
 #include "brimel/sound/SoundPlayerFactory.hpp"
 #include "brimel/text/CodePage.hpp"
 #include "platform/AsyncLoad.hpp"
-#include "platform/DisplayLoss.hpp"
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
-#include "platform/QuitSignal.hpp"
+#include "platform/PlatformState.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -433,10 +432,11 @@ void ResetApplicationState()
     RunHook(g_GameHooks.resetGameState);
     ResetAppState();
     platform::SetUseASyncLoadFlag(false);
-    platform::DisplayLoss::Reset();
-    platform::ClearQuitSignal();
     // Decodes ahead read through the engine's file system.
     if (platform::IsInstalled())
         platform::Graphics().DecodeImagesAhead({});
     ResetEngineState();
+    // Last: the layers above give their handles back as they go. The platform's flags, the quit
+    // signal and the display-loss record with it.
+    platform::ResetPlatformState();
 }

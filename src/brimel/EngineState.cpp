@@ -23,7 +23,7 @@ float& g_LetterboxY = g_EngineState.letterboxY;
 std::uint32_t& g_LetterboxColor = g_EngineState.letterboxColor;
 
 std::vector<CSpriteSheet>& SpriteSheetTable = g_EngineState.spriteSheets;
-std::vector<DrawCommand>& DrawQueue = g_EngineState.drawQueue;
+std::vector<DrawCommand>& g_DrawQueue = g_EngineState.drawQueue;
 std::array<SpriteSheetDef, 2>& g_Bg01SpriteDefs = g_EngineState.bg01SpriteDefs;
 std::array<SpriteSheetDef, 65>& g_DotSpriteDefs = g_EngineState.dotSpriteDefs;
 std::array<SpriteSheetDef, 21>& g_SystemSpriteDefs = g_EngineState.systemSpriteDefs;

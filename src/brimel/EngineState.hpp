@@ -1,6 +1,6 @@
 // Every mutable value of the engine layer, in one record built before any other global of the
 // program and rebuilt whole by ResetEngineState, so nothing of the engine can be left out of a
-// reset. The names the engine's modules publish (g_EngineSettings, DrawQueue, KeyboardKeyMap...)
+// reset. The names the engine's modules publish (g_EngineSettings, g_DrawQueue, KeyboardKeyMap...)
 // are references into it, defined in EngineState.cpp; new engine state goes here, never beside it.
 #pragma once
 

@@ -1,9 +1,11 @@
 #include "game/GameState.hpp"
 
+#include "platform/Log.hpp"
 #include "scenes/Achievements.hpp"
 #include "talk/TalkHooks.hpp"
 
 #include <memory>
+#include <utility>
 
 // Built before the program's other globals (after the engine's at 1100 and the application's at
 // 1200), so that no initializer or destructor anywhere else can meet it unbuilt or gone.
@@ -35,12 +37,20 @@ RecordScreenRecord& g_RecordScreen = g_GameState.recordScreen;
 std::set<int>& g_UnlockedAchievementIds = g_GameState.unlockedAchievementIds;
 
 std::unique_ptr<ADVManager>& g_ADVManager = g_GameState.advManager;
+TalkPools& g_TalkPools = g_GameState.talkPools;
 
 void ResetGameState() noexcept
 {
     // The talk system first: its draw objects may still hold images the world's sheets share,
     // and its pools can only be given back once the manager and the recycled lists are gone.
+    // Nothing of the game's state holds pooled memory then; a pool something else still draws
+    // on (a test's own draw object) goes over to the new record, for its holder to give back.
     ResetTalkSystem();
+    TalkPools held = g_GameState.talkPools.TakeHeldPools();
+    if (held.Live() > 0)
+        platform::Log::Printf("talk: %zu pooled elements still held at the reset; their pools are kept",
+                              held.Live());
     std::destroy_at(&g_GameState);
     std::construct_at(&g_GameState);
+    g_GameState.talkPools = std::move(held);
 }

@@ -21,6 +21,7 @@
 #include "scenes/cTitleScene.hpp"
 #include "scenes/cWipeManager.hpp"
 #include "talk/ADVManager.hpp"
+#include "talk/TalkPools.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MapChipSheet.hpp"
 #include "world/ObjectFactory.hpp"
@@ -34,6 +35,10 @@ class DrawEffectList;
 
 struct GameState
 {
+    // The talk system's pooled memory, declared first so that it is the last to go: the talk
+    // records below give their memory back into it as they go.
+    TalkPools talkPools;
+
     // The three playable bodies.
     cPlayer player;
     cDecoi decoi;
@@ -78,5 +83,6 @@ struct GameState
 extern GameState g_GameState;
 
 // Program-start state of the game layer: the talk system is taken down in its order (manager,
-// recycled lists, pools), then the record is destroyed and built anew.
+// recycled lists), then the record is destroyed and built anew. Talk pools whose elements are
+// still held outside the game's state are handed to the new record rather than freed.
 void ResetGameState() noexcept;

@@ -1,5 +1,7 @@
 #include "platform/AsyncLoad.hpp"
 
+#include "platform/PlatformState.hpp"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -7,16 +9,9 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 
 namespace platform {
 namespace {
-
-std::atomic<bool> g_UseAsyncLoad {false};
-
-std::mutex g_HandleMutex;
-std::unordered_map<int, IHandleOwner*> g_Handles;
-int g_NextHandle = 1;
 
 // The loading thread lives as long as the process; it is started by the first job. A static
 // object joins it at exit after the queue has drained.
@@ -118,32 +113,32 @@ LoadingThread& Loader()
 
 } // namespace
 
-void SetUseASyncLoadFlag(bool on) { g_UseAsyncLoad = on; }
-bool GetUseASyncLoadFlag() { return g_UseAsyncLoad; }
+void SetUseASyncLoadFlag(bool on) { g_PlatformState.useAsyncLoad = on; }
+bool GetUseASyncLoadFlag() { return g_PlatformState.useAsyncLoad; }
 
 int RegisterHandle(IHandleOwner* owner)
 {
-    std::lock_guard lock(g_HandleMutex);
-    const int handle = g_NextHandle;
+    std::lock_guard lock(g_PlatformState.handleMutex);
+    const int handle = g_PlatformState.nextHandle;
     // Wrapping past the int range would take billions of loads; never hand out 0 or negatives.
-    g_NextHandle = g_NextHandle == 0x7FFFFFFF ? 1 : g_NextHandle + 1;
-    g_Handles[handle] = owner;
+    g_PlatformState.nextHandle = g_PlatformState.nextHandle == 0x7FFFFFFF ? 1 : g_PlatformState.nextHandle + 1;
+    g_PlatformState.handles[handle] = owner;
     return handle;
 }
 
 void UnregisterHandle(int handle)
 {
-    std::lock_guard lock(g_HandleMutex);
-    g_Handles.erase(handle);
+    std::lock_guard lock(g_PlatformState.handleMutex);
+    g_PlatformState.handles.erase(handle);
 }
 
 int CheckHandleASyncLoad(int handle)
 {
     IHandleOwner* owner = nullptr;
     {
-        std::lock_guard lock(g_HandleMutex);
-        const auto it = g_Handles.find(handle);
-        if (it == g_Handles.end())
+        std::lock_guard lock(g_PlatformState.handleMutex);
+        const auto it = g_PlatformState.handles.find(handle);
+        if (it == g_PlatformState.handles.end())
             return -1;
         owner = it->second;
     }

@@ -1,12 +1,12 @@
 #include "platform/QuitSignal.hpp"
 
+#include "platform/PlatformState.hpp"
+
 #include <csignal>
 
 namespace platform {
 namespace {
-volatile std::sig_atomic_t g_Signalled = 0;
-
-extern "C" void OnQuitSignal(int) { g_Signalled = 1; }
+extern "C" void OnQuitSignal(int) { g_PlatformState.quitSignalled = 1; }
 } // namespace
 
 void InstallQuitSignalHandlers()
@@ -18,7 +18,7 @@ void InstallQuitSignalHandlers()
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool QuitSignalled() { return g_Signalled != 0; }
-void ClearQuitSignal() { g_Signalled = 0; }
+bool QuitSignalled() { return g_PlatformState.quitSignalled != 0; }
+void ClearQuitSignal() { g_PlatformState.quitSignalled = 0; }
 
 } // namespace platform

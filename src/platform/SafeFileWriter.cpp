@@ -1,6 +1,7 @@
 #include "platform/SafeFileWriter.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/PlatformState.hpp"
 #include "platform/RegularFileReader.hpp"
 
 #include <cerrno>
@@ -13,14 +14,9 @@
 namespace platform {
 namespace {
 
-// Armed failure points, one bit each (tests); those in g_LastingFailures stay armed after they
-// strike.
-unsigned g_InjectedFailures = 0;
-unsigned g_LastingFailures = 0;
-
 unsigned Bit(SafeFileWriter::eFailurePoint point) { return 1u << static_cast<unsigned>(point); }
 
-bool Armed(SafeFileWriter::eFailurePoint point) { return (g_InjectedFailures & Bit(point)) != 0; }
+bool Armed(SafeFileWriter::eFailurePoint point) { return (g_PlatformState.injectedWriteFailures & Bit(point)) != 0; }
 
 // Takes the injected failure when it is armed for this step, so that a one-off strikes exactly
 // once.
@@ -28,8 +24,8 @@ bool Injected(SafeFileWriter::eFailurePoint point)
 {
     if (!Armed(point))
         return false;
-    if ((g_LastingFailures & Bit(point)) == 0)
-        g_InjectedFailures &= ~Bit(point);
+    if ((g_PlatformState.lastingWriteFailures & Bit(point)) == 0)
+        g_PlatformState.injectedWriteFailures &= ~Bit(point);
     errno = point == SafeFileWriter::eFailurePoint::MoveAside ? EBUSY : ENOSPC;
     return true;
 }
@@ -145,15 +141,15 @@ std::string SafeFileWriter::TemporaryPath(const std::string& path) { return path
 void SafeFileWriter::InjectFailure(eFailurePoint point, eInjection how)
 {
     if (point == eFailurePoint::None) {
-        g_InjectedFailures = 0;
-        g_LastingFailures = 0;
+        g_PlatformState.injectedWriteFailures = 0;
+        g_PlatformState.lastingWriteFailures = 0;
         return;
     }
-    g_InjectedFailures |= Bit(point);
+    g_PlatformState.injectedWriteFailures |= Bit(point);
     if (how == eInjection::UntilDisarmed)
-        g_LastingFailures |= Bit(point);
+        g_PlatformState.lastingWriteFailures |= Bit(point);
     else
-        g_LastingFailures &= ~Bit(point);
+        g_PlatformState.lastingWriteFailures &= ~Bit(point);
 }
 
 bool SafeFileWriter::Write(const std::string& path, std::string_view bytes)

@@ -8,7 +8,6 @@
 #include "app/cInputFunc.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/core/EngineSettings.hpp"
-#include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/DrawQueue.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "platform/Log.hpp"
@@ -23,9 +22,9 @@
 #include "world/CharacterManager.hpp"
 #include "world/DrawPriority.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/StageObjectPlacement.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -220,35 +219,16 @@ void cStageSelectScene::LoadPreviewStage()
     CharacterManager& manager = g_CharacterManager;
     manager.spareObjects.clear();
 
-    char path[64];
-    std::snprintf(path, sizeof path, "stage/%d_%d.dsm", 0, RoomNumber);
     auto info = std::make_unique<CStageInfo>();
-    if (!info->Load(path))
+    if (!info->Load(StageFilePath(0, RoomNumber)))
         return;
     const CMapModel* map = info->FindMap(0);
     if (!map)
         return;
     for (const CObjectChip& o : map->objects) {
         if (o.kind >= 1 && o.kind <= 299) {
-            manager.CreateObject({
-                .kind = o.kind,
-                .param = Brimel::SaturatingFloatToInt(o.param),
-                .placeMark = 1,
-                .speed = o.speed,
-                .angle = Brimel::SaturatingFloatToInt(o.angle),
-                .direction = static_cast<float>(o.direction),
-                .option = static_cast<float>(o.option),
-                .range = static_cast<float>(o.p0),
-                .p1 = static_cast<float>(o.p1),
-                .p2 = static_cast<float>(o.p2),
-                .extra0 = static_cast<float>(o.p4),
-                .extra1 = static_cast<float>(o.p5),
-                .extra2 = static_cast<float>(o.p6),
-                .extra3 = static_cast<float>(o.p7),
-                .extra4 = static_cast<float>(o.p8),
-                .x = static_cast<float>(o.column) * kCellPitch + 20.0f,
-                .y = static_cast<float>(o.row) * kCellPitch + 20.0f,
-            });
+            manager.CreateObject(PlacedObjectRequest(o, static_cast<float>(o.column) * kCellPitch + 20.0f,
+                                                     static_cast<float>(o.row) * kCellPitch + 20.0f));
         } else if (o.kind == 300) {
             cPlayerObj.SetPosition(o.column * 40 + 20, o.row * 40 + 20);
             cPlayerObj.vx = 0.0f;

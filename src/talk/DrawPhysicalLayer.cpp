@@ -17,9 +17,18 @@ void QueueRect(const CSpriteSheet* image, const CADVRect& destination, int depth
 {
     if (!image)
         return;
-    image->DrawRect(source.p.Px, source.p.Py, source.Sx, source.Sy, destination.p.Px, destination.p.Py,
-                    destination.Sx, destination.Sy, IDrawPhysicalLayer::DepthToPriority(depth), angle, 0.5f, 0.5f,
-                    colour, mirror ? 1 : 0);
+    image->DrawRect({.srcX = source.p.Px,
+                     .srcY = source.p.Py,
+                     .srcWidth = source.Sx,
+                     .srcHeight = source.Sy,
+                     .dstX = destination.p.Px,
+                     .dstY = destination.p.Py,
+                     .dstWidth = destination.Sx,
+                     .dstHeight = destination.Sy,
+                     .priority = IDrawPhysicalLayer::DepthToPriority(depth),
+                     .angle = angle,
+                     .colour = colour,
+                     .flip = mirror ? 1 : 0});
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "app/GameHooks.hpp"
 #include "talk/ADVManager.hpp"
-#include "talk/ADV_allocator.hpp"
 #include "talk/DrawEffectList.hpp"
 
 void InstallTalkHooks(GameHooks& hooks)
@@ -18,5 +17,4 @@ void ResetTalkSystem()
 {
     ADVManager::Destroy();
     DrawEffectList::ReleaseFreeRecords();
-    ReleaseADVPools();
 }

@@ -13,5 +13,6 @@ void InstallTalkHooks(GameHooks& hooks);
 void ApplyKeyBindingsToTalk();
 // The main loop's exit: the talk manager lets go of its talk layer.
 void ShutdownTalk();
-// Program start again: no talk manager, no recycled effect lists, the talk pools given back.
+// Program start again: no talk manager, no recycled effect lists; what they held goes back into
+// the talk pools, which the game state's rebuild then gives back.
 void ResetTalkSystem();

@@ -5,16 +5,16 @@
 #include "actors/bodies/cDecoi.hpp"
 #include "actors/bodies/cPlayer.hpp"
 #include "app/cBgmManager.hpp"
-#include "brimel/math/SaturatingCast.hpp"
 #include "platform/Log.hpp"
 #include "world/CStageInfo.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MapChipSheet.hpp"
+#include "world/StageObjectPlacement.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 
-#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -49,18 +49,17 @@ void PlaceBody(cPlayer& body, float px, float py)
 bool cStageWorld::Load()
 {
     g_CharacterManager.nextObjectId = 0;
-    char path[64];
-    std::snprintf(path, sizeof path, "stage/%d_%d.dsm", g_StageScene.World, g_StageScene.Stage);
+    const std::string path = StageFilePath(g_StageScene.World, g_StageScene.Stage);
     auto info = std::make_unique<CStageInfo>();
     if (!info->Load(path))
         return false;
     const CMapModel* map = info->FindMap(0);
     if (!map) {
-        platform::Log::Printf("%s: no map 0; the stage is not loaded", path);
+        platform::Log::Printf("%s: no map 0; the stage is not loaded", path.c_str());
         return false;
     }
     if (map->columns < 1 || map->columns > kMaxColumns || map->rows < 1 || map->rows > kMaxRows) {
-        platform::Log::Printf("%s: map of %d x %d cells refused (1..%d columns, 1..%d rows)", path, map->columns,
+        platform::Log::Printf("%s: map of %d x %d cells refused (1..%d columns, 1..%d rows)", path.c_str(), map->columns,
                               map->rows, kMaxColumns, kMaxRows);
         return false;
     }
@@ -135,26 +134,7 @@ void cStageWorld::PlaceObjects(const CMapModel& map)
             cBinarySlimeObj.active = 1;
             PlaceBody(cBinarySlimeObj, px, py);
         } else if (o.kind >= 1 && o.kind <= 479) {
-            g_CharacterManager.CreateObject({
-                .kind = o.kind,
-                .param = Brimel::SaturatingFloatToInt(o.param),
-                .placeMark = 1,
-                .speed = o.speed,
-                .angle = Brimel::SaturatingFloatToInt(o.angle),
-                .direction = static_cast<float>(o.direction),
-                .option = static_cast<float>(o.option),
-                .oscArg = 0.0f,
-                .range = static_cast<float>(o.p0),
-                .p1 = static_cast<float>(o.p1),
-                .p2 = static_cast<float>(o.p2),
-                .extra0 = static_cast<float>(o.p4),
-                .extra1 = static_cast<float>(o.p5),
-                .extra2 = static_cast<float>(o.p6),
-                .extra3 = static_cast<float>(o.p7),
-                .extra4 = static_cast<float>(o.p8),
-                .x = px,
-                .y = py,
-            });
+            g_CharacterManager.CreateObject(PlacedObjectRequest(o, px, py));
         }
     }
 }

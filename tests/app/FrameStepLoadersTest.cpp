@@ -69,10 +69,10 @@ TEST_F(FrameStepLoadersTest, EngineStartReservesTheTableAndTheQueueAndShutdownRe
     ConfigureApplication();
     ASSERT_TRUE(InitEngine());
     EXPECT_EQ(SpriteSheetTable.size(), 450u);
-    EXPECT_GE(DrawQueue.capacity(), 1000u);
+    EXPECT_GE(g_DrawQueue.capacity(), 1000u);
     ShutdownEngine();
     EXPECT_TRUE(SpriteSheetTable.empty());
-    EXPECT_TRUE(DrawQueue.empty());
+    EXPECT_TRUE(g_DrawQueue.empty());
 }
 
 } // namespace

@@ -9,9 +9,7 @@
 #include "brimel/EngineState.hpp"
 #include "game/GameLayer.hpp"
 #include "game/GameState.hpp"
-#include "platform/AsyncLoad.hpp"
-#include "platform/DisplayLoss.hpp"
-#include "platform/QuitSignal.hpp"
+#include "platform/PlatformState.hpp"
 #include "support/StageSceneFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -39,12 +37,12 @@ protected:
         const auto engine = std::make_unique<EngineState>();
         const auto app = std::make_unique<AppState>();
         const auto game = std::make_unique<GameState>();
+        const auto platformState = std::make_unique<platform::PlatformState>();
         EXPECT_TRUE(g_EngineState == *engine) << "the engine's state";
         EXPECT_TRUE(g_AppState == *app) << "the application's state";
         EXPECT_TRUE(g_GameState == *game) << "the game's state";
-        EXPECT_FALSE(platform::GetUseASyncLoadFlag());
-        EXPECT_EQ(platform::DisplayLoss::What(), nullptr);
-        EXPECT_FALSE(platform::QuitSignalled());
+        EXPECT_TRUE(platform::g_PlatformState == *platformState)
+            << "the platform's state (" << platform::g_PlatformState.handles.size() << " handles live)";
     }
 };
 

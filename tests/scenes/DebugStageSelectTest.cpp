@@ -46,7 +46,7 @@ protected:
 
     static int GlyphsAt(float y, std::uint32_t colour)
     {
-        return static_cast<int>(std::count_if(DrawQueue.begin(), DrawQueue.end(), [&](const DrawCommand& c) {
+        return static_cast<int>(std::count_if(g_DrawQueue.begin(), g_DrawQueue.end(), [&](const DrawCommand& c) {
             return c.kind == DrawCommand::KindRect && c.priority == 33267 && c.dstY == y && c.colour == colour;
         }));
     }

@@ -38,7 +38,7 @@ protected:
     // rectangles from their pages).
     static int GlyphsOnLine(float y, std::uint16_t priority = 33267)
     {
-        return static_cast<int>(std::count_if(DrawQueue.begin(), DrawQueue.end(), [&](const DrawCommand& c) {
+        return static_cast<int>(std::count_if(g_DrawQueue.begin(), g_DrawQueue.end(), [&](const DrawCommand& c) {
             return c.kind == DrawCommand::KindRect && c.priority == priority && c.dstY == y;
         }));
     }

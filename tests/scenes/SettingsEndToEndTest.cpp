@@ -4,6 +4,8 @@
 // assignment sequence, restoring the defaults, everything the key configuration draws (its
 // hint and prompts too) on the screen in both sizes and languages, and pictures of the panels
 // in screen modes 0 and 2 (headless, and in a real window under Xvfb).
+#include "support/DefaultKeyMapFile.hpp"
+#include "support/SdlWindowKeys.hpp"
 #include "support/StageSceneFixture.hpp"
 
 #include "app/GlobalSaveData.hpp"
@@ -49,14 +51,7 @@ constexpr int kKeyI = 0x17;
 constexpr int kKeyO = 0x18;
 constexpr int kKeyP = 0x19;
 
-// The key map a save of the default bindings writes.
-const char* const kDefaultKeyMap =
-    "{\n\"Player0\":{\n\"00_PADNO\":0,\n\"01_KEYBOARDFLAG\":1,\n\"02_DECIDE\":1,\n\"03_CANCEL\":0,\n\"04_ATTACK\":2,\n"
-    "\"05_DASH\":1,\n\"06_ATTACK\":8,\n\"07_MENU\":4,\n\"08_L_TRIGGER\":255,\n\"09_R_TRIGGER\":255,\n"
-    "\"10_SHORTCUT01\":255,\n\"11_SHORTCUT02\":255,\n\"12_PAUSE\":255,\n\"13_KEY_UP\":200,\n\"14_KEY_DOWN\":208,\n"
-    "\"15_KEY_RIGHT\":205,\n\"16_KEY_LEFT\":203,\n\"17_KEY_DECIDE\":44,\n\"18_KEY_CANCEL\":45,\n\"19_KEY_ATTACK\":44,\n"
-    "\"20_KEY_DASH\":45,\n\"21_KEY_ATTACK\":46,\n\"22_KEY_MENU\":47,\n\"23_KEY_L_TRIGGER\":31,\n"
-    "\"24_KEY_R_TRIGGER\":32,\n\"25_KEY_SHORTCUT01\":2,\n\"26_KEY_SHORTCUT02\":3,\n\"27_KEY_PAUSE\":1\n}\n}";
+const char* const kDefaultKeyMap = testsupport::kDefaultKeyMapFile;
 
 std::string SceneStagePath(const std::string& name) { return std::string(SCENE_TEST_STAGES) + "/" + name; }
 
@@ -518,7 +513,7 @@ TEST_F(SettingsEndToEndTest, KeyConfigurationDrawsEverythingOnTheScreen)
     // Everything the screen draws: its panels and highlights (33267, 33262) and its texts (33247).
     const auto ownCommands = [] {
         std::vector<DrawCommand> out;
-        for (const DrawCommand& c : DrawQueue)
+        for (const DrawCommand& c : g_DrawQueue)
             if (c.priority == 33247 || c.priority == 33262 || c.priority == 33267)
                 out.push_back(c);
         return out;
@@ -591,48 +586,20 @@ std::string XWindowGeometry()
     return at == std::string::npos ? std::string {} : text.substr(at + 10, text.find('\n', at) - at - 10);
 }
 
-// The SDL backend in a real window (under Xvfb in the test run): keys arrive as SDL key events,
-// frames are paced on the real clock, a picture is the presented frame read back from the GPU
-// renderer before anything else is drawn.
+// The SDL backend in a real window.
 class SdlMenuDriver : public MenuDriver
 {
 public:
-    void Frame(const std::set<int>& keys = {}) override
-    {
-        for (const auto& [code, scancode] : kScancodes) {
-            const bool want = keys.contains(code);
-            if (want == m_Down.contains(code))
-                continue;
-            SDL_Event e {};
-            e.type = want ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.keysym.scancode = scancode;
-            e.key.state = want ? SDL_PRESSED : SDL_RELEASED;
-            SDL_PushEvent(&e);
-            if (want)
-                m_Down.insert(code);
-            else
-                m_Down.erase(code);
-        }
-        if (StepFrame())
-            RunMainLoopPass();
-    }
-
-    platform::Bitmap Picture(const std::string& name) override
-    {
-        Frame();
-        platform::Bitmap out;
-        platform::Graphics().ClearScreen();
-        FlushDrawQueue();
-        EXPECT_TRUE(dynamic_cast<platform::sdl::SdlGraphics&>(platform::Graphics()).ReadBackBuffer(out));
-        EXPECT_TRUE(toolkit::WritePngFile(testsupport::ScreenshotFile("window_" + name), out));
-        return out;
-    }
+    void Frame(const std::set<int>& keys = {}) override { m_Keys.Frame(keys); }
+    platform::Bitmap Picture(const std::string& name) override { return m_Keys.Picture(name); }
 
 private:
-    inline static const std::map<int, SDL_Scancode> kScancodes {
-        {testsupport::kPauseKey, SDL_SCANCODE_S}, {kDown, SDL_SCANCODE_DOWN}, {kRight, SDL_SCANCODE_RIGHT},
-        {kDecide, SDL_SCANCODE_Z},                {kCancel, SDL_SCANCODE_X},  {kUp, SDL_SCANCODE_UP}};
-    std::set<int> m_Down;
+    testsupport::SdlWindowKeys m_Keys {{{testsupport::kPauseKey, SDL_SCANCODE_S},
+                                        {kDown, SDL_SCANCODE_DOWN},
+                                        {kRight, SDL_SCANCODE_RIGHT},
+                                        {kDecide, SDL_SCANCODE_Z},
+                                        {kCancel, SDL_SCANCODE_X},
+                                        {kUp, SDL_SCANCODE_UP}}};
 };
 
 TEST_F(SettingsEndToEndTest, RealWindowBecomes640x480WhenScreenSizeTwoIsChosen)

@@ -3,6 +3,7 @@
 // list, looking around, a scripted goal and the result to the stage select, with a picture of
 // each step (headless, and in a real SDL window under Xvfb); and the clear's timeline with its
 // music, jingle, clear count, result input, save file and hand-over.
+#include "support/SdlWindowKeys.hpp"
 #include "support/StageSceneFixture.hpp"
 
 #include "app/SaveData.hpp"
@@ -303,47 +304,15 @@ TEST_F(StageSceneEndToEndTest, ReEntryAndDemosAddNoSheetsOrPlayers)
 
 // ---- A real window --------------------------------------------------------------------------------
 
-// The SDL backend in a real window (under Xvfb in the test run): keys arrive as SDL key events,
-// frames are paced on the real clock, a picture is the frame's draw queue rendered once more by
-// the GPU renderer and read back before anything else is drawn.
+// The SDL backend in a real window.
 class SdlStageDriver : public StageRunDriver
 {
 public:
-    void Frame(const std::set<int>& keys = {}) override
-    {
-        for (const auto& [code, scancode] : kScancodes) {
-            const bool want = keys.contains(code);
-            if (want == m_Down.contains(code))
-                continue;
-            SDL_Event e {};
-            e.type = want ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.keysym.scancode = scancode;
-            e.key.state = want ? SDL_PRESSED : SDL_RELEASED;
-            SDL_PushEvent(&e);
-            if (want)
-                m_Down.insert(code);
-            else
-                m_Down.erase(code);
-        }
-        if (StepFrame())
-            RunMainLoopPass();
-    }
-
-    platform::Bitmap Picture(const std::string& name) override
-    {
-        Frame();
-        platform::Bitmap out;
-        platform::Graphics().ClearScreen();
-        FlushDrawQueue();
-        EXPECT_TRUE(dynamic_cast<platform::sdl::SdlGraphics&>(platform::Graphics()).ReadBackBuffer(out));
-        EXPECT_TRUE(toolkit::WritePngFile(testsupport::ScreenshotFile("window_" + name), out));
-        return out;
-    }
+    void Frame(const std::set<int>& keys = {}) override { m_Keys.Frame(keys); }
+    platform::Bitmap Picture(const std::string& name) override { return m_Keys.Picture(name); }
 
 private:
-    inline static const std::map<int, SDL_Scancode> kScancodes {{kLookKey, SDL_SCANCODE_D},
-                                                                 {kPauseKey, SDL_SCANCODE_S}};
-    std::set<int> m_Down;
+    testsupport::SdlWindowKeys m_Keys {{{kLookKey, SDL_SCANCODE_D}, {kPauseKey, SDL_SCANCODE_S}}};
 };
 
 // The window picture scaled to the 640 x 480 screen (the window may be 2x), nearest pixel.

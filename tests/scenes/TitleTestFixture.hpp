@@ -73,7 +73,7 @@ protected:
     {
         std::vector<DrawCommand> out;
         const CSpriteSheet* sheet = SpriteSheetAt(slot);
-        for (const DrawCommand& c : DrawQueue)
+        for (const DrawCommand& c : g_DrawQueue)
             if (c.sheet == sheet)
                 out.push_back(c);
         return out;

@@ -456,7 +456,7 @@ TEST_F(DataSelectTest, LayoutAfterTheSlideAndItsPictures)
         << "the slot icon beside slot 1";
     // Slot 0's time and date line, "01:01:40" and "2024/03/07": 18 glyphs from x 896 on y 284.
     int glyphs = 0;
-    for (const DrawCommand& c : DrawQueue)
+    for (const DrawCommand& c : g_DrawQueue)
         if (c.kind == DrawCommand::KindRect && c.priority == 0x81EE && c.dstY == 284.0f && c.dstX >= 896.0f)
             ++glyphs;
     EXPECT_EQ(glyphs, 18);

@@ -13,8 +13,10 @@
 #include "scenes/cWipeManager.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageWorld.hpp"
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -489,6 +491,42 @@ TEST_F(StageSelectTest, PreviewRoomPlacesItsObjectsAndTheHeroine)
     EXPECT_EQ(cPlayerObj.x, 2.0f * 40.0f + 20.0f);
     EXPECT_EQ(cPlayerObj.y, 6.0f * 40.0f + 20.0f);
     EXPECT_EQ(cPlayerObj.vx, 0.0f);
+}
+
+// The preview and the stage loader read the same file and make the same objects from it, only on
+// their own boards (40-pixel cells from 20, 32-pixel cells from 16): kind, cell, parameters and
+// the stage's mark alike, in file order. The preview leaves out the kinds from 300 on.
+TEST_F(StageSelectTest, PreviewRoomPlacesTheObjectsTheStageLoaderPlaces)
+{
+    struct Placed
+    {
+        int kind, column, row, param, placeMark, angle, p1, p2;
+        float speed, direction, option, range, extra0, extra3;
+        bool operator==(const Placed&) const = default;
+    };
+    const auto placed = [](float pitch, float offset) {
+        std::vector<Placed> list;
+        for (const auto& o : g_CharacterManager.objects)
+            if (o->kind < 300)
+                list.push_back({o->kind, static_cast<int>((o->x - offset) / pitch),
+                                static_cast<int>((o->y - offset) / pitch), o->initialParam, o->placeMark, o->angle,
+                                o->p1Int, o->p2, o->initialSpeed, o->direction, o->option, o->range, o->extra0,
+                                o->extra3});
+        return list;
+    };
+    EnterBoard();
+    g_CharacterManager.objects.clear();
+    g_StageSelectScene.LoadPreviewStage();
+    const std::vector<Placed> preview = placed(40.0f, 20.0f);
+
+    g_StageScene.World = 0;
+    g_StageScene.Stage = g_StageSelectScene.RoomNumber;
+    g_StageWorld.Clear();
+    ASSERT_TRUE(g_StageWorld.Load());
+    const std::vector<Placed> loaded = placed(32.0f, 16.0f);
+    ASSERT_FALSE(preview.empty());
+    EXPECT_TRUE(preview == loaded) << preview.size() << " objects in the preview, " << loaded.size() << " loaded";
+    g_StageScene.ImageLoadList.FinishWithin(2000);
 }
 
 } // namespace

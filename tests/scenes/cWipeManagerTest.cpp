@@ -48,7 +48,7 @@ protected:
     {
         ClearDrawQueue();
         W().Draw();
-        return DrawQueue;
+        return g_DrawQueue;
     }
 
     void RunTo(std::int32_t counter)
@@ -269,9 +269,9 @@ TEST_F(cWipeManagerTest, CheckPatternStartsFourSquaresAFrameThatFadeInByThemselv
     EXPECT_EQ(squares[11]->alpha, 20);
     ClearDrawQueue();
     g_CharacterManager.UpdateAndDrawEffects();
-    ASSERT_EQ(DrawQueue.size(), 12u);
-    EXPECT_EQ(DrawQueue[0].priority, 32762);
-    EXPECT_TRUE(Source(DrawQueue[0], 0, 0, 60, 60));
+    ASSERT_EQ(g_DrawQueue.size(), 12u);
+    EXPECT_EQ(g_DrawQueue[0].priority, 32762);
+    EXPECT_TRUE(Source(g_DrawQueue[0], 0, 0, 60, 60));
 }
 
 TEST_F(cWipeManagerTest, SparkleDarkeningSpawnsFromThreeDrawsEveryThirdFrame)

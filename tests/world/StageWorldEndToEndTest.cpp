@@ -89,7 +89,7 @@ protected:
     static std::vector<ChipDraw> QueuedChipDraws()
     {
         std::vector<ChipDraw> out;
-        for (const DrawCommand& c : DrawQueue)
+        for (const DrawCommand& c : g_DrawQueue)
             if (c.sheet == &SpriteSheetTable[8])
                 out.emplace_back(static_cast<int>(c.srcX), static_cast<int>(c.srcY), static_cast<int>(c.dstX),
                                  static_cast<int>(c.dstY));

@@ -39,15 +39,15 @@ protected:
     {
         Run run;
         for (int i = 0; i < limit; ++i) {
-            const std::size_t before = DrawQueue.size();
+            const std::size_t before = g_DrawQueue.size();
             Step(e);
-            run.lastDrew = DrawQueue.size() > before;
+            run.lastDrew = g_DrawQueue.size() > before;
             run.draws += run.lastDrew ? 1 : 0;
             if (!e.active) {
                 run.endAge = e.age;
                 break;
             }
-            if (DrawQueue.size() > 4000)
+            if (g_DrawQueue.size() > 4000)
                 ClearDrawQueue();
         }
         return run;
@@ -297,11 +297,11 @@ TEST_F(cEffectTest, FirstFrameDrawsEachKindsSheetCellPriorityPlacementAndColour)
         cEffect& e = Start({.x = 300.0f, .y = 200.0f, .kind = Kind(c.kind), .cell = c.cellArg, .subtype = c.subtype});
         Step(e);
         if (c.slot < 0) {
-            EXPECT_TRUE(DrawQueue.empty()) << c.what;
+            EXPECT_TRUE(g_DrawQueue.empty()) << c.what;
             continue;
         }
-        ASSERT_EQ(DrawQueue.size(), 1u) << c.what;
-        const DrawCommand& d = DrawQueue[0];
+        ASSERT_EQ(g_DrawQueue.size(), 1u) << c.what;
+        const DrawCommand& d = g_DrawQueue[0];
         EXPECT_EQ(d.kind, DrawCommand::KindCell) << c.what;
         EXPECT_EQ(d.sheet, &SpriteSheetTable[static_cast<std::size_t>(c.slot)]) << c.what;
         if (c.cell >= 0) {
@@ -345,8 +345,8 @@ TEST_F(cEffectTest, RectangleKindsCutTheirStripsAtTheirFirstFrame)
         ClearDrawQueue();
         cEffect& e = Start({.x = 300.5f, .y = 200.25f, .kind = Kind(c.kind), .alpha = c.kind == 199 ? 0 : 255});
         Step(e);
-        ASSERT_EQ(DrawQueue.size(), 1u) << c.kind;
-        const DrawCommand& d = DrawQueue[0];
+        ASSERT_EQ(g_DrawQueue.size(), 1u) << c.kind;
+        const DrawCommand& d = g_DrawQueue[0];
         EXPECT_EQ(d.kind, DrawCommand::KindRect) << c.kind;
         EXPECT_EQ(d.sheet, &SpriteSheetTable[static_cast<std::size_t>(c.slot)]) << c.kind;
         EXPECT_EQ((std::array {d.srcX, d.srcY, d.srcWidth, d.srcHeight}),
@@ -363,7 +363,7 @@ TEST_F(cEffectTest, RectangleKindsCutTheirStripsAtTheirFirstFrame)
     cEffect& strip = Start({.x = 300.0f, .y = 200.0f, .kind = EffectKind::kHeroineStrip});
     for (int i = 0; i < 14; ++i)
         Step(strip);
-    EXPECT_EQ(DrawQueue.back().srcX, 800.0f);
+    EXPECT_EQ(g_DrawQueue.back().srcX, 800.0f);
 }
 
 TEST_F(cEffectTest, DamageNumberDrawsItsDigitsAtTheirPitchWithSuffixCells)
@@ -395,12 +395,12 @@ TEST_F(cEffectTest, DamageNumberDrawsItsDigitsAtTheirPitchWithSuffixCells)
                             .angle = c.angle,
                             .subtype = c.subtype});
         Step(e);
-        ASSERT_EQ(DrawQueue.size(), c.cells.size()) << c.value;
-        const DrawCommand& first = DrawQueue[0];
+        ASSERT_EQ(g_DrawQueue.size(), c.cells.size()) << c.value;
+        const DrawCommand& first = g_DrawQueue[0];
         EXPECT_FLOAT_EQ(first.x, e.x);
         EXPECT_FLOAT_EQ(first.y, e.y);
         for (std::size_t i = 0; i < c.cells.size(); ++i) {
-            const DrawCommand& d = DrawQueue[i];
+            const DrawCommand& d = g_DrawQueue[i];
             EXPECT_EQ(d.sheet, &SpriteSheetTable[static_cast<std::size_t>(c.slot)]) << c.value;
             EXPECT_EQ(d.cell, c.cells[i]) << c.value << " cell " << i;
             EXPECT_FLOAT_EQ(d.x, first.x + c.pitch * static_cast<float>(i)) << c.value << " cell " << i;
@@ -418,8 +418,8 @@ TEST_F(cEffectTest, DamageNumberDrawsItsDigitsAtTheirPitchWithSuffixCells)
         ClearDrawQueue();
         Step(e);
     }
-    EXPECT_FLOAT_EQ(DrawQueue[0].scaleX, 2.1f);
-    EXPECT_FLOAT_EQ(DrawQueue[1].x - DrawQueue[0].x, 40.5f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].scaleX, 2.1f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[1].x - g_DrawQueue[0].x, 40.5f);
 }
 
 TEST_F(cEffectTest, DamageNumberBouncesAndFadesOut)
@@ -450,11 +450,11 @@ TEST_F(cEffectTest, HomingEndsStrictlyWithinTenPixelsOfTheHeroine)
         Step(e);
         EXPECT_EQ(e.x, 210.0f) << kind;
         EXPECT_EQ(e.active, 1) << kind << ": at 10.0 px it keeps flying";
-        EXPECT_EQ(DrawQueue.size(), 1u) << kind;
+        EXPECT_EQ(g_DrawQueue.size(), 1u) << kind;
         ClearDrawQueue();
         Step(e);
         EXPECT_EQ(e.active, 0) << kind;
-        EXPECT_TRUE(DrawQueue.empty()) << kind << ": the arriving call draws nothing";
+        EXPECT_TRUE(g_DrawQueue.empty()) << kind << ": the arriving call draws nothing";
 
         // Half a pixel closer and the first step arrives.
         cEffect& near = Start({.x = 219.5f, .y = 80.0f, .kind = Kind(kind), .speed = 10.0f, .subtype = 10});
@@ -484,7 +484,7 @@ TEST_F(cEffectTest, KindsThatEndAfterNDrawInTheCallThatEndsThem)
         ClearDrawQueue();
         Step(e);
         EXPECT_EQ(e.active, 0) << kind;
-        EXPECT_EQ(DrawQueue.size(), 1u) << kind;
+        EXPECT_EQ(g_DrawQueue.size(), 1u) << kind;
     }
 }
 
@@ -495,7 +495,7 @@ TEST_F(cEffectTest, TurnerDuringARotationEndsWithoutDrawing)
     Step(e);
     EXPECT_EQ(e.active, 0);
     EXPECT_EQ(e.age, 1);
-    EXPECT_TRUE(DrawQueue.empty());
+    EXPECT_TRUE(g_DrawQueue.empty());
 }
 
 TEST_F(cEffectTest, SpinEndsAtAlphaFiftyByItsOwnUnclampedFade)
@@ -525,8 +525,8 @@ TEST_F(cEffectTest, AddAlphaStaysWithinTheByteAndFadesClampAtZero)
         ClearDrawQueue();
         Step(bubble);
         ASSERT_GE(bubble.alpha, 0);
-        if (!DrawQueue.empty()) {
-            EXPECT_LE(DrawQueue[0].colour >> 24, 200u);
+        if (!g_DrawQueue.empty()) {
+            EXPECT_LE(g_DrawQueue[0].colour >> 24, 200u);
         }
     }
     // The danger tint rises for 10 frames and then drops by 9 for a hundred more: it stays at 0.
@@ -667,14 +667,14 @@ TEST_F(cEffectTest, DecoyRingFollowsTheDecoyOnlyWhileItIsOut)
     cDecoiObj.committedY = 150.0f;
     cEffect& e = Start({.x = 0.0f, .y = 0.0f, .kind = EffectKind::kDecoyRing});
     Step(e);
-    ASSERT_EQ(DrawQueue.size(), 1u);
-    EXPECT_FLOAT_EQ(DrawQueue[0].x, 300.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[0].y, 150.0f);
+    ASSERT_EQ(g_DrawQueue.size(), 1u);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].x, 300.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].y, 150.0f);
     EXPECT_FLOAT_EQ(e.scale, 0.12f);
     cDecoiObj.active = 0;
     ClearDrawQueue();
     Step(e);
-    EXPECT_TRUE(DrawQueue.empty());
+    EXPECT_TRUE(g_DrawQueue.empty());
     EXPECT_FLOAT_EQ(e.scale, 0.12f) << "nothing grows while the decoy is away";
 }
 

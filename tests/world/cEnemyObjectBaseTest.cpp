@@ -15,7 +15,7 @@ protected:
     static std::vector<DrawCommand> CommandsOf(int slot)
     {
         std::vector<DrawCommand> out;
-        for (const DrawCommand& c : DrawQueue)
+        for (const DrawCommand& c : g_DrawQueue)
             if (c.sheet == &SpriteSheetTable[static_cast<std::size_t>(slot)])
                 out.push_back(c);
         return out;

@@ -20,7 +20,7 @@ protected:
     static std::vector<DrawCommand> ChipCommands()
     {
         std::vector<DrawCommand> out;
-        for (const DrawCommand& c : DrawQueue)
+        for (const DrawCommand& c : g_DrawQueue)
             if (c.sheet == &SpriteSheetTable[8])
                 out.push_back(c);
         return out;

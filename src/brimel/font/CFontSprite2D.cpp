@@ -20,9 +20,20 @@ constexpr std::uint32_t IconColour(std::uint32_t colour) { return colour | 0x00F
 void DrawGlyphBox(const CSpriteSheet& page, const FontGlyphRecord& g, const FontRect& to, std::uint16_t priority,
                   int angle, float unread, std::uint32_t colour)
 {
-    page.DrawRect(static_cast<float>(g.left), static_cast<float>(g.top), static_cast<float>(g.right - g.left),
-                  static_cast<float>(g.bottom - g.top), to.x, to.y, to.width, to.height, priority, angle, unread,
-                  unread, colour, 0);
+    page.DrawRect({.srcX = static_cast<float>(g.left),
+                   .srcY = static_cast<float>(g.top),
+                   .srcWidth = static_cast<float>(g.right - g.left),
+                   .srcHeight = static_cast<float>(g.bottom - g.top),
+                   .dstX = to.x,
+                   .dstY = to.y,
+                   .dstWidth = to.width,
+                   .dstHeight = to.height,
+                   .priority = priority,
+                   .angle = angle,
+                   .centreX = unread,
+                   .centreY = unread,
+                   .colour = colour,
+                   .flip = 0});
 }
 
 // How the control characters move the pen; each way of drawing or measuring has its own steps.
@@ -96,9 +107,12 @@ void CFontSprite2D::DrawString(std::u16string_view text, float x, int y, std::ui
             int w = 0, h = 0;
             GetSpriteCellSize(e->iconSlot, w, h, e->iconCell);
             if (CSpriteSheet* sheet = SpriteSheetAt(e->iconSlot))
-                sheet->DrawCell(e->iconCell, pen + (w0 - static_cast<float>(w)) * 0.5f,
-                                static_cast<float>(y + 2 * m_FontSize - h - hi), priority, 0, 0, 0.5f, 0.5f, 1.0f,
-                                1.0f, IconColour(colour), false, 0.0f, 0.0f, 1.0f, 1.0f);
+                sheet->DrawCell({.cell = e->iconCell,
+                                 .x = pen + (w0 - static_cast<float>(w)) * 0.5f,
+                                 .y = static_cast<float>(y + 2 * m_FontSize - h - hi),
+                                 .priority = priority,
+                                 .colour = IconColour(colour),
+                                 .centred = false});
             pen += static_cast<float>(m_Spacing) + (half ? w0 * 0.5f : w0);
         }
     }
@@ -131,8 +145,12 @@ void CFontSprite2D::DrawStringProportional(std::u16string_view text, float x, in
             int w = 0, h = 0;
             GetSpriteCellSize(e->iconSlot, w, h, e->iconCell);
             if (CSpriteSheet* sheet = SpriteSheetAt(e->iconSlot))
-                sheet->DrawCell(e->iconCell, pen, static_cast<float>(y + 2 * m_FontSize - h - hi), priority, 0, 0, 0.5f,
-                                0.5f, 1.0f, 1.0f, IconColour(colour), false, 0.0f, 0.0f, 1.0f, 1.0f);
+                sheet->DrawCell({.cell = e->iconCell,
+                                 .x = pen,
+                                 .y = static_cast<float>(y + 2 * m_FontSize - h - hi),
+                                 .priority = priority,
+                                 .colour = IconColour(colour),
+                                 .centred = false});
             pen += static_cast<float>(w + 1);
         } else {
             pen += static_cast<float>(m_FontSize / 2);
@@ -172,9 +190,17 @@ int CFontSprite2D::DrawGlyphInRectImpl(std::u16string_view text, const FontRect&
         if (sheet && w > 0 && h > 0) {
             const float top = static_cast<float>(
                 SaturatingFloatToInt(rect.y + static_cast<float>(2 * m_FontSize - IconBaseHeight()) - rect.height));
-            sheet->DrawCell(e->iconCell, rect.x, top, priority, angle, 0, unread, unread,
-                            rect.width / static_cast<float>(w), rect.height / static_cast<float>(h), IconColour(colour),
-                            false, 0.0f, 0.0f, 1.0f, 1.0f);
+            sheet->DrawCell({.cell = e->iconCell,
+                             .x = rect.x,
+                             .y = top,
+                             .priority = priority,
+                             .angle = angle,
+                             .centreX = unread,
+                             .centreY = unread,
+                             .scaleX = rect.width / static_cast<float>(w),
+                             .scaleY = rect.height / static_cast<float>(h),
+                             .colour = IconColour(colour),
+                             .centred = false});
         }
     }
     return static_cast<int>(c.units);

@@ -27,63 +27,59 @@ void CSpriteSheet::Unload()
     definition = nullptr;
 }
 
-bool CSpriteSheet::DrawRect(float srcX, float srcY, float srcWidth, float srcHeight, float dstX, float dstY,
-                            float dstWidth, float dstHeight, std::uint16_t priority, std::int32_t angle,
-                            float centreX, float centreY, std::uint32_t colour, int flip) const
+bool CSpriteSheet::DrawRect(const RectDraw& r) const
 {
     // The negated tests also refuse NaN sizes.
-    if (IsEmpty() || AlphaZero(colour) || !(srcWidth > 0.0f) || !(srcHeight > 0.0f) || !(dstHeight > 0.0f))
+    if (IsEmpty() || AlphaZero(r.colour) || !(r.srcWidth > 0.0f) || !(r.srcHeight > 0.0f) || !(r.dstHeight > 0.0f))
         return false;
     DrawCommand command;
     command.kind = DrawCommand::KindRect;
     command.sheet = this;
-    command.priority = priority;
-    command.colour = colour;
-    command.srcX = srcX;
-    command.srcY = srcY;
-    command.srcWidth = srcWidth;
-    command.srcHeight = srcHeight;
-    command.dstX = dstX;
-    command.dstY = dstY;
-    command.dstWidth = dstWidth;
-    command.dstHeight = dstHeight;
-    command.angle = angle;
-    command.centreX = centreX;
-    command.centreY = centreY;
-    command.flip = flip;
-    DrawQueue.push_back(command);
+    command.priority = r.priority;
+    command.colour = r.colour;
+    command.srcX = r.srcX;
+    command.srcY = r.srcY;
+    command.srcWidth = r.srcWidth;
+    command.srcHeight = r.srcHeight;
+    command.dstX = r.dstX;
+    command.dstY = r.dstY;
+    command.dstWidth = r.dstWidth;
+    command.dstHeight = r.dstHeight;
+    command.angle = r.angle;
+    command.centreX = r.centreX;
+    command.centreY = r.centreY;
+    command.flip = r.flip;
+    g_DrawQueue.push_back(command);
     return true;
 }
 
-bool CSpriteSheet::DrawCell(int cell, float x, float y, std::uint16_t priority, std::int32_t angle, int flip,
-                            float centreX, float centreY, float scaleX, float scaleY, std::uint32_t colour,
-                            bool centred, float startX, float startY, float endX, float endY) const
+bool CSpriteSheet::DrawCell(const CellDraw& r) const
 {
-    if (IsEmpty() || AlphaZero(colour) || cell < 0 || static_cast<std::size_t>(cell) >= drawHandles.size())
+    if (IsEmpty() || AlphaZero(r.colour) || r.cell < 0 || static_cast<std::size_t>(r.cell) >= drawHandles.size())
         return false;
     if (definition) {
-        if (static_cast<std::size_t>(cell) >= definition->cells.size())
+        if (static_cast<std::size_t>(r.cell) >= definition->cells.size())
             return false;
         DrawCommand command;
         command.kind = DrawCommand::KindCell;
         command.sheet = this;
-        command.priority = priority;
-        command.colour = colour;
-        command.cell = cell;
-        command.x = x;
-        command.y = y;
-        command.scaleX = scaleX;
-        command.scaleY = scaleY;
-        command.angle = angle;
-        command.centreX = centreX;
-        command.centreY = centreY;
-        command.flip = flip;
-        command.centred = centred;
-        command.startX = startX;
-        command.startY = startY;
-        command.endX = endX;
-        command.endY = endY;
-        DrawQueue.push_back(command);
+        command.priority = r.priority;
+        command.colour = r.colour;
+        command.cell = r.cell;
+        command.x = r.x;
+        command.y = r.y;
+        command.scaleX = r.scaleX;
+        command.scaleY = r.scaleY;
+        command.angle = r.angle;
+        command.centreX = r.centreX;
+        command.centreY = r.centreY;
+        command.flip = r.flip;
+        command.centred = r.centred;
+        command.startX = r.startX;
+        command.startY = r.startY;
+        command.endX = r.endX;
+        command.endY = r.endY;
+        g_DrawQueue.push_back(command);
         return true;
     }
 
@@ -92,35 +88,35 @@ bool CSpriteSheet::DrawCell(int cell, float x, float y, std::uint16_t priority, 
     int width = 0;
     int height = 0;
     if (!platform::IsInstalled()
-        || !platform::Graphics().GetImageSize(drawHandles[static_cast<std::size_t>(cell)], width, height))
+        || !platform::Graphics().GetImageSize(drawHandles[static_cast<std::size_t>(r.cell)], width, height))
         return false;
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
-    const float x0 = static_cast<float>(static_cast<int>(w * startX));
-    const float y0 = static_cast<float>(static_cast<int>(h * startY));
-    const float x1 = static_cast<float>(static_cast<int>(w * endX));
-    const float y1 = static_cast<float>(static_cast<int>(h * endY));
-    const float left = centred ? x - w * scaleX * 0.5f : x;
-    const float top = centred ? y - h * scaleY * 0.5f : y;
+    const float x0 = static_cast<float>(static_cast<int>(w * r.startX));
+    const float y0 = static_cast<float>(static_cast<int>(h * r.startY));
+    const float x1 = static_cast<float>(static_cast<int>(w * r.endX));
+    const float y1 = static_cast<float>(static_cast<int>(h * r.endY));
+    const float left = r.centred ? r.x - w * r.scaleX * 0.5f : r.x;
+    const float top = r.centred ? r.y - h * r.scaleY * 0.5f : r.y;
     DrawCommand command;
     command.kind = DrawCommand::KindRect;
     command.sheet = this;
-    command.priority = priority;
-    command.colour = colour;
+    command.priority = r.priority;
+    command.colour = r.colour;
     command.srcX = x0;
     command.srcY = y0;
     command.srcWidth = x1 - x0;
     command.srcHeight = y1 - y0;
-    command.dstX = left + x0 * scaleX;
-    command.dstY = top + y0 * scaleY;
-    command.dstWidth = (x1 - x0) * scaleX;
-    command.dstHeight = (y1 - y0) * scaleY;
-    command.angle = angle;
-    command.centreX = centreX;
-    command.centreY = centreY;
-    command.flip = flip;
+    command.dstX = left + x0 * r.scaleX;
+    command.dstY = top + y0 * r.scaleY;
+    command.dstWidth = (x1 - x0) * r.scaleX;
+    command.dstHeight = (y1 - y0) * r.scaleY;
+    command.angle = r.angle;
+    command.centreX = r.centreX;
+    command.centreY = r.centreY;
+    command.flip = r.flip;
     if (!(command.srcWidth > 0.0f) || !(command.srcHeight > 0.0f))
         return false;
-    DrawQueue.push_back(command);
+    g_DrawQueue.push_back(command);
     return true;
 }

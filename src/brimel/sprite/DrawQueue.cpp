@@ -110,11 +110,11 @@ void PlaceCorners(float left, float right, float top, float bottom, int flip, fl
 
 void ReserveDrawQueue(std::size_t count)
 {
-    if (DrawQueue.capacity() < count)
-        DrawQueue.reserve(count);
+    if (g_DrawQueue.capacity() < count)
+        g_DrawQueue.reserve(count);
 }
 
-void ClearDrawQueue() { DrawQueue.clear(); }
+void ClearDrawQueue() { g_DrawQueue.clear(); }
 
 bool ComputeDrawQuad(const DrawCommand& command, DrawQuadGeometry& out)
 {
@@ -187,11 +187,11 @@ bool ComputeDrawQuad(const DrawCommand& command, DrawQuadGeometry& out)
 
 void FlushDrawQueue()
 {
-    StableSortQueue(DrawQueue);
+    StableSortQueue(g_DrawQueue);
     if (!platform::IsInstalled())
         return;
     platform::IGraphics& graphics = platform::Graphics();
-    for (const DrawCommand& command : DrawQueue) {
+    for (const DrawCommand& command : g_DrawQueue) {
         const CSpriteSheet* sheet = command.sheet;
         if (!sheet)
             continue;

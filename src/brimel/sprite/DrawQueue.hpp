@@ -10,7 +10,7 @@
 #include <vector>
 
 // Part of the engine's state (EngineState.hpp).
-extern std::vector<DrawCommand>& DrawQueue;
+extern std::vector<DrawCommand>& g_DrawQueue;
 
 // Engine blend mode (the sheet's) -> platform blend mode (platform::BlendMode), row i for engine
 // mode i. Engine modes outside the table leave the platform's blend state as it was.

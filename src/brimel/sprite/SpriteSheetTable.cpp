@@ -32,17 +32,13 @@ bool GetSpriteCellSize(int slot, int& width, int& height, int cell)
 bool DrawRect(const RectDraw& r)
 {
     const CSpriteSheet* sheet = SpriteSheetAt(r.slot);
-    return sheet
-        && sheet->DrawRect(r.srcX, r.srcY, r.srcWidth, r.srcHeight, r.dstX, r.dstY, r.dstWidth, r.dstHeight,
-                           r.priority, r.angle, r.centreX, r.centreY, r.colour, r.flip);
+    return sheet && sheet->DrawRect(r);
 }
 
 bool DrawCell(const CellDraw& c)
 {
     const CSpriteSheet* sheet = SpriteSheetAt(c.slot);
-    return sheet
-        && sheet->DrawCell(c.cell, c.x, c.y, c.priority, c.angle, c.flip, c.centreX, c.centreY, c.scaleX, c.scaleY,
-                           c.colour, c.centred, c.startX, c.startY, c.endX, c.endY);
+    return sheet && sheet->DrawCell(c);
 }
 
 void ReleaseSpriteSheetTable()

@@ -300,7 +300,7 @@ TEST_F(cDecoiTest, MotionRunsWhileTheDecoyIsIn)
     // Nothing is drawn for it.
     ClearDrawQueue();
     d.Draw();
-    EXPECT_TRUE(DrawQueue.empty());
+    EXPECT_TRUE(g_DrawQueue.empty());
 }
 
 } // namespace

@@ -122,9 +122,9 @@ TEST_F(BandukeReadObjTest, ItBobsEveryHundredAndFiftyActionsAndDrawsNothing)
     EXPECT_EQ(marker.bobCounter, 0);
     EXPECT_FLOAT_EQ(marker.bobSpeed, -1.1f);
 
-    DrawQueue.clear();
+    g_DrawQueue.clear();
     marker.Draw();
-    EXPECT_TRUE(DrawQueue.empty());
+    EXPECT_TRUE(g_DrawQueue.empty());
 }
 
 } // namespace

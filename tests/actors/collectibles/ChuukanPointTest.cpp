@@ -166,10 +166,10 @@ TEST_F(ChuukanPointTest, TheFlagRisesThroughSixFrames)
         SCOPED_TRACE(testing::Message() << c.phase << " " << c.subCounter);
         point.phase = c.phase;
         point.subCounter = c.subCounter;
-        DrawQueue.clear();
+        g_DrawQueue.clear();
         point.Draw();
-        ASSERT_EQ(DrawQueue.size(), 1u);
-        const DrawCommand& d = DrawQueue[0];
+        ASSERT_EQ(g_DrawQueue.size(), 1u);
+        const DrawCommand& d = g_DrawQueue[0];
         EXPECT_EQ(d.sheet, SpriteSheetAt(21));
         EXPECT_EQ(d.srcX, c.sourceX);
         EXPECT_EQ(d.srcY, 560.0f);

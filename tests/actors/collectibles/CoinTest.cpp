@@ -290,11 +290,11 @@ TEST_F(CoinTest, CoinsAreDrawnFromTheCoinAndTheSparklingCoinPictures)
     resting.red = 70;
     Coin& sparkling = SpawnCoin(100.0f, 150.0f, 3);
     sparkling.height = -6.0f;
-    DrawQueue.clear();
+    g_DrawQueue.clear();
     resting.Draw();
     sparkling.Draw();
-    ASSERT_EQ(DrawQueue.size(), 2u);
-    const DrawCommand& a = DrawQueue[0];
+    ASSERT_EQ(g_DrawQueue.size(), 2u);
+    const DrawCommand& a = g_DrawQueue[0];
     EXPECT_EQ(a.sheet, SpriteSheetAt(248));
     EXPECT_EQ(a.cell, 1);
     EXPECT_EQ(a.x, 200.0f - 4.0f - 32.0f);
@@ -303,7 +303,7 @@ TEST_F(CoinTest, CoinsAreDrawnFromTheCoinAndTheSparklingCoinPictures)
     EXPECT_EQ(a.scaleX, 1.0f);
     EXPECT_EQ(a.priority, 39768);
     EXPECT_EQ(a.colour, 0xFF464040u);
-    const DrawCommand& b = DrawQueue[1];
+    const DrawCommand& b = g_DrawQueue[1];
     EXPECT_EQ(b.sheet, SpriteSheetAt(63));
     EXPECT_EQ(b.cell, 1);
     EXPECT_EQ(b.x, 100.0f - 10.0f - 32.0f);

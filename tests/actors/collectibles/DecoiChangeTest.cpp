@@ -127,10 +127,10 @@ TEST_F(DecoiChangeTest, ThePanelsPicture)
     LoadSheetPicture(21, 1024, 768);
     SetView(32.5f, 64.0f);
     DecoiChange& panel = Panel(200.0f, 300.75f);
-    DrawQueue.clear();
+    g_DrawQueue.clear();
     panel.Draw();
-    ASSERT_EQ(DrawQueue.size(), 1u);
-    const DrawCommand& d = DrawQueue[0];
+    ASSERT_EQ(g_DrawQueue.size(), 1u);
+    const DrawCommand& d = g_DrawQueue[0];
     EXPECT_EQ(d.sheet, SpriteSheetAt(21));
     EXPECT_EQ(d.srcX, 160.0f);
     EXPECT_EQ(d.srcY, 224.0f);

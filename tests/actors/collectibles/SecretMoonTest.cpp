@@ -213,7 +213,7 @@ TEST_F(SecretMoonTest, ThePieceTurnsAndSparklesAsItIsDrawn)
         moon.subCounter = count;
         const std::int32_t spin = moon.spin;
         const std::int32_t from = g_CharacterManager.effectCursor;
-        DrawQueue.clear();
+        g_DrawQueue.clear();
         moon.Draw();
         EXPECT_EQ(moon.spin, spin + 100);
         const std::vector<const cEffect*> made = EffectsFrom(from);
@@ -224,8 +224,8 @@ TEST_F(SecretMoonTest, ThePieceTurnsAndSparklesAsItIsDrawn)
             EXPECT_EQ(made[0]->scale, 0.8f);
             EXPECT_EQ(made[0]->life, 40);
         }
-        ASSERT_EQ(DrawQueue.size(), 1u);
-        const DrawCommand& d = DrawQueue[0];
+        ASSERT_EQ(g_DrawQueue.size(), 1u);
+        const DrawCommand& d = g_DrawQueue[0];
         EXPECT_EQ(d.sheet, SpriteSheetAt(248));
         EXPECT_EQ(d.cell, 0);
         EXPECT_TRUE(d.centred);

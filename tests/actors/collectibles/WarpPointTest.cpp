@@ -239,12 +239,12 @@ TEST_F(WarpPointTest, ThePadAndItsTurningRingForAnyChannel)
         SCOPED_TRACE(c.channel);
         WarpPoint& p = Point(200.0f, 300.75f, c.channel);
         p.subCounter = c.subCounter;
-        DrawQueue.clear();
+        g_DrawQueue.clear();
         p.Draw();
         EXPECT_EQ(p.spin, c.spinAfter);
-        ASSERT_EQ(DrawQueue.size(), 2u);
-        const DrawCommand& pad = DrawQueue[0];
-        const DrawCommand& ring = DrawQueue[1];
+        ASSERT_EQ(g_DrawQueue.size(), 2u);
+        const DrawCommand& pad = g_DrawQueue[0];
+        const DrawCommand& ring = g_DrawQueue[1];
         const std::int64_t channel = c.channel;
         EXPECT_EQ(pad.srcX, static_cast<float>((channel + 2) * 64));
         EXPECT_EQ(ring.srcX, static_cast<float>(channel * 64 + 160));

@@ -141,7 +141,7 @@ TEST_F(SpawnerTest, HouseDrawsItsLookAndItsShadow)
         h.cell = static_cast<std::uint16_t>(c.cellBefore);
         h.subCounter = c.subCounter;
         h.height = 100.0f;
-        DrawQueue.clear();
+        g_DrawQueue.clear();
         h.Draw();
         const auto cmds = Commands(CreateEnemyZone::kSheet);
         ASSERT_EQ(cmds.size(), 2u);

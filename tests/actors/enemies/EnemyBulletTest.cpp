@@ -290,10 +290,10 @@ TEST_F(EnemyBulletTest, EveryPatternDrawsItsPictureWithItsRadiusAndTag)
         EnemyBullet& b = Spawn(200.0f, 200.0f, c.pattern, 2.0f, 0x1000);
         b.radius = 99.0f;
         b.frameCounter = 1;
-        DrawQueue.clear();
+        g_DrawQueue.clear();
         b.Draw();
-        ASSERT_FALSE(DrawQueue.empty()) << c.pattern;
-        const DrawCommand& d = DrawQueue.back();
+        ASSERT_FALSE(g_DrawQueue.empty()) << c.pattern;
+        const DrawCommand& d = g_DrawQueue.back();
         EXPECT_EQ(d.sheet, SpriteSheetAt(c.slot)) << c.pattern;
         EXPECT_EQ(d.priority, EnemyBullet::kPriority) << c.pattern;
         if (c.rect) {

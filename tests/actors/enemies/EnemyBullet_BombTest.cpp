@@ -131,9 +131,9 @@ TEST_F(EnemyBullet_BombTest, DrawTicksFastThenSlowAndNothingInTheBlast)
     }
     EXPECT_EQ(b.cell, 9);
     b.phase = 1;
-    DrawQueue.clear();
+    g_DrawQueue.clear();
     b.Draw();
-    EXPECT_TRUE(DrawQueue.empty());
+    EXPECT_TRUE(g_DrawQueue.empty());
 }
 
 } // namespace

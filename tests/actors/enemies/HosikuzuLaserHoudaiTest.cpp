@@ -112,7 +112,7 @@ TEST_F(HosikuzuLaserHoudaiTest, DrawsEmitterAndBeamButNoBeamDownward)
     for (const int angle : {0, 0x4000}) {
         HosikuzuLaserHoudai& l = Laser(100.0f, 200.0f, angle, 160);
         l.Update();
-        DrawQueue.clear();
+        g_DrawQueue.clear();
         l.Draw();
         const auto cmds = Commands(HosikuzuLaserHoudai::kSheet);
         ASSERT_EQ(cmds.size(), angle == 0 ? 2u : 1u);

@@ -173,7 +173,7 @@ TEST_F(RabbitTest, WalkCycleDrawsTwoCellsEachWay)
         cEnemyObjectBase& r = Make(c.kind, 200.0f, 200.0f);
         r.variant = c.variant;
         r.subCounter = c.subCounter;
-        DrawQueue.clear();
+        g_DrawQueue.clear();
         r.Draw();
         const auto cmds = Commands(c.slot);
         ASSERT_FALSE(cmds.empty()) << c.kind;

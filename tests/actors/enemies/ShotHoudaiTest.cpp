@@ -105,11 +105,11 @@ TEST_F(ShotHoudaiTest, DrawTurnsToItsHeadingOrToTheHeroine)
     Place(cPlayerObj, 300, 400);
     for (const int param : {0, 1}) {
         ShotHoudai& t = Make<ShotHoudai>(180, 100.0f, 100.0f, param, 0x3000);
-        DrawQueue.clear();
+        g_DrawQueue.clear();
         t.Draw();
-        ASSERT_EQ(DrawQueue.size(), 1u);
-        EXPECT_EQ(DrawQueue[0].angle, param == 1 ? t.AngleToPlayer(0) : 0x3000);
-        EXPECT_EQ(DrawQueue[0].priority, 39767);
+        ASSERT_EQ(g_DrawQueue.size(), 1u);
+        EXPECT_EQ(g_DrawQueue[0].angle, param == 1 ? t.AngleToPlayer(0) : 0x3000);
+        EXPECT_EQ(g_DrawQueue[0].priority, 39767);
         t.removed = 1;
     }
 }

@@ -46,7 +46,7 @@ protected:
     {
         for (const auto& o : g_CharacterManager.objects)
             o->active = 1;
-        DrawQueue.clear();
+        g_DrawQueue.clear();
         Graphics().SetRasterise(true);
         Frame();
         Graphics().SetRasterise(false);
@@ -94,7 +94,7 @@ protected:
             ++b.subCounter;
             b.Draw();
         }
-        DrawQueue.clear();
+        g_DrawQueue.clear();
     }
 
     platform::Bitmap m_Sheet;

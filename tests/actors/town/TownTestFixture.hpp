@@ -64,10 +64,10 @@ protected:
     template <typename F>
     static std::vector<DrawCommand> Queued(F&& f)
     {
-        DrawQueue.clear();
+        g_DrawQueue.clear();
         f();
-        std::vector<DrawCommand> out(DrawQueue.begin(), DrawQueue.end());
-        DrawQueue.clear();
+        std::vector<DrawCommand> out(g_DrawQueue.begin(), g_DrawQueue.end());
+        g_DrawQueue.clear();
         return out;
     }
 

@@ -82,16 +82,16 @@ TEST_F(FontDrawTest, HalfWidthAdvanceWithSpacing)
     EXPECT_EQ(y, 5);
 
     font.DrawString(u"AB", 10.0f, 5, 100, 0xFF112233);
-    ASSERT_EQ(DrawQueue.size(), 2u);
-    EXPECT_EQ(DrawQueue[0].kind, DrawCommand::KindRect);
-    EXPECT_FLOAT_EQ(DrawQueue[0].dstX, 10.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[0].dstY, 5.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[0].srcWidth, 15.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[0].dstHeight, 30.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[1].dstX, 10.0f + 16.0f + 1.0f); // B has x offset 1
-    EXPECT_FLOAT_EQ(DrawQueue[1].srcX, 15.0f);
-    EXPECT_EQ(DrawQueue[1].priority, 100);
-    EXPECT_EQ(DrawQueue[1].colour, 0xFF112233u);
+    ASSERT_EQ(g_DrawQueue.size(), 2u);
+    EXPECT_EQ(g_DrawQueue[0].kind, DrawCommand::KindRect);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].dstX, 10.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].dstY, 5.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].srcWidth, 15.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].dstHeight, 30.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[1].dstX, 10.0f + 16.0f + 1.0f); // B has x offset 1
+    EXPECT_FLOAT_EQ(g_DrawQueue[1].srcX, 15.0f);
+    EXPECT_EQ(g_DrawQueue[1].priority, 100);
+    EXPECT_EQ(g_DrawQueue[1].colour, 0xFF112233u);
 
     // Without the half-width rule the same letters advance a whole (size + spacing).
     font.ClearHalfWidth();
@@ -128,12 +128,12 @@ TEST_F(FontDrawTest, ControlCharacters)
     // Drawing: the tab and backspace move the pen the same way; a line break adds the size
     // only (no spacing); a glyph without a picture advances the size and draws nothing.
     font.DrawString(u"\tA\bB\nA\u3000B", 0.0f, 0, 0, 0xFFFFFFFF);
-    ASSERT_EQ(DrawQueue.size(), 4u);
-    EXPECT_FLOAT_EQ(DrawQueue[0].dstX, 128.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[1].dstX, 128.0f + 16.0f - 32.0f + 1.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[2].dstX, 0.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[2].dstY, 30.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[3].dstX, 16.0f + 30.0f + 1.0f);
+    ASSERT_EQ(g_DrawQueue.size(), 4u);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].dstX, 128.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[1].dstX, 128.0f + 16.0f - 32.0f + 1.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[2].dstX, 0.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[2].dstY, 30.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[3].dstX, 16.0f + 30.0f + 1.0f);
 }
 
 TEST_F(FontDrawTest, SurrogatePairIsOneCharacterOfTwoUnits)
@@ -143,11 +143,11 @@ TEST_F(FontDrawTest, SurrogatePairIsOneCharacterOfTwoUnits)
     ASSERT_EQ(pair.size(), 2u);
 
     EXPECT_EQ(font.DrawGlyphInRect(pair, {5, 6, 56, 60}, 7, 0xFFFFFFFF), 2);
-    ASSERT_EQ(DrawQueue.size(), 1u);
-    EXPECT_FLOAT_EQ(DrawQueue[0].srcX, 36.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[0].srcWidth, 28.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[0].dstWidth, 56.0f); // stretched into the rectangle
-    EXPECT_FLOAT_EQ(DrawQueue[0].dstHeight, 60.0f);
+    ASSERT_EQ(g_DrawQueue.size(), 1u);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].srcX, 36.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].srcWidth, 28.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].dstWidth, 56.0f); // stretched into the rectangle
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].dstHeight, 60.0f);
 
     int x = 0, y = 0;
     font.MeasureString(x, y, pair + u"A", 0, 0);
@@ -172,21 +172,21 @@ TEST_F(FontDrawTest, LoneSurrogatesAreSingleCharacters)
     EXPECT_EQ(x, 15);
     EXPECT_EQ(font.DrawGlyphInRect(std::u16string_view(endsHigh).substr(1), {0, 0, 10, 10}, 0, 0xFFFFFFFF), 0);
     font.DrawString(endsHigh, 0.0f, 0, 0, 0xFFFFFFFF);
-    EXPECT_EQ(DrawQueue.size(), 1u);
+    EXPECT_EQ(g_DrawQueue.size(), 1u);
 }
 
 TEST_F(FontDrawTest, GlyphOnMissingPageAdvancesWithoutDrawing)
 {
     CFontSprite2D& font = LoadFont();
     font.DrawString(u"\u4E00A", 0.0f, 0, 0, 0xFFFFFFFF);
-    ASSERT_EQ(DrawQueue.size(), 1u);
-    EXPECT_FLOAT_EQ(DrawQueue[0].dstX, 30.0f);
-    DrawQueue.clear();
+    ASSERT_EQ(g_DrawQueue.size(), 1u);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].dstX, 30.0f);
+    g_DrawQueue.clear();
     font.DrawStringProportional(u"\u4E00A", 0.0f, 0, 0, 0xFFFFFFFF);
-    ASSERT_EQ(DrawQueue.size(), 1u);
-    EXPECT_FLOAT_EQ(DrawQueue[0].dstX, 30.0f + 1.0f + 1.0f);
+    ASSERT_EQ(g_DrawQueue.size(), 1u);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].dstX, 30.0f + 1.0f + 1.0f);
     EXPECT_EQ(font.DrawGlyphInRect(u"\u4E00", {0, 0, 30, 30}, 0, 0xFFFFFFFF), 1);
-    EXPECT_EQ(DrawQueue.size(), 1u);
+    EXPECT_EQ(g_DrawQueue.size(), 1u);
 }
 
 TEST_F(FontDrawTest, IconsStandOnTheGlyphI)
@@ -195,8 +195,8 @@ TEST_F(FontDrawTest, IconsStandOnTheGlyphI)
     font.SetSpacing(2);
     font.RegisterIcon(kIconSlot, 0, 0x24B6);
     font.DrawString(u"A\u24B6B", 100.0f, 50, 9, 0x80123456);
-    ASSERT_EQ(DrawQueue.size(), 3u);
-    const DrawCommand& icon = DrawQueue[1];
+    ASSERT_EQ(g_DrawQueue.size(), 3u);
+    const DrawCommand& icon = g_DrawQueue[1];
     EXPECT_EQ(icon.kind, DrawCommand::KindCell);
     EXPECT_EQ(icon.sheet, &SpriteSheetTable[kIconSlot]);
     EXPECT_EQ(icon.cell, 0);
@@ -205,7 +205,7 @@ TEST_F(FontDrawTest, IconsStandOnTheGlyphI)
     EXPECT_FLOAT_EQ(icon.y, 60.0f);
     EXPECT_FALSE(icon.centred);
     EXPECT_EQ(icon.colour, 0x80FFFFFFu); // white, keeping the caller's alpha
-    EXPECT_FLOAT_EQ(DrawQueue[2].dstX, 116.0f + 2.0f + 30.0f + 1.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[2].dstX, 116.0f + 2.0f + 30.0f + 1.0f);
 
     int x = 0, y = 0;
     font.MeasureString(x, y, u"A\u24B6B", 100, 50);
@@ -216,23 +216,23 @@ TEST_F(FontDrawTest, IconsStandOnTheGlyphI)
     EXPECT_EQ(h, 20);
 
     // Proportional: drawn at the pen, not centred, advancing its width plus one.
-    DrawQueue.clear();
+    g_DrawQueue.clear();
     font.DrawStringProportional(u"\u24B6A", 0.0f, 0, 9, 0xFFFFFFFF);
-    ASSERT_EQ(DrawQueue.size(), 2u);
-    EXPECT_FLOAT_EQ(DrawQueue[0].x, 0.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[1].dstX, 25.0f + 1.0f);
+    ASSERT_EQ(g_DrawQueue.size(), 2u);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[1].dstX, 25.0f + 1.0f);
     font.MeasureStringProportional(x, y, u"\u24B6A", 0, 0);
     EXPECT_EQ(x, 24 + 15);
 
     // In a rectangle: scaled to it, its top at rect y + 2 size - hi - rect height.
-    DrawQueue.clear();
+    g_DrawQueue.clear();
     EXPECT_EQ(font.DrawGlyphInRect(u"\u24B6", {10, 20, 48, 40}, 9, 0xFF000000), 1);
-    ASSERT_EQ(DrawQueue.size(), 1u);
-    EXPECT_FLOAT_EQ(DrawQueue[0].x, 10.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[0].y, 20.0f + 60.0f - 30.0f - 40.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[0].scaleX, 2.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[0].scaleY, 2.0f);
-    EXPECT_EQ(DrawQueue[0].colour, 0xFFFFFFFFu);
+    ASSERT_EQ(g_DrawQueue.size(), 1u);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].x, 10.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].y, 20.0f + 60.0f - 30.0f - 40.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].scaleX, 2.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].scaleY, 2.0f);
+    EXPECT_EQ(g_DrawQueue[0].colour, 0xFFFFFFFFu);
 }
 
 TEST_F(FontDrawTest, IconsWithoutGlyphIHaveNoBaseHeight)
@@ -240,8 +240,8 @@ TEST_F(FontDrawTest, IconsWithoutGlyphIHaveNoBaseHeight)
     CFontSprite2D& font = LoadFont(false);
     font.RegisterIcon(kIconSlot, 1, 0x24B6);
     font.DrawString(u"\u24B6", 0.0f, 0, 0, 0xFFFFFFFF);
-    ASSERT_EQ(DrawQueue.size(), 1u);
-    EXPECT_FLOAT_EQ(DrawQueue[0].y, 60.0f - 36.0f);
+    ASSERT_EQ(g_DrawQueue.size(), 1u);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].y, 60.0f - 36.0f);
 }
 
 TEST_F(FontDrawTest, RegisterIconReplacesGlyphAndIgnoresMinusOne)
@@ -267,12 +267,12 @@ TEST_F(FontDrawTest, ProportionalDrawingAndMeasuring)
     CFontSprite2D& font = LoadFont();
     font.SetSpacing(5); // ignored by the proportional forms
     font.DrawStringProportional(u"AB A\nB", 10.0f, 0, 0, 0xFFFFFFFF);
-    ASSERT_EQ(DrawQueue.size(), 4u);
-    EXPECT_FLOAT_EQ(DrawQueue[0].dstX, 11.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[1].dstX, 10.0f + 15.0f + 1.0f); // A advances 14 + 1
-    EXPECT_FLOAT_EQ(DrawQueue[2].dstX, 10.0f + 15.0f + 14.0f + 15.0f + 1.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[3].dstX, 11.0f);
-    EXPECT_FLOAT_EQ(DrawQueue[3].dstY, 30.0f);
+    ASSERT_EQ(g_DrawQueue.size(), 4u);
+    EXPECT_FLOAT_EQ(g_DrawQueue[0].dstX, 11.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[1].dstX, 10.0f + 15.0f + 1.0f); // A advances 14 + 1
+    EXPECT_FLOAT_EQ(g_DrawQueue[2].dstX, 10.0f + 15.0f + 14.0f + 15.0f + 1.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[3].dstX, 11.0f);
+    EXPECT_FLOAT_EQ(g_DrawQueue[3].dstY, 30.0f);
     int x = 0, y = 0;
     font.MeasureStringProportional(x, y, u"AB A", 10, 0);
     EXPECT_EQ(x, 10 + 15 + 14 + 15 + 15);

@@ -130,7 +130,7 @@ TEST_F(FontRenderingTest, GeneratedFontsDrawJapaneseEnglishAndButtons)
     font0.DrawString(u"\u24B6 Jump  \u24B7 Back  \u2469\u246A\u246B\u246C Move  \u2460 Pause", 16.0f, 200, 100,
                      0xFFFFFFFF);
     font0.DrawGlyphInRect(u"\u24CE", {560.0f, 280.0f, 64.0f, 64.0f}, 100, 0xFFFFFFFF);
-    const std::size_t queued = DrawQueue.size();
+    const std::size_t queued = g_DrawQueue.size();
     FlushDrawQueue();
 
     const std::string png = (BinaryFolder().parent_path() / "font_demo.png").string();

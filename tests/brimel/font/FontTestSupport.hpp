@@ -61,6 +61,6 @@ inline std::string WriteSmallFont(const testsupport::TempFolder& folder, const s
     return path;
 }
 
-inline std::vector<DrawCommand> Queued() { return DrawQueue; }
+inline std::vector<DrawCommand> Queued() { return g_DrawQueue; }
 
 } // namespace fonttest

@@ -39,7 +39,7 @@ TEST_F(CSpriteSheetTest, SamePathInTwoSlotsSharesOneImageUntilBothAreUnloaded)
     EXPECT_TRUE(GetSpriteCellSize(6, w, h, 0)) << "the other slot still draws";
     EXPECT_EQ(w, 64);
     EXPECT_EQ(h, 32);
-    EXPECT_TRUE(SpriteSheetTable[6].DrawCell(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false));
+    EXPECT_TRUE(SpriteSheetTable[6].DrawCell({.centreX = 0, .centreY = 0, .centred = false}));
     SpriteSheetTable[6].Unload();
     EXPECT_EQ(Graphics().ImageCount(), 0);
     EXPECT_EQ(CachedImageCount(), 0);
@@ -64,7 +64,7 @@ TEST_F(CSpriteSheetTest, DefinitionSheetDerivesCellsOfLoadedImagesOnly)
     EXPECT_FALSE(GetSpriteCellSize(7, w, h, 4));
 
     // Queued while the image still loads: the draw finds nothing to draw.
-    sheet.DrawCell(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false);
+    sheet.DrawCell({.centreX = 0, .centreY = 0, .centred = false});
     FlushDrawQueue();
     EXPECT_EQ(Graphics().Pixel(5, 5), 0xFF000000u);
     ClearDrawQueue();
@@ -78,7 +78,8 @@ TEST_F(CSpriteSheetTest, DefinitionSheetDerivesCellsOfLoadedImagesOnly)
     EXPECT_EQ(sheet.drawHandles[3], 0) << "its image index is beyond the images";
 
     for (int cell = 0; cell < 4; ++cell)
-        sheet.DrawCell(cell, static_cast<float>(100 * cell), 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false);
+        sheet.DrawCell({.cell = cell, .x = static_cast<float>(100 * cell), .centreX = 0, .centreY = 0,
+                        .centred = false});
     FlushDrawQueue();
     EXPECT_EQ(Graphics().Pixel(1, 1), 0xFF000001u) << "cell 0: picture a's (0, 0), trimmed in by one";
     EXPECT_EQ(Graphics().Pixel(0, 0), 0xFF000000u);

@@ -33,7 +33,7 @@ protected:
     DrawQuadGeometry Geometry(std::size_t index)
     {
         DrawQuadGeometry g;
-        EXPECT_TRUE(ComputeDrawQuad(DrawQueue.at(index), g));
+        EXPECT_TRUE(ComputeDrawQuad(g_DrawQueue.at(index), g));
         return g;
     }
 
@@ -45,20 +45,27 @@ TEST_F(DrawQueueTest, OnlyDrawableCommandsAreQueued)
 {
     const CSpriteSheet& sheet = SpriteSheetTable[1];
     const CSpriteSheet& cells = SpriteSheetTable[2];
-    EXPECT_FALSE(sheet.DrawRect(0, 0, 8, 8, 0, 0, 8, 8, 0, 0, 0, 0, 0x00FFFFFF, 0)) << "alpha 0";
-    EXPECT_TRUE(sheet.DrawRect(0, 0, 8, 8, 0, 0, 8, 8, 0, 0, 0, 0, 0x01FFFFFF, 0)) << "alpha 1";
-    EXPECT_FALSE(sheet.DrawRect(0, 0, 0, 8, 0, 0, 8, 8, 0, 0, 0, 0, 0xFFFFFFFF, 0)) << "source width 0";
-    EXPECT_FALSE(sheet.DrawRect(0, 0, 8, -1, 0, 0, 8, 8, 0, 0, 0, 0, 0xFFFFFFFF, 0)) << "source height < 0";
-    EXPECT_FALSE(sheet.DrawRect(0, 0, 8, 8, 0, 0, 8, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0)) << "destination height 0";
-    EXPECT_TRUE(sheet.DrawRect(0, 0, 8, 8, 0, 0, -8, 8, 0, 0, 0, 0, 0xFFFFFFFF, 0)) << "width is not tested";
-    EXPECT_FALSE(SpriteSheetTable[3].DrawRect(0, 0, 8, 8, 0, 0, 8, 8, 0, 0, 0, 0, 0xFFFFFFFF, 0)) << "empty sheet";
-    EXPECT_FALSE(cells.DrawCell(2, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false)) << "past the cells";
-    EXPECT_FALSE(cells.DrawCell(-1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false)) << "negative cell";
-    EXPECT_FALSE(cells.DrawCell(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0x00FFFFFF, false)) << "alpha 0";
-    EXPECT_TRUE(cells.DrawCell(1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0x01FFFFFF, false));
+    EXPECT_FALSE(sheet.DrawRect({.srcWidth = 8, .srcHeight = 8, .dstWidth = 8, .dstHeight = 8, .centreX = 0,
+                                 .centreY = 0, .colour = 0x00FFFFFF})) << "alpha 0";
+    EXPECT_TRUE(sheet.DrawRect({.srcWidth = 8, .srcHeight = 8, .dstWidth = 8, .dstHeight = 8, .centreX = 0,
+                                .centreY = 0, .colour = 0x01FFFFFF})) << "alpha 1";
+    EXPECT_FALSE(sheet.DrawRect({.srcWidth = 0, .srcHeight = 8, .dstWidth = 8, .dstHeight = 8, .centreX = 0,
+                                 .centreY = 0})) << "source width 0";
+    EXPECT_FALSE(sheet.DrawRect({.srcWidth = 8, .srcHeight = -1, .dstWidth = 8, .dstHeight = 8, .centreX = 0,
+                                 .centreY = 0})) << "source height < 0";
+    EXPECT_FALSE(sheet.DrawRect({.srcWidth = 8, .srcHeight = 8, .dstWidth = 8, .dstHeight = 0, .centreX = 0,
+                                 .centreY = 0})) << "destination height 0";
+    EXPECT_TRUE(sheet.DrawRect({.srcWidth = 8, .srcHeight = 8, .dstWidth = -8, .dstHeight = 8, .centreX = 0,
+                                .centreY = 0})) << "width is not tested";
+    EXPECT_FALSE(SpriteSheetTable[3].DrawRect({.srcWidth = 8, .srcHeight = 8, .dstWidth = 8, .dstHeight = 8,
+                                               .centreX = 0, .centreY = 0})) << "empty sheet";
+    EXPECT_FALSE(cells.DrawCell({.cell = 2, .centreX = 0, .centreY = 0, .centred = false})) << "past the cells";
+    EXPECT_FALSE(cells.DrawCell({.cell = -1, .centreX = 0, .centreY = 0, .centred = false})) << "negative cell";
+    EXPECT_FALSE(cells.DrawCell({.centreX = 0, .centreY = 0, .colour = 0x00FFFFFF, .centred = false})) << "alpha 0";
+    EXPECT_TRUE(cells.DrawCell({.cell = 1, .centreX = 0, .centreY = 0, .colour = 0x01FFFFFF, .centred = false}));
     EXPECT_FALSE(DrawCell({.slot = 450})) << "slot outside the table";
     EXPECT_FALSE(DrawRect({.slot = -1, .srcWidth = 8, .srcHeight = 8, .dstWidth = 8, .dstHeight = 8}));
-    EXPECT_EQ(DrawQueue.size(), 3u);
+    EXPECT_EQ(g_DrawQueue.size(), 3u);
 }
 
 TEST_F(DrawQueueTest, FlushKeepsQueueOrderAmongEqualPrioritiesPastThirtyTwoCommands)
@@ -66,29 +73,31 @@ TEST_F(DrawQueueTest, FlushKeepsQueueOrderAmongEqualPrioritiesPastThirtyTwoComma
     // 100 commands over three priorities plus the two extremes; the source x tags each one.
     const std::uint16_t priorities[] = {500, 40000, 500, 0, 40000, 65535};
     for (int i = 0; i < 100; ++i)
-        ASSERT_TRUE(SpriteSheetTable[1].DrawRect(static_cast<float>(i % 60), 0, 1, 1, 0, 0, 1, 1, priorities[i % 6], 0, 0,
-                                                 0, 0xFFFFFFFF, 0));
+        ASSERT_TRUE(SpriteSheetTable[1].DrawRect({.srcX = static_cast<float>(i % 60), .srcWidth = 1, .srcHeight = 1,
+                                                  .dstWidth = 1, .dstHeight = 1, .priority = priorities[i % 6],
+                                                  .centreX = 0, .centreY = 0}));
     std::vector<std::pair<int, int>> expected; // (priority, queue index)
     for (int i = 0; i < 100; ++i)
         expected.emplace_back(priorities[i % 6], i);
     std::stable_sort(expected.begin(), expected.end(), [](auto a, auto b) { return a.first > b.first; });
     FlushDrawQueue();
-    ASSERT_EQ(DrawQueue.size(), 100u) << "the flush does not empty the queue";
+    ASSERT_EQ(g_DrawQueue.size(), 100u) << "the flush does not empty the queue";
     const auto& quads = Graphics().Quads();
     ASSERT_EQ(quads.size(), 100u);
     for (std::size_t k = 0; k < 100; ++k) {
-        EXPECT_EQ(DrawQueue[k].priority, expected[k].first) << k;
-        EXPECT_EQ(static_cast<int>(DrawQueue[k].srcX), expected[k].second % 60) << k;
+        EXPECT_EQ(g_DrawQueue[k].priority, expected[k].first) << k;
+        EXPECT_EQ(static_cast<int>(g_DrawQueue[k].srcX), expected[k].second % 60) << k;
         EXPECT_EQ(quads[k].srcX, expected[k].second % 60) << k;
     }
-    EXPECT_EQ(DrawQueue.front().priority, 65535);
-    EXPECT_EQ(DrawQueue.back().priority, 0);
+    EXPECT_EQ(g_DrawQueue.front().priority, 65535);
+    EXPECT_EQ(g_DrawQueue.back().priority, 0);
 }
 
 TEST_F(DrawQueueTest, QuarterTurnRectangleFillsTheTurnedDestination)
 {
     // Source 10 x 20 drawn into 20 x 40 at (100, 100), turned a quarter clockwise about (110, 120).
-    ASSERT_TRUE(SpriteSheetTable[1].DrawRect(0, 0, 10, 20, 100, 100, 20, 40, 0, 0x4000, 0.5f, 0.5f, 0xFFFFFFFF, 0));
+    ASSERT_TRUE(SpriteSheetTable[1].DrawRect({.srcWidth = 10, .srcHeight = 20, .dstX = 100, .dstY = 100,
+                                              .dstWidth = 20, .dstHeight = 40, .angle = 0x4000}));
     const DrawQuadGeometry g = Geometry(0);
     const float ex[4] = {130, 130, 90, 90};
     const float ey[4] = {110, 130, 130, 110};
@@ -110,7 +119,8 @@ TEST_F(DrawQueueTest, QuarterTurnRectangleFillsTheTurnedDestination)
 TEST_F(DrawQueueTest, FlipsMirrorAboutTheCentreAndTheWindowScaleApplies)
 {
     for (int flip = 0; flip < 4; ++flip)
-        SpriteSheetTable[1].DrawRect(0, 0, 10, 10, 20, 30, 10, 10, 0, 0, 0, 0, 0xFFFFFFFF, flip);
+        SpriteSheetTable[1].DrawRect({.srcWidth = 10, .srcHeight = 10, .dstX = 20, .dstY = 30, .dstWidth = 10,
+                                      .dstHeight = 10, .centreX = 0, .centreY = 0, .flip = flip});
     const struct
     {
         float left, right, top, bottom;
@@ -140,12 +150,13 @@ TEST_F(DrawQueueTest, CellsPlaceTheirTrimmedPixelsAndPartialDrawsCutFromTheLeft)
 {
     const CSpriteSheet& sheet = SpriteSheetTable[2];
     // Cell 1: 40 x 20 pixels from (8, 4), placed at (10, 6) in a 64 x 32 cell.
-    sheet.DrawCell(1, 100, 100, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false);
-    sheet.DrawCell(1, 100, 100, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, true);
-    sheet.DrawCell(1, 100, 100, 0, 0, 0, 0, 0, 2, 2, 0xFFFFFFFF, false);
-    sheet.DrawCell(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false, 0, 0, 0.5f, 1);   // end x 0.5
-    sheet.DrawCell(1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false, 0.25f, 0, 1, 1); // start x 0.25
-    sheet.DrawCell(1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFFF, false, 0, 0, 0.01f, 1); // no pixel left
+    sheet.DrawCell({.cell = 1, .x = 100, .y = 100, .centreX = 0, .centreY = 0, .centred = false});
+    sheet.DrawCell({.cell = 1, .x = 100, .y = 100, .centreX = 0, .centreY = 0});
+    sheet.DrawCell({.cell = 1, .x = 100, .y = 100, .centreX = 0, .centreY = 0, .scaleX = 2, .scaleY = 2,
+                    .centred = false});
+    sheet.DrawCell({.centreX = 0, .centreY = 0, .centred = false, .endX = 0.5f});   // end x 0.5
+    sheet.DrawCell({.cell = 1, .centreX = 0, .centreY = 0, .centred = false, .startX = 0.25f}); // start x 0.25
+    sheet.DrawCell({.cell = 1, .centreX = 0, .centreY = 0, .centred = false, .endX = 0.01f}); // no pixel left
     DrawQuadGeometry g = Geometry(0);
     EXPECT_FLOAT_EQ(g.x[0], 110);
     EXPECT_FLOAT_EQ(g.y[0], 106);
@@ -171,7 +182,7 @@ TEST_F(DrawQueueTest, CellsPlaceTheirTrimmedPixelsAndPartialDrawsCutFromTheLeft)
     EXPECT_EQ(g.srcWidth, 34);
     EXPECT_FLOAT_EQ(g.x[0], 0);
     DrawQuadGeometry none;
-    EXPECT_FALSE(ComputeDrawQuad(DrawQueue.at(5), none));
+    EXPECT_FALSE(ComputeDrawQuad(g_DrawQueue.at(5), none));
 }
 
 TEST_F(DrawQueueTest, CommandsCarryBlendFilterAndBrightnessToThePlatform)
@@ -187,7 +198,8 @@ TEST_F(DrawQueueTest, CommandsCarryBlendFilterAndBrightnessToThePlatform)
         ClearDrawQueue();
         Graphics().Flip();
         sheet.blendMode = row.engine;
-        sheet.DrawRect(0, 0, 4, 4, 0, 0, 4, 4, 0, 0, 0, 0, 0x80C0A020u, 0);
+        sheet.DrawRect({.srcWidth = 4, .srcHeight = 4, .dstWidth = 4, .dstHeight = 4, .centreX = 0, .centreY = 0,
+                        .colour = 0x80C0A020u});
         FlushDrawQueue();
         ASSERT_EQ(Graphics().Quads().size(), 1u);
         const platform::DrawQuadRequest& q = Graphics().Quads()[0];
@@ -202,14 +214,15 @@ TEST_F(DrawQueueTest, CommandsCarryBlendFilterAndBrightnessToThePlatform)
     ClearDrawQueue();
     Graphics().Flip();
     sheet.blendMode = 42;
-    sheet.DrawRect(0, 0, 4, 4, 0, 0, 4, 4, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+    sheet.DrawRect({.srcWidth = 4, .srcHeight = 4, .dstWidth = 4, .dstHeight = 4, .centreX = 0, .centreY = 0});
     FlushDrawQueue();
     EXPECT_EQ(Graphics().Quads().at(0).blendMode, 15);
 }
 
 TEST_F(DrawQueueTest, AnUnloadedSheetDrawsNothingAtTheFlush)
 {
-    SpriteSheetTable[1].DrawRect(0, 0, 4, 4, 0, 0, 4, 4, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+    SpriteSheetTable[1].DrawRect({.srcWidth = 4, .srcHeight = 4, .dstWidth = 4, .dstHeight = 4, .centreX = 0,
+                                  .centreY = 0});
     SpriteSheetTable[1].Unload();
     FlushDrawQueue();
     EXPECT_TRUE(Graphics().Quads().empty());
@@ -249,7 +262,9 @@ TEST_F(BlendFrameTest, EachEngineBlendModeRendersItsFormula)
         const std::uint32_t colour = (mode == 6 || mode == 7) ? 0xC0404040u : 0xC0FFFFFFu;
         Graphics().ClearScreen();
         ClearDrawQueue();
-        ASSERT_TRUE(SpriteSheetTable[1].DrawRect(0, 0, 4, 4, 10, 10, 20, 20, 0, 0, 0, 0, colour, 0));
+        ASSERT_TRUE(SpriteSheetTable[1].DrawRect({.srcWidth = 4, .srcHeight = 4, .dstX = 10, .dstY = 10,
+                                                  .dstWidth = 20, .dstHeight = 20, .centreX = 0, .centreY = 0,
+                                                  .colour = colour}));
         FlushDrawQueue();
         EXPECT_EQ(Graphics().Pixel(20, 20), expected[mode]) << "engine mode " << mode;
         EXPECT_EQ(Graphics().Pixel(5, 5), 0xFF3C78B4u) << "outside the quad, mode " << mode;

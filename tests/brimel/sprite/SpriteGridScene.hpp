@@ -89,25 +89,34 @@ inline void QueueGridScene(Brimel::Resource::AsyncLoadResourceList& list, const 
     const CSpriteSheet& cells = SpriteSheetTable[2];
     const std::int32_t turns[] = {0, 0x2000, 0x4000, 0x6000, 0x8000, 0xC000};
     for (int i = 0; i < 6; ++i) // row 1: the arrow turned clockwise in eighths
-        cells.DrawCell(0, 50.0f + 90.0f * static_cast<float>(i), 50, 100, turns[i], 0, 0, 0, 1.5f, 1.5f, 0xFFFFFFFF, true);
+        cells.DrawCell({.x = 50.0f + 90.0f * static_cast<float>(i), .y = 50, .priority = 100, .angle = turns[i],
+                        .centreX = 0, .centreY = 0, .scaleX = 1.5f, .scaleY = 1.5f});
     for (int flip = 0; flip < 4; ++flip) // row 2: mirrored none, left-right, top-bottom, both
-        cells.DrawCell(0, 50.0f + 90.0f * static_cast<float>(flip), 130, 100, 0, flip, 0, 0, 1.5f, 1.5f, 0xFFFFFFFF,
-                       true);
-    cells.DrawCell(0, 410, 130, 100, 0, 0, 0, 0, 0.75f, 0.75f, 0xFFFFFFFF, true);
-    cells.DrawCell(0, 500, 130, 100, 0, 0, 0, 0, 2.5f, 1.0f, 0xFFFFFFFF, true);
-    cells.DrawCell(0, 590, 130, 100, 0x1000, 1, 0, 0, 1.0f, 2.0f, 0xFFFFFFFF, true);
+        cells.DrawCell({.x = 50.0f + 90.0f * static_cast<float>(flip), .y = 130, .priority = 100, .flip = flip,
+                        .centreX = 0, .centreY = 0, .scaleX = 1.5f, .scaleY = 1.5f});
+    cells.DrawCell({.x = 410, .y = 130, .priority = 100, .centreX = 0, .centreY = 0, .scaleX = 0.75f, .scaleY = 0.75f});
+    cells.DrawCell({.x = 500, .y = 130, .priority = 100, .centreX = 0, .centreY = 0, .scaleX = 2.5f});
+    cells.DrawCell({.x = 590, .y = 130, .priority = 100, .angle = 0x1000, .flip = 1, .centreX = 0, .centreY = 0,
+                    .scaleY = 2.0f});
     const std::uint32_t tints[] = {0xFFFF4040, 0xFF40FF40, 0xFF4040FF, 0xFF808080, 0x80FFFFFF, 0x40FFFF00};
     for (int i = 0; i < 6; ++i) // row 3: the white cell tinted and faded; then cut in half two ways
-        cells.DrawCell(4, 30.0f + 80.0f * static_cast<float>(i), 190, 100, 0, 0, 0, 0, 1.5f, 1.5f, tints[i], false);
-    cells.DrawCell(7, 510, 190, 100, 0, 0, 0, 0, 1.5f, 1.5f, 0xFFFFFFFF, false, 0, 0, 0.5f, 1);
-    cells.DrawCell(7, 575, 190, 100, 0, 0, 0, 0, 1.5f, 1.5f, 0xFFFFFFFF, false, 0, 0.5f, 1, 1);
+        cells.DrawCell({.cell = 4, .x = 30.0f + 80.0f * static_cast<float>(i), .y = 190, .priority = 100,
+                        .centreX = 0, .centreY = 0, .scaleX = 1.5f, .scaleY = 1.5f, .colour = tints[i],
+                        .centred = false});
+    cells.DrawCell({.cell = 7, .x = 510, .y = 190, .priority = 100, .centreX = 0, .centreY = 0, .scaleX = 1.5f,
+                    .scaleY = 1.5f, .centred = false, .endX = 0.5f});
+    cells.DrawCell({.cell = 7, .x = 575, .y = 190, .priority = 100, .centreX = 0, .centreY = 0, .scaleX = 1.5f,
+                    .scaleY = 1.5f, .centred = false, .startY = 0.5f});
     for (int mode = 0; mode < 12; ++mode) { // rows 4 and 5: the ramp and the soft disc in every blend mode
         const CSpriteSheet& sheet = SpriteSheetTable[static_cast<std::size_t>(20 + mode)];
         const std::uint32_t colour = (mode == 6 || mode == 7) ? 0xFF808080u : 0xC0FFFFFFu; // x4 modes: twice as bright
         const float x = 10.0f + 52.0f * static_cast<float>(mode);
-        sheet.DrawCell(2, x, 280, 90, 0, 0, 0, 0, 1.5f, 1.5f, colour, false);
-        sheet.DrawCell(1, x, 350, 90, 0, 0, 0, 0, 1.5f, 1.5f, colour, false);
-        sheet.DrawCell(3, x, 410, 90, 0, 0, 0, 0, 1.5f, 1.5f, colour, false);
+        sheet.DrawCell({.cell = 2, .x = x, .y = 280, .priority = 90, .centreX = 0, .centreY = 0, .scaleX = 1.5f,
+                        .scaleY = 1.5f, .colour = colour, .centred = false});
+        sheet.DrawCell({.cell = 1, .x = x, .y = 350, .priority = 90, .centreX = 0, .centreY = 0, .scaleX = 1.5f,
+                        .scaleY = 1.5f, .colour = colour, .centred = false});
+        sheet.DrawCell({.cell = 3, .x = x, .y = 410, .priority = 90, .centreX = 0, .centreY = 0, .scaleX = 1.5f,
+                        .scaleY = 1.5f, .colour = colour, .centred = false});
     }
 }
 
