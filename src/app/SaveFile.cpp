@@ -137,9 +137,14 @@ void SaveFile::KeepAside(const std::string& path, const std::string& bytes, eSav
 
     // A copy leaves the file where the player expects it. Only a regular file within the size
     // the reader accepts is copied; anything else, or a copy the disk has no room for, is moved
-    // aside instead: a rename needs no room and never reads the file.
+    // aside instead: a rename needs no room and never reads the file. Bytes at hand are the
+    // whole file, just read by a reader with the same rules, so they are written as they are
+    // rather than read a second time; an empty or unread file is copied from the disk.
     const std::string aside = FreshName(path, why == eSaveLoadResult::OtherVersion ? ".other-version-" : ".broken-");
-    if (platform::SafeFileWriter::Copy(path, aside, kMaxFileBytes)) {
+    const bool copied = bytes.empty() || bytes.size() > kMaxFileBytes
+        ? platform::SafeFileWriter::Copy(path, aside, kMaxFileBytes)
+        : platform::SafeFileWriter::Write(aside, bytes);
+    if (copied) {
         g_AppState.saveFiles.keptFiles.insert(identity);
         g_AppState.saveFiles.heldFiles.erase(path);
         platform::Log::Printf("%s not loaded (%s); kept a copy as %s", path.c_str(), reason.c_str(), aside.c_str());

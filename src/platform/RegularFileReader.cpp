@@ -1,5 +1,6 @@
 #include "platform/RegularFileReader.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -33,6 +34,19 @@ const char* RegularFileReader::DescribeType(unsigned mode)
 RegularFileReader::eResult RegularFileReader::Open(const std::string& path, std::uint64_t maxBytes, int& fd,
                                                    std::uint64_t& size, std::string& reason)
 {
+    const eResult result = OpenDescriptor(path, maxBytes, fd, size, reason);
+    if (result == eResult::Ok) {
+        // A regular file never blocks a read, but the flag would stay with the descriptor.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    return result;
+}
+
+RegularFileReader::eResult RegularFileReader::OpenDescriptor(const std::string& path, std::uint64_t maxBytes, int& fd,
+                                                             std::uint64_t& size, std::string& reason)
+{
     fd = -1;
     size = 0;
     reason.clear();
@@ -52,10 +66,6 @@ RegularFileReader::eResult RegularFileReader::Open(const std::string& path, std:
     } else if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
         reason = "larger than " + std::to_string(maxBytes) + " bytes (" + std::to_string(info.st_size) + ")";
     } else {
-        // A regular file never blocks a read, but the flag would stay with the descriptor.
-        const int flags = ::fcntl(opened, F_GETFL);
-        if (flags >= 0)
-            ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
         fd = opened;
         size = static_cast<std::uint64_t>(info.st_size);
         return eResult::Ok;
@@ -70,14 +80,22 @@ RegularFileReader::eResult RegularFileReader::Read(const std::string& path, std:
     bytes.clear();
     int fd = -1;
     std::uint64_t size = 0;
-    eResult result = Open(path, maxBytes, fd, size, reason);
+    // The descriptor is closed here, so its non-blocking flag, which never delays a regular
+    // file's read, is left as it was opened.
+    eResult result = OpenDescriptor(path, maxBytes, fd, size, reason);
     if (result != eResult::Ok)
         return result;
-    // The size may change while reading; the cap holds for what is read, not for what stat said.
-    bytes.reserve(static_cast<std::size_t>(size));
-    char buffer[64 * 1024];
+    // Read straight into the string, a step at a time: the size may change while reading, and
+    // the cap holds for what is read, not for what stat said. Room for one byte more than stat
+    // said lets the usual file end in one read and the read that finds its end.
+    constexpr std::size_t kStep = 64 * 1024;
+    std::size_t have = 0;
+    bytes.resize(static_cast<std::size_t>(size) + 1);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (bytes.size() - have < 1)
+            bytes.resize(have + kStep);
+        const std::size_t room = std::min(bytes.size() - have, kStep);
+        const ssize_t n = ::read(fd, bytes.data() + have, room);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -87,16 +105,15 @@ RegularFileReader::eResult RegularFileReader::Read(const std::string& path, std:
         }
         if (n == 0)
             break;
-        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+        if (have + static_cast<std::size_t>(n) > maxBytes) {
             reason = "larger than " + std::to_string(maxBytes) + " bytes";
             result = eResult::Refused;
             break;
         }
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        have += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (result != eResult::Ok)
-        bytes.clear();
+    bytes.resize(result == eResult::Ok ? have : 0);
     return result;
 }
 

@@ -30,6 +30,11 @@ public:
 
     // What kind of thing a file mode describes, for messages ("a FIFO", "a folder", ...).
     static const char* DescribeType(unsigned mode);
+
+private:
+    // Open without clearing the non-blocking flag it opens with.
+    static eResult OpenDescriptor(const std::string& path, std::uint64_t maxBytes, int& fd, std::uint64_t& size,
+                                  std::string& reason);
 };
 
 } // namespace platform

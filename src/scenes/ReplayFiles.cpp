@@ -1,6 +1,7 @@
 #include "scenes/ReplayFiles.hpp"
 
 #include "app/AppGlobals.hpp"
+#include "brimel/file/MsgpackScratchZone.hpp"
 #include "brimel/file/SyncReadFile.hpp"
 #include "platform/Log.hpp"
 #include "platform/SafeFileWriter.hpp"
@@ -138,14 +139,14 @@ bool DecodeReplay(const std::uint8_t* data, std::size_t size, ReplayChannels& ch
     try {
         const char* bytes = reinterpret_cast<const char*>(data);
         std::size_t offset = 0;
-        const msgpack::object_handle version = msgpack::unpack(bytes, size, offset, nullptr, nullptr, limit);
+        Brimel::File::MsgpackScratchZone zone;
+        const msgpack::object version = zone.Unpack(bytes, size, offset, limit);
         // The number itself is not compared: every version of the layout is read alike.
-        if (version.get().type != msgpack::type::POSITIVE_INTEGER) {
-            error = std::string("the version is ") + TypeName(version.get()) + ", not a non-negative integer";
+        if (version.type != msgpack::type::POSITIVE_INTEGER) {
+            error = std::string("the version is ") + TypeName(version) + ", not a non-negative integer";
             return false;
         }
-        const msgpack::object_handle list = msgpack::unpack(bytes, size, offset, nullptr, nullptr, limit);
-        return UnpackReplay(list.get(), channels, error);
+        return UnpackReplay(zone.Unpack(bytes, size, offset, limit), channels, error);
     } catch (const std::exception& e) {
         error = std::string("malformed msgpack (") + e.what() + ")";
         return false;

@@ -185,8 +185,24 @@ bool ReadCharaGraphicTable(std::vector<char>& text, stCharaData& record, eCharaG
         text.push_back('\0');
     if (XmlNestingDepth(text.data()) > kMaxCharaTableNesting)
         return false;
-    // The document keeps a 64 KiB pool inside itself: never on the stack.
-    auto document = std::make_unique<rapidxml::xml_document<char>>();
+    // The document keeps a 64 KiB pool inside itself: never on the stack, and not made afresh
+    // for every table (a chara has two), which cost more than the parsing. A spare is kept per
+    // thread and given back cleared (its extra pools freed); a table read while another is lent
+    // out gets a document of its own.
+    static thread_local std::unique_ptr<rapidxml::xml_document<char>> spare;
+    std::unique_ptr<rapidxml::xml_document<char>> document = std::move(spare);
+    if (!document)
+        document = std::make_unique<rapidxml::xml_document<char>>();
+    const struct GiveBack
+    {
+        std::unique_ptr<rapidxml::xml_document<char>>& document;
+        ~GiveBack()
+        {
+            document->clear();
+            if (!spare)
+                spare = std::move(document);
+        }
+    } giveBack {document};
     try {
         document->parse<rapidxml::parse_default>(text.data());
     } catch (const rapidxml::parse_error&) {

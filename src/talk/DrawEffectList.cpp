@@ -68,8 +68,18 @@ bool DrawEffectList::Append(const DrawEffectList& other)
 
 void DrawEffectList::SortByEnd()
 {
-    std::stable_sort(m_Effects.begin(), m_Effects.end(),
-                     [](const Entry& a, const Entry& b) { return a->end < b->end; });
+    // Sorted again whenever an effect is set or added, which for a revealed message is once per
+    // character, almost always on a list of two that is already in order. std::stable_sort takes
+    // a buffer from the heap each time; a short list is sorted in place by insertion instead,
+    // which is as stable and gives the same order.
+    constexpr std::size_t kSortedInPlace = 16;
+    const auto earlier = [](const Entry& a, const Entry& b) { return a->end < b->end; };
+    if (m_Effects.size() > kSortedInPlace) {
+        std::stable_sort(m_Effects.begin(), m_Effects.end(), earlier);
+        return;
+    }
+    for (auto it = m_Effects.begin(); it != m_Effects.end(); ++it)
+        std::rotate(std::upper_bound(m_Effects.begin(), it, *it, earlier), it, it + 1);
 }
 
 std::int64_t DrawEffectList::LargestEnd() const

@@ -1,5 +1,6 @@
 #include "world/CStageInfo.hpp"
 
+#include "brimel/file/MsgpackScratchZone.hpp"
 #include "brimel/file/SyncReadFile.hpp"
 #include "platform/Log.hpp"
 
@@ -229,10 +230,10 @@ bool CStageInfo::LoadFromMemory(const std::uint8_t* data, std::size_t size, cons
         CStageModel converted;
         try {
             std::size_t offset = 0;
-            const msgpack::object_handle handle =
-                msgpack::unpack(reinterpret_cast<const char*>(data), size, offset, nullptr, nullptr, limit);
+            Brimel::File::MsgpackScratchZone zone;
+            const msgpack::object root = zone.Unpack(reinterpret_cast<const char*>(data), size, offset, limit);
             ModelReader reader;
-            if (reader.Stage(handle.get(), converted))
+            if (reader.Stage(root, converted))
                 model = std::move(converted);
             else
                 m_LastError = reader.Error();

@@ -6,6 +6,7 @@
 #include "talk/MultiDrawObject.hpp"
 #include "TalkTestSupport.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <numbers>
@@ -164,6 +165,24 @@ TEST_F(DrawEffectTest, EqualEndsKeepTheirOrderWhenSorted)
     reveal.alpha(0, 0, -255, 0);
     reveal.alpha(0, 0, 255, 0);
     EXPECT_EQ(EvaluateAt(reveal, 0xFFFFFFFF, 0).colour >> 24, 0xFFu);
+}
+
+TEST_F(DrawEffectTest, SortingByEndMatchesAStableSortAtEveryLength)
+{
+    // Short lists are sorted by another path than long ones; both must give the stable order,
+    // on either side of the length where they part.
+    for (const int length : {2, 3, 7, 16, 17, 40}) {
+        DrawEffect effect;
+        for (int i = 0; i < length; ++i)
+            effect.alpha(static_cast<std::uint32_t>((i * 7 + 3) % 5), 0, i % 2 == 0 ? -255 : 255, 0);
+        std::vector<std::shared_ptr<IDrawEffectObject>> expected(effect.Timed()->Effects().begin(),
+                                                                 effect.Timed()->Effects().end());
+        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a->end < b->end; });
+        effect.Timed()->SortByEnd();
+        const std::vector<std::shared_ptr<IDrawEffectObject>> sorted(effect.Timed()->Effects().begin(),
+                                                                     effect.Timed()->Effects().end());
+        EXPECT_EQ(sorted, expected) << length << " effects";
+    }
 }
 
 TEST_F(DrawEffectTest, FrameWindowsAre64Bit)

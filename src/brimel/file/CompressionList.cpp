@@ -2,6 +2,7 @@
 
 #include "brimel/file/CVeskArchiveFileList.hpp"
 #include "brimel/file/DirectFile.hpp"
+#include "brimel/file/MsgpackScratchZone.hpp"
 #include "brimel/text/CodePage.hpp"
 #include "platform/Log.hpp"
 
@@ -64,9 +65,8 @@ CompressionList ParseCompressionList(const std::uint8_t* data, std::size_t size,
         const std::size_t limit = size;
         msgpack::unpack_limit limits(limit, limit, limit, limit, limit, 32);
         std::size_t offset = 0;
-        const msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(data), size, offset,
-                                                              nullptr, nullptr, limits);
-        const msgpack::object& root = handle.get();
+        MsgpackScratchZone zone;
+        const msgpack::object root = zone.Unpack(reinterpret_cast<const char*>(data), size, offset, limits);
         if (root.type != msgpack::type::ARRAY) {
             if (error)
                 *error = "not an array of records";

@@ -1,5 +1,6 @@
 #include "brimel/sprite/SpriteSheetDefinitions.hpp"
 
+#include "brimel/file/MsgpackScratchZone.hpp"
 #include "brimel/file/SyncReadFile.hpp"
 #include "brimel/text/Utf.hpp"
 #include "platform/Log.hpp"
@@ -140,9 +141,10 @@ bool ParseSpriteDefFile(const std::uint8_t* data, std::size_t size, SpriteSheetD
     std::size_t offset = 0;
     auto number = [&](const char* what, std::uint64_t& value) {
         try {
-            msgpack::object_handle object = msgpack::unpack(bytes, size, offset, nullptr, nullptr, limit);
-            if (object.get().type == msgpack::type::POSITIVE_INTEGER) {
-                value = object.get().via.u64;
+            Brimel::File::MsgpackScratchZone zone;
+            const msgpack::object object = zone.Unpack(bytes, size, offset, limit);
+            if (object.type == msgpack::type::POSITIVE_INTEGER) {
+                value = object.via.u64;
                 return true;
             }
             return refuse(std::string("does not start with a ") + what);
@@ -164,8 +166,8 @@ bool ParseSpriteDefFile(const std::uint8_t* data, std::size_t size, SpriteSheetD
     int converted = 0;
     try {
         for (; converted < count; ++converted) {
-            msgpack::object_handle record = msgpack::unpack(bytes, size, offset, nullptr, nullptr, limit);
-            defs[converted] = ConvertRecord(record.get());
+            Brimel::File::MsgpackScratchZone zone;
+            defs[converted] = ConvertRecord(zone.Unpack(bytes, size, offset, limit));
         }
     } catch (const std::exception& e) {
         // The records before the bad one keep what they were given.
