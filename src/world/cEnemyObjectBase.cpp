@@ -1614,16 +1614,20 @@ void cEnemyObjectBase::LandAt(float landY)
     landedByLandAt = 1;
     fallSpeed = 0.0f;
     nextY = landY + 1.0f;
-    boxTop = landY + 1.0f - halfSizeY;
-    boxBottom = landY + 1.0f + halfSizeY;
+    SetHitBox(landY + 1.0f - halfSizeY, landY + 1.0f + halfSizeY, boxLeft, boxRight);
 }
 
 void cEnemyObjectBase::UpdateHitBox()
 {
-    boxTop = nextY - halfSizeY;
-    boxBottom = nextY + halfSizeY;
-    boxLeft = nextX - halfSizeX;
-    boxRight = nextX + halfSizeX;
+    SetHitBox(nextY - halfSizeY, nextY + halfSizeY, nextX - halfSizeX, nextX + halfSizeX);
+}
+
+void cEnemyObjectBase::SetHitBox(float top, float bottom, float left, float right)
+{
+    boxTop = top;
+    boxBottom = bottom;
+    boxLeft = left;
+    boxRight = right;
 }
 
 void cEnemyObjectBase::TakeDamage(float amount, bool ignoreDefence)
@@ -1746,10 +1750,7 @@ void cEnemyObjectBase::SetPosition(float px, float py)
     spawnY = py;
     tileColumn = Brimel::SaturatingFloatToInt((px - 16.0f) * 0.03125f);
     tileRow = Brimel::SaturatingFloatToInt((py - 16.0f) * 0.03125f);
-    boxTop = py - halfSizeY;
-    boxLeft = px - halfSizeX;
-    boxRight = px + halfSizeX;
-    boxBottom = py + halfSizeY;
+    SetHitBox(py - halfSizeY, py + halfSizeY, px - halfSizeX, px + halfSizeX);
 }
 
 void cEnemyObjectBase::SetFacingFromAngle(int a)

@@ -122,6 +122,8 @@ public:
     bool ShapeHit(float sx, float sy, float sr) const;
     // out = name, plus "+" and nameRank when nameRank is positive.
     void AppendPlusCount(std::u16string& out) const;
+    // Every write of the box comes through here, so that whatever follows the boxes hears of it.
+    void SetHitBox(float top, float bottom, float left, float right);
 
     // ---- Record, in declaration order (positions in world pixels, y down; 16-bit angles) ----
     std::u16string name;        // display name, chosen by the language at creation
