@@ -896,7 +896,7 @@ void cEnemyObjectBase::Defeat()
     const std::int32_t callsBefore = defeatFrames;
     ++defeatFrames;
     charging = 0;
-    blockKind = 0;
+    SetBlockKind(0);
     if (!persistent)
         frameCounter = 0;
     wellInView = 0;
@@ -951,7 +951,7 @@ void cEnemyObjectBase::DefeatFalling()
 {
     ++defeatFrames;
     charging = 0;
-    blockKind = 0;
+    SetBlockKind(0);
     frameCounter = 0;
 
     if (defeatFrames == 1) {
@@ -991,7 +991,7 @@ void cEnemyObjectBase::DefeatWithDrops()
 {
     ++defeatFrames;
     charging = 0;
-    blockKind = 0;
+    SetBlockKind(0);
     frameCounter = 0;
 
     if (defeatFrames == 1) {
@@ -1628,6 +1628,13 @@ void cEnemyObjectBase::SetHitBox(float top, float bottom, float left, float righ
     boxBottom = bottom;
     boxLeft = left;
     boxRight = right;
+    g_CharacterManager.objectGrid.Moved(*this);
+}
+
+void cEnemyObjectBase::SetBlockKind(std::int32_t kind)
+{
+    blockKind = kind;
+    g_CharacterManager.objectGrid.Blocking(*this);
 }
 
 void cEnemyObjectBase::TakeDamage(float amount, bool ignoreDefence)
