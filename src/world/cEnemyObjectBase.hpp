@@ -117,6 +117,9 @@ public:
     // CollideWorld's pass over the solid and platform chips, asking the chip grid for the chips
     // near the box; the same tests in the same order as the scan of the whole list.
     void CollideChipsNear();
+    // CollideWorld's pass over the other objects, asking the object grid for those near the box
+    // and for the blocks; the same calls in the same order as the scan of the whole list.
+    void CollideObjectsNear();
     // Whether a shot or bullet circle at (sx, sy) touches the object's shape (circle, turned box
     // or box, by the shape flags).
     bool ShapeHit(float sx, float sy, float sr) const;
