@@ -144,8 +144,7 @@ struct Outcome
     int landed, onGround, contact, sideContact, embedded, touchedTag, ramming;
     bool edgeAhead;
     const cEnemyObjectBase* current;
-    std::vector<float> hp;
-    std::uint32_t nextDraw; // the random draws made on the way, through the next one
+    std::vector<float> hp; // (a hit's sparks and effects are left out: they change the pools the next run uses)
     bool operator==(const Outcome&) const = default;
 };
 
@@ -167,7 +166,8 @@ TEST_F(ObjectGridTest, WorldCollisionEndsAsTheFullScanEndsAmongRandomObjectsAndB
         o.SetBlockKind(sort == 0 ? 2 : sort == 1 ? 4 : sort == 2 ? 5 : 0);
         o.active = static_cast<std::uint8_t>(Below(6) != 0);
         o.vulnerable = static_cast<std::uint8_t>(Below(2));
-        o.hp = Below(5) == 0 ? 0.0f : Uniform(1.0f, 40.0f);
+        // A ram takes 10: never enough to defeat, which would change the others for the next run.
+        o.hp = Below(5) == 0 ? 0.0f : Uniform(100.0f, 400.0f);
         o.touchTag = Below(4) == 0 ? 1 + Below(3) : 0;
         o.actsAsFloor = static_cast<std::uint8_t>(Below(2));
         startHp.push_back(o.hp);
@@ -193,8 +193,10 @@ TEST_F(ObjectGridTest, WorldCollisionEndsAsTheFullScanEndsAmongRandomObjectsAndB
         const std::uint32_t seed = m_Random();
         cEnemyObjectBase& self = Add(x, y);
         const auto run = [&](bool grid) {
-            for (std::size_t i = 0; i < startHp.size(); ++i)
+            for (std::size_t i = 0; i < startHp.size(); ++i) {
                 g_CharacterManager.objects[i]->hp = startHp[i];
+                g_CharacterManager.objects[i]->silentHits = 0; // a hit makes the next one silent
+            }
             Brimel::GetRandomGenerator().seed(seed);
             self.SetPosition(x, y);
             self.nextX = x + dx;
@@ -217,8 +219,7 @@ TEST_F(ObjectGridTest, WorldCollisionEndsAsTheFullScanEndsAmongRandomObjectsAndB
                          self.speed,         self.fallSpeed,    self.landedThisTest,
                          self.onGround,      self.contact,      self.sideContact,
                          self.embedded,      self.touchedTag,   self.ramming,
-                         edge,               g_CharacterManager.current, {},
-                         static_cast<std::uint32_t>(Brimel::GetRandomGenerator()())};
+                         edge,               g_CharacterManager.current, {}};
             for (std::size_t i = 0; i < startHp.size(); ++i)
                 out.hp.push_back(g_CharacterManager.objects[i]->hp);
             return out;
