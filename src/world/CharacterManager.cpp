@@ -115,6 +115,9 @@ void CharacterManager::Update()
     const float sx = g_StageCamera.ScrollX;
     const float sy = g_StageCamera.ScrollY;
     const bool areaScroll = g_StageScene.State == StageSceneState::AreaScroll;
+    // Whatever wrote a box outside SetHitBox between frames (set-up code, a test) is filed
+    // again by the first query of the frame.
+    objectGrid.Invalidate();
 
     // 1. Activation (twice during an area scroll). Index loops: an object made by a pass is
     // appended and visited in the same pass.
@@ -481,6 +484,7 @@ cEnemyObjectBase* CharacterManager::CreateObject(const ObjectRequest& r)
         o.active = 1;
     o.SetPosition(x, y);
     objects.push_back(std::move(object));
+    objectGrid.Added(o);
 
     ++nextObjectId;
     if (nextObjectId >= kObjectIdWrap)

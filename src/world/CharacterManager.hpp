@@ -11,6 +11,7 @@
 #include "world/cEffect.hpp"
 #include "world/cEnemyObjectBase.hpp"
 #include "world/ChipGrid.hpp"
+#include "world/ObjectGrid.hpp"
 #include "world/cMapHitObjectBase.hpp"
 
 #include <cstdint>
@@ -142,8 +143,11 @@ public:
     // The chips near a box, in list order; kept current by the chips' own moves, CreateMapChip
     // and the end-of-frame removal.
     ChipGrid chipGrid {chips};
-    // Off: the collision tests scan the whole chip list, as the reference the grid is checked
-    // against. Only tests and benchmarks turn it off.
+    // The objects near a box, in list order; kept current by SetHitBox, CreateObject, and a
+    // rebuild at the start of every frame's object pass.
+    ObjectGrid objectGrid {objects};
+    // Off: the collision tests scan the whole chip and object lists, as the reference the grids
+    // are checked against. Only tests and benchmarks turn it off.
     bool broadPhase = true;
 
     bool operator==(const CharacterManager&) const = default;

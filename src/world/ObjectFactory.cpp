@@ -99,7 +99,7 @@ std::unique_ptr<cEnemyObjectBase> BuildObjectForRow(const ObjectKindRow& row, in
     if (row.flags & A)
         o->alwaysActive = 1;
     if (row.flags & S)
-        o->blockKind = 2;
+        o->SetBlockKind(2);
     if (row.flags & V)
         o->vulnerable = 1;
     if (row.flags & F)

@@ -8,6 +8,7 @@
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
+#include "world/CharacterManager.hpp"
 #include "world/EnemyObjectBaseHelpers.hpp"
 #include "world/MakeArgb.hpp"
 #include "world/cStageWorld.hpp"
@@ -167,10 +168,22 @@ void cEnemyObjectBase::SetFacingSprite(int group)
 
 void cEnemyObjectBase::UpdateHitBox()
 {
-    boxTop = nextY - halfSizeY;
-    boxBottom = nextY + halfSizeY;
-    boxLeft = nextX - halfSizeX;
-    boxRight = nextX + halfSizeX;
+    SetHitBox(nextY - halfSizeY, nextY + halfSizeY, nextX - halfSizeX, nextX + halfSizeX);
+}
+
+void cEnemyObjectBase::SetHitBox(float top, float bottom, float left, float right)
+{
+    boxTop = top;
+    boxBottom = bottom;
+    boxLeft = left;
+    boxRight = right;
+    g_CharacterManager.objectGrid.Moved(*this);
+}
+
+void cEnemyObjectBase::SetBlockKind(std::int32_t kind)
+{
+    blockKind = kind;
+    g_CharacterManager.objectGrid.Blocking(*this);
 }
 
 void cEnemyObjectBase::DrawBody(int sheet)
@@ -251,10 +264,7 @@ void cEnemyObjectBase::SetPosition(float px, float py)
     spawnY = py;
     tileColumn = Brimel::SaturatingFloatToInt((px - 16.0f) * 0.03125f);
     tileRow = Brimel::SaturatingFloatToInt((py - 16.0f) * 0.03125f);
-    boxTop = py - halfSizeY;
-    boxLeft = px - halfSizeX;
-    boxRight = px + halfSizeX;
-    boxBottom = py + halfSizeY;
+    SetHitBox(py - halfSizeY, py + halfSizeY, px - halfSizeX, px + halfSizeX);
 }
 
 void cEnemyObjectBase::SetFacingFromAngle(int a)

@@ -119,11 +119,18 @@ public:
     // CollideWorld's pass over the solid and platform chips, asking the chip grid for the chips
     // near the box; the same tests in the same order as the scan of the whole list.
     void CollideChipsNear();
+    // CollideWorld's pass over the other objects, asking the object grid for those near the box
+    // and for the blocks; the same calls in the same order as the scan of the whole list.
+    void CollideObjectsNear();
     // Whether a shot or bullet circle at (sx, sy) touches the object's shape (circle, turned box
     // or box, by the shape flags).
     bool ShapeHit(float sx, float sy, float sr) const;
     // out = name, plus "+" and nameRank when nameRank is positive.
     void AppendPlusCount(std::u16string& out) const;
+    // Every write of the box comes through here, so that the object grid files the object anew.
+    void SetHitBox(float top, float bottom, float left, float right);
+    // Every write of blockKind comes through here, so that the object grid knows the blocks.
+    void SetBlockKind(std::int32_t kind);
 
     // ---- Record, in declaration order (positions in world pixels, y down; 16-bit angles) ----
     std::u16string name;        // display name, chosen by the language at creation
@@ -314,4 +321,6 @@ public:
     // A tag handed over before this frame's contact reset (a bomb's blast acts in the pre-move
     // pass): the reset moves it into touchedTag instead of losing it.
     std::int32_t pendingTouchedTag = 0;
+    // Where the object grid filed it in the object list (-1: not filed). Kept by the grid.
+    std::int32_t gridPosition = -1;
 };

@@ -124,10 +124,20 @@ BlockNeighbours FindBlockNeighbours(float top, float bottom, float left, float r
                 note(c.top, c.bottom, c.left, c.right);
         }
     }
-    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
-        const cEnemyObjectBase& o = *manager.objects[i];
-        if (o.blockKind == 2)
-            note(o.boxTop, o.boxBottom, o.boxLeft, o.boxRight);
+    if (manager.broadPhase) {
+        std::vector<std::int32_t> near;
+        manager.objectGrid.Query(top, bottom, left, right, near);
+        for (const std::int32_t i : near) {
+            const cEnemyObjectBase& o = *manager.objects[static_cast<std::size_t>(i)];
+            if (o.blockKind == 2)
+                note(o.boxTop, o.boxBottom, o.boxLeft, o.boxRight);
+        }
+    } else {
+        for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+            const cEnemyObjectBase& o = *manager.objects[i];
+            if (o.blockKind == 2)
+                note(o.boxTop, o.boxBottom, o.boxLeft, o.boxRight);
+        }
     }
     return n;
 }
@@ -218,6 +228,58 @@ void cEnemyObjectBase::CollideChipsNear()
     // cleared the flag.
     if (tested != last)
         landedThisTest = 0;
+}
+
+void cEnemyObjectBase::CollideObjectsNear()
+{
+    CharacterManager& manager = g_CharacterManager;
+    // CollideObject does nothing at all with an object that neither meets the box nor blocks
+    // within 5 px sideways, so only the others are called, in list order. A call may move this
+    // object or others, or make new objects, so the grid is asked again, for the objects after
+    // the one just called, whenever this box or the grid's filing changed.
+    ObjectGrid& grid = manager.objectGrid;
+    std::vector<std::int32_t> near;
+    std::int32_t called = -1;
+    std::size_t next = 0;
+    bool ask = true;
+    std::uint64_t version = 0;
+    float top = 0.0f;
+    float bottom = 0.0f;
+    float left = 0.0f;
+    float right = 0.0f;
+    for (;;) {
+        if (!ask)
+            ask = grid.Version() != version || top != boxTop || bottom != boxBottom || left != boxLeft
+                || right != boxRight;
+        if (ask) {
+            top = boxTop;
+            bottom = boxBottom;
+            left = boxLeft;
+            right = boxRight;
+            grid.Query(top, bottom, left, right, near);
+            grid.AddBlocks(near);
+            version = grid.Version();
+            next = static_cast<std::size_t>(std::upper_bound(near.begin(), near.end(), called) - near.begin());
+            ask = false;
+        }
+        if (next == near.size())
+            break;
+        const std::int32_t i = near[next++];
+        cEnemyObjectBase& o = *manager.objects[static_cast<std::size_t>(i)];
+        if (o.id == id)
+            continue;
+        const bool touches = o.active && boxLeft <= o.boxRight && o.boxLeft <= boxRight && boxTop <= o.boxBottom
+            && o.boxTop <= boxBottom;
+        const bool blocks = (o.blockKind == 2 || o.blockKind == 4 || o.blockKind == 5)
+            && boxLeft <= o.boxRight + 5.0f && o.boxLeft <= boxRight + 5.0f && !(o.vulnerable && o.hp <= 0.0f);
+        if (!touches && !blocks)
+            continue;
+        manager.current = &o;
+        CollideObject();
+        called = i;
+    }
+    if (!manager.objects.empty())
+        manager.current = manager.objects.back().get();
 }
 
 void cEnemyObjectBase::CrawlOnChips()
@@ -319,11 +381,21 @@ bool cEnemyObjectBase::IsEdgeAhead()
             if (floorUnder(*manager.chips[i]))
                 return false;
     }
-    for (std::size_t i = 0; i < g_CharacterManager.objects.size(); ++i) {
-        const cEnemyObjectBase& o = *g_CharacterManager.objects[i];
+    const auto floorAt = [&](const cEnemyObjectBase& o) {
         const bool floor = o.blockKind == 2 || o.blockKind == 4 || o.blockKind == 5 || o.actsAsFloor == 1;
-        if (floor && o.boxLeft <= cornerX && cornerX <= o.boxRight && std::fabs(o.boxTop - boxBottom) <= 2.0f)
-            return false;
+        return floor && o.boxLeft <= cornerX && cornerX <= o.boxRight && std::fabs(o.boxTop - boxBottom) <= 2.0f;
+    };
+    if (manager.broadPhase) {
+        // A floor's top lies within 2 px of the corner's height, so its box meets that band.
+        std::vector<std::int32_t> near;
+        manager.objectGrid.Query(boxBottom - 2.0f, boxBottom + 2.0f, cornerX, cornerX, near);
+        for (const std::int32_t i : near)
+            if (floorAt(*manager.objects[static_cast<std::size_t>(i)]))
+                return false;
+    } else {
+        for (std::size_t i = 0; i < manager.objects.size(); ++i)
+            if (floorAt(*manager.objects[i]))
+                return false;
     }
     return true;
 }
@@ -334,9 +406,13 @@ void cEnemyObjectBase::CollideWorld()
         return;
     CharacterManager& manager = g_CharacterManager;
     // `current` is the shared cursor the object tests read; it is left on the last object.
-    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
-        manager.current = manager.objects[i].get();
-        CollideObject();
+    if (manager.broadPhase) {
+        CollideObjectsNear();
+    } else {
+        for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+            manager.current = manager.objects[i].get();
+            CollideObject();
+        }
     }
     // Nearly every chip is nowhere near the object. Once a test has refreshed the box, the test of
     // a chip the box does not overlap would only clear landedThisTest and refresh the box to the
@@ -409,8 +485,7 @@ void cEnemyObjectBase::LandAt(float landY)
     landedByLandAt = 1;
     fallSpeed = 0.0f;
     nextY = landY + 1.0f;
-    boxTop = landY + 1.0f - halfSizeY;
-    boxBottom = landY + 1.0f + halfSizeY;
+    SetHitBox(landY + 1.0f - halfSizeY, landY + 1.0f + halfSizeY, boxLeft, boxRight);
 }
 
 void cEnemyObjectBase::CarryPlayer()

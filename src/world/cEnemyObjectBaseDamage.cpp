@@ -399,7 +399,7 @@ void cEnemyObjectBase::Defeat()
     const std::int32_t callsBefore = defeatFrames;
     ++defeatFrames;
     charging = 0;
-    blockKind = 0;
+    SetBlockKind(0);
     if (!persistent)
         frameCounter = 0;
     wellInView = 0;
@@ -454,7 +454,7 @@ void cEnemyObjectBase::DefeatFalling()
 {
     ++defeatFrames;
     charging = 0;
-    blockKind = 0;
+    SetBlockKind(0);
     frameCounter = 0;
 
     if (defeatFrames == 1) {
@@ -494,7 +494,7 @@ void cEnemyObjectBase::DefeatWithDrops()
 {
     ++defeatFrames;
     charging = 0;
-    blockKind = 0;
+    SetBlockKind(0);
     frameCounter = 0;
 
     if (defeatFrames == 1) {

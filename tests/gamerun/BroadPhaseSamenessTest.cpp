@@ -1,6 +1,6 @@
-// The chip grid changes no frame: every demo route, and the busiest test stages under a route
-// of their own, played once through the grid and once scanning every chip, each in a game of
-// its own started afresh, leave the same state hash after every frame.
+// The chip and object grids change no frame: every demo route, and the busiest test stages under
+// a route of their own, played once through the grids and once scanning every chip and object,
+// each in a game of its own started afresh, leave the same state hash after every frame.
 #include "gamerun/RoutePlayer.hpp"
 
 #include "common/HeadlessSandbox.hpp"
@@ -107,6 +107,12 @@ TEST(BroadPhaseSamenessTest, TheBusiestTestStagesPlayTheSameFramesWithAndWithout
     const std::string crowd =
         testsupport::CrowdStageSource({.columns = 60, .rows = 50, .objects = 300, .platformRows = true});
     ExpectSameFrames(9, 2, 1200, StageAndRoute(9, 2, crowd, route));
+    // Solid objects among the walkers, so objects stand and land on objects and are stopped by
+    // them, not only by chips.
+    std::string blocks = testsupport::CrowdStageSource({.columns = 40, .rows = 30, .objects = 200});
+    for (int column = 5; column <= 16; column += 2)
+        blocks += "object 35 " + std::to_string(column) + " " + std::to_string(column % 4 == 1 ? 12 : 9) + "\n";
+    ExpectSameFrames(9, 2, 1200, StageAndRoute(9, 2, blocks, route));
 }
 
 } // namespace

@@ -45,16 +45,13 @@ void HosikuzuLaserHoudai::Update()
     UpdateHitBox();
     switch (angle) {
     case kUp:
-        boxTop = y - r;
-        boxBottom = y + 16.0f;
+        SetHitBox(y - r, y + 16.0f, boxLeft, boxRight);
         break;
     case kRight:
-        boxLeft = x - 16.0f;
-        boxRight = x + r;
+        SetHitBox(boxTop, boxBottom, x - 16.0f, x + r);
         break;
     case kLeft:
-        boxLeft = x - r;
-        boxRight = x + 16.0f;
+        SetHitBox(boxTop, boxBottom, x - r, x + 16.0f);
         break;
     default:
         break;

@@ -5,7 +5,7 @@
 
 void AppearBlock::Update()
 {
-    blockKind = param == 0 ? 0 : (param == 1 ? 2 : blockKind);
+    SetBlockKind(param == 0 ? 0 : (param == 1 ? 2 : blockKind));
     UpdateHitBox();
 }
 

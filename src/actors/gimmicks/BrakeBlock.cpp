@@ -26,7 +26,7 @@ void BrakeBlock::Update()
     removed = 1;
     // Gone means gone for everything that tests solid objects: shots and other objects test the
     // block kind, not the removed flag.
-    blockKind = 0;
+    SetBlockKind(0);
     g_StageWorld.SetGridCell(tileColumn, tileRow, 0);
     for (int k = 0; k < 4; ++k)
         g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kPuffOnHeroine, .speed = 5.0f,

@@ -5,7 +5,7 @@
 #include "scenes/cStageCamera.hpp"
 #include "world/MakeArgb.hpp"
 
-void ColorBlock::Update() { blockKind = phase != 0 ? 2 : 0; }
+void ColorBlock::Update() { SetBlockKind(phase != 0 ? 2 : 0); }
 
 void ColorBlock::Draw()
 {

@@ -28,10 +28,7 @@ void FallLift::PlaceLift(float& px, float& py)
     y = py;
     spawnX = px;
     spawnY = py;
-    boxTop = py - halfSizeY;
-    boxLeft = px - halfSizeX;
-    boxRight = px + halfSizeX;
-    boxBottom = py + halfSizeY;
+    SetHitBox(py - halfSizeY, py + halfSizeY, px - halfSizeX, px + halfSizeX);
 }
 
 void FallLift::Action()

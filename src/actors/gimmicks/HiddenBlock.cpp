@@ -5,7 +5,7 @@
 void HiddenBlock::Update()
 {
     // Its box is the one the factory placed: it never moves.
-    blockKind = param == 0 ? 2 : (param == 1 ? 0 : blockKind);
+    SetBlockKind(param == 0 ? 2 : (param == 1 ? 0 : blockKind));
 }
 
 void HiddenBlock::Draw()

@@ -39,7 +39,7 @@ void KakusiBlock::Update()
     SpawnBlockBurst(*this);
     if (heroine)
         cPlayerObj.y = boxBottom + kBelow;
-    blockKind = kSolid;
+    SetBlockKind(kSolid);
 }
 
 void KakusiBlock::Draw()

@@ -52,9 +52,9 @@ void KeyDoor::Update()
             continue;
         cSEManager::Player(eSePlayer::Door).Play();
         removed = 1;
-        blockKind = 0;
+        SetBlockKind(0);
         key.removed = 1;
-        key.blockKind = 0;
+        key.SetBlockKind(0);
         SpawnOpening(key.x, key.y);
         SpawnOpening(x, y);
         return;

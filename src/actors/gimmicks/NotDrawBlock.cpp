@@ -24,8 +24,5 @@ void NotDrawBlock::Update()
     // too, so the wall stays where it was put.
     x = nextX;
     y = nextY;
-    boxTop = nextY - halfSizeY;
-    boxLeft = nextX - halfSizeX;
-    boxRight = nextX + halfSizeX;
-    boxBottom = nextY + halfSizeY;
+    SetHitBox(nextY - halfSizeY, nextY + halfSizeY, nextX - halfSizeX, nextX + halfSizeX);
 }

@@ -5,7 +5,7 @@
 void OnCharacterChangeBlock::Update()
 {
     const bool solid = Polarity() == 0 ? param == 0 : param != 0;
-    blockKind = solid ? 2 : 0;
+    SetBlockKind(solid ? 2 : 0);
 }
 
 void OnCharacterChangeBlock::Draw()

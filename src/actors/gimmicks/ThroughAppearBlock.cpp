@@ -40,7 +40,7 @@ void ThroughAppearBlock::Close()
         cSEManager::Player(eSePlayer::Switch).Play();
     }
     phase = kClosed;
-    blockKind = kSolid;
+    SetBlockKind(kSolid);
 }
 
 void ThroughAppearBlock::Update()

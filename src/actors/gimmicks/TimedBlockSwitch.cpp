@@ -69,10 +69,7 @@ void TimedBlockSwitch::Press()
 
 void TimedBlockSwitch::Update()
 {
-    boxTop = y - halfSizeY;
-    boxLeft = x - halfSizeX;
-    boxRight = x + halfSizeX;
-    boxBottom = y + halfSizeY;
+    SetHitBox(y - halfSizeY, y + halfSizeY, x - halfSizeX, x + halfSizeX);
     if (extra0 == 0.0f)
         extra0 = static_cast<float>(angle);
 

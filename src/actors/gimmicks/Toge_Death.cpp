@@ -53,8 +53,7 @@ bool Toge_Death::Meets(const cPlayer& body) const
 
 void Toge_Death::Update()
 {
-    boxTop = y - halfSizeY;
-    boxBottom = y + halfSizeY;
+    SetHitBox(y - halfSizeY, y + halfSizeY, boxLeft, boxRight);
     // The heroine's death ends the attempt, so the other bodies are dealt with first.
     const bool heroineMeets = Meets(cPlayerObj);
     if (cDecoiObj.active && Meets(cDecoiObj))

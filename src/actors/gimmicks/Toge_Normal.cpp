@@ -37,10 +37,7 @@ void Toge_Normal::Update()
     if (param == kPointsDown || param == kPointsLeft || param == kPointsRight || param == kPointsUp) {
         halfSizeX = kHalfSize;
         halfSizeY = kHalfSize;
-        boxTop = y - kHalfSize;
-        boxLeft = x - kHalfSize;
-        boxRight = x + kHalfSize;
-        boxBottom = y + kHalfSize;
+        SetHitBox(y - kHalfSize, y + kHalfSize, x - kHalfSize, x + kHalfSize);
     }
     cPlayer& h = cPlayerObj;
     if (h.facingLock > 0 || h.homing)

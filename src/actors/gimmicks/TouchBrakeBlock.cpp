@@ -83,7 +83,7 @@ void TouchBrakeBlock::Update()
                                              .life = 60});
         if (frameCounter > kBreakingFrames) {
             removed = 1;
-            blockKind = 0;
+            SetBlockKind(0);
         }
     }
 }

@@ -65,10 +65,7 @@ void Tourou::Action()
             blue = kNeutral;
         }
     }
-    boxTop = nextY - 16.0f;
-    boxLeft = nextX - halfSizeX;
-    boxRight = nextX + halfSizeX;
-    boxBottom = nextY + 80.0f;
+    SetHitBox(nextY - 16.0f, nextY + 80.0f, nextX - halfSizeX, nextX + halfSizeX);
 }
 
 void Tourou::Draw()

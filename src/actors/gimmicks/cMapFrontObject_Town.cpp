@@ -42,7 +42,7 @@ void cMapFrontObject_Town::Draw()
         nextY = nextY + 64.0f * (range - static_cast<float>(p1Int)) + extra1;
         y = nextY;
         if (IsSolidId(variant)) {
-            blockKind = kSolid;
+            SetBlockKind(kSolid);
             UpdateHitBox();
             g_StageWorld.SetGridCell(static_cast<int>(std::floor((x - 16.0f) / kChip)),
                                      static_cast<int>(std::floor((y - 16.0f) / kChip)), cStageWorld::kCellSolid);

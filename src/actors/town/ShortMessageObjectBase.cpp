@@ -368,7 +368,7 @@ void ShortMessageObjectBase::DrawFigure(float& dx, float& dy)
         break;
     }
     if (InRange(param, 60, 69) && extra4 == 1.0f) {
-        blockKind = 0;
+        SetBlockKind(0);
         frameSourceX = kHiddenSourceX;
     }
     const float w = static_cast<float>(figure.width);

@@ -1,0 +1,241 @@
+// The object grid against the full scan of the object list: every object whose box meets a
+// rectangle is among the grid's answer, in list order, while objects are made by the factory
+// and by hand, moved, resized, turned with the stage and given boxes no cell can hold; and the
+// tests of one object against the others end alike with the grid and without.
+#include "MapObjectFixture.hpp"
+
+#include "brimel/math/Random.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+using worldtest::MapObjectFixture;
+
+class ObjectGridTest : public MapObjectFixture
+{
+protected:
+    void TearDown() override
+    {
+        g_CharacterManager.broadPhase = true;
+        MapObjectFixture::TearDown();
+    }
+
+    std::mt19937 m_Random {20261216u};
+
+    float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_Random); }
+    int Below(int n) { return static_cast<int>(m_Random() % static_cast<std::uint32_t>(n)); }
+
+    // Objects of assorted sizes over a 1280 x 960 field, half through the factory (which files
+    // them as they come) and half pushed into the list by hand.
+    void Scatter(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const float x = Uniform(0.0f, 1280.0f);
+            const float y = Uniform(0.0f, 960.0f);
+            cEnemyObjectBase* o = nullptr;
+            if (Below(2) == 0)
+                o = g_CharacterManager.CreateObject({.kind = 1, .x = x, .y = y});
+            if (!o)
+                o = &Add(x, y);
+            o->halfSizeX = Uniform(2.0f, 40.0f);
+            o->halfSizeY = Uniform(2.0f, 40.0f);
+            o->UpdateHitBox();
+        }
+    }
+
+    // Every object whose box meets the closed rectangle must be in the answer, which is ascending.
+    void ExpectQueryCoversScan(float top, float bottom, float left, float right)
+    {
+        std::vector<std::int32_t> near;
+        g_CharacterManager.objectGrid.Query(top, bottom, left, right, near);
+        ASSERT_TRUE(std::is_sorted(near.begin(), near.end()));
+        ASSERT_EQ(std::adjacent_find(near.begin(), near.end()), near.end());
+        const auto& objects = g_CharacterManager.objects;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const cEnemyObjectBase& o = *objects[i];
+            if (o.boxLeft <= right && left <= o.boxRight && o.boxTop <= bottom && top <= o.boxBottom) {
+                ASSERT_TRUE(std::binary_search(near.begin(), near.end(), static_cast<std::int32_t>(i)))
+                    << "object " << i << " at " << o.boxLeft << "," << o.boxTop << " missing for " << left << ","
+                    << top;
+            }
+        }
+    }
+
+    void RandomQueries(int count)
+    {
+        for (int q = 0; q < count; ++q) {
+            const float x = Uniform(-200.0f, 1500.0f);
+            const float y = Uniform(-200.0f, 1100.0f);
+            const float w = Below(8) == 0 ? 0.0f : Uniform(0.0f, 120.0f);
+            const float h = Below(8) == 0 ? 0.0f : Uniform(0.0f, 120.0f);
+            ExpectQueryCoversScan(y, y + h, x, x + w);
+        }
+        // Whole strips, as the block test asks.
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        const float x = Uniform(-200.0f, 1500.0f);
+        ExpectQueryCoversScan(-inf, inf, x, x + 40.0f);
+    }
+};
+
+TEST_F(ObjectGridTest, QueriesFindEveryObjectTheScanFindsAsObjectsComeMoveGrowAndTurn)
+{
+    Scatter(500);
+    RandomQueries(300);
+
+    // Moved as the update pass moves them: a new requested position, then the box refresh.
+    for (int i = 0; i < 200; ++i) {
+        cEnemyObjectBase& o = *g_CharacterManager.objects[static_cast<std::size_t>(Below(500))];
+        o.nextX += Uniform(-300.0f, 300.0f);
+        o.nextY += Uniform(-300.0f, 300.0f);
+        o.UpdateHitBox();
+        RandomQueries(1);
+    }
+    // Grown past every box the grid was built with, and landed.
+    for (int i = 0; i < 20; ++i) {
+        cEnemyObjectBase& o = *g_CharacterManager.objects[static_cast<std::size_t>(Below(500))];
+        o.halfSizeX = Uniform(60.0f, 400.0f);
+        o.UpdateHitBox();
+        o.LandAt(Uniform(0.0f, 960.0f));
+        RandomQueries(2);
+    }
+
+    // A quarter turn of the whole stage about a point.
+    for (const auto& object : g_CharacterManager.objects)
+        object->SetPosition(640.0f - (object->y - 480.0f) + 7.5f, 480.0f + (object->x - 640.0f));
+    RandomQueries(300);
+
+    // Boxes no cell can hold, and objects far off.
+    g_CharacterManager.objects[3]->SetPosition(std::numeric_limits<float>::quiet_NaN(), 0.0f);
+    g_CharacterManager.objects[4]->SetPosition(3.0e20f, -3.0e20f);
+    g_CharacterManager.objects[5]->SetPosition(9.0e8f, 5.0f);
+    g_CharacterManager.objects[6]->SetHitBox(10.0f, 0.0f, 10.0f, 0.0f); // inverted
+    g_CharacterManager.objects[7]->SetHitBox(0.0f, 9000.0f, 0.0f, 10.0f);
+    RandomQueries(300);
+    ExpectQueryCoversScan(-1.0e30f, 1.0e30f, -1.0e30f, 1.0e30f);
+    ExpectQueryCoversScan(2.9e20f, 3.1e20f, -3.1e20f, -2.9e20f);
+    ExpectQueryCoversScan(-10.0f, 10.0f, 9.0e8f - 10.0f, 9.0e8f - 10.0f);
+
+    // Boxes written behind the grid's back between frames, then the list emptied and refilled by
+    // hand to the same length.
+    for (int i = 0; i < 50; ++i)
+        g_CharacterManager.objects[static_cast<std::size_t>(Below(500))]->boxTop -= 500.0f;
+    g_CharacterManager.objectGrid.Invalidate();
+    RandomQueries(100);
+    const std::size_t length = g_CharacterManager.objects.size();
+    g_CharacterManager.objects.clear();
+    for (std::size_t i = 0; i < length; ++i)
+        Add(Uniform(0.0f, 1280.0f), Uniform(0.0f, 960.0f));
+    RandomQueries(300);
+}
+
+} // namespace
+
+namespace {
+
+// What one object's world collision leaves behind, on itself and on the others.
+struct Outcome
+{
+    float nextX, nextY, boxTop, boxLeft, speed, fallSpeed;
+    int landed, onGround, contact, sideContact, embedded, touchedTag, ramming;
+    bool edgeAhead;
+    const cEnemyObjectBase* current;
+    std::vector<float> hp; // (a hit's sparks and effects are left out: they change the pools the next run uses)
+    bool operator==(const Outcome&) const = default;
+};
+
+TEST_F(ObjectGridTest, WorldCollisionEndsAsTheFullScanEndsAmongRandomObjectsAndBlocks)
+{
+    for (int i = 0; i < 30; ++i)
+        Chip(Below(40), Below(30), Below(4) == 0 ? 288 : 32);
+    // Others of every sort the object tests tell apart: blocks of the three kinds, defeated
+    // blocks, touch tags, inactive ones; a third on the 32-px lattice where edges meet exactly.
+    std::vector<float> startHp;
+    for (int i = 0; i < 400; ++i) {
+        const bool lattice = Below(3) == 0;
+        cEnemyObjectBase& o = Add(lattice ? static_cast<float>(32 * Below(40) + 16) : Uniform(0.0f, 1280.0f),
+                                  lattice ? static_cast<float>(32 * Below(30) + 16) : Uniform(0.0f, 960.0f));
+        o.halfSizeX = lattice ? 16.0f : Uniform(4.0f, 48.0f);
+        o.halfSizeY = lattice ? 16.0f : Uniform(4.0f, 48.0f);
+        o.UpdateHitBox();
+        const int sort = Below(10);
+        o.SetBlockKind(sort == 0 ? 2 : sort == 1 ? 4 : sort == 2 ? 5 : 0);
+        o.active = static_cast<std::uint8_t>(Below(6) != 0);
+        o.vulnerable = static_cast<std::uint8_t>(Below(2));
+        // A ram takes 10: never enough to defeat, which would change the others for the next run.
+        o.hp = Below(5) == 0 ? 0.0f : Uniform(100.0f, 400.0f);
+        o.touchTag = Below(4) == 0 ? 1 + Below(3) : 0;
+        o.actsAsFloor = static_cast<std::uint8_t>(Below(2));
+        startHp.push_back(o.hp);
+    }
+
+    int touches = 0;
+    int pushes = 0;
+    int hurts = 0;
+    for (int round = 0; round < 600; ++round) {
+        if (round == 300) { // a quarter turn of the stage mid-run
+            for (const auto& object : g_CharacterManager.objects)
+                object->SetPosition(std::trunc(640.0f - (object->y - 480.0f)), std::trunc(480.0f + (object->x - 640.0f)));
+        }
+        const bool lattice = Below(3) == 0;
+        const float x = lattice ? static_cast<float>(32 * Below(40) + 16 + 8 * Below(4)) : Uniform(0.0f, 1280.0f);
+        const float y = lattice ? static_cast<float>(32 * Below(30) + 16) : Uniform(0.0f, 960.0f);
+        const float dx = Uniform(-12.0f, 12.0f);
+        const float dy = Uniform(-12.0f, 12.0f);
+        const float half = lattice ? 16.0f : Uniform(4.0f, 48.0f);
+        const float speed = Uniform(-4.0f, 4.0f);
+        const float fall = Uniform(-8.0f, 12.0f);
+        const bool ramming = Below(3) == 0;
+        const std::uint32_t seed = m_Random();
+        cEnemyObjectBase& self = Add(x, y);
+        const auto run = [&](bool grid) {
+            for (std::size_t i = 0; i < startHp.size(); ++i) {
+                g_CharacterManager.objects[i]->hp = startHp[i];
+                g_CharacterManager.objects[i]->silentHits = 0; // a hit makes the next one silent
+            }
+            Brimel::GetRandomGenerator().seed(seed);
+            self.SetPosition(x, y);
+            self.nextX = x + dx;
+            self.nextY = y + dy;
+            self.halfSizeX = half;
+            self.halfSizeY = half;
+            self.UpdateHitBox();
+            self.speed = speed;
+            self.fallSpeed = fall;
+            self.ramming = static_cast<std::uint8_t>(ramming);
+            self.mass = 1.0f;
+            self.touchedTag = 0;
+            self.onGround = self.contact = self.sideContact = self.embedded = 0;
+            self.landedThisTest = 1;
+            g_CharacterManager.current = nullptr;
+            g_CharacterManager.broadPhase = grid;
+            self.CollideWorld();
+            const bool edge = self.IsEdgeAhead();
+            Outcome out {self.nextX,         self.nextY,        self.boxTop,   self.boxLeft,
+                         self.speed,         self.fallSpeed,    self.landedThisTest,
+                         self.onGround,      self.contact,      self.sideContact,
+                         self.embedded,      self.touchedTag,   self.ramming,
+                         edge,               g_CharacterManager.current, {}};
+            for (std::size_t i = 0; i < startHp.size(); ++i)
+                out.hp.push_back(g_CharacterManager.objects[i]->hp);
+            return out;
+        };
+        const Outcome scan = run(false);
+        const Outcome grid = run(true);
+        ASSERT_EQ(grid, scan) << "round " << round;
+        touches += scan.touchedTag != 0 ? 1 : 0;
+        pushes += scan.nextX != x + dx || scan.nextY != y + dy ? 1 : 0;
+        hurts += ramming && scan.ramming == 0 ? 1 : 0;
+        g_CharacterManager.objects.pop_back();
+    }
+    // The rounds met objects often enough to mean something.
+    EXPECT_GT(touches, 20);
+    EXPECT_GT(pushes, 50);
+    EXPECT_GT(hurts, 10);
+}
+
+} // namespace
