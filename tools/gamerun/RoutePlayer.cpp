@@ -5,6 +5,8 @@
 #include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/sprite/DrawQueue.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "scenes/ReplayFiles.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -62,6 +64,28 @@ bool Leaving(std::int32_t state)
 }
 
 } // namespace
+
+std::uint64_t RoutePlayer::DrawQueueHash()
+{
+    Fnv h;
+    h.Add(static_cast<std::uint64_t>(DrawQueue.size()));
+    for (const DrawCommand& c : DrawQueue) {
+        // The sheet by its slot: its address differs from one game to the next.
+        const std::ptrdiff_t slot = c.sheet ? c.sheet - SpriteSheetTable.data() : -1;
+        h.Add(static_cast<std::uint64_t>(slot));
+        h.Add(c.kind);
+        h.Add(static_cast<std::int32_t>(c.priority));
+        h.Add(static_cast<std::int32_t>(c.colour));
+        for (const float f : {c.srcX, c.srcY, c.srcWidth, c.srcHeight, c.dstX, c.dstY, c.dstWidth, c.dstHeight, c.x,
+                              c.y, c.scaleX, c.scaleY, c.startX, c.startY, c.endX, c.endY, c.centreX, c.centreY})
+            h.Add(f);
+        h.Add(c.cell);
+        h.Add(static_cast<std::int32_t>(c.centred));
+        h.Add(c.angle);
+        h.Add(c.flip);
+    }
+    return h.Value();
+}
 
 std::uint64_t RoutePlayer::ObjectTableHash()
 {
@@ -231,6 +255,7 @@ RouteOutcome RoutePlayer::Play(int world, int stage, const RouteOptions& options
             h.Add(static_cast<std::int32_t>(CoinsTaken() - coinsBefore));
             h.Add(ObjectTableHash());
             outcome.frameHashes.push_back(h.Value());
+            outcome.drawHashes.push_back(DrawQueueHash());
         }
         if (scene.State == StageSceneState::Goal) {
             outcome.cleared = true;
