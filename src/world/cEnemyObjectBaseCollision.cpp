@@ -1,0 +1,550 @@
+// The map object against the world: chips and solid objects, the crawl along faces, edges
+// ahead, overlaps pushed apart, bodies carried by a moving block and the shot hit shapes. It
+// settles where the object ends the frame; damage is dealt elsewhere.
+#include "world/cEnemyObjectBase.hpp"
+
+#include "actors/bodies/cDecoi.hpp"
+#include "actors/bodies/cPlayer.hpp"
+#include "app/cSEManager.hpp"
+#include "brimel/math/Angle.hpp"
+#include "brimel/math/RandomDraws.hpp"
+#include "brimel/math/SaturatingCast.hpp"
+#include "scenes/cStageCamera.hpp"
+#include "scenes/cStageScene.hpp"
+#include "world/CharacterManager.hpp"
+#include "world/EnemyObjectBaseHelpers.hpp"
+#include "world/cMapHitObjectBase.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using enemy_base::WrapAdd;
+
+// The engine's random draws.
+using Brimel::RandBelow;
+
+// The crawl's tests against one block: blocked ahead, and supported in either sense.
+void CrawlAgainst(cEnemyObjectBase& o, float top, float bottom, float left, float right)
+{
+    const bool senseOne = o.extra0 != 0.0f;
+    const float gap = senseOne ? 0.0f : 2.0f; // sense 0 stops 2 px short of the face
+    const float committedTop = o.y - o.halfSizeY;
+    const float committedBottom = o.y + o.halfSizeY;
+    const float committedLeft = o.x - o.halfSizeX;
+    const float committedRight = o.x + o.halfSizeX;
+    const bool overlapsX = o.boxLeft < right && left < o.boxRight;
+    const bool overlapsY = o.boxTop < bottom && top < o.boxBottom;
+    const bool touchesX = o.boxLeft <= right && left <= o.boxRight;
+    const bool touchesY = o.boxTop <= bottom && top <= o.boxBottom;
+    const bool ceiling = touchesX && std::fabs(bottom - committedTop) <= 5.0f;
+    const bool floor = touchesX && std::fabs(top - committedBottom) <= 5.0f;
+    const bool wallRight = touchesY && std::fabs(left - committedRight) <= 5.0f;
+    const bool wallLeft = touchesY && std::fabs(right - committedLeft) <= 5.0f;
+
+    switch (((static_cast<std::uint32_t>(o.angle) + 0x2000u) >> 14) & 3u) {
+    case 0: // right
+        if (overlapsY && o.boxRight > left && o.boxRight < right) {
+            o.crawlBlocked = 1;
+            o.nextX = left - o.halfSizeX - gap;
+        }
+        o.crawlSupported0 |= ceiling ? 1 : 0;
+        o.crawlSupported1 |= floor ? 1 : 0;
+        break;
+    case 1: // down
+        if (overlapsX && o.boxBottom > top && o.boxBottom < bottom) {
+            o.crawlBlocked = 1;
+            o.nextY = top - o.halfSizeY - gap;
+        }
+        o.crawlSupported0 |= wallRight ? 1 : 0;
+        o.crawlSupported1 |= wallLeft ? 1 : 0;
+        break;
+    case 2: // left
+        if (overlapsY && o.boxLeft > left && o.boxLeft < right) {
+            o.crawlBlocked = 1;
+            o.nextX = right + o.halfSizeX + gap;
+        }
+        o.crawlSupported0 |= floor ? 1 : 0;
+        o.crawlSupported1 |= ceiling ? 1 : 0;
+        break;
+    default: // up
+        if (overlapsX && o.boxTop > top && o.boxTop < bottom) {
+            o.crawlBlocked = 1;
+            o.nextY = bottom + o.halfSizeY + gap;
+        }
+        o.crawlSupported0 |= wallLeft ? 1 : 0;
+        o.crawlSupported1 |= wallRight ? 1 : 0;
+        break;
+    }
+    o.UpdateHitBox();
+}
+
+// ---- World collision ----------------------------------------------------------------------------
+
+struct BlockNeighbours
+{
+    bool above = false;
+    bool below = false;
+    bool left = false;
+    bool right = false;
+};
+
+// Which faces of a block rectangle a solid chip or solid object covers (exact edges: tiles and
+// boxes that sit on the same grid line).
+BlockNeighbours FindBlockNeighbours(float top, float bottom, float left, float right)
+{
+    BlockNeighbours n;
+    const auto note = [&](float t, float b, float l, float r) {
+        if (l == left && r == right) {
+            n.above = n.above || b == top;
+            n.below = n.below || t == bottom;
+        }
+        if (t == top && b == bottom) {
+            n.left = n.left || r == left;
+            n.right = n.right || l == right;
+        }
+    };
+    CharacterManager& manager = g_CharacterManager;
+    if (manager.broadPhase) {
+        // Every face it notes touches the rectangle, and the order does not matter.
+        std::vector<std::int32_t> near;
+        manager.chipGrid.Query(top, bottom, left, right, near);
+        for (const std::int32_t i : near) {
+            const cMapHitObjectBase& c = *manager.chips[static_cast<std::size_t>(i)];
+            if (c.kind == 2)
+                note(c.top, c.bottom, c.left, c.right);
+        }
+    } else {
+        for (std::size_t i = 0; i < manager.chips.size(); ++i) {
+            const cMapHitObjectBase& c = *manager.chips[i];
+            if (c.kind == 2)
+                note(c.top, c.bottom, c.left, c.right);
+        }
+    }
+    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+        const cEnemyObjectBase& o = *manager.objects[i];
+        if (o.blockKind == 2)
+            note(o.boxTop, o.boxBottom, o.boxLeft, o.boxRight);
+    }
+    return n;
+}
+
+// A moving block takes a body along: its vertical motion (a rising block only lifts a body that
+// is not jumping), its sideways motion unless a wall holds the body, and a push out of a wall.
+void CarryBody(const cEnemyObjectBase& block, cPlayer& body, std::uint8_t& carried, bool freesEmbedded)
+{
+    const float v = block.fallSpeed;
+    const float u = block.speed;
+    const int heading = Brimel::SaturatingFloatToInt(block.direction);
+    if (v > 0.0f) {
+        if (!body.jumping && body.facingLock <= 70) {
+            body.y += v;
+            body.vy += v;
+            carried = 1;
+        }
+    } else {
+        if (body.jumping)
+            body.vy += v;
+        else
+            body.y += v;
+        carried = 1;
+    }
+    if (!body.wallContact) {
+        body.x += Brimel::Cos16(heading) * u;
+        carried = 1;
+    }
+    if (body.wallOnLeft || (freesEmbedded && body.embedded)) {
+        body.embedded = 0;
+        carried = 1;
+        body.vx += Brimel::Cos16(heading) * u;
+    }
+    body.UpdateHitBox();
+}
+
+} // namespace
+
+void cEnemyObjectBase::CollideChipsNear()
+{
+    CharacterManager& manager = g_CharacterManager;
+    const auto& chips = manager.chips;
+    const auto blocks = [&](std::size_t i) { return chips[i]->kind == 2 || chips[i]->kind == 5; };
+    std::size_t first = 0;
+    while (first < chips.size() && !blocks(first))
+        ++first;
+    if (first == chips.size())
+        return;
+    std::size_t last = chips.size() - 1;
+    while (!blocks(last))
+        --last;
+
+    // The first block is tested wherever it is: that test refreshes the box. After it, only a
+    // block the box overlaps is tested, and the next one is always the first such block further
+    // down the list than the last tested, asked again of the grid whenever a test moved the box.
+    const auto test = [this](const cMapHitObjectBase& c) {
+        CollideRect(c.top, c.bottom, c.left, c.right, c.kind, static_cast<std::uint8_t>(c.markA),
+                    static_cast<std::uint8_t>(c.markB), 0.0f);
+        UpdateHitBox();
+    };
+    test(*chips[first]);
+    std::size_t tested = first;
+    std::vector<std::int32_t> near;
+    std::size_t next = 0;
+    bool ask = true;
+    for (;;) {
+        if (ask) {
+            manager.chipGrid.Query(boxTop, boxBottom, boxLeft, boxRight, near);
+            next = static_cast<std::size_t>(
+                std::upper_bound(near.begin(), near.end(), static_cast<std::int32_t>(tested)) - near.begin());
+            ask = false;
+        }
+        if (next == near.size())
+            break;
+        const auto i = static_cast<std::size_t>(near[next++]);
+        const cMapHitObjectBase& c = *chips[i];
+        if (!blocks(i) || !(c.right > boxLeft && boxRight > c.left && c.bottom > boxTop && boxBottom > c.top))
+            continue;
+        const float top = boxTop;
+        const float bottom = boxBottom;
+        const float left = boxLeft;
+        const float right = boxRight;
+        test(c);
+        tested = i;
+        ask = top != boxTop || bottom != boxBottom || left != boxLeft || right != boxRight;
+    }
+    // The full scan ends on the last block: a block after the last one tested would have
+    // cleared the flag.
+    if (tested != last)
+        landedThisTest = 0;
+}
+
+void cEnemyObjectBase::CrawlOnChips()
+{
+    crawlBlocked = 0;
+    crawlSupported0 = 0;
+    crawlSupported1 = 0;
+    MoveWithGravity();
+    UpdateHitBox();
+    for (std::size_t i = 0; i < g_CharacterManager.chips.size(); ++i) {
+        const cMapHitObjectBase& c = *g_CharacterManager.chips[i];
+        if (c.kind == 2 || c.kind == 4 || c.kind == 5)
+            CrawlAgainst(*this, c.top, c.bottom, c.left, c.right);
+    }
+    for (std::size_t i = 0; i < g_CharacterManager.objects.size(); ++i) {
+        g_CharacterManager.current = g_CharacterManager.objects[i].get();
+        CrawlOnObject();
+    }
+
+    const bool senseOne = extra0 != 0.0f;
+    const bool supported = senseOne ? crawlSupported1 != 0 : crawlSupported0 != 0;
+    if (supported)
+        extra1 = 0.0f;
+    if (crawlBlocked) {
+        angle = WrapAdd(angle, senseOne ? -0x4000 : 0x4000);
+        if (!senseOne)
+            extra1 = 0.0f;
+    } else if (!supported && extra1 == 0.0f) {
+        // Off the end of a face: turn round the edge once, then wait for support again.
+        extra1 = 1.0f;
+        angle = WrapAdd(angle, senseOne ? 0x4000 : -0x4000);
+    }
+    UpdateHitBox();
+}
+
+void cEnemyObjectBase::CrawlOnObject()
+{
+    const cEnemyObjectBase* o = g_CharacterManager.current;
+    if (o && o->active && o->blockKind == 2)
+        CrawlAgainst(*this, o->boxTop, o->boxBottom, o->boxLeft, o->boxRight);
+}
+
+void cEnemyObjectBase::ResetContactFlags()
+{
+    silentHits = 0;
+    touchedTag = pendingTouchedTag;
+    pendingTouchedTag = 0;
+    contact = 0;
+    contactWords = {};
+    sideContact = 0;
+    onGround = 0;
+    landedByLandAt = 0;
+    embedded = 0;
+}
+
+void cEnemyObjectBase::SeparateOverlaps()
+{
+    CharacterManager& manager = g_CharacterManager;
+    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+        const cEnemyObjectBase& o = *manager.objects[i];
+        // Only an equal or heavier object pushes this one; a lighter one is pushed by it in its
+        // own turn. The later of several overlapping objects decides the push.
+        if (o.id == id || !pushable || !o.pushable || o.mass < mass || o.removed)
+            continue;
+        // Most objects are far apart sideways; the margin keeps this quick test from ever
+        // rejecting a pair that the rounded distance would let touch.
+        const float reach = radius + o.radius;
+        if (std::fabs(x - o.x) > reach * 1.0001f + 0.001f)
+            continue;
+        if (CharacterManager::Distance(x, y, o.x, o.y) > reach)
+            continue;
+        // Away from o, give or take 1000 units.
+        const std::int32_t away = WrapAdd(Brimel::Atan2Float(o.x - x, o.y - y), RandBelow(2001) + 31768);
+        knockbackBase = 4.0f;
+        knockbackSpeed = 4.0f;
+        knockbackFrames = 4;
+        knockbackAngle = away;
+        lastKnockbackAngle = away;
+    }
+}
+
+bool cEnemyObjectBase::IsEdgeAhead()
+{
+    if (speed == 0.0f)
+        return true;
+    const float cornerX = speed > 0.0f ? boxRight : boxLeft;
+    const auto floorUnder = [&](const cMapHitObjectBase& c) {
+        return (c.kind == 0 || c.kind == 7) && c.left <= cornerX && cornerX <= c.right && c.top == boxBottom;
+    };
+    CharacterManager& manager = g_CharacterManager;
+    if (manager.broadPhase) {
+        std::vector<std::int32_t> near;
+        manager.chipGrid.Query(boxBottom, boxBottom, cornerX, cornerX, near);
+        for (const std::int32_t i : near)
+            if (floorUnder(*manager.chips[static_cast<std::size_t>(i)]))
+                return false;
+    } else {
+        for (std::size_t i = 0; i < manager.chips.size(); ++i)
+            if (floorUnder(*manager.chips[i]))
+                return false;
+    }
+    for (std::size_t i = 0; i < g_CharacterManager.objects.size(); ++i) {
+        const cEnemyObjectBase& o = *g_CharacterManager.objects[i];
+        const bool floor = o.blockKind == 2 || o.blockKind == 4 || o.blockKind == 5 || o.actsAsFloor == 1;
+        if (floor && o.boxLeft <= cornerX && cornerX <= o.boxRight && std::fabs(o.boxTop - boxBottom) <= 2.0f)
+            return false;
+    }
+    return true;
+}
+
+void cEnemyObjectBase::CollideWorld()
+{
+    if (hp <= 0.0f && vulnerable == 1)
+        return;
+    CharacterManager& manager = g_CharacterManager;
+    // `current` is the shared cursor the object tests read; it is left on the last object.
+    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+        manager.current = manager.objects[i].get();
+        CollideObject();
+    }
+    // Nearly every chip is nowhere near the object. Once a test has refreshed the box, the test of
+    // a chip the box does not overlap would only clear landedThisTest and refresh the box to the
+    // same values, so such chips skip the call (a stage holds thousands of chips).
+    if (manager.broadPhase) {
+        CollideChipsNear();
+    } else {
+        bool boxFresh = false;
+        for (std::size_t i = 0; i < manager.chips.size(); ++i) {
+            const cMapHitObjectBase& c = *manager.chips[i];
+            if (c.kind != 2 && c.kind != 5)
+                continue;
+            if (boxFresh && !(c.right > boxLeft && boxRight > c.left && c.bottom > boxTop && boxBottom > c.top)) {
+                landedThisTest = 0;
+                continue;
+            }
+            CollideRect(c.top, c.bottom, c.left, c.right, c.kind, static_cast<std::uint8_t>(c.markA),
+                        static_cast<std::uint8_t>(c.markB), 0.0f);
+            UpdateHitBox();
+            boxFresh = true;
+        }
+    }
+
+    const cStageScene& view = g_StageScene;
+    if (g_StageCamera.ScrollX > boxLeft && speed < 0.0f) {
+        contact = 1;
+        if (turnsAtWalls == 1) {
+            speed = -speed;
+            nextX = view.ViewLeft + halfSizeX + 5.0f;
+        } else if (turnsAtViewSides == 1) {
+            speed = -speed; // turns where it stands, without being pushed back into view
+        } else {
+            speed = 0.0f;
+            nextX = view.ViewLeft + halfSizeX + 5.0f;
+        }
+    }
+    if (boxRight > view.ViewRight && speed > 0.0f) {
+        contact = 1;
+        // 5 px back from where it stands, not from the view edge.
+        nextX = boxRight - halfSizeX - 5.0f;
+        speed = (turnsAtWalls == 1 || turnsAtViewSides == 1) ? -speed : 0.0f;
+    }
+    UpdateHitBox();
+}
+
+void cEnemyObjectBase::CollideObject()
+{
+    cEnemyObjectBase* o = g_CharacterManager.current;
+    if (!o)
+        return;
+    if (o->active && o->id != id && boxLeft <= o->boxRight && o->boxLeft <= boxRight && boxTop <= o->boxBottom
+        && o->boxTop <= boxBottom) {
+        // An object flung by a knock-back hurts the first vulnerable object it runs into.
+        if (ramming && o->vulnerable && o->hp >= 1.0f) {
+            o->TakeDamage(mass * 10.0f, true);
+            ramming = 0;
+        }
+        if (o->touchTag != 0)
+            touchedTag = o->touchTag;
+    }
+    // A block stops others whether or not it runs this frame; a defeated one no longer does.
+    const bool block = o->blockKind == 2 || o->blockKind == 4 || o->blockKind == 5;
+    if (block && o->id != id && boxLeft <= o->boxRight + 5.0f && o->boxLeft <= boxRight + 5.0f
+        && !(o->vulnerable && o->hp <= 0.0f))
+        CollideRect(o->boxTop, o->boxBottom, o->boxLeft, o->boxRight, o->blockKind, 0, 0, o->fallSpeed);
+}
+
+void cEnemyObjectBase::LandAt(float landY)
+{
+    landedByLandAt = 1;
+    fallSpeed = 0.0f;
+    nextY = landY + 1.0f;
+    boxTop = landY + 1.0f - halfSizeY;
+    boxBottom = landY + 1.0f + halfSizeY;
+}
+
+void cEnemyObjectBase::CarryPlayer()
+{
+    cPlayer& body = cPlayerObj;
+    if (body.carried)
+        return;
+    CarryBody(*this, body, body.carried, true);
+}
+
+void cEnemyObjectBase::CarryDecoy()
+{
+    cDecoi& body = cDecoiObj;
+    if (body.decoyCarried)
+        return;
+    CarryBody(*this, body, body.decoyCarried, false);
+}
+
+void cEnemyObjectBase::CollideRect(float top, float bottom, float left, float right, int blockKind,
+                                   std::uint8_t blockMarkA, std::uint8_t blockMarkB, float blockVerticalSpeed)
+{
+    landedThisTest = 0;
+    if (!(right > boxLeft && boxRight > left && bottom > boxTop && boxBottom > top)) {
+        UpdateHitBox();
+        return;
+    }
+    // Which faces of the block another solid block covers; worked out once, on first need.
+    BlockNeighbours neighbours;
+    bool neighboursKnown = false;
+    const auto cover = [&]() -> const BlockNeighbours& {
+        if (!neighboursKnown) {
+            neighbours = FindBlockNeighbours(top, bottom, left, right);
+            neighboursKnown = true;
+        }
+        return neighbours;
+    };
+
+    // Deep inside a solid block: held where it was, and no other block moves it this frame.
+    if ((blockKind == 2 || blockKind == 1) && top < y - 5.0f && bottom > y + 5.0f && left < x - 5.0f
+        && right > x + 5.0f) {
+        embedded = 1;
+        nextX = x;
+        nextY = y;
+    }
+    if (embedded) {
+        UpdateHitBox();
+        return;
+    }
+
+    const bool platform = blockKind == 5 && !ignoresKind5;
+    bool landed = false;
+    bool hitCeiling = false;
+    if (blockKind == 2 || platform) {
+        // Lands when its bottom came from above the block's top (3 px of slack, plus the
+        // block's own fall this frame).
+        if (top >= y + halfSizeY - (nextY - y) - 3.0f + blockVerticalSpeed && !cover().above) {
+            onGround = 1;
+            contact = 1;
+            landedThisTest = 1;
+            nextY = top - halfSizeY;
+            if (fallSpeed >= 6.0f)
+                cSEManager::Player(eSePlayer::BlockChakuchi).Play();
+            fallSpeed = 0.0f;
+            landed = true;
+        }
+    }
+    if ((blockKind == 2 && !landed) || platform) {
+        const bool overX = (left < nextX && nextX < right) || (left < x && x < right);
+        if (overX && nextY - y < 0.0f && y > bottom && !cover().below) {
+            contact = 1;
+            landedThisTest = 1;
+            const float below = bottom + halfSizeY + 4.0f;
+            nextY = below;
+            if (Brimel::Sin16(knockbackAngle) * knockbackSpeed < 0.0f)
+                knockbackSpeed = 0.0f;
+            fallSpeed = 0.0f;
+            // boxTop is still the box from before this test.
+            if (bottom > (below - y) + boxTop - 10.0f)
+                nextY = below + 15.0f;
+            hitCeiling = true;
+        }
+    }
+    if (blockKind == 2 && !landed && !hitCeiling && !ignoresKind5) {
+        const float committedTop = y - halfSizeY;
+        const float committedBottom = y + halfSizeY;
+        const bool side = (committedBottom > top && top > committedTop)
+            || (committedBottom >= bottom && bottom >= committedTop)
+            || (committedTop >= top && bottom >= committedBottom);
+        // A marked block (a gimmick's own tile) stops nothing sideways.
+        if (side && blockMarkA == 0 && blockMarkB == 0) {
+            sideContact = 1;
+            const float mid = (left + right) * 0.5f;
+            if (mid > x) {
+                if (Brimel::Cos16(knockbackAngle) * knockbackSpeed > 0.0f)
+                    knockbackSpeed = 0.0f;
+                if (!cover().left) {
+                    contact = 1;
+                    landedThisTest = 1;
+                    if (turnsAtWalls == 1)
+                        speed = -speed;
+                    nextX = left - halfSizeX;
+                }
+            } else if (mid < x) {
+                if (Brimel::Cos16(knockbackAngle) * knockbackSpeed < 0.0f)
+                    knockbackSpeed = 0.0f;
+                if (!cover().right) {
+                    contact = 1;
+                    landedThisTest = 1;
+                    if (turnsAtWalls == 1)
+                        speed = -speed;
+                    nextX = right + halfSizeX;
+                }
+            }
+        }
+    }
+    UpdateHitBox();
+}
+
+bool cEnemyObjectBase::ShapeHit(float sx, float sy, float sr) const
+{
+    if (rotatedBoxHitTest) {
+        // The shot's centre turned into the box's own frame, then the nearest point of the box.
+        const int back = static_cast<int>(0u - static_cast<std::uint32_t>(angle));
+        const float dx = sx - x;
+        const float dy = sy - y;
+        const float c = Brimel::Cos16(back);
+        const float s = Brimel::Sin16(back);
+        const float tx = x + dx * c - dy * s;
+        const float ty = y + dx * s + dy * c;
+        const float nearX = std::max(x - halfSizeX, std::min(tx, x + halfSizeX));
+        const float nearY = std::max(y - halfSizeY, std::min(ty, y + halfSizeY));
+        return CharacterManager::Distance(tx, ty, nearX, nearY) <= sr;
+    }
+    if (boxHitTest)
+        return boxLeft < sx + sr && sx - sr < boxRight && boxTop < sy + sr && sy - sr < boxBottom;
+    return CharacterManager::Distance(x, y, sx, sy) <= sr + radius;
+}
