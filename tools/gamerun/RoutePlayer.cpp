@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -70,8 +71,15 @@ std::uint64_t RoutePlayer::DrawQueueHash()
     Fnv h;
     h.Add(static_cast<std::uint64_t>(DrawQueue.size()));
     for (const DrawCommand& c : DrawQueue) {
-        // The sheet by its slot: its address differs from one game to the next.
-        const std::ptrdiff_t slot = c.sheet ? c.sheet - SpriteSheetTable.data() : -1;
+        // The sheet by its slot: its address differs from one game to the next. Sheets outside
+        // the table (the fonts' glyph pages) have no slot; their source rectangles still say
+        // which glyphs were drawn.
+        std::ptrdiff_t slot = -1;
+        if (c.sheet) {
+            const CSpriteSheet* first = SpriteSheetTable.data();
+            const bool inTable = std::less_equal<>()(first, c.sheet) && std::less<>()(c.sheet, first + SpriteSheetTable.size());
+            slot = inTable ? c.sheet - first : -2;
+        }
         h.Add(static_cast<std::uint64_t>(slot));
         h.Add(c.kind);
         h.Add(static_cast<std::int32_t>(c.priority));
