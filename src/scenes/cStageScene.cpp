@@ -948,9 +948,15 @@ void cStageScene::DrawWorld()
     const bool lookAround = State == StageSceneState::LookAround;
 
     // Looking around shows the whole map, also what the world pass left off screen or inactive.
-    for (const auto& chip : manager.chips)
-        if (lookAround || chip->onScreen)
+    if (lookAround) {
+        for (const auto& chip : manager.chips)
             chip->Draw();
+    } else {
+        manager.ForEachShownChip([](cMapHitObjectBase& chip) {
+            if (chip.onScreen)
+                chip.Draw();
+        });
+    }
 
     for (std::size_t i = 0; i < manager.objects.size(); ++i) {
         cEnemyObjectBase& o = *manager.objects[i];
@@ -1100,15 +1106,31 @@ void cStageScene::DrawMinimap()
 
     // A large map's minimap runs far past the screen; the dots there would only be clipped, and
     // on the largest maps they are most of the frame's quads, so they are not queued.
-    for (const auto& chip : g_CharacterManager.chips) {
-        if (!chip->solid)
-            continue;
-        const float px = pointX(chip->x);
-        const float py = pointY(chip->y);
+    const auto dot = [&](const cMapHitObjectBase& chip) {
+        if (!chip.solid)
+            return;
+        const float px = pointX(chip.x);
+        const float py = pointY(chip.y);
         if (px >= kScreenWidth || py >= kScreenHeight || px <= -kDotMargin || py <= -kDotMargin)
-            continue;
+            return;
         DrawCell({.slot = kMinimapSheet, .cell = 0, .x = px, .y = py, .priority = kMinimapMarkPriority,
                   .colour = markColour, .centred = false});
+    };
+    CharacterManager& manager = g_CharacterManager;
+    if (manager.broadPhase && !manager.chipBoxesAskew) {
+        // The chips whose dots fall on the screen, asked of the grid by the world rectangle the
+        // screen shows (a little wider: the grid answers for boxes, the dots sit at centres).
+        const float left = (-kDotMargin - baseX) / kScale;
+        const float right = (kScreenWidth - baseX) / kScale;
+        const float top = (-kDotMargin - baseY) / kScale;
+        const float bottom = (kScreenHeight - baseY) / kScale;
+        const float slack = 64.0f + (std::fabs(left) + std::fabs(right) + std::fabs(top) + std::fabs(bottom)) * 1.0e-5f;
+        manager.chipGrid.Query(top - slack, bottom + slack, left - slack, right + slack, manager.chipQuery);
+        for (const std::int32_t position : manager.chipQuery)
+            dot(*manager.chips[static_cast<std::size_t>(position)]);
+    } else {
+        for (const auto& chip : manager.chips)
+            dot(*chip);
     }
 
     constexpr std::uint32_t kDotColour = 0x96404040u;

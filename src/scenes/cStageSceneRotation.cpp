@@ -172,6 +172,7 @@ void cStageScene::Rotate()
         RotateTurning = true;
     }
 
+    manager.chipBoxesAskew = true;
     for (const auto& chip : manager.chips) {
         cMapHitObjectBase& c = *chip;
         turn(c.x, c.y, c.rotationTargetX, c.rotationTargetY, c.rotationTargetSet);
@@ -251,6 +252,7 @@ void cStageScene::Rotate()
             c.SetPosition(std::trunc(c.rotationTargetX), std::trunc(c.rotationTargetY));
         c.rotationTargetSet = 0;
     }
+    manager.chipBoxesAskew = false;
     const auto placeObject = [](cEnemyObjectBase& o) {
         if (o.rotationTargetSet)
             o.SetPosition(o.rotationTargetX, o.rotationTargetY);

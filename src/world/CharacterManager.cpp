@@ -129,10 +129,7 @@ void CharacterManager::Update()
 
     // 2. Chips: the on-screen flag with a 128-px margin sideways, then the wrap.
     const cStageWorld& w = g_StageWorld;
-    std::size_t position = 0;
-    for (const auto& chip : chips) {
-        cMapHitObjectBase& c = *chip;
-        chipGrid.Confirm(c, position++);
+    const auto flagAndWrap = [&](cMapHitObjectBase& c) {
         if (c.kind == 2)
             c.solid = 1;
         c.onScreen = (c.x + 128.0f >= sx - 16.0f && c.x - 128.0f <= sx + kView + 16.0f && c.y > sy - 16.0f
@@ -147,6 +144,28 @@ void CharacterManager::Update()
             c.SetPosition(c.x + w.mapWidthF, c.y);
         if (c.x > w.loopRight)
             c.SetPosition(c.x - w.mapWidthF, c.y);
+    };
+    const auto areaFlag = [&](cMapHitObjectBase& c) {
+        c.onScreen = (c.x >= sx - 120.0f - 16.0f && c.x < sx + kView + 120.0f + 16.0f && c.y >= sy - 120.0f - 16.0f
+                      && c.y < sy + kView + 120.0f + 16.0f)
+            ? 1
+            : 0;
+    };
+    // Only chips that the flag or the wrap can change need a visit: those near the view, those
+    // beyond the loop bounds and those flagged last frame. The rest would keep what they hold.
+    const bool wholePass =
+        !broadPhase || !shownChipsKnown || chipBoxesAskew || chips.size() != chipsAtWholePass;
+    if (wholePass) {
+        std::size_t position = 0;
+        for (const auto& chip : chips) {
+            chipGrid.Confirm(*chip, position++);
+            flagAndWrap(*chip);
+        }
+        chipsAtWholePass = chips.size();
+    } else {
+        GatherChipCandidates(areaScroll);
+        for (const std::int32_t position : chipCandidates)
+            flagAndWrap(*chips[static_cast<std::size_t>(position)]);
     }
 
     // 3. Objects: active within 80 px of the view (or always), and well in view once 128 px in.
@@ -174,14 +193,29 @@ void CharacterManager::Update()
         WrapAtLoop(*coin, false);
 
     // 6. An area scroll shows the chips of the next area early.
-    if (areaScroll)
-        for (const auto& chip : chips) {
-            cMapHitObjectBase& c = *chip;
-            c.onScreen = (c.x >= sx - 120.0f - 16.0f && c.x < sx + kView + 120.0f + 16.0f && c.y >= sy - 120.0f - 16.0f
-                          && c.y < sy + kView + 120.0f + 16.0f)
-                ? 1
-                : 0;
+    if (areaScroll) {
+        if (wholePass)
+            for (const auto& chip : chips)
+                areaFlag(*chip);
+        else
+            for (const std::int32_t position : chipCandidates)
+                areaFlag(*chips[static_cast<std::size_t>(position)]);
+    }
+    if (wholePass) {
+        shownChipsKnown = false;
+        if (broadPhase && !chipBoxesAskew) {
+            shownChips.clear();
+            for (std::size_t i = 0; i < chips.size(); ++i)
+                if (chips[i]->onScreen != 0)
+                    shownChips.push_back(static_cast<std::int32_t>(i));
+            shownChipsKnown = true;
         }
+    } else {
+        shownChips.clear();
+        for (const std::int32_t position : chipCandidates)
+            if (chips[static_cast<std::size_t>(position)]->onScreen != 0)
+                shownChips.push_back(position);
+    }
 
     // 7. Effects.
     CullEffects(effects, true);
@@ -219,6 +253,33 @@ void CharacterManager::Update()
             c.active = 0;
         }
     }
+}
+
+void CharacterManager::GatherChipCandidates(bool areaScroll)
+{
+    const float sx = g_StageCamera.ScrollX;
+    const float sy = g_StageCamera.ScrollY;
+    const cStageWorld& w = g_StageWorld;
+    // The grid answers for boxes; a chip's centre lies in its box, so a box query a little wider
+    // than the centre tests (float rounding grows with the coordinates) misses none of them.
+    const float slack = 8.0f + (std::fabs(sx) + std::fabs(sy)) * 1.0e-5f;
+    constexpr float kFar = 3.0e38f;
+    chipCandidates = shownChips;
+    const auto add = [this](float top, float bottom, float left, float right) {
+        chipGrid.Query(top, bottom, left, right, chipQuery);
+        chipCandidates.insert(chipCandidates.end(), chipQuery.begin(), chipQuery.end());
+    };
+    add(sy - 16.0f - slack, sy + kView + 16.0f + slack, sx - 144.0f - slack, sx + kView + 144.0f + slack);
+    if (areaScroll)
+        add(sy - 136.0f - slack, sy + kView + 136.0f + slack, sx - 136.0f - slack, sx + kView + 136.0f + slack);
+    const float loopSlack = 2.0f
+        + (std::fabs(w.loopTop) + std::fabs(w.loopBottom) + std::fabs(w.loopLeft) + std::fabs(w.loopRight)) * 1.0e-5f;
+    add(-kFar, w.loopTop + loopSlack, -kFar, kFar);
+    add(w.loopBottom - loopSlack, kFar, -kFar, kFar);
+    add(-kFar, kFar, -kFar, w.loopLeft + loopSlack);
+    add(-kFar, kFar, w.loopRight - loopSlack, kFar);
+    std::sort(chipCandidates.begin(), chipCandidates.end());
+    chipCandidates.erase(std::unique(chipCandidates.begin(), chipCandidates.end()), chipCandidates.end());
 }
 
 void CharacterManager::ActivateObject()
@@ -294,8 +355,43 @@ void CharacterManager::RemoveDeadObjects()
         if (o->removed == 0)
             ++liveObjectCount;
     }
-    if (std::erase_if(chips, [](const std::unique_ptr<cMapHitObjectBase>& c) { return c->destroyed != 0; }) > 0)
-        chipGrid.Invalidate();
+    // Only DestroyChip marks a chip, so a frame that marked none has nothing to remove.
+    if (broadPhase && !chipMarked)
+        return;
+    chipMarked = false;
+    const bool noneAdded = chips.size() == chipsAtWholePass;
+    if (std::erase_if(chips, [](const std::unique_ptr<cMapHitObjectBase>& c) { return c->destroyed != 0; }) == 0)
+        return;
+    chipGrid.Invalidate();
+    // The positions moved up: the shown chips are found again (this frame looks through the list
+    // anyway), and the chips left keep their solid flags, so no whole pass is owed.
+    const bool wasKnown = shownChipsKnown;
+    shownChipsKnown = false;
+    if (!broadPhase || !wasKnown || !noneAdded)
+        return;
+    shownChips.clear();
+    for (std::size_t i = 0; i < chips.size(); ++i)
+        if (chips[i]->onScreen != 0)
+            shownChips.push_back(static_cast<std::int32_t>(i));
+    shownChipsKnown = true;
+    chipsAtWholePass = chips.size();
+}
+
+void CharacterManager::ClearChips()
+{
+    chips.clear();
+    chipGrid.Invalidate();
+    shownChips.clear();
+    shownChipsKnown = false;
+    chipsAtWholePass = 0;
+    chipMarked = false;
+    chipBoxesAskew = false;
+}
+
+void CharacterManager::DestroyChip(cMapHitObjectBase& chip)
+{
+    chip.destroyed = 1;
+    chipMarked = true;
 }
 
 void CharacterManager::UpdateAndDrawEffects()

@@ -150,7 +150,47 @@ public:
     // are checked against. Only tests and benchmarks turn it off.
     bool broadPhase = true;
 
+    // Marks a chip for the end-of-frame removal, which looks through the list only in a frame
+    // that marked one (with the broad phase).
+    void DestroyChip(cMapHitObjectBase& chip);
+    // Empties the chip list and forgets what the chip passes knew of it (a stage left mid-turn
+    // too).
+    void ClearChips();
+    // Calls visit(chip) in list order on every chip whose on-screen flag may be set: with the
+    // broad phase the ones the world pass flagged, else (or when that is not known) every chip.
+    // The visitor must not add or remove chips.
+    template <typename Visit>
+    void ForEachShownChip(const Visit& visit) const
+    {
+        if (shownChipsKnown && broadPhase && !chipBoxesAskew) {
+            for (const std::int32_t position : shownChips)
+                if (static_cast<std::size_t>(position) < chips.size())
+                    visit(*chips[static_cast<std::size_t>(position)]);
+            return;
+        }
+        for (const auto& chip : chips)
+            visit(*chip);
+    }
+    // Positions, ascending, of every chip whose on-screen flag is set (and maybe a few more);
+    // valid while shownChipsKnown. Kept by Update and the end-of-frame removal.
+    std::vector<std::int32_t> shownChips;
+    bool shownChipsKnown = false;
+    // The chip count when Update last visited every chip: a chip added since (its solid flag not
+    // yet set) brings the whole pass back once.
+    std::size_t chipsAtWholePass = 0;
+    bool chipMarked = false;
+    // The stage rotation turns the chips' centres without their boxes, which the grid files by:
+    // until it puts them in place, every chip pass visits the whole list.
+    bool chipBoxesAskew = false;
+    std::vector<std::int32_t> chipCandidates; // scratch of Update
+    std::vector<std::int32_t> chipQuery;      // scratch of Update
+
     bool operator==(const CharacterManager&) const = default;
+
+private:
+    // Fills chipCandidates with the last frame's shown chips and every chip near the view (the
+    // wider band of an area scroll too) or beyond the loop bounds, ascending and once each.
+    void GatherChipCandidates(bool areaScroll);
 };
 
 extern CharacterManager& g_CharacterManager; // part of the game's state (game/GameState.hpp)

@@ -126,11 +126,10 @@ bool cEnemyObjectBase::SearchPlayerInCone()
         rays.y[k] += kRayStep * Brimel::Sin16(rays.angles[k]);
         const float d = CharacterManager::Distance(rays.x[k], rays.y[k], cPlayerObj.committedX, cPlayerObj.committedY);
         // A visible solid tile blocks the sight: the ray starts again from the object.
-        for (std::size_t i = 0; i < g_CharacterManager.chips.size(); ++i) {
-            const cMapHitObjectBase& c = *g_CharacterManager.chips[i];
+        g_CharacterManager.ForEachShownChip([&](const cMapHitObjectBase& c) {
             if (c.onScreen == 1 && c.kind == 2 && CharacterManager::Distance(c.x, c.y, rays.x[k], rays.y[k]) <= kRayStep)
                 rays.steps[k] = 0;
-        }
+        });
         if (rays.steps[k] > 29)
             rays.steps[k] = 0;
         if (d <= 60.0f)

@@ -82,7 +82,7 @@ void cStageWorld::Clear()
 {
     CharacterManager& m = g_CharacterManager;
     m.current = nullptr;
-    m.chips.clear();
+    m.ClearChips();
     m.objects.clear();
     m.ClearEffects();
     m.ResetEnemyBullets();

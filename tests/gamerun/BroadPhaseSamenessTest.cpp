@@ -1,6 +1,7 @@
 // The chip and object grids change no frame: every demo route, and the busiest test stages under
 // a route of their own, played once through the grids and once scanning every chip and object,
-// each in a game of its own started afresh, leave the same state hash after every frame.
+// each in a game of its own started afresh, leave the same state hash and queue the same draw
+// commands in the same order every frame.
 #include "gamerun/RoutePlayer.hpp"
 
 #include "common/HeadlessSandbox.hpp"
@@ -53,6 +54,7 @@ void ExpectSameFrames(int world, int stage, int routeFrames, const ExtraFiles& f
     ASSERT_TRUE(grid.loaded);
     EXPECT_GT(grid.frameHashes.size(), 100u);
     EXPECT_EQ(gamerun::RoutePlayer::FirstDifferingFrame(grid.frameHashes, scan.frameHashes), 0);
+    EXPECT_EQ(gamerun::RoutePlayer::FirstDifferingFrame(grid.drawHashes, scan.drawHashes), 0);
     EXPECT_EQ(grid.cleared, scan.cleared);
     EXPECT_EQ(grid.deaths, scan.deaths);
 }

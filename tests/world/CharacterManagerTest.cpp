@@ -691,8 +691,8 @@ TEST_F(CharacterManagerTest, RemovalDeletesDestroyedChipsKeepingTheOrder)
 {
     for (int i = 0; i < 5; ++i)
         M().CreateMapChip(i, 0, 40 + i);
-    M().chips[1]->destroyed = 1;
-    M().chips[3]->destroyed = 1;
+    M().DestroyChip(*M().chips[1]);
+    M().DestroyChip(*M().chips[3]);
     M().RemoveDeadObjects();
     ASSERT_EQ(M().chips.size(), 3u);
     EXPECT_EQ(M().chips[0]->chipId, 40);

@@ -5,6 +5,7 @@
 #include "MapObjectFixture.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -87,7 +88,7 @@ TEST_F(ChipGridTest, QueriesFindEveryChipTheScanFindsAsChipsAreAddedMovedTurnedA
 
     // Removed at the end of a frame: the positions after them shift down.
     for (int i = 0; i < 150; ++i)
-        g_CharacterManager.chips[static_cast<std::size_t>(Below(600))]->destroyed = 1;
+        g_CharacterManager.DestroyChip(*g_CharacterManager.chips[static_cast<std::size_t>(Below(600))]);
     g_CharacterManager.RemoveDeadObjects();
     RandomQueries(300);
 
@@ -142,7 +143,7 @@ TEST_F(ChipGridTest, WorldCollisionEndsAsTheFullScanEndsOverRandomChipsAndObject
         }
         if (round == 1000) { // chips cut down mid-frame, then swept at its end
             for (int i = 0; i < 100; ++i)
-                g_CharacterManager.chips[static_cast<std::size_t>(Below(600))]->destroyed = 1;
+                g_CharacterManager.DestroyChip(*g_CharacterManager.chips[static_cast<std::size_t>(Below(600))]);
             g_CharacterManager.RemoveDeadObjects();
         }
         // A third of the objects stand on the lattice, where edges meet exactly.
@@ -191,6 +192,103 @@ TEST_F(ChipGridTest, WorldCollisionEndsAsTheFullScanEndsOverRandomChipsAndObject
     EXPECT_GT(landings, 20);
     EXPECT_GT(pushes, 200);
     EXPECT_GT(floors, 0);
+}
+
+// What the world pass leaves on every chip, and the chips a pass over the shown ones meets, one
+// hash a frame.
+std::uint64_t ChipFrameHash()
+{
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    const auto add = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001B3ull; };
+    const auto& chips = g_CharacterManager.chips;
+    add(chips.size());
+    for (const auto& chip : chips) {
+        const cMapHitObjectBase& c = *chip;
+        add(std::bit_cast<std::uint32_t>(c.x));
+        add(std::bit_cast<std::uint32_t>(c.y));
+        add(c.onScreen);
+        add(c.solid);
+    }
+    g_CharacterManager.ForEachShownChip([&](const cMapHitObjectBase& c) {
+        if (c.onScreen == 1)
+            add(static_cast<std::uint64_t>(c.column) * 1000u + static_cast<std::uint64_t>(c.row));
+    });
+    return h;
+}
+
+TEST_F(ChipGridTest, TheWorldPassEndsAsTheWholePassWhileTheViewJumpsTheLoopShrinksAndChipsComeAndGo)
+{
+    cStageWorld& world = g_StageWorld;
+    struct Counts
+    {
+        int wraps = 0;
+        int shown = 0;
+    };
+    // One scripted run: the same random script either way, from the same chips.
+    const auto run = [&](bool grid, Counts& counts) {
+        g_CharacterManager.ClearChips();
+        g_CharacterManager.broadPhase = grid;
+        m_Random.seed(77u);
+        ScatterChips(700);
+        world.mapWidthF = 1280.0f;
+        world.mapHeightF = 960.0f;
+        float sx = 0.0f;
+        float sy = 0.0f;
+        std::vector<std::uint64_t> hashes;
+        for (int frame = 0; frame < 600; ++frame) {
+            const int event = Below(40);
+            if (event == 0) { // a jump of the view, as after a death or a door
+                sx = Uniform(-300.0f, 1300.0f);
+                sy = Uniform(-300.0f, 1000.0f);
+            } else {
+                sx += Uniform(-12.0f, 12.0f);
+                sy += Uniform(-12.0f, 12.0f);
+            }
+            SetView(sx, sy);
+            // The loop bounds at times cut into the map, so chips beyond them wrap (some back and
+            // forth when the span is short of the map).
+            const bool shrunk = frame % 150 >= 100;
+            world.loopTop = shrunk ? 200.0f : 16.0f;
+            world.loopBottom = shrunk ? 700.0f : 976.0f;
+            world.loopLeft = shrunk ? 300.0f : 16.0f;
+            world.loopRight = shrunk ? 1000.0f : 1296.0f;
+            g_StageScene.State = Below(10) == 0 ? StageSceneState::AreaScroll : StageSceneState::Play;
+            if (event == 1)
+                Chip(Below(40), Below(30), Below(3) == 0 ? 288 : 32);
+            const std::vector<float> before = [] {
+                std::vector<float> ys;
+                for (const auto& c : g_CharacterManager.chips)
+                    ys.push_back(c->x + c->y);
+                return ys;
+            }();
+            g_CharacterManager.Update();
+            for (std::size_t i = 0; i < before.size(); ++i)
+                if (before[i] != g_CharacterManager.chips[i]->x + g_CharacterManager.chips[i]->y)
+                    ++counts.wraps;
+            if (event == 2)
+                for (int i = 0; i < 5; ++i)
+                    g_CharacterManager.DestroyChip(
+                        *g_CharacterManager.chips[static_cast<std::size_t>(Below(static_cast<int>(
+                            g_CharacterManager.chips.size())))]);
+            hashes.push_back(ChipFrameHash());
+            g_CharacterManager.RemoveDeadObjects();
+            hashes.push_back(ChipFrameHash());
+            for (const auto& c : g_CharacterManager.chips)
+                counts.shown += c->onScreen;
+        }
+        g_StageScene.State = StageSceneState::Play;
+        return hashes;
+    };
+    Counts scanCounts;
+    Counts gridCounts;
+    const std::vector<std::uint64_t> scan = run(false, scanCounts);
+    const std::vector<std::uint64_t> grid = run(true, gridCounts);
+    ASSERT_EQ(grid.size(), scan.size());
+    const auto differs = std::mismatch(grid.begin(), grid.end(), scan.begin());
+    EXPECT_EQ(differs.first, grid.end()) << "first differs after step " << (differs.first - grid.begin());
+    // The script met what it is for.
+    EXPECT_GT(scanCounts.wraps, 100);
+    EXPECT_GT(scanCounts.shown, 10'000);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"
 #include "brimel/math/Random.hpp"
+#include "brimel/sprite/DrawQueue.hpp"
+#include "brimel/sprite/SpriteSheetTable.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "scenes/ReplayFiles.hpp"
 #include "scenes/cStageCamera.hpp"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -62,6 +65,35 @@ bool Leaving(std::int32_t state)
 }
 
 } // namespace
+
+std::uint64_t RoutePlayer::DrawQueueHash()
+{
+    Fnv h;
+    h.Add(static_cast<std::uint64_t>(g_DrawQueue.size()));
+    for (const DrawCommand& c : g_DrawQueue) {
+        // The sheet by its slot: its address differs from one game to the next. Sheets outside
+        // the table (the fonts' glyph pages) have no slot; their source rectangles still say
+        // which glyphs were drawn.
+        std::ptrdiff_t slot = -1;
+        if (c.sheet) {
+            const CSpriteSheet* first = SpriteSheetTable.data();
+            const bool inTable = std::less_equal<>()(first, c.sheet) && std::less<>()(c.sheet, first + SpriteSheetTable.size());
+            slot = inTable ? c.sheet - first : -2;
+        }
+        h.Add(static_cast<std::uint64_t>(slot));
+        h.Add(c.kind);
+        h.Add(static_cast<std::int32_t>(c.priority));
+        h.Add(static_cast<std::int32_t>(c.colour));
+        for (const float f : {c.srcX, c.srcY, c.srcWidth, c.srcHeight, c.dstX, c.dstY, c.dstWidth, c.dstHeight, c.x,
+                              c.y, c.scaleX, c.scaleY, c.startX, c.startY, c.endX, c.endY, c.centreX, c.centreY})
+            h.Add(f);
+        h.Add(c.cell);
+        h.Add(static_cast<std::int32_t>(c.centred));
+        h.Add(c.angle);
+        h.Add(c.flip);
+    }
+    return h.Value();
+}
 
 std::uint64_t RoutePlayer::ObjectTableHash()
 {
@@ -231,6 +263,7 @@ RouteOutcome RoutePlayer::Play(int world, int stage, const RouteOptions& options
             h.Add(static_cast<std::int32_t>(CoinsTaken() - coinsBefore));
             h.Add(ObjectTableHash());
             outcome.frameHashes.push_back(h.Value());
+            outcome.drawHashes.push_back(DrawQueueHash());
         }
         if (scene.State == StageSceneState::Goal) {
             outcome.cleared = true;

@@ -29,6 +29,9 @@ struct RouteOutcome
     std::uint64_t objectHash = 0;
     // One hash a route frame, of the position, counters and object table after it (when asked).
     std::vector<std::uint64_t> frameHashes;
+    // With them, one hash a route frame of the draw commands it queued, in the order they were
+    // drawn (the flush sorts stably by priority, so that order keeps each priority's own order).
+    std::vector<std::uint64_t> drawHashes;
     platform::Bitmap picture; // the frame asked for, rasterised (when asked)
     // Played as the attract demo itself (RouteOptions::attractDemo): why the demo ended.
     std::string demoEnd; // "clear", "death", "length" (frame 2800), "idle" (180
@@ -69,6 +72,8 @@ public:
     // The hash of what the play state is now: the bodies, map objects, coins, chips, shots,
     // effects, the view and the random generator.
     static std::uint64_t ObjectTableHash();
+    // The hash of the draw queue now: after a frame, every command it drew.
+    static std::uint64_t DrawQueueHash();
 
 private:
     bool WaitForPictures(RouteOutcome& outcome);

@@ -173,9 +173,10 @@ Neighbours ScanNeighbours(const SolidRect& r)
 {
     Neighbours n;
     const CharacterManager& m = g_CharacterManager;
-    for (const auto& chip : m.chips)
-        if (chip->onScreen == 1 && chip->destroyed == 0 && chip->kind == 2)
-            n.Test(r, chip->top, chip->bottom, chip->left, chip->right);
+    m.ForEachShownChip([&](const cMapHitObjectBase& chip) {
+        if (chip.onScreen == 1 && chip.destroyed == 0 && chip.kind == 2)
+            n.Test(r, chip.top, chip.bottom, chip.left, chip.right);
+    });
     for (const auto& object : m.objects)
         if (object->active == 1 && object->removed == 0 && object->blockKind == 2)
             n.Test(r, object->boxTop, object->boxBottom, object->boxLeft, object->boxRight);
@@ -518,10 +519,9 @@ void cPlayer::CollideWorld()
         m.current = &o;
         CollideObject();
     }
-    for (const auto& record : m.chips) {
-        const cMapHitObjectBase& chip = *record;
+    m.ForEachShownChip([this](const cMapHitObjectBase& chip) {
         if (chip.onScreen != 1 || chip.destroyed != 0)
-            continue;
+            return;
         if (chip.kind == 2 || chip.kind == 5)
             ResolveSolidRect(*this, {.top = chip.top,
                                      .bottom = chip.bottom,
@@ -531,7 +531,7 @@ void cPlayer::CollideWorld()
                                      .harmful = 0,
                                      .velocity = 0.0f});
         UpdateHitBox();
-    }
+    });
 }
 
 void cPlayer::CollideObject()

@@ -74,7 +74,7 @@ void TogeGear::Update()
             continue;
         if (CharacterManager::Distance(nextX, nextY, chip.x, chip.y) > static_cast<float>(chip.halfSizeX) + radius)
             continue;
-        chip.destroyed = 1;
+        m.DestroyChip(chip);
         cSEManager::Play(kCutSound);
         SawSparks(chip.x, chip.y);
     }

@@ -177,7 +177,7 @@ TEST_F(LoopZoneTest, EndToEndRightOutLeftInAndBottomOutTopIn)
     // Out of the floor's end, no: a gap is cut under her and a vertical zone waits below.
     for (const auto& chip : g_CharacterManager.chips)
         if (chip->x >= 200.0f && chip->x <= 260.0f)
-            chip->destroyed = 1;
+            g_CharacterManager.DestroyChip(*chip);
     Make(99, 0, 240.0f, 464.0f);
     Place(h, 232, 300);
     bool wrappedToTop = false;
