@@ -54,7 +54,7 @@ void ExpectSameFrames(int world, int stage, int routeFrames, const ExtraFiles& f
     ASSERT_TRUE(grid.loaded);
     EXPECT_GT(grid.frameHashes.size(), 100u);
     EXPECT_EQ(gamerun::RoutePlayer::FirstDifferingFrame(grid.frameHashes, scan.frameHashes), 0);
-    EXPECT_EQ(gamerun::RoutePlayer::FirstDifferingFrame(grid.drawHashes, scan.drawHashes), 0);
+    EXPECT_EQ(gamerun::RoutePlayer::FirstDifferingDraw(grid.drawHashes, scan.drawHashes), 0);
     EXPECT_EQ(grid.cleared, scan.cleared);
     EXPECT_EQ(grid.deaths, scan.deaths);
 }

@@ -124,4 +124,23 @@ TEST(RoutePlayerTraceTest, TheFirstDifferingFrameIsNamed)
         EXPECT_EQ(gamerun::RoutePlayer::FirstDifferingFrame(c.a, c.b), c.frame);
 }
 
+TEST(RoutePlayerTraceTest, ADrawTraceLetsALoadingFrameMatchAnyOther)
+{
+    constexpr std::uint64_t loading = gamerun::RoutePlayer::kLoadingDraw;
+    struct Case
+    {
+        std::vector<std::uint64_t> a, b;
+        int frame;
+    };
+    const std::vector<Case> cases {
+        {{1, 2, 3}, {1, 2, 3}, 0},
+        {{loading, 2, 3}, {1, 2, 3}, 0},
+        {{1, 2, 3}, {1, loading, 3}, 0},
+        {{loading, 2, 3}, {1, 9, 3}, 2},
+        {{1, loading}, {1, 2, 3}, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gamerun::RoutePlayer::FirstDifferingDraw(c.a, c.b), c.frame);
+}
+
 } // namespace

@@ -64,10 +64,16 @@ bool Leaving(std::int32_t state)
     return state == StageSceneState::LeaveToStageSelect || state == StageSceneState::QuitToTitle;
 }
 
+// The stage's loading backdrop: a plain cell stretched over the whole screen at this priority.
+constexpr std::uint16_t kLoadingBackdropPriority = 0xA70F;
+
 } // namespace
 
 std::uint64_t RoutePlayer::DrawQueueHash()
 {
+    for (const DrawCommand& c : g_DrawQueue)
+        if (c.priority == kLoadingBackdropPriority && c.scaleX == 1920.0f && c.scaleY == 1080.0f)
+            return kLoadingDraw;
     Fnv h;
     h.Add(static_cast<std::uint64_t>(g_DrawQueue.size()));
     for (const DrawCommand& c : g_DrawQueue) {
@@ -169,6 +175,15 @@ std::uint64_t RoutePlayer::ObjectTableHash()
     std::mt19937 random = Brimel::GetRandomGenerator(); // a copy: the game's own draws stay as they are
     h.Add(static_cast<std::uint64_t>(random()) << 32 | random());
     return h.Value();
+}
+
+int RoutePlayer::FirstDifferingDraw(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (a[i] != b[i] && a[i] != kLoadingDraw && b[i] != kLoadingDraw)
+            return static_cast<int>(i) + 1;
+    return a.size() != b.size() ? static_cast<int>(common) + 1 : 0;
 }
 
 int RoutePlayer::FirstDifferingFrame(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b)

@@ -72,8 +72,14 @@ public:
     // The hash of what the play state is now: the bodies, map objects, coins, chips, shots,
     // effects, the view and the random generator.
     static std::uint64_t ObjectTableHash();
-    // The hash of the draw queue now: after a frame, every command it drew.
+    // The hash of the draw queue now: after a frame, every command it drew; kLoadingDraw when the
+    // frame showed the loading backdrop in place of the stage.
     static std::uint64_t DrawQueueHash();
+    // A stage that queues a picture again (its chip sheet on a re-entry) shows the backdrop until
+    // the loading thread brings it in, which that thread's speed decides, not the game.
+    static constexpr std::uint64_t kLoadingDraw = 0;
+    // FirstDifferingFrame for draw traces: a frame that either trace drew as kLoadingDraw matches.
+    static int FirstDifferingDraw(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b);
 
 private:
     bool WaitForPictures(RouteOutcome& outcome);
