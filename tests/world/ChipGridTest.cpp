@@ -2,7 +2,7 @@
 // the grid's answer, in list order, while chips are added, moved by wraps and by a turn of the
 // stage, removed at the end of a frame and put in the list by hand; and an object's world
 // collision, its edge test and the block tests under them end alike with the grid and without.
-#include "MapObjectFixture.hpp"
+#include "GridTestSupport.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -13,21 +13,12 @@
 
 namespace {
 
-using worldtest::MapObjectFixture;
+using worldtest::GridFixture;
 
-class ChipGridTest : public MapObjectFixture
+class ChipGridTest : public GridFixture
 {
 protected:
-    void TearDown() override
-    {
-        g_CharacterManager.broadPhase = true;
-        MapObjectFixture::TearDown();
-    }
-
-    std::mt19937 m_Random {20261215u};
-
-    float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_Random); }
-    int Below(int n) { return static_cast<int>(m_Random() % static_cast<std::uint32_t>(n)); }
+    ChipGridTest() { m_Random.seed(20261215u); }
 
     // Solid and platform chips scattered over a 40 x 30 cell map, half of the cells filled, a
     // few of them given other kinds by hand.
@@ -40,32 +31,9 @@ protected:
         }
     }
 
-    // Every chip whose box meets the closed rectangle must be in the answer, which is ascending.
-    void ExpectQueryCoversScan(float top, float bottom, float left, float right)
+    void ExpectQueryCoversScan(float top, float bottom, float left, float right) override
     {
-        std::vector<std::int32_t> near;
-        g_CharacterManager.chipGrid.Query(top, bottom, left, right, near);
-        ASSERT_TRUE(std::is_sorted(near.begin(), near.end()));
-        ASSERT_EQ(std::adjacent_find(near.begin(), near.end()), near.end());
-        const auto& chips = g_CharacterManager.chips;
-        for (std::size_t i = 0; i < chips.size(); ++i) {
-            const cMapHitObjectBase& c = *chips[i];
-            if (c.left <= right && left <= c.right && c.top <= bottom && top <= c.bottom) {
-                ASSERT_TRUE(std::binary_search(near.begin(), near.end(), static_cast<std::int32_t>(i)))
-                    << "chip " << i << " at " << c.left << "," << c.top << " missing for " << left << "," << top;
-            }
-        }
-    }
-
-    void RandomQueries(int count)
-    {
-        for (int q = 0; q < count; ++q) {
-            const float x = Uniform(-200.0f, 1500.0f);
-            const float y = Uniform(-200.0f, 1100.0f);
-            const float w = Below(8) == 0 ? 0.0f : Uniform(0.0f, 120.0f);
-            const float h = Below(8) == 0 ? 0.0f : Uniform(0.0f, 120.0f);
-            ExpectQueryCoversScan(y, y + h, x, x + w);
-        }
+        ExpectCovers(g_CharacterManager.chipGrid, g_CharacterManager.chips, top, bottom, left, right);
     }
 };
 

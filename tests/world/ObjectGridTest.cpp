@@ -2,7 +2,7 @@
 // rectangle is among the grid's answer, in list order, while objects are made by the factory
 // and by hand, moved, resized, turned with the stage and given boxes no cell can hold; and the
 // tests of one object against the others end alike with the grid and without.
-#include "MapObjectFixture.hpp"
+#include "GridTestSupport.hpp"
 
 #include "brimel/math/Random.hpp"
 
@@ -14,21 +14,12 @@
 
 namespace {
 
-using worldtest::MapObjectFixture;
+using worldtest::GridFixture;
 
-class ObjectGridTest : public MapObjectFixture
+class ObjectGridTest : public GridFixture
 {
 protected:
-    void TearDown() override
-    {
-        g_CharacterManager.broadPhase = true;
-        MapObjectFixture::TearDown();
-    }
-
-    std::mt19937 m_Random {20261216u};
-
-    float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_Random); }
-    int Below(int n) { return static_cast<int>(m_Random() % static_cast<std::uint32_t>(n)); }
+    ObjectGridTest() { m_Random.seed(20261216u); }
 
     // Objects of assorted sizes over a 1280 x 960 field, half through the factory (which files
     // them as they come) and half pushed into the list by hand.
@@ -48,33 +39,14 @@ protected:
         }
     }
 
-    // Every object whose box meets the closed rectangle must be in the answer, which is ascending.
-    void ExpectQueryCoversScan(float top, float bottom, float left, float right)
+    void ExpectQueryCoversScan(float top, float bottom, float left, float right) override
     {
-        std::vector<std::int32_t> near;
-        g_CharacterManager.objectGrid.Query(top, bottom, left, right, near);
-        ASSERT_TRUE(std::is_sorted(near.begin(), near.end()));
-        ASSERT_EQ(std::adjacent_find(near.begin(), near.end()), near.end());
-        const auto& objects = g_CharacterManager.objects;
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            const cEnemyObjectBase& o = *objects[i];
-            if (o.boxLeft <= right && left <= o.boxRight && o.boxTop <= bottom && top <= o.boxBottom) {
-                ASSERT_TRUE(std::binary_search(near.begin(), near.end(), static_cast<std::int32_t>(i)))
-                    << "object " << i << " at " << o.boxLeft << "," << o.boxTop << " missing for " << left << ","
-                    << top;
-            }
-        }
+        ExpectCovers(g_CharacterManager.objectGrid, g_CharacterManager.objects, top, bottom, left, right);
     }
 
-    void RandomQueries(int count)
+    void RandomQueries(int count) override
     {
-        for (int q = 0; q < count; ++q) {
-            const float x = Uniform(-200.0f, 1500.0f);
-            const float y = Uniform(-200.0f, 1100.0f);
-            const float w = Below(8) == 0 ? 0.0f : Uniform(0.0f, 120.0f);
-            const float h = Below(8) == 0 ? 0.0f : Uniform(0.0f, 120.0f);
-            ExpectQueryCoversScan(y, y + h, x, x + w);
-        }
+        GridFixture::RandomQueries(count);
         // Whole strips, as the block test asks.
         constexpr float inf = std::numeric_limits<float>::infinity();
         const float x = Uniform(-200.0f, 1500.0f);

@@ -1,0 +1,106 @@
+// A uniform grid of list positions over boxes its owner hands in: the shared broad phase behind
+// the chip and object grids. It files each position by its box's top-left corner and answers, in
+// ascending order, a superset of the positions whose box may meet a rectangle. It never sees the
+// list itself: the owner says when a box was appended or moved and hands in every box to rebuild.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class PositionGrid
+{
+public:
+    // A box wider than this, inverted, not finite, or this far out is kept aside and handed to
+    // every query.
+    static constexpr float kMaxRegularExtent = 4096.0f;
+    static constexpr float kMaxRegularCoordinate = 1.0e9f;
+    // At most this many cells a side; boxes beyond sit in the edge cells.
+    static constexpr std::int32_t kMaxCellsPerSide = 512;
+
+    struct Box
+    {
+        float top;
+        float bottom;
+        float left;
+        float right;
+    };
+
+    // What differs between the lists a grid serves.
+    struct Tuning
+    {
+        float minCellSize;
+        // How far past the boxes of now the grid reaches, in cells: for boxes that move.
+        float marginCells = 0.0f;
+        // Slack that grows with the distance from the origin, where a float's step is coarse.
+        bool padFarOut = false;
+        // A query with an infinite edge answers the whole list, not the whole strip.
+        bool wholeListUnlessFinite = false;
+        // Gather the answer through a bit per position rather than by sorting: cheaper when a
+        // query meets crowds.
+        bool markAnswer = false;
+    };
+
+    explicit PositionGrid(const Tuning& tuning);
+
+    // Two grids are alike when they file alike.
+    bool operator==(const PositionGrid& other) const
+    {
+        return m_Cells == other.m_Cells && m_Odd == other.m_Odd && m_CellOfPosition == other.m_CellOfPosition
+            && m_OriginX == other.m_OriginX && m_OriginY == other.m_OriginY && m_CellSize == other.m_CellSize
+            && m_Columns == other.m_Columns && m_Rows == other.m_Rows && m_MaxWidth == other.m_MaxWidth
+            && m_MaxHeight == other.m_MaxHeight && m_Stale == other.m_Stale;
+    }
+
+    bool Stale() const { return m_Stale; }
+    // How many positions are filed.
+    std::size_t Size() const { return m_CellOfPosition.size(); }
+    // Changes whenever an answer given before may no longer hold.
+    std::uint64_t Version() const { return m_Version; }
+
+    // The next query's owner must rebuild.
+    void Invalidate()
+    {
+        m_Stale = true;
+        ++m_Version;
+    }
+    // Files positions 0.. by their boxes, from nothing.
+    void Rebuild(std::span<const Box> boxes);
+    // Files the box of the position just past the last filed one; false (and nothing filed) when
+    // the grid is stale, the position is not next, or the box lies outside what the grid covers.
+    bool Append(std::size_t position, const Box& box);
+    // Refiles a filed position whose box changed; a box the grid cannot hold makes it stale.
+    void Move(std::int32_t position, const Box& box);
+    // The filed positions, ascending, whose box may meet the closed rectangle; every position
+    // when an edge is NaN. The grid must not be stale.
+    void Query(float top, float bottom, float left, float right, std::vector<std::int32_t>& out);
+
+    // Program start: nothing built.
+    void Reset();
+
+private:
+    static bool Regular(const Box& box);
+    std::int32_t ColumnOf(float x) const;
+    std::int32_t RowOf(float y) const;
+    // The cell a box is filed under (its top-left corner), or -1 for the odd ones.
+    std::int32_t CellOf(const Box& box) const;
+    bool InsideBounds(const Box& box) const;
+    float Pad(float v) const;
+    void File(std::int32_t position, std::int32_t cell);
+    void Unfile(std::int32_t position, std::int32_t cell);
+
+    Tuning m_Tuning;
+    std::vector<std::vector<std::int32_t>> m_Cells; // row-major; each ascending
+    std::vector<std::int32_t> m_Odd;                // ascending
+    std::vector<std::int32_t> m_CellOfPosition;     // the cell each position is filed under
+    std::vector<std::uint64_t> m_Marks;             // a query's scratch: a bit per position
+    float m_OriginX = 0.0f;
+    float m_OriginY = 0.0f;
+    float m_CellSize = 0.0f;
+    std::int32_t m_Columns = 0;
+    std::int32_t m_Rows = 0;
+    float m_MaxWidth = 0.0f; // the widest and tallest filed box: how far a query reaches back
+    float m_MaxHeight = 0.0f;
+    bool m_Stale = true;
+    std::uint64_t m_Version = 0; // not compared: it only counts changes
+};
