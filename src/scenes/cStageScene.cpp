@@ -897,7 +897,10 @@ void cStageScene::Draw()
     platform::Graphics().ClearScreen();
     ClearDrawQueue();
 
-    if (!ImageLoadList.IsAllLoaded()) {
+    // Until the frame that starts play, only the backdrop: the loading thread may finish between
+    // this frame's check and its draw, and a stage drawn then would run its draw-side counters
+    // (the minimap's fade-in) one frame ahead of a game whose load finished a frame later.
+    if (!AssetsReady || !ImageLoadList.IsAllLoaded()) {
         DrawCell({.slot = kPlainSheet, .cell = 0, .x = 0.0f, .y = 0.0f, .priority = kBackdropPriority,
                   .scaleX = 1920.0f, .scaleY = 1080.0f, .colour = 0xFF000000u, .centred = false});
     } else if (g_GameScene == eGameScene::Stage) {

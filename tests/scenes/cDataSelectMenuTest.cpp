@@ -205,6 +205,7 @@ TEST_F(DataSelectTest, TheStageDrawsTheScreenInItsOverlayModesWithoutTheTitlesPa
     Press(kDecide);
     ASSERT_EQ(g_GameScene, eGameScene::Stage);
     g_StageScene.ImageLoadList.FinishWithin(5000);
+    g_StageScene.AssetsReady = true; // as the frame that starts play marks it
     g_StageScene.State = StageSceneState::Pause;
     g_DataSelectMenu.mode = Menu::kTopRow;
     g_DataSelectMenu.rowValues[Menu::kTopRow] = 0; // the stage offers row 0 too

@@ -9,9 +9,12 @@
 #include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"
 #include "brimel/input/InputDevices.hpp"
+#include "brimel/sprite/DrawQueue.hpp"
 #include "platform/SafeFileWriter.hpp"
 #include "scenes/cSettingsMenu.hpp"
 #include "scenes/cWipeManager.hpp"
+
+#include <algorithm>
 
 namespace {
 
@@ -518,6 +521,45 @@ TEST_F(cStageSceneTest, LoadingFramesDrawTheBackdropOnceAndPresentOnce)
     Step();
     EXPECT_TRUE(g_StageScene.AssetsReady);
     EXPECT_EQ(Graphics().FlipCount(), flips + 3);
+}
+
+// A loader that is still at work when the frame asks whether the list is in, and done by the
+// time anything asks again: the loading thread finishing inside a frame.
+class FinishingLoader : public Brimel::Resource::IAsyncLoader
+{
+public:
+    void SetCompletionFunction(std::function<void()> f) override { m_Done = std::move(f); }
+    std::function<void()> GetCompletionFunction() const override { return m_Done; }
+    void Step() override {}
+    int Status() const override { return m_Asked++ == 0 ? 1 : 0; }
+
+private:
+    std::function<void()> m_Done;
+    mutable int m_Asked = 0;
+};
+
+TEST_F(cStageSceneTest, ALoadFinishingInsideAFrameStillDrawsOnlyTheBackdropThatFrame)
+{
+    EnterTwoMoons();
+    g_StageScene.ImageLoadList.Add(
+        Brimel::Resource::AsyncLoadResourceEntry(std::make_shared<FinishingLoader>(), nullptr, nullptr));
+    g_StageScene.AssetsReady = false;
+    const std::int32_t minimapAlpha = g_StageScene.MinimapAlpha;
+    const int playFrames = g_StageScene.PlayFrames;
+    Step();
+    // Nothing but the backdrop stretched over the screen (whose sheet this room may lack).
+    EXPECT_TRUE(std::all_of(g_DrawQueue.begin(), g_DrawQueue.end(),
+                            [](const DrawCommand& c) { return c.scaleX == 1920.0f && c.scaleY == 1080.0f; }));
+    EXPECT_EQ(g_StageScene.MinimapAlpha, minimapAlpha);
+    EXPECT_EQ(g_StageScene.PlayFrames, playFrames);
+    EXPECT_FALSE(g_StageScene.AssetsReady);
+
+    // The next frame starts play and draws the stage.
+    Step();
+    EXPECT_TRUE(g_StageScene.AssetsReady);
+    EXPECT_EQ(g_StageScene.PlayFrames, playFrames + 1);
+    EXPECT_GT(g_DrawQueue.size(), 1u);
+    EXPECT_NE(g_StageScene.MinimapAlpha, minimapAlpha);
 }
 
 TEST_F(cStageSceneTest, StartWaitAndEndingTimers)
