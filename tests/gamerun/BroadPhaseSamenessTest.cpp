@@ -55,13 +55,7 @@ void ExpectSameFrames(int world, int stage, int routeFrames, const ExtraFiles& f
     ASSERT_TRUE(grid.loaded);
     EXPECT_GT(grid.frameHashes.size(), 100u);
     EXPECT_EQ(gamerun::RoutePlayer::FirstDifferingFrame(grid.frameHashes, scan.frameHashes), 0);
-    // The first route frame's draw is left out: on a heavily loaded machine it has been seen to
-    // differ between two fresh games whose state hashes agree, for a reason not yet found. Every
-    // later frame's draw must agree.
-    const auto afterFirst = [](const std::vector<std::uint64_t>& hashes) {
-        return hashes.empty() ? hashes : std::vector<std::uint64_t>(hashes.begin() + 1, hashes.end());
-    };
-    EXPECT_EQ(gamerun::RoutePlayer::FirstDifferingDraw(afterFirst(grid.drawHashes), afterFirst(scan.drawHashes)), 0);
+    EXPECT_EQ(gamerun::RoutePlayer::FirstDifferingDraw(grid.drawHashes, scan.drawHashes), 0);
     EXPECT_EQ(grid.cleared, scan.cleared);
     EXPECT_EQ(grid.deaths, scan.deaths);
 }
