@@ -25,6 +25,19 @@ struct MapSize
 constexpr std::array<MapSize, 3> kMaps {{{36, 35}, {160, 127}, {400, 300}}};
 constexpr int kSettleFrames = 120;
 
+// Lets the entered stage settle with the grids on (so both settings time the same state), then
+// times its frames with the broad phase as asked.
+void TimeFrames(benchmark::State& state, bool broadPhase)
+{
+    for (int i = 0; i < kSettleFrames; ++i)
+        g_StageScene.Update();
+    g_CharacterManager.broadPhase = broadPhase;
+    for (auto _ : state)
+        g_StageScene.Update();
+    state.counters["chips"] = static_cast<double>(g_CharacterManager.chips.size());
+    state.SetLabel(broadPhase ? "grid" : "full scan");
+}
+
 void BM_StageFrameChips(benchmark::State& state)
 {
     const MapSize map = kMaps[static_cast<std::size_t>(state.range(0))];
@@ -35,17 +48,11 @@ void BM_StageFrameChips(benchmark::State& state)
         testsupport::CrowdStageSource({.columns = map.columns, .rows = map.rows, .objects = objects});
     if (!game.EnterSource(state, 9, 2, source, "crowd.stage"))
         return;
-    for (int i = 0; i < kSettleFrames; ++i)
-        g_StageScene.Update();
-    g_CharacterManager.broadPhase = broadPhase;
-    for (auto _ : state)
-        g_StageScene.Update();
+    TimeFrames(state, broadPhase);
     int active = 0;
     for (const auto& o : g_CharacterManager.objects)
         active += o->active == 1 && o->removed == 0 ? 1 : 0;
-    state.counters["chips"] = static_cast<double>(g_CharacterManager.chips.size());
     state.counters["active"] = active;
-    state.SetLabel(broadPhase ? "grid" : "full scan");
 }
 
 void Cases(benchmark::internal::Benchmark* b)
@@ -65,13 +72,7 @@ void BM_StageFrameDemoStage(benchmark::State& state)
     BenchStageGame game;
     if (!game.Enter(state, world, 1))
         return;
-    for (int i = 0; i < kSettleFrames; ++i)
-        g_StageScene.Update();
-    g_CharacterManager.broadPhase = broadPhase;
-    for (auto _ : state)
-        g_StageScene.Update();
-    state.counters["chips"] = static_cast<double>(g_CharacterManager.chips.size());
-    state.SetLabel(broadPhase ? "grid" : "full scan");
+    TimeFrames(state, broadPhase);
 }
 BENCHMARK(BM_StageFrameDemoStage)
     ->ArgsProduct({{1, 2, 3}, {0, 1}})
