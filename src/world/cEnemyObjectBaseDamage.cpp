@@ -372,6 +372,21 @@ void FallingDefeatSoundAndBurst(const cEnemyObjectBase& o)
                                      .cell = 10});
 }
 
+// A defeated body falling through the stage still lands on chips: every chip that blocks or
+// carries a mark is tested, or with `sidewaysOnly` only those within 5 px of the box sideways.
+void CollideFallingWithChips(cEnemyObjectBase& o, bool sidewaysOnly)
+{
+    for (std::size_t i = 0; i < g_CharacterManager.chips.size(); ++i) {
+        const cMapHitObjectBase& c = *g_CharacterManager.chips[i];
+        if ((c.kind > 0 || c.markA > 0 || c.markB > 0)
+            && (!sidewaysOnly || (o.boxLeft <= c.right + 5.0f && c.left <= o.boxRight + 5.0f))) {
+            o.CollideRect(c.top, c.bottom, c.left, c.right, c.kind, static_cast<std::uint8_t>(c.markA),
+                          static_cast<std::uint8_t>(c.markB), 0.0f);
+            o.UpdateHitBox();
+        }
+    }
+}
+
 } // namespace
 
 void cEnemyObjectBase::KnockbackStep()
@@ -479,14 +494,7 @@ void cEnemyObjectBase::DefeatFalling()
     if (!onGround)
         fallSpeed += 0.2f;
     UpdateHitBox();
-    for (std::size_t i = 0; i < g_CharacterManager.chips.size(); ++i) {
-        const cMapHitObjectBase& c = *g_CharacterManager.chips[i];
-        if (c.kind > 0 || c.markA > 0 || c.markB > 0) {
-            CollideRect(c.top, c.bottom, c.left, c.right, c.kind, static_cast<std::uint8_t>(c.markA),
-                        static_cast<std::uint8_t>(c.markB), 0.0f);
-            UpdateHitBox();
-        }
-    }
+    CollideFallingWithChips(*this, false);
     HitByPlayerBullets();
 }
 
@@ -520,14 +528,7 @@ void cEnemyObjectBase::DefeatWithDrops()
 
     speed = 0.0f;
     UpdateHitBox();
-    for (std::size_t i = 0; i < g_CharacterManager.chips.size(); ++i) {
-        const cMapHitObjectBase& c = *g_CharacterManager.chips[i];
-        if ((c.kind > 0 || c.markA > 0 || c.markB > 0) && boxLeft <= c.right + 5.0f && c.left <= boxRight + 5.0f) {
-            CollideRect(c.top, c.bottom, c.left, c.right, c.kind, static_cast<std::uint8_t>(c.markA),
-                        static_cast<std::uint8_t>(c.markB), 0.0f);
-            UpdateHitBox();
-        }
-    }
+    CollideFallingWithChips(*this, true);
     HitByPlayerBullets();
 }
 
