@@ -2,6 +2,9 @@
 
 #include "world/cMapHitObjectBase.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 PositionGrid::Box BoxOf(const cMapHitObjectBase& c) { return {.top = c.top, .bottom = c.bottom, .left = c.left, .right = c.right}; }
@@ -17,10 +20,12 @@ ChipGrid::ChipGrid(const std::vector<std::unique_ptr<cMapHitObjectBase>>& chips)
 void ChipGrid::Rebuild()
 {
     m_Boxes.resize(m_Chips.size());
+    m_MaxHalfSize = 0;
     for (std::size_t i = 0; i < m_Chips.size(); ++i) {
         cMapHitObjectBase& c = *m_Chips[i];
         c.gridPosition = static_cast<std::int32_t>(i);
         m_Boxes[i] = BoxOf(c);
+        m_MaxHalfSize = std::max({m_MaxHalfSize, c.halfSizeX, c.halfSizeY});
     }
     m_Grid.Rebuild(m_Boxes);
 }
@@ -33,6 +38,7 @@ void ChipGrid::Added(cMapHitObjectBase& chip)
         return;
     }
     chip.gridPosition = static_cast<std::int32_t>(position);
+    m_MaxHalfSize = std::max({m_MaxHalfSize, chip.halfSizeX, chip.halfSizeY});
 }
 
 void ChipGrid::Moved(cMapHitObjectBase& chip)
@@ -65,4 +71,20 @@ void ChipGrid::Query(float top, float bottom, float left, float right, std::vect
             Query(top, bottom, left, right, out);
             return;
         }
+}
+
+void ChipGrid::QueryAround(float x, float y, float reach, std::vector<std::int32_t>& out)
+{
+    if (m_Grid.Stale() || m_Grid.Size() != m_Chips.size())
+        Rebuild();
+    const std::int32_t halfSize = m_MaxHalfSize;
+    // A centre within a distance lies within it along each axis, give or take the rounding of
+    // the distance and of the sum, which grows with the coordinates.
+    float r = reach + static_cast<float>(halfSize);
+    r += 1.0f + (std::fabs(x) + std::fabs(y) + std::fabs(r)) * 1.0e-5f;
+    Query(y - r, y + r, x - r, x + r, out);
+    // The query found a chip put in the list by hand and filed the list again: its half size
+    // may be larger.
+    if (m_MaxHalfSize > halfSize)
+        QueryAround(x, y, reach, out);
 }

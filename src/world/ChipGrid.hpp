@@ -21,7 +21,10 @@ public:
     explicit ChipGrid(const std::vector<std::unique_ptr<cMapHitObjectBase>>& chips);
 
     // Two grids are alike when they file alike; the list they index belongs to their owner.
-    bool operator==(const ChipGrid& other) const { return m_Grid == other.m_Grid; }
+    bool operator==(const ChipGrid& other) const
+    {
+        return m_Grid == other.m_Grid && m_MaxHalfSize == other.m_MaxHalfSize;
+    }
 
     // After a chip was appended to the list.
     void Added(cMapHitObjectBase& chip);
@@ -37,8 +40,17 @@ public:
     // superset: the caller runs its exact test on each).
     void Query(float top, float bottom, float left, float right, std::vector<std::int32_t>& out);
 
+    // The list positions, ascending, of every chip whose centre may lie within `reach` plus the
+    // chip's own half size of (x, y) (a superset). Only for chips whose centre lies in their box:
+    // not while the stage rotation has them askew.
+    void QueryAround(float x, float y, float reach, std::vector<std::int32_t>& out);
+
     // Program start: nothing built.
-    void Reset() { m_Grid.Reset(); }
+    void Reset()
+    {
+        m_Grid.Reset();
+        m_MaxHalfSize = 0;
+    }
 
 private:
     void Rebuild();
@@ -46,4 +58,6 @@ private:
     const std::vector<std::unique_ptr<cMapHitObjectBase>>& m_Chips;
     PositionGrid m_Grid;
     std::vector<PositionGrid::Box> m_Boxes; // a rebuild's scratch
+    // No filed chip's half size is larger (a chip keeps the half size it was made with).
+    std::int32_t m_MaxHalfSize = 0;
 };

@@ -16,6 +16,7 @@
 #include "world/cMapHitObjectBase.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -289,14 +290,63 @@ void cEnemyObjectBase::CrawlOnChips()
     crawlSupported1 = 0;
     MoveWithGravity();
     UpdateHitBox();
-    for (std::size_t i = 0; i < g_CharacterManager.chips.size(); ++i) {
-        const cMapHitObjectBase& c = *g_CharacterManager.chips[i];
+    CharacterManager& manager = g_CharacterManager;
+    const auto crawlOnChip = [this](const cMapHitObjectBase& c) {
         if (c.kind == 2 || c.kind == 4 || c.kind == 5)
             CrawlAgainst(*this, c.top, c.bottom, c.left, c.right);
-    }
-    for (std::size_t i = 0; i < g_CharacterManager.objects.size(); ++i) {
-        g_CharacterManager.current = g_CharacterManager.objects[i].get();
-        CrawlOnObject();
+    };
+    if (manager.broadPhase) {
+        // A block changes the crawl only if it meets the box or lies within 5 px of the body's
+        // committed place; otherwise the test just refreshes the box to what it is. A block that
+        // stops the crawl moves the box, and the grids are asked again for the blocks after it.
+        const float slack = 6.0f + (std::fabs(x) + std::fabs(y) + halfSizeX + halfSizeY) * 1.0e-5f;
+        const auto reach = [&](auto ask) {
+            const float top = y - halfSizeY;
+            const float bottom = y + halfSizeY;
+            const float left = x - halfSizeX;
+            const float right = x + halfSizeX;
+            ask(std::min({boxTop, boxBottom, top, bottom}) - slack, std::max({boxTop, boxBottom, top, bottom}) + slack,
+                std::min({boxLeft, boxRight, left, right}) - slack, std::max({boxLeft, boxRight, left, right}) + slack);
+        };
+        const auto boxNow = [this] { return std::array<float, 4> {boxTop, boxBottom, boxLeft, boxRight}; };
+        std::vector<std::int32_t> near;
+        for (std::int32_t last = -1;;) {
+            reach([&](float t, float b, float l, float r) { manager.chipGrid.Query(t, b, l, r, near); });
+            const auto from = std::upper_bound(near.begin(), near.end(), last);
+            const std::array<float, 4> before = boxNow();
+            bool moved = false;
+            for (auto at = from; at != near.end() && !moved; ++at) {
+                crawlOnChip(*manager.chips[static_cast<std::size_t>(*at)]);
+                last = *at;
+                moved = boxNow() != before;
+            }
+            if (!moved)
+                break;
+        }
+        for (std::int32_t last = -1;;) {
+            reach([&](float t, float b, float l, float r) { manager.objectGrid.Query(t, b, l, r, near); });
+            const auto from = std::upper_bound(near.begin(), near.end(), last);
+            const std::array<float, 4> before = boxNow();
+            bool moved = false;
+            for (auto at = from; at != near.end() && !moved; ++at) {
+                manager.current = manager.objects[static_cast<std::size_t>(*at)].get();
+                CrawlOnObject();
+                last = *at;
+                moved = boxNow() != before;
+            }
+            if (!moved)
+                break;
+        }
+        // The full pass leaves the cursor on the last object.
+        if (!manager.objects.empty())
+            manager.current = manager.objects.back().get();
+    } else {
+        for (std::size_t i = 0; i < manager.chips.size(); ++i)
+            crawlOnChip(*manager.chips[i]);
+        for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+            manager.current = manager.objects[i].get();
+            CrawlOnObject();
+        }
     }
 
     const bool senseOne = extra0 != 0.0f;

@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -372,6 +374,80 @@ void FallingDefeatSoundAndBurst(const cEnemyObjectBase& o)
                                      .cell = 10});
 }
 
+// A defeated body falling through the stage still lands on chips: every chip that blocks or
+// carries a mark is tested, or with `sidewaysOnly` only those within 5 px of the box sideways.
+// The caller has just refreshed the box.
+void CollideFallingWithChips(cEnemyObjectBase& o, bool sidewaysOnly)
+{
+    CharacterManager& manager = g_CharacterManager;
+    const auto& chips = manager.chips;
+    const auto tested = [&](const cMapHitObjectBase& c) {
+        return (c.kind > 0 || c.markA > 0 || c.markB > 0)
+            && (!sidewaysOnly || (o.boxLeft <= c.right + 5.0f && c.left <= o.boxRight + 5.0f));
+    };
+    const auto test = [&](const cMapHitObjectBase& c) {
+        o.CollideRect(c.top, c.bottom, c.left, c.right, c.kind, static_cast<std::uint8_t>(c.markA),
+                      static_cast<std::uint8_t>(c.markB), 0.0f);
+        o.UpdateHitBox();
+    };
+    if (!manager.broadPhase) {
+        for (std::size_t i = 0; i < chips.size(); ++i)
+            if (tested(*chips[i]))
+                test(*chips[i]);
+        return;
+    }
+
+    // With the box fresh, the test of a chip it does not overlap only clears landedThisTest and
+    // refreshes the box to the same values. So only the overlapped chips are tested, in list
+    // order, the grid asked again for those further down whenever a test moved the box.
+    std::vector<std::int32_t> near;
+    std::int32_t last = -1;
+    std::size_t next = 0;
+    bool ask = true;
+    for (;;) {
+        if (ask) {
+            manager.chipGrid.Query(o.boxTop, o.boxBottom, o.boxLeft, o.boxRight, near);
+            next = static_cast<std::size_t>(std::upper_bound(near.begin(), near.end(), last) - near.begin());
+            ask = false;
+        }
+        if (next == near.size())
+            break;
+        const std::int32_t i = near[next++];
+        const cMapHitObjectBase& c = *chips[static_cast<std::size_t>(i)];
+        if (!tested(c) || !(c.right > o.boxLeft && o.boxRight > c.left && c.bottom > o.boxTop && o.boxBottom > c.top))
+            continue;
+        const float top = o.boxTop;
+        const float bottom = o.boxBottom;
+        const float left = o.boxLeft;
+        const float right = o.boxRight;
+        test(c);
+        last = i;
+        ask = top != o.boxTop || bottom != o.boxBottom || left != o.boxLeft || right != o.boxRight;
+    }
+
+    // The box moves no more: a chip after the last one tested that the full pass would test
+    // clears the flag.
+    std::int32_t lastTested = -1;
+    if (sidewaysOnly) {
+        constexpr float kFar = 3.0e38f;
+        const float slack = 1.0f + (std::fabs(o.boxLeft) + std::fabs(o.boxRight)) * 1.0e-5f;
+        manager.chipGrid.Query(-kFar, kFar, o.boxLeft - 5.0f - slack, o.boxRight + 5.0f + slack, near);
+        for (auto at = near.rbegin(); at != near.rend() && *at > last; ++at)
+            if (tested(*chips[static_cast<std::size_t>(*at)])) {
+                lastTested = *at;
+                break;
+            }
+    } else {
+        for (std::size_t i = chips.size(); i > static_cast<std::size_t>(last + 1); --i)
+            if (tested(*chips[i - 1])) {
+                lastTested = static_cast<std::int32_t>(i - 1);
+                break;
+            }
+    }
+    if (lastTested > last)
+        o.landedThisTest = 0;
+}
+
 } // namespace
 
 void cEnemyObjectBase::KnockbackStep()
@@ -479,14 +555,7 @@ void cEnemyObjectBase::DefeatFalling()
     if (!onGround)
         fallSpeed += 0.2f;
     UpdateHitBox();
-    for (std::size_t i = 0; i < g_CharacterManager.chips.size(); ++i) {
-        const cMapHitObjectBase& c = *g_CharacterManager.chips[i];
-        if (c.kind > 0 || c.markA > 0 || c.markB > 0) {
-            CollideRect(c.top, c.bottom, c.left, c.right, c.kind, static_cast<std::uint8_t>(c.markA),
-                        static_cast<std::uint8_t>(c.markB), 0.0f);
-            UpdateHitBox();
-        }
-    }
+    CollideFallingWithChips(*this, false);
     HitByPlayerBullets();
 }
 
@@ -520,14 +589,7 @@ void cEnemyObjectBase::DefeatWithDrops()
 
     speed = 0.0f;
     UpdateHitBox();
-    for (std::size_t i = 0; i < g_CharacterManager.chips.size(); ++i) {
-        const cMapHitObjectBase& c = *g_CharacterManager.chips[i];
-        if ((c.kind > 0 || c.markA > 0 || c.markB > 0) && boxLeft <= c.right + 5.0f && c.left <= boxRight + 5.0f) {
-            CollideRect(c.top, c.bottom, c.left, c.right, c.kind, static_cast<std::uint8_t>(c.markA),
-                        static_cast<std::uint8_t>(c.markB), 0.0f);
-            UpdateHitBox();
-        }
-    }
+    CollideFallingWithChips(*this, true);
     HitByPlayerBullets();
 }
 

@@ -116,6 +116,19 @@ TEST(BroadPhaseSamenessTest, TheBusiestTestStagesPlayTheSameFramesWithAndWithout
     for (int column = 5; column <= 16; column += 2)
         blocks += "object 35 " + std::to_string(column) + " " + std::to_string(column % 4 == 1 ? 12 : 9) + "\n";
     ExpectSameFrames(9, 2, 1200, StageAndRoute(9, 2, blocks, route));
+    // Turrets shooting across the crowd and its blocks, saws cutting walkers and chips, lasers of
+    // the four headings and a scroll lock block among them.
+    std::string gimmicks = blocks;
+    gimmicks += "object 180 15 16 param=10 angle=0x8000 option=150 p0=100\n"
+                "object 180 15 4 param=1 option=90 p0=480\n"
+                "object 142 6 15 speed=3 angle=0x4000 option=60\n"
+                "object 142 13 15 speed=3 angle=0xC000 option=60\n"
+                "object 123 4 8 angle=0\n"
+                "object 123 16 10 angle=0x8000 param=100\n"
+                "object 123 10 1 angle=0x4000\n"
+                "object 123 9 16 angle=0xC000 param=400\n"
+                "object 79 8 6\n";
+    ExpectSameFrames(9, 2, 1200, StageAndRoute(9, 2, gimmicks, route));
 }
 
 } // namespace

@@ -124,17 +124,29 @@ void cPlayerBullet::HitBlocks()
     if (passesBlocks)
         return;
     CharacterManager& manager = g_CharacterManager;
-    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
-        const cEnemyObjectBase& o = *manager.objects[i];
+    const auto stops = [this](const cEnemyObjectBase& o) {
         if (o.active != 1 || o.blockKind != kSolid)
-            continue;
-        const bool hit = o.boxHitTest == 1
+            return false;
+        return o.boxHitTest == 1
             ? (x > o.boxLeft - 1.0f && x < o.boxRight + 1.0f && y > o.boxTop - 1.0f && y < o.boxBottom + 1.0f)
             : CharacterManager::Distance(x, y, o.x, o.y) <= o.radius;
-        if (hit) {
-            SpawnShotHitSparks(*this);
-            return;
-        }
+    };
+    // Any block hit gives the same sparks. A round block is measured from its centre, which its
+    // box need not hold, so the grid is asked for every object that may block, not for those near.
+    if (manager.broadPhase) {
+        std::vector<std::int32_t> blocks;
+        manager.objectGrid.AddBlocks(blocks);
+        for (const std::int32_t i : blocks)
+            if (stops(*manager.objects[static_cast<std::size_t>(i)])) {
+                SpawnShotHitSparks(*this);
+                return;
+            }
+    } else {
+        for (const auto& record : manager.objects)
+            if (stops(*record)) {
+                SpawnShotHitSparks(*this);
+                return;
+            }
     }
     const auto hits = [this](const cMapHitObjectBase& chip) {
         return chip.onScreen == 1 && chip.kind == kSolid && chip.left < x && x < chip.right

@@ -124,20 +124,35 @@ struct BulletSolid
     float top, bottom, left, right;
 };
 
-// Every solid rectangle a crawling bullet follows: chips of kind 2, solid objects, arrow panels.
+// The solid rectangles a crawling bullet follows (chips of kind 2, solid objects, arrow panels),
+// chips first, each list in its order. With the broad phase only those whose box may meet `near`
+// are visited: the visitor must ignore every rectangle that does not overlap it.
 template <typename Visit>
-void ForEachSolid(const Visit& visit)
+void ForEachSolid(const BulletSolid& near, const Visit& visit)
 {
-    const CharacterManager& m = g_CharacterManager;
-    for (const auto& chip : m.chips)
-        if (chip->kind == 2)
-            visit(BulletSolid {chip->top, chip->bottom, chip->left, chip->right});
-    for (const auto& object : m.objects) {
-        const cEnemyObjectBase& o = *object;
-        if (o.removed || !(o.blockKind == 2 || o.kind == kArrowPanelKind))
-            continue;
-        visit(BulletSolid {o.boxTop, o.boxBottom, o.boxLeft, o.boxRight});
+    CharacterManager& m = g_CharacterManager;
+    const auto chip = [&](const cMapHitObjectBase& c) {
+        if (c.kind == 2)
+            visit(BulletSolid {c.top, c.bottom, c.left, c.right});
+    };
+    const auto object = [&](const cEnemyObjectBase& o) {
+        if (!o.removed && (o.blockKind == 2 || o.kind == kArrowPanelKind))
+            visit(BulletSolid {o.boxTop, o.boxBottom, o.boxLeft, o.boxRight});
+    };
+    if (!m.broadPhase) {
+        for (const auto& c : m.chips)
+            chip(*c);
+        for (const auto& o : m.objects)
+            object(*o);
+        return;
     }
+    std::vector<std::int32_t> candidates;
+    m.chipGrid.Query(near.top, near.bottom, near.left, near.right, candidates);
+    for (const std::int32_t i : candidates)
+        chip(*m.chips[static_cast<std::size_t>(i)]);
+    m.objectGrid.Query(near.top, near.bottom, near.left, near.right, candidates);
+    for (const std::int32_t i : candidates)
+        object(*m.objects[static_cast<std::size_t>(i)]);
 }
 
 bool Overlaps(const BulletSolid& a, const BulletSolid& b)
@@ -294,7 +309,27 @@ void EnemyBullet::CollideWorld()
         y = nextY;
     };
 
-    for (std::size_t i = 0; i < m.objects.size() && active; ++i) {
+    // Only a solid object the box overlaps does anything. With the broad phase the objects come
+    // from the grid, asked again, for those further down the list, after every bounce moves the
+    // box.
+    std::vector<std::int32_t> near;
+    std::size_t next = 0;
+    bool ask = true;
+    for (std::size_t i = 0; active; ++i) {
+        if (m.broadPhase) {
+            if (ask) {
+                const BulletSolid b = box();
+                m.objectGrid.Query(b.top, b.bottom, b.left, b.right, near);
+                next = static_cast<std::size_t>(
+                    std::lower_bound(near.begin(), near.end(), static_cast<std::int32_t>(i)) - near.begin());
+                ask = false;
+            }
+            if (next == near.size())
+                break;
+            i = static_cast<std::size_t>(near[next++]);
+        }
+        if (i >= m.objects.size())
+            break;
         cEnemyObjectBase& o = *m.objects[i];
         if (o.removed || o.blockKind != 2)
             continue;
@@ -303,6 +338,7 @@ void EnemyBullet::CollideWorld()
         if (phase == 9) {
             angle = angle > 0 ? Wrap(0x10000LL - angle) : Wrap(-static_cast<std::int64_t>(angle));
             stepOnce();
+            ask = true;
             continue;
         }
         // A turret's own shots start inside it.
@@ -315,9 +351,8 @@ void EnemyBullet::CollideWorld()
 
     // With the broad phase the chips come from the grid: the first solid chip further down the
     // list than the last hit that meets the box, asked again after every bounce moves the box.
-    std::vector<std::int32_t> near;
-    std::size_t next = 0;
-    bool ask = true;
+    next = 0;
+    ask = true;
     std::size_t i = 0;
     for (;; ++i) {
         if (m.broadPhase) {
@@ -383,8 +418,9 @@ void EnemyBullet::Crawl()
     // Blocked ahead: the edge snaps onto the face and the bullet turns away from its side, so the
     // wall it met becomes the face it follows.
     bool blocked = false;
-    ForEachSolid([&](const BulletSolid& s) {
-        if (blocked || !Overlaps(BulletSolid {nextY - r, nextY + r, nextX - r, nextX + r}, s))
+    const BulletSolid body {nextY - r, nextY + r, nextX - r, nextX + r};
+    ForEachSolid(body, [&](const BulletSolid& s) {
+        if (blocked || !Overlaps(body, s))
             return;
         switch (heading) {
         case 0: if (nextX < s.left) { nextX = s.left - r; blocked = true; } break;
@@ -407,7 +443,7 @@ void EnemyBullet::Crawl()
     bool supported = false;
     float face = 0.0f;
     float farEnd = 0.0f;
-    ForEachSolid([&](const BulletSolid& s) {
+    ForEachSolid(feel, [&](const BulletSolid& s) {
         if (!Overlaps(feel, s))
             return;
         float f = 0.0f;

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -70,25 +72,44 @@ void HosikuzuLaserHoudai::Update()
             return -1.0f;
         return angle == kLeft ? x - posX : posX - x;
     };
-    const CharacterManager& m = g_CharacterManager;
-    for (const auto& object : m.objects) {
-        const cEnemyObjectBase& o = *object;
+    const auto shortenAtObject = [&](const cEnemyObjectBase& o) {
         if (o.blockKind != 2 || o.removed || &o == this)
-            continue;
+            return;
         const float d = ahead(o.boxTop, o.boxBottom, o.boxLeft, o.boxRight, o.x, o.y);
         if (d >= 0.0f && d < r)
             r = d;
-    }
-    for (const auto& chip : m.chips) {
-        const cMapHitObjectBase& c = *chip;
+    };
+    const auto shortenAtChip = [&](const cMapHitObjectBase& c) {
         if (c.kind != 2)
-            continue;
+            return;
         // Chips are measured at their near edge.
         const float nearX = angle == kLeft ? c.right : c.left;
         const float nearY = angle == kUp ? c.bottom : c.top;
         const float d = ahead(c.top, c.bottom, c.left, c.right, nearX, nearY);
         if (d >= 0.0f && d < r)
             r = d;
+    };
+    CharacterManager& m = g_CharacterManager;
+    if (m.broadPhase) {
+        // Only a blocker whose box the beam's line crosses counts (an object is measured from its
+        // centre, so the whole line is asked for, not the beam's length).
+        constexpr float kFar = 3.0e38f;
+        const float top = vertical ? -kFar : y;
+        const float bottom = vertical ? kFar : y;
+        const float left = vertical ? x : -kFar;
+        const float right = vertical ? x : kFar;
+        std::vector<std::int32_t> near;
+        m.objectGrid.Query(top, bottom, left, right, near);
+        for (const std::int32_t i : near)
+            shortenAtObject(*m.objects[static_cast<std::size_t>(i)]);
+        m.chipGrid.Query(top, bottom, left, right, near);
+        for (const std::int32_t i : near)
+            shortenAtChip(*m.chips[static_cast<std::size_t>(i)]);
+    } else {
+        for (const auto& object : m.objects)
+            shortenAtObject(*object);
+        for (const auto& chip : m.chips)
+            shortenAtChip(*chip);
     }
     reach = static_cast<std::int32_t>(r);
 

@@ -12,6 +12,8 @@
 #include "world/MakeArgb.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -72,18 +74,29 @@ void ScrollLockBlock::Update()
     const auto overlaps = [this](float top, float left, float right, float bottom) {
         return right > boxLeft && boxRight > left && bottom > boxTop && boxBottom > top;
     };
+    const auto chipStops = [&](const cMapHitObjectBase& chip) {
+        if (chip.kind == kSolid && !chip.destroyed && overlaps(chip.top, chip.left, chip.right, chip.bottom))
+            StopSwitches(ContactSide(chip.top, chip.left, chip.right, chip.bottom));
+    };
+    const auto objectStops = [&](const cEnemyObjectBase& o) {
+        if (o.id != id && !o.removed && o.blockKind == kSolid && overlaps(o.boxTop, o.boxLeft, o.boxRight, o.boxBottom))
+            StopSwitches(ContactSide(o.boxTop, o.boxLeft, o.boxRight, o.boxBottom));
+    };
+    // Stopping a switch moves no box, so one answer of each grid serves the whole pass.
     CharacterManager& manager = g_CharacterManager;
-    for (const auto& record : manager.chips) {
-        const cMapHitObjectBase& chip = *record;
-        if (chip.kind != kSolid || chip.destroyed || !overlaps(chip.top, chip.left, chip.right, chip.bottom))
-            continue;
-        StopSwitches(ContactSide(chip.top, chip.left, chip.right, chip.bottom));
-    }
-    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
-        const cEnemyObjectBase& o = *manager.objects[i];
-        if (o.id == id || o.removed || o.blockKind != kSolid || !overlaps(o.boxTop, o.boxLeft, o.boxRight, o.boxBottom))
-            continue;
-        StopSwitches(ContactSide(o.boxTop, o.boxLeft, o.boxRight, o.boxBottom));
+    if (manager.broadPhase) {
+        std::vector<std::int32_t> near;
+        manager.chipGrid.Query(boxTop, boxBottom, boxLeft, boxRight, near);
+        for (const std::int32_t i : near)
+            chipStops(*manager.chips[static_cast<std::size_t>(i)]);
+        manager.objectGrid.Query(boxTop, boxBottom, boxLeft, boxRight, near);
+        for (const std::int32_t i : near)
+            objectStops(*manager.objects[static_cast<std::size_t>(i)]);
+    } else {
+        for (const auto& record : manager.chips)
+            chipStops(*record);
+        for (const auto& record : manager.objects)
+            objectStops(*record);
     }
 }
 

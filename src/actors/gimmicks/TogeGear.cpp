@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -68,15 +70,24 @@ void TogeGear::Update()
             SawSparks(o.x, o.y);
         }
     }
-    for (const auto& record : m.chips) {
-        cMapHitObjectBase& chip = *record;
+    const auto cut = [&](cMapHitObjectBase& chip) {
         if (chip.kind != kSolidChip && chip.kind != kPlatformChip)
-            continue;
+            return;
         if (CharacterManager::Distance(nextX, nextY, chip.x, chip.y) > static_cast<float>(chip.halfSizeX) + radius)
-            continue;
+            return;
         m.DestroyChip(chip);
         cSEManager::Play(kCutSound);
         SawSparks(chip.x, chip.y);
+    };
+    // Chips are only marked here (removed at the end of the frame), so the list stands still.
+    if (m.broadPhase && !m.chipBoxesAskew) {
+        std::vector<std::int32_t> near;
+        m.chipGrid.QueryAround(nextX, nextY, radius, near);
+        for (const std::int32_t i : near)
+            cut(*m.chips[static_cast<std::size_t>(i)]);
+    } else {
+        for (const auto& record : m.chips)
+            cut(*record);
     }
 }
 
