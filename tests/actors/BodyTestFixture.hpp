@@ -5,7 +5,14 @@
 // or harmful rectangle) that stay where they are put.
 #pragma once
 
+#include "BodyKit.hpp"
+#include "Keys.hpp"
+#include "TestObject.hpp"
+
+#include "scenes/StageSceneRoom.hpp"
 #include "scenes/StageSceneTestFixture.hpp"
+#include "support/HeadlessSession.hpp"
+#include "world/WorldSession.hpp"
 
 #include "actors/bodies/cBinarySlime.hpp"
 #include "actors/bodies/cDecoi.hpp"
@@ -15,117 +22,91 @@
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bodytest {
 
-inline toolkit::StageDocument BodyStage(const std::string& name)
-{
-    return testsupport::CompileStageSource(std::string(ACTOR_TEST_STAGES) + "/" + name);
-}
-
-// A map object that keeps the box it is given and does nothing in the world's passes, so a test
-// sees only what the bodies do with it.
-class TestObject : public cEnemyObjectBase
-{
-public:
-    void Action() override {}
-    void Update() override {}
-    void PostUpdate() override {}
-};
-
-// The input channels of one frame: a channel's hold counter (0 up, 1 a fresh press, more held).
-struct Keys
-{
-    int right = 0;
-    int left = 0;
-    int up = 0;
-    int down = 0;
-    int jump = 0;
-    int decoy = 0;
-    int stickAngle = -1; // -1: the stick rests in its dead zone
-};
-
-class BodyTest : public scenetest::StageSceneTest
+class BodyTest : public ::testing::Test
 {
 protected:
-    // Enters the bodies' stage and runs the frames of the input lock, after which the heroine
-    // stands on the floor and takes input.
+    void SetUp() override
+    {
+        m_Headless.SetUp();
+        m_World.SetUp();
+        m_Room.SetUp();
+    }
+
+    void TearDown() override
+    {
+        m_World.TearDown();
+        m_Headless.TearDown();
+    }
+
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const testsupport::TempFolder& Folder() const { return m_Headless.Folder(); }
+
+    void WriteStage(int world, int stage, const toolkit::StageDocument& doc) { m_World.WriteStage(world, stage, doc); }
+    void WriteStageBytes(int world, int stage, const std::string& bytes)
+    {
+        m_World.WriteStageBytes(world, stage, bytes);
+    }
+    static std::string StagePath(int world, int stage) { return worldtest::WorldSession::StagePath(world, stage); }
+    bool EnterStage(int world, int stage) { return m_World.EnterStage(world, stage); }
+    void LoadSheetPicture(int slot, int width, int height) { m_World.LoadSheetPicture(slot, width, height); }
+    void LoadSheetCells(int slot, int cells, int width, int height)
+    {
+        m_World.LoadSheetCells(slot, cells, width, height);
+    }
+
+    void OpenStage(int world, int stage, const toolkit::StageDocument& doc) { m_Room.OpenStage(world, stage, doc); }
+    static void WaitForImages() { scenetest::StageSceneRoom::WaitForImages(); }
+    static void ReleaseAll() { scenetest::StageSceneRoom::ReleaseAll(); }
+    static void Step(std::initializer_list<int cInputFunc::*> pressed = {})
+    {
+        scenetest::StageSceneRoom::Step(pressed);
+    }
+    static void StepHolding(int cInputFunc::*counter, int value)
+    {
+        scenetest::StageSceneRoom::StepHolding(counter, value);
+    }
+    static void Steps(int count) { scenetest::StageSceneRoom::Steps(count); }
+    scenetest::LoggingObject& AddLoggingObject(const std::string& name, float x = 200.0f, float y = 200.0f)
+    {
+        return m_Room.AddLoggingObject(name, x, y);
+    }
+    void AddLoggingPoolRecords() { m_Room.AddLoggingPoolRecords(); }
+    scenetest::PassLog& Log() { return m_Room.Log(); }
+    static std::vector<DrawCommand> Commands(int slot) { return scenetest::StageSceneRoom::Commands(slot); }
+
     void OpenBodyStage(const std::string& name, int world = 7, int stage = 1)
     {
-        OpenStage(world, stage, BodyStage(name));
-        for (int i = 0; i < 16; ++i)
-            Frame();
+        m_Bodies.OpenBodyStage(name, world, stage);
     }
-
-    // One scene frame with these channels; every other counter at 0.
-    static void Frame(const Keys& k = {})
+    static void Frame(const bodytest::Keys& k = {}) { bodytest::BodyKit::Frame(k); }
+    static void Place(cPlayer& body, int x, int y) { bodytest::BodyKit::Place(body, x, y); }
+    static void SetView(float scrollX, float scrollY) { bodytest::BodyKit::SetView(scrollX, scrollY); }
+    static bodytest::TestObject& AddObject(float x, float y, float halfX, float halfY)
     {
-        ReleaseAll();
-        cInputFunc& in = g_InputFunc;
-        in.HoldRight = k.right;
-        in.HoldLeft = k.left;
-        in.HoldUp = k.up;
-        in.HoldDown = k.down;
-        in.HoldJump = k.jump;
-        in.HoldDecoy = k.decoy;
-        in.StickAngle = k.stickAngle;
-        g_StageScene.Update();
+        return bodytest::BodyKit::AddObject(x, y, halfX, halfY);
     }
-
-    // Places a body at whole pixels (position, committed position, return point, trail, box).
-    static void Place(cPlayer& body, int x, int y)
+    static bodytest::TestObject& AddHarm(float x, float y, float radius, float damage = 4.0f)
     {
-        body.SetPosition(x, y);
-        body.UpdateHitBox();
+        return bodytest::BodyKit::AddHarm(x, y, radius, damage);
     }
+    static int ActiveEffects() { return bodytest::BodyKit::ActiveEffects(); }
 
-    // The camera scroll and the scene's view fields, as the start of a frame would set them.
-    static void SetView(float scrollX, float scrollY)
-    {
-        g_StageCamera.ScrollX = scrollX;
-        g_StageCamera.ScrollY = scrollY;
-        cStageScene& s = g_StageScene;
-        s.ViewLeft = scrollX;
-        s.ViewRight = scrollX + 480.0f;
-        s.ViewTop = scrollY;
-        s.ViewBottom = scrollY + 480.0f;
-        s.ViewCenterX = scrollX + 240.0f;
-    }
-
-    // A test object centred at (x, y) with the given half size, active and with 1 hit point.
-    static TestObject& AddObject(float x, float y, float halfX, float halfY)
-    {
-        auto o = std::make_unique<TestObject>();
-        o->halfSizeX = halfX;
-        o->halfSizeY = halfY;
-        o->SetPosition(x, y);
-        o->active = 1;
-        TestObject& ref = *o;
-        g_CharacterManager.objects.push_back(std::move(o));
-        return ref;
-    }
-
-    // A harmful test object (round unless the test gives it a shape).
-    static TestObject& AddHarm(float x, float y, float radius, float damage = 4.0f)
-    {
-        TestObject& o = AddObject(x, y, 16.0f, 16.0f);
-        o.charging = 1;
-        o.radius = radius;
-        o.damage = damage;
-        o.name = u"Test Harm";
-        return o;
-    }
-
-    // Active effects of the first pool.
-    static int ActiveEffects()
-    {
-        int n = 0;
-        for (const auto& e : g_CharacterManager.effects)
-            n += e->active ? 1 : 0;
-        return n;
-    }
+private:
+    testsupport::HeadlessSession m_Headless;
+    worldtest::WorldSession m_World {m_Headless};
+    scenetest::StageSceneRoom m_Room {m_Headless, m_World};
+    bodytest::BodyKit m_Bodies {m_Room};
 };
 
 } // namespace bodytest

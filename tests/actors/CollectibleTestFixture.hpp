@@ -4,7 +4,13 @@
 // the ring, and load small sound players so a test hears which ones play.
 #pragma once
 
+#include "BodyKit.hpp"
 #include "BodyTestFixture.hpp"
+#include "CollectibleKit.hpp"
+
+#include "scenes/StageSceneRoom.hpp"
+#include "support/HeadlessSession.hpp"
+#include "world/WorldSession.hpp"
 
 #include "app/cSEManager.hpp"
 #include "brimel/core/EngineSettings.hpp"
@@ -12,87 +18,111 @@
 #include "common/WavWriter.hpp"
 #include "platform/headless/HeadlessAudio.hpp"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace collectibletest {
 
-class CollectibleTest : public bodytest::BodyTest
+class CollectibleTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        BodyTest::SetUp();
+        m_Headless.SetUp();
+        m_World.SetUp();
+        m_Room.SetUp();
         OpenBodyStage("collectibles.stage");
     }
 
-    // An object of `kind` made by the factory at (x, y), as a stage places one.
+    void TearDown() override
+    {
+        m_World.TearDown();
+        m_Headless.TearDown();
+    }
+
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const testsupport::TempFolder& Folder() const { return m_Headless.Folder(); }
+
+    void WriteStage(int world, int stage, const toolkit::StageDocument& doc) { m_World.WriteStage(world, stage, doc); }
+    void WriteStageBytes(int world, int stage, const std::string& bytes)
+    {
+        m_World.WriteStageBytes(world, stage, bytes);
+    }
+    static std::string StagePath(int world, int stage) { return worldtest::WorldSession::StagePath(world, stage); }
+    bool EnterStage(int world, int stage) { return m_World.EnterStage(world, stage); }
+    void LoadSheetPicture(int slot, int width, int height) { m_World.LoadSheetPicture(slot, width, height); }
+    void LoadSheetCells(int slot, int cells, int width, int height)
+    {
+        m_World.LoadSheetCells(slot, cells, width, height);
+    }
+
+    void OpenStage(int world, int stage, const toolkit::StageDocument& doc) { m_Room.OpenStage(world, stage, doc); }
+    static void WaitForImages() { scenetest::StageSceneRoom::WaitForImages(); }
+    static void ReleaseAll() { scenetest::StageSceneRoom::ReleaseAll(); }
+    static void Step(std::initializer_list<int cInputFunc::*> pressed = {})
+    {
+        scenetest::StageSceneRoom::Step(pressed);
+    }
+    static void StepHolding(int cInputFunc::*counter, int value)
+    {
+        scenetest::StageSceneRoom::StepHolding(counter, value);
+    }
+    static void Steps(int count) { scenetest::StageSceneRoom::Steps(count); }
+    scenetest::LoggingObject& AddLoggingObject(const std::string& name, float x = 200.0f, float y = 200.0f)
+    {
+        return m_Room.AddLoggingObject(name, x, y);
+    }
+    void AddLoggingPoolRecords() { m_Room.AddLoggingPoolRecords(); }
+    scenetest::PassLog& Log() { return m_Room.Log(); }
+    static std::vector<DrawCommand> Commands(int slot) { return scenetest::StageSceneRoom::Commands(slot); }
+
+    void OpenBodyStage(const std::string& name, int world = 7, int stage = 1)
+    {
+        m_Bodies.OpenBodyStage(name, world, stage);
+    }
+    static void Frame(const bodytest::Keys& k = {}) { bodytest::BodyKit::Frame(k); }
+    static void Place(cPlayer& body, int x, int y) { bodytest::BodyKit::Place(body, x, y); }
+    static void SetView(float scrollX, float scrollY) { bodytest::BodyKit::SetView(scrollX, scrollY); }
+    static bodytest::TestObject& AddObject(float x, float y, float halfX, float halfY)
+    {
+        return bodytest::BodyKit::AddObject(x, y, halfX, halfY);
+    }
+    static bodytest::TestObject& AddHarm(float x, float y, float radius, float damage = 4.0f)
+    {
+        return bodytest::BodyKit::AddHarm(x, y, radius, damage);
+    }
+    static int ActiveEffects() { return bodytest::BodyKit::ActiveEffects(); }
+
     template <typename T = cEnemyObjectBase>
     static T& Make(int kind, float x, float y, int param = 0, int angle = 0)
     {
-        cEnemyObjectBase* o =
-            g_CharacterManager.CreateObject({.kind = kind, .param = param, .placeMark = 1, .angle = angle, .x = x, .y = y});
-        EXPECT_NE(o, nullptr) << kind;
-        T* typed = dynamic_cast<T*>(o);
-        EXPECT_NE(typed, nullptr) << "kind " << kind << " is not made as the expected class";
-        return *typed;
+        return collectibletest::CollectibleKit::Make<T>(kind, x, y, param, angle);
     }
-
-    // The pool coin SpawnCoin hands out next, spawned at (x, y).
     static Coin& SpawnCoin(float x, float y, int value, float speed = 0.0f, float direction = 0.0f)
     {
-        CharacterManager& m = g_CharacterManager;
-        g_CharacterManager.SpawnCoin(x, y, value, speed, direction);
-        const std::int32_t taken = (m.coinCursor + m.coinLimit - 1) % m.coinLimit;
-        return *m.coins[static_cast<std::size_t>(taken)];
+        return collectibletest::CollectibleKit::SpawnCoin(x, y, value, speed, direction);
     }
-
-    // Every pool coin back in the pool, and the heroine's purse and the slot's total at 0.
-    static void EmptyCoinPool()
-    {
-        for (const auto& c : g_CharacterManager.coins)
-            c->active = 0;
-        g_SaveData.LiveMoney = 0;
-        g_SaveData.TotalCoins = {};
-    }
-
-    // The effects started since the ring stood at `from`, in the order they were started.
+    static void EmptyCoinPool() { collectibletest::CollectibleKit::EmptyCoinPool(); }
     static std::vector<const cEffect*> EffectsFrom(std::int32_t from)
     {
-        std::vector<const cEffect*> out;
-        const CharacterManager& m = g_CharacterManager;
-        for (std::int32_t i = from; i != m.effectCursor; i = (i + 1) % m.effectLimit)
-            out.push_back(m.effects[static_cast<std::size_t>(i)].get());
-        return out;
+        return collectibletest::CollectibleKit::EffectsFrom(from);
     }
+    void LoadSoundPlayers(std::initializer_list<eSePlayer> slots) { m_Collectibles.LoadSoundPlayers(slots); }
+    std::vector<std::string> TakePlayed() { return m_Collectibles.TakePlayed(); }
+    platform::headless::HeadlessAudio& Audio() { return m_Collectibles.Audio(); }
 
-    // Sound on, and a short sound for each of these players loaded into its slot.
-    void LoadSoundPlayers(std::initializer_list<eSePlayer> slots)
-    {
-        g_SoundEnabled = true;
-        ASSERT_TRUE(SoundPlayer::StartSoundDevice());
-        for (const eSePlayer slot : slots) {
-            const std::string file = kSePlayerFiles[static_cast<std::size_t>(slot)];
-            ASSERT_TRUE(Folder().Write("game/data/" + file,
-                                       toolkit::EncodeWav(std::vector<std::int16_t>(50, 100), 1, 44100)));
-            cSEManager::Players[static_cast<std::size_t>(slot)] = SoundPlayer::CreateSoundPlayer(file);
-        }
-        Audio().ForgetRequests();
-    }
-
-    // The sound files started since the last look.
-    std::vector<std::string> TakePlayed()
-    {
-        std::vector<std::string> paths;
-        for (const platform::AudioRequest& r : Audio().Requests())
-            if (r.op == platform::AudioRequest::Play)
-                paths.push_back(r.path);
-        Audio().ForgetRequests();
-        return paths;
-    }
-
-    platform::headless::HeadlessAudio& Audio() { return Backend().HeadlessAudioPart(); }
+private:
+    testsupport::HeadlessSession m_Headless;
+    worldtest::WorldSession m_World {m_Headless};
+    scenetest::StageSceneRoom m_Room {m_Headless, m_World};
+    bodytest::BodyKit m_Bodies {m_Room};
+    collectibletest::CollectibleKit m_Collectibles {m_Headless};
 };
 
 } // namespace collectibletest

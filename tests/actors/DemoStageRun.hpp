@@ -4,6 +4,10 @@
 // replay channels from the stage's first frame in play.
 #pragma once
 
+#include "DemoStagePlay.hpp"
+
+#include "support/GameSession.hpp"
+#include "support/HeadlessSession.hpp"
 #include "support/StageSceneFixture.hpp"
 
 #include "actors/bodies/cBinarySlime.hpp"
@@ -14,8 +18,11 @@
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,64 +30,57 @@
 namespace demostage {
 
 // ---- The run -----------------------------------------------------------------------------------
-class DemoStageRun : public testsupport::StageSceneFixture
+class DemoStageRun : public ::testing::Test
 {
 protected:
-    static std::string ScriptPath(int world, int stage)
+    void SetUp() override
     {
-        return std::string(DEMO_REPLAYS) + "/" + std::to_string(world) + "_" + std::to_string(stage) + ".txt";
+        m_Headless.SetUp();
+        m_Game.SetUp();
     }
 
-    // Starts the game, enters stage (world, stage) from the generated data once its pictures are
-    // in, and arms its script so that the next frame is the first in play and reads frame 0.
-    bool Begin(int world, int stage)
+    void TearDown() override
     {
-        const gamerun::RouteScript script = gamerun::ReadRouteScript(ScriptPath(world, stage));
-        EXPECT_EQ(script.error, "");
-        if (!script.error.empty() || !StartGame())
-            return false;
-        OpenStage(world, stage);
-        if (!FramesUntilReady())
-            return false;
-        g_StageScene.Enter();
-        ReplayData::Reset();
-        gamerun::LoadRouteChannels(script.replay);
-        ReplayData::Playback = 1;
-        m_ScriptFrames = script.frames;
-        return true;
+        m_Game.TearDown();
+        m_Headless.TearDown();
     }
 
-    // Frames until `done` holds after one (true), or `limit` frames ran (false).
-    bool RunUntil(const std::function<bool()>& done, int limit)
-    {
-        for (int i = 0; i < limit; ++i) {
-            Frame();
-            if (done())
-                return true;
-        }
-        return false;
-    }
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const testsupport::TempFolder& Folder() const { return m_Headless.Folder(); }
 
-    static cEnemyObjectBase* FirstOfKind(int kind)
+    static std::string DataBin() { return testsupport::GameSession::DataBin(); }
+    void WriteStage(int world, int stage, const toolkit::StageDocument& doc) { m_Game.WriteStage(world, stage, doc); }
+    bool StartGame() { return m_Game.StartGame(); }
+    bool StopGame() { return m_Game.StopGame(); }
+    void OpenStage(int world, int stage) { m_Game.OpenStage(world, stage); }
+    bool Frame(const std::set<int>& keys = {}) { return m_Game.Frame(keys); }
+    void Frames(int count, const std::set<int>& keys = {}) { m_Game.Frames(count, keys); }
+    bool FramesUntilReady() { return m_Game.FramesUntilReady(); }
+    bool FramesUntilTitleReady() { return m_Game.FramesUntilTitleReady(); }
+    void HoldChannel(int channel, int frames, int firstValue = 1, int fromNextFrame = 0)
     {
-        for (const auto& o : g_CharacterManager.objects)
-            if (o->kind == kind)
-                return o.get();
-        return nullptr;
+        m_Game.HoldChannel(channel, frames, firstValue, fromNextFrame);
     }
-
-    static int CountOfKind(int kind)
+    platform::Bitmap PictureFrame(const std::string& name, const std::set<int>& keys = {})
     {
-        int n = 0;
-        for (const auto& o : g_CharacterManager.objects)
-            n += o->kind == kind ? 1 : 0;
-        return n;
+        return m_Game.PictureFrame(name, keys);
     }
+    int FramesRun() const { return m_Game.FramesRun(); }
+    gamerun::HeadlessGame& Game() { return m_Game.Game(); }
 
-    int ScriptFrames() const { return m_ScriptFrames; }
+    static std::string ScriptPath(int world, int stage) { return DemoStagePlay::ScriptPath(world, stage); }
+    bool Begin(int world, int stage) { return m_Demo.Begin(world, stage); }
+    bool RunUntil(const std::function<bool()>& done, int limit) { return m_Demo.RunUntil(done, limit); }
+    static cEnemyObjectBase* FirstOfKind(int kind) { return DemoStagePlay::FirstOfKind(kind); }
+    static int CountOfKind(int kind) { return DemoStagePlay::CountOfKind(kind); }
+    int ScriptFrames() const { return m_Demo.ScriptFrames(); }
 
 private:
-    int m_ScriptFrames = 0;
+    testsupport::HeadlessSession m_Headless;
+    testsupport::GameSession m_Game {m_Headless};
+    DemoStagePlay m_Demo {m_Game};
 };
 
 } // namespace demostage

@@ -2,27 +2,33 @@
 // its program-start value, and no hooks set.
 #pragma once
 
-#include "app/Application.hpp"
-#include "app/GameHooks.hpp"
-#include "platform/QuitSignal.hpp"
-#include "support/HeadlessFixture.hpp"
+#include "AppSession.hpp"
 
-class AppFixture : public testsupport::HeadlessFixture
+#include "support/HeadlessSession.hpp"
+
+#include <gtest/gtest.h>
+
+class AppFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
-        ResetApplicationState();
-        platform::ClearQuitSignal();
-        g_GameHooks = GameHooks {};
+        m_Headless.SetUp();
+        m_App.SetUp();
     }
 
     void TearDown() override
     {
-        ShutdownEngine();
-        g_GameHooks = GameHooks {};
-        ResetApplicationState();
-        HeadlessFixture::TearDown();
+        m_App.TearDown();
+        m_Headless.TearDown();
     }
+
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const testsupport::TempFolder& Folder() const { return m_Headless.Folder(); }
+
+private:
+    testsupport::HeadlessSession m_Headless;
+    AppSession m_App;
 };

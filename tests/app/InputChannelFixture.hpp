@@ -8,13 +8,34 @@
 #include "app/cInputFunc.hpp"
 #include "brimel/input/InputDevices.hpp"
 
-#include "AppFixture.hpp"
+#include "AppSession.hpp"
+
+#include "support/HeadlessSession.hpp"
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
-class InputChannelFixture : public AppFixture
+class InputChannelFixture : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        m_Headless.SetUp();
+        m_App.SetUp();
+    }
+
+    void TearDown() override
+    {
+        m_App.TearDown();
+        m_Headless.TearDown();
+    }
+
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const testsupport::TempFolder& Folder() const { return m_Headless.Folder(); }
+
     platform::headless::HeadlessInput& Input() { return Backend().HeadlessInputPart(); }
 
     // One frame as the main loop runs it: devices, channels, replay step.
@@ -37,5 +58,8 @@ protected:
         }
         return values;
     }
-};
 
+private:
+    testsupport::HeadlessSession m_Headless;
+    AppSession m_App;
+};

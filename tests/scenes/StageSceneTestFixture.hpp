@@ -4,7 +4,11 @@
 // input channels set by the test, and map objects that write what each pass did to a log.
 #pragma once
 
+#include "LoggingObject.hpp"
+#include "StageSceneRoom.hpp"
+
 #include "world/WorldFixture.hpp"
+#include "world/WorldSession.hpp"
 
 #include "actors/bodies/cPlayer.hpp"
 #include "actors/collectibles/Coin.hpp"
@@ -14,7 +18,10 @@
 #include "brimel/resource/IAsyncLoader.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "scenes/cStageCamera.hpp"
+#include "support/HeadlessSession.hpp"
 #include "support/StageSceneFixture.hpp"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <initializer_list>
@@ -23,70 +30,6 @@
 #include <vector>
 
 namespace scenetest {
-
-using PassLog = std::vector<std::string>;
-
-// A map object that logs each pass it is given; `onUpdate` lets a test act inside the frame.
-class LoggingObject : public cEnemyObjectBase
-{
-public:
-    LoggingObject(PassLog& log, std::string name) : m_Log(log), m_Name(std::move(name)) {}
-
-    void Action() override { m_Log.push_back(m_Name + ".Action" + BodyMark()); }
-    void ResetContactFlags() override { m_Log.push_back(m_Name + ".ResetContactFlags"); }
-    void Update() override
-    {
-        m_Log.push_back(m_Name + ".Update" + BodyMark());
-        if (onUpdate)
-            onUpdate();
-    }
-    void PostUpdate() override
-    {
-        std::string marks;
-        if (g_StageCamera.ScrollX == 32.0f)
-            marks += " scrolled";
-        if (cPlayerObj.committedX == cPlayerObj.x)
-            marks += " trailed";
-        m_Log.push_back(m_Name + ".PostUpdate" + marks);
-    }
-    void Draw() override { m_Log.push_back(m_Name + ".Draw"); }
-
-    std::function<void()> onUpdate;
-
-private:
-    // Whether the bodies' start-of-frame step has run yet this frame.
-    static std::string BodyMark() { return cPlayerObj.measuredDistance == 9999.0f ? " begun" : ""; }
-
-    PassLog& m_Log;
-    std::string m_Name;
-};
-
-class LoggingCoin : public Coin
-{
-public:
-    explicit LoggingCoin(PassLog& log) : m_Log(log) {}
-    void Action() override { m_Log.push_back("coin.Action"); }
-    void ResetContactFlags() override { m_Log.push_back("coin.ResetContactFlags"); }
-    void Update() override { m_Log.push_back("coin.Update"); }
-    void PostUpdate() override { m_Log.push_back("coin.PostUpdate"); }
-    void Draw() override { m_Log.push_back("coin.Draw"); }
-
-private:
-    PassLog& m_Log;
-};
-
-class LoggingBullet : public EnemyBullet
-{
-public:
-    explicit LoggingBullet(PassLog& log) : m_Log(log) {}
-    void Action() override { m_Log.push_back("bullet.Action"); }
-    void Update() override { m_Log.push_back("bullet.Update"); }
-    void PostUpdate() override { m_Log.push_back("bullet.PostUpdate"); }
-    void Draw() override { m_Log.push_back("bullet.Draw"); }
-
-private:
-    PassLog& m_Log;
-};
 
 // A load-list entry that stays "loading" until the test lets it finish.
 class HeldLoader : public Brimel::Resource::IAsyncLoader
@@ -108,104 +51,58 @@ inline toolkit::StageDocument SceneStage(const std::string& name)
     return testsupport::CompileStageSource(std::string(SCENE_TEST_STAGES) + "/" + name);
 }
 
-class StageSceneTest : public worldtest::WorldFixture
+class StageSceneTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        WorldFixture::SetUp();
-        ASSERT_TRUE(Folder().Write("save/.keep", ""));
-        g_SaveFolder = Folder() / "save/";
-        g_GameScene = eGameScene::Stage;
+        m_Headless.SetUp();
+        m_World.SetUp();
+        m_Room.SetUp();
     }
 
-    // Writes the stage, enters it as the stage select will and waits for its images.
-    void OpenStage(int world, int stage, const toolkit::StageDocument& doc)
+    void TearDown() override
     {
-        WriteStage(world, stage, doc);
-        g_StageScene.World = world;
-        g_StageScene.Stage = stage;
-        g_StageScene.Enter();
-        WaitForImages();
+        m_World.TearDown();
+        m_Headless.TearDown();
     }
 
-    static void WaitForImages()
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const testsupport::TempFolder& Folder() const { return m_Headless.Folder(); }
+
+    void WriteStage(int world, int stage, const toolkit::StageDocument& doc) { m_World.WriteStage(world, stage, doc); }
+    void WriteStageBytes(int world, int stage, const std::string& bytes)
     {
-        ASSERT_TRUE(gamerun::WaitForLoading([] { return g_StageScene.ImageLoadList.IsAllLoaded(); }));
+        m_World.WriteStageBytes(world, stage, bytes);
     }
-
-    // Every counter the scene reads back to 0.
-    static void ReleaseAll()
+    static std::string StagePath(int world, int stage) { return worldtest::WorldSession::StagePath(world, stage); }
+    bool EnterStage(int world, int stage) { return m_World.EnterStage(world, stage); }
+    void LoadSheetPicture(int slot, int width, int height) { m_World.LoadSheetPicture(slot, width, height); }
+    void LoadSheetCells(int slot, int cells, int width, int height)
     {
-        cInputFunc& input = g_InputFunc;
-        for (int cInputFunc::*counter :
-             {&cInputFunc::HoldUp, &cInputFunc::HoldDown, &cInputFunc::HoldLeft, &cInputFunc::HoldRight,
-              &cInputFunc::HoldDecide, &cInputFunc::HoldCancel, &cInputFunc::HoldDecoy, &cInputFunc::HoldJump,
-              &cInputFunc::HoldLook, &cInputFunc::HoldPause})
-            input.*counter = 0;
+        m_World.LoadSheetCells(slot, cells, width, height);
     }
 
-    // One scene frame with the given counters at 1 (a fresh press) and every other counter at 0.
-    static void Step(std::initializer_list<int cInputFunc::*> pressed = {})
-    {
-        ReleaseAll();
-        for (int cInputFunc::*counter : pressed)
-            g_InputFunc.*counter = 1;
-        g_StageScene.Update();
-    }
-
-    // One scene frame with one counter at `value` (a button held that long), the others at 0.
-    static void StepHolding(int cInputFunc::*counter, int value)
-    {
-        ReleaseAll();
-        g_InputFunc.*counter = value;
-        g_StageScene.Update();
-    }
-
-    static void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            Step();
-    }
-
-    // A logging map object placed in the first view.
+    void OpenStage(int world, int stage, const toolkit::StageDocument& doc) { m_Room.OpenStage(world, stage, doc); }
+    static void WaitForImages() { StageSceneRoom::WaitForImages(); }
+    static void ReleaseAll() { StageSceneRoom::ReleaseAll(); }
+    static void Step(std::initializer_list<int cInputFunc::*> pressed = {}) { StageSceneRoom::Step(pressed); }
+    static void StepHolding(int cInputFunc::*counter, int value) { StageSceneRoom::StepHolding(counter, value); }
+    static void Steps(int count) { StageSceneRoom::Steps(count); }
     LoggingObject& AddLoggingObject(const std::string& name, float x = 200.0f, float y = 200.0f)
     {
-        auto o = std::make_unique<LoggingObject>(m_Log, name);
-        o->SetPosition(x, y);
-        LoggingObject& ref = *o;
-        g_CharacterManager.objects.push_back(std::move(o));
-        return ref;
+        return m_Room.AddLoggingObject(name, x, y);
     }
-
-    // A logging coin and enemy bullet in the first slot of their pools, active in the view.
-    void AddLoggingPoolRecords()
-    {
-        auto coin = std::make_unique<LoggingCoin>(m_Log);
-        coin->SetPosition(220.0f, 220.0f);
-        coin->active = 1;
-        g_CharacterManager.coins[0] = std::move(coin);
-        auto bullet = std::make_unique<LoggingBullet>(m_Log);
-        bullet->x = 240.0f;
-        bullet->y = 240.0f;
-        bullet->active = 1;
-        g_CharacterManager.enemyBullets[0] = std::move(bullet);
-    }
-
-    PassLog& Log() { return m_Log; }
-
-    // The commands of one sheet in the draw queue, in queue order.
-    static std::vector<DrawCommand> Commands(int slot)
-    {
-        std::vector<DrawCommand> out;
-        for (const DrawCommand& c : g_DrawQueue)
-            if (c.sheet == &SpriteSheetTable[static_cast<std::size_t>(slot)])
-                out.push_back(c);
-        return out;
-    }
+    void AddLoggingPoolRecords() { m_Room.AddLoggingPoolRecords(); }
+    PassLog& Log() { return m_Room.Log(); }
+    static std::vector<DrawCommand> Commands(int slot) { return StageSceneRoom::Commands(slot); }
 
 private:
-    PassLog m_Log;
+    testsupport::HeadlessSession m_Headless;
+    worldtest::WorldSession m_World {m_Headless};
+    StageSceneRoom m_Room {m_Headless, m_World};
 };
 
 } // namespace scenetest

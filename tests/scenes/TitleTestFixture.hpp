@@ -6,6 +6,8 @@
 #pragma once
 
 #include "support/LayoutPicture.hpp"
+#include "support/GameSession.hpp"
+#include "support/HeadlessSession.hpp"
 #include "support/StageSceneFixture.hpp"
 
 #include "app/AppGlobals.hpp"
@@ -19,13 +21,54 @@
 #include "scenes/cStageSelectScene.hpp"
 #include "scenes/cTitleScene.hpp"
 
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 #include <vector>
 
 namespace scenetest {
 
-class TitleTest : public testsupport::StageSceneFixture
+class TitleTest : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        m_Headless.SetUp();
+        m_Game.SetUp();
+    }
+
+    void TearDown() override
+    {
+        m_Game.TearDown();
+        m_Headless.TearDown();
+    }
+
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const testsupport::TempFolder& Folder() const { return m_Headless.Folder(); }
+
+    static std::string DataBin() { return testsupport::GameSession::DataBin(); }
+    void WriteStage(int world, int stage, const toolkit::StageDocument& doc) { m_Game.WriteStage(world, stage, doc); }
+    bool StartGame() { return m_Game.StartGame(); }
+    bool StopGame() { return m_Game.StopGame(); }
+    void OpenStage(int world, int stage) { m_Game.OpenStage(world, stage); }
+    bool Frame(const std::set<int>& keys = {}) { return m_Game.Frame(keys); }
+    void Frames(int count, const std::set<int>& keys = {}) { m_Game.Frames(count, keys); }
+    bool FramesUntilReady() { return m_Game.FramesUntilReady(); }
+    bool FramesUntilTitleReady() { return m_Game.FramesUntilTitleReady(); }
+    void HoldChannel(int channel, int frames, int firstValue = 1, int fromNextFrame = 0)
+    {
+        m_Game.HoldChannel(channel, frames, firstValue, fromNextFrame);
+    }
+    platform::Bitmap PictureFrame(const std::string& name, const std::set<int>& keys = {})
+    {
+        return m_Game.PictureFrame(name, keys);
+    }
+    int FramesRun() const { return m_Game.FramesRun(); }
+    gamerun::HeadlessGame& Game() { return m_Game.Game(); }
+
     // Start-up up to the first title frame whose pictures are in.
     void StartToTitle()
     {
@@ -78,6 +121,10 @@ protected:
                 out.push_back(c);
         return out;
     }
+
+private:
+    testsupport::HeadlessSession m_Headless;
+    testsupport::GameSession m_Game {m_Headless};
 };
 
 } // namespace scenetest

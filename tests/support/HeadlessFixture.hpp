@@ -4,25 +4,25 @@
 // tests link without the engine.
 #pragma once
 
-#include "brimel/EngineState.hpp"
-#include "support/PlatformFixture.hpp"
+#include "support/HeadlessSession.hpp"
+
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
-class HeadlessFixture : public PlatformFixture
+class HeadlessFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        PlatformFixture::SetUp();
-        ResetEngineState();
-    }
-    void TearDown() override
-    {
-        // With the backend still there, so that what the engine holds goes back to it.
-        ResetEngineState();
-        PlatformFixture::TearDown();
-    }
+    void SetUp() override { m_Headless.SetUp(); }
+    void TearDown() override { m_Headless.TearDown(); }
+
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const TempFolder& Folder() const { return m_Headless.Folder(); }
+
+private:
+    HeadlessSession m_Headless;
 };
 
 } // namespace testsupport

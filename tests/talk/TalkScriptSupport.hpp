@@ -3,6 +3,7 @@
 // written with their byte-order mark, and frames stepped with keys held on the headless keyboard.
 #pragma once
 
+#include "TalkSession.hpp"
 #include "TalkTestSupport.hpp"
 #include "brimel/file/FileSystem.hpp"
 #include "brimel/input/InputDevices.hpp"
@@ -32,12 +33,13 @@ inline constexpr int kKeyHide = 0x23;     // H, bound by the tests
 inline constexpr int kKeyBacklog = 0x30;  // B, bound by the tests
 inline constexpr int kKeyReload = 0x3F;   // F5, bound by the tests
 
-class TalkScriptFixture : public TalkFixture
+class TalkScriptFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        TalkFixture::SetUp();
+        m_Headless.SetUp();
+        m_Talk.SetUp();
         StartScreen(1920, 1080);
         ASSERT_TRUE(Folder().Write("game/data/.keep", ""));
         System().SetCurrentFolder(Folder() / "game");
@@ -53,8 +55,20 @@ protected:
     void TearDown() override
     {
         ClearDrawQueue();
-        TalkFixture::TearDown();
+        m_Talk.TearDown();
+        m_Headless.TearDown();
     }
+
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const testsupport::TempFolder& Folder() const { return m_Headless.Folder(); }
+
+    void StartScreen(int width = 640, int height = 480, std::uint32_t background = 0xFF000000u)
+    {
+        m_Talk.StartScreen(width, height, background);
+    }
+    void LoadTalkFont(int slot, const toolkit::JqvFont& font = TalkFont()) { m_Talk.LoadTalkFont(slot, font); }
 
     // A file under the mounted data folder; scripts get the byte-order mark unless told.
     void WriteData(const std::string& relative, const std::string& bytes)
@@ -121,6 +135,10 @@ protected:
         lua_pop(L, 1);
         return value;
     }
+
+private:
+    testsupport::HeadlessSession m_Headless;
+    TalkSession m_Talk {m_Headless};
 };
 
 } // namespace talktest

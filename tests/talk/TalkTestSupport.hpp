@@ -3,6 +3,9 @@
 // records what the manager asks of it.
 #pragma once
 
+#include "TalkSession.hpp"
+#include "TalkTestFont.hpp"
+
 #include "app/Application.hpp"
 #include "app/GameHooks.hpp"
 #include "brimel/font/FontTable.hpp"
@@ -11,7 +14,7 @@
 #include "common/JqvWriter.hpp"
 #include "common/TgaWriter.hpp"
 #include "platform/Platform.hpp"
-#include "support/HeadlessFixture.hpp"
+#include "support/HeadlessSession.hpp"
 #include "talk/ADVManager.hpp"
 #include "talk/DrawFunctionLayer.hpp"
 #include "talk/DrawObjectFactory.hpp"
@@ -34,46 +37,6 @@
 
 namespace talktest {
 
-inline constexpr char32_t kKanji = U'\u4E00';
-inline constexpr char32_t kFullStop = U'\u3002';
-
-inline toolkit::JqvGlyph Glyph(char32_t cp, int left, int width, int xOffset = 0, bool picture = true)
-{
-    toolkit::JqvGlyph g;
-    g.codePoint = static_cast<std::uint32_t>(cp);
-    g.page = picture ? 0 : toolkit::kJqvNoPage;
-    g.xOffset = static_cast<std::int8_t>(xOffset);
-    g.advance = static_cast<std::int8_t>(width);
-    g.left = static_cast<std::int16_t>(left);
-    g.top = 0;
-    g.right = static_cast<std::int16_t>(left + width);
-    g.bottom = 36;
-    return g;
-}
-
-// Size 36: narrow A (14), wide W (30), a (16), b (17), a space without picture (12), a kanji
-// (34) and the ideographic full stop (12, drawn 3 right of its pen).
-inline toolkit::JqvFont TalkFont(int size = 36)
-{
-    toolkit::JqvFont font;
-    font.size = static_cast<std::uint8_t>(size);
-    font.pageCount = 1;
-    font.glyphs = {Glyph(U'A', 0, 14),       Glyph(U'W', 14, 30),     Glyph(U'a', 44, 16),
-                   Glyph(U'b', 60, 17),       Glyph(U' ', 0, 12, 0, false), Glyph(kKanji, 77, 34),
-                   Glyph(kFullStop, 111, 12, 3), Glyph(U'i', 123, 6)};
-    return font;
-}
-
-// Writes <folder>/<name>.jqv and its one white page; returns the font path.
-inline std::string WriteTalkFont(const testsupport::TempFolder& folder, const std::string& name,
-                                 const toolkit::JqvFont& font = TalkFont())
-{
-    std::vector<std::uint32_t> page(256 * 64, 0xFFFFFFFFu);
-    folder.Write(name + ".jqv", toolkit::EncodeJqv(font));
-    folder.Write(name + "_00.tga", toolkit::EncodeTga(256, 64, page, true));
-    return folder / (name + ".jqv");
-}
-
 // The folder the test binaries and the generated demo data live in.
 inline std::filesystem::path BinaryFolder()
 {
@@ -83,44 +46,35 @@ inline std::filesystem::path BinaryFolder()
 
 // Program-start state around every test, with the talk hooks as the game installs them, the
 // platform started at the given size and the engine's font slots and sprite table made.
-class TalkFixture : public testsupport::HeadlessFixture
+class TalkFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
-        ResetApplicationState();
-        g_GameHooks = GameHooks {};
-        WireGameHooks();
+        m_Headless.SetUp();
+        m_Talk.SetUp();
     }
 
     void TearDown() override
     {
-        ShutdownEngine();
-        // The talk reset runs through the hook, so it goes before the hooks are cleared.
-        ResetApplicationState();
-        g_GameHooks = GameHooks {};
-        HeadlessFixture::TearDown();
+        m_Talk.TearDown();
+        m_Headless.TearDown();
     }
 
-    // A started platform of this size with an unscaled logical screen, font slots and sprites.
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const testsupport::TempFolder& Folder() const { return m_Headless.Folder(); }
+
     void StartScreen(int width = 640, int height = 480, std::uint32_t background = 0xFF000000u)
     {
-        platform::WindowSettings window;
-        window.width = width;
-        window.height = height;
-        window.backgroundColor = background;
-        ASSERT_TRUE(System().Start(window));
-        Brimel::CreateFontSlots();
-        SetSpriteSheetCount(450);
-        Graphics().ClearScreen();
+        m_Talk.StartScreen(width, height, background);
     }
+    void LoadTalkFont(int slot, const toolkit::JqvFont& font = TalkFont()) { m_Talk.LoadTalkFont(slot, font); }
 
-    void LoadTalkFont(int slot, const toolkit::JqvFont& font = TalkFont())
-    {
-        const std::string path = WriteTalkFont(Folder(), "talkfont" + std::to_string(slot), font);
-        ASSERT_TRUE(Brimel::LoadFontIntoSlot(slot, path, ".tga"));
-    }
+private:
+    testsupport::HeadlessSession m_Headless;
+    TalkSession m_Talk {m_Headless};
 };
 
 // A talk layer that records what the manager asks of it.

@@ -4,8 +4,14 @@
 #pragma once
 
 #include "WorldFixture.hpp"
+#include "WorldSession.hpp"
+
+#include "support/HeadlessSession.hpp"
+
+#include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 namespace worldtest {
 
@@ -18,9 +24,39 @@ inline constexpr std::array<int, 47> kEffectCellSlots {27, 47, 50, 51, 52, 53, 5
                                                        83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 95, 237, 257, 260, 261,
                                                        262, 263};
 
-class EffectFixture : public WorldFixture
+class EffectFixture : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        m_Headless.SetUp();
+        m_World.SetUp();
+    }
+
+    void TearDown() override
+    {
+        m_World.TearDown();
+        m_Headless.TearDown();
+    }
+
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const testsupport::TempFolder& Folder() const { return m_Headless.Folder(); }
+
+    void WriteStage(int world, int stage, const toolkit::StageDocument& doc) { m_World.WriteStage(world, stage, doc); }
+    void WriteStageBytes(int world, int stage, const std::string& bytes)
+    {
+        m_World.WriteStageBytes(world, stage, bytes);
+    }
+    static std::string StagePath(int world, int stage) { return WorldSession::StagePath(world, stage); }
+    bool EnterStage(int world, int stage) { return m_World.EnterStage(world, stage); }
+    void LoadSheetPicture(int slot, int width, int height) { m_World.LoadSheetPicture(slot, width, height); }
+    void LoadSheetCells(int slot, int cells, int width, int height)
+    {
+        m_World.LoadSheetCells(slot, cells, width, height);
+    }
+
     // The picture sheets (the wipe, the heroine's strips, the enemies' strip) and every cell sheet.
     void LoadEffectSheets()
     {
@@ -48,6 +84,10 @@ protected:
         ++e.tick;
         e.UpdateAndDraw();
     }
+
+private:
+    testsupport::HeadlessSession m_Headless;
+    WorldSession m_World {m_Headless};
 };
 
 } // namespace worldtest

@@ -4,11 +4,18 @@
 #pragma once
 
 #include "MapObjectFixture.hpp"
+#include "MapObjectKit.hpp"
+#include "WorldSession.hpp"
+
+#include "support/HeadlessSession.hpp"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace worldtest {
@@ -16,14 +23,63 @@ namespace worldtest {
 inline PositionGrid::Box EdgesOf(const cMapHitObjectBase& c) { return {c.top, c.bottom, c.left, c.right}; }
 inline PositionGrid::Box EdgesOf(const cEnemyObjectBase& o) { return {o.boxTop, o.boxBottom, o.boxLeft, o.boxRight}; }
 
-class GridFixture : public MapObjectFixture
+class GridFixture : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        m_Headless.SetUp();
+        m_World.SetUp();
+        SetView(0.0f, 0.0f);
+    }
+
     void TearDown() override
     {
         g_CharacterManager.broadPhase = true;
-        MapObjectFixture::TearDown();
+        m_World.TearDown();
+        m_Headless.TearDown();
     }
+
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const testsupport::TempFolder& Folder() const { return m_Headless.Folder(); }
+
+    void WriteStage(int world, int stage, const toolkit::StageDocument& doc) { m_World.WriteStage(world, stage, doc); }
+    void WriteStageBytes(int world, int stage, const std::string& bytes)
+    {
+        m_World.WriteStageBytes(world, stage, bytes);
+    }
+    static std::string StagePath(int world, int stage) { return WorldSession::StagePath(world, stage); }
+    bool EnterStage(int world, int stage) { return m_World.EnterStage(world, stage); }
+    void LoadSheetPicture(int slot, int width, int height) { m_World.LoadSheetPicture(slot, width, height); }
+    void LoadSheetCells(int slot, int cells, int width, int height)
+    {
+        m_World.LoadSheetCells(slot, cells, width, height);
+    }
+
+    static void SetView(float scrollX, float scrollY) { MapObjectKit::SetView(scrollX, scrollY); }
+    template <typename T = cEnemyObjectBase>
+    static T& Add(float x, float y)
+    {
+        return MapObjectKit::Add<T>(x, y);
+    }
+    static cMapHitObjectBase& Chip(int column, int row, int chipId = 32)
+    {
+        return MapObjectKit::Chip(column, row, chipId);
+    }
+    static cPlayerBullet& Shot(std::size_t index, float x, float y, std::int32_t id, std::int32_t kind = 1,
+                               float damage = 1.0f)
+    {
+        return MapObjectKit::Shot(index, x, y, id, kind, damage);
+    }
+    static int EffectCount(int type) { return MapObjectKit::EffectCount(type); }
+    static int ActiveEffects() { return MapObjectKit::ActiveEffects(); }
+    static std::vector<const cEffect*> EffectsFrom(std::int32_t from) { return MapObjectKit::EffectsFrom(from); }
+    void LoadSoundPlayers(std::initializer_list<eSePlayer> slots) { m_Objects.LoadSoundPlayers(slots); }
+    std::vector<std::string> TakePlayed() { return m_Objects.TakePlayed(); }
+    platform::headless::HeadlessAudio& Audio() { return m_Objects.Audio(); }
+
 
     std::mt19937 m_Random;
 
@@ -60,6 +116,11 @@ protected:
             ExpectQueryCoversScan(y, y + h, x, x + w);
         }
     }
+
+private:
+    testsupport::HeadlessSession m_Headless;
+    WorldSession m_World {m_Headless};
+    MapObjectKit m_Objects {m_Headless};
 };
 
 } // namespace worldtest

@@ -14,6 +14,7 @@
 #include "gamerun/LoadingWait.hpp"
 #include "platform/OsServices.hpp"
 #include "scenes/cStageCamera.hpp"
+#include "support/HeadlessFixture.hpp"
 
 #include <algorithm>
 #include <cmath>

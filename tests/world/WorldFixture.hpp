@@ -4,6 +4,8 @@
 // stage sources of tests/world/stages with the data tools' stage compiler.
 #pragma once
 
+#include "WorldSession.hpp"
+
 #include "app/Application.hpp"
 #include "app/GameHooks.hpp"
 #include "brimel/file/FileSystem.hpp"
@@ -14,7 +16,7 @@
 #include "common/StageFileWriter.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "platform/AsyncLoad.hpp"
-#include "support/HeadlessFixture.hpp"
+#include "support/HeadlessSession.hpp"
 #include "world/CharacterManager.hpp"
 #include "game/GameLayer.hpp"
 #include "scenes/cStageScene.hpp"
@@ -64,101 +66,42 @@ inline toolkit::StageObjectSource Object(int kind, int column, int row)
     return o;
 }
 
-class WorldFixture : public testsupport::HeadlessFixture
+class WorldFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
-        ResetGameProgram();
-        ASSERT_TRUE(Folder().Write("game/data/.keep", ""));
-        System().SetCurrentFolder(Folder() / "game");
-        Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
-        Brimel::File::InitFileSystem();
-        SetSpriteSheetCount(450);
-        platform::WindowSettings window;
-        window.width = 640;
-        window.height = 480;
-        ASSERT_TRUE(System().Start(window));
-        g_CharacterManager.BuildPools();
+        m_Headless.SetUp();
+        m_World.SetUp();
     }
 
     void TearDown() override
     {
-        m_SheetLoads.FinishWithin(2000);
-        g_StageScene.ImageLoadList.FinishWithin(2000);
-        platform::WaitForLoadingThread();
-        ReleaseSpriteSheetTable();
-        ResetApplicationState();
-        g_GameHooks = GameHooks {};
-        HeadlessFixture::TearDown();
+        m_World.TearDown();
+        m_Headless.TearDown();
     }
 
-    void WriteStage(int world, int stage, const toolkit::StageDocument& doc)
-    {
-        WriteStageBytes(world, stage, toolkit::EncodeStageFile(doc));
-    }
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const testsupport::TempFolder& Folder() const { return m_Headless.Folder(); }
 
+    void WriteStage(int world, int stage, const toolkit::StageDocument& doc) { m_World.WriteStage(world, stage, doc); }
     void WriteStageBytes(int world, int stage, const std::string& bytes)
     {
-        ASSERT_TRUE(Folder().Write(StagePath(world, stage), bytes));
+        m_World.WriteStageBytes(world, stage, bytes);
     }
-
-    static std::string StagePath(int world, int stage)
-    {
-        return "game/data/stage/" + std::to_string(world) + "_" + std::to_string(stage) + ".dsm";
-    }
-
-    // Clears the world and loads stage (world, stage) as stage entry does.
-    bool EnterStage(int world, int stage)
-    {
-        g_StageScene.World = world;
-        g_StageScene.Stage = stage;
-        g_StageWorld.Clear();
-        return g_StageWorld.Load();
-    }
-
-    // Loads a picture into a sprite-sheet slot (every pixel opaque), so draws of that slot are
-    // queued.
-    void LoadSheetPicture(int slot, int width, int height)
-    {
-        platform::Bitmap b;
-        b.width = width;
-        b.height = height;
-        b.pixels.assign(static_cast<std::size_t>(width * height), 0xFF808080u);
-        const std::string relative = "img/test/slot" + std::to_string(slot) + ".png";
-        ASSERT_TRUE(toolkit::WritePngFile(Folder() / ("game/data/" + relative), b));
-        platform::SetUseASyncLoadFlag(false);
-        LoadSpriteSheet(relative, SpriteSheetTable[static_cast<std::size_t>(slot)], false);
-    }
-
-    // Loads a slot from a definition of `cells` cells of width x height in one row, as the
-    // definition slots are, and waits until its cells can be drawn.
+    static std::string StagePath(int world, int stage) { return WorldSession::StagePath(world, stage); }
+    bool EnterStage(int world, int stage) { return m_World.EnterStage(world, stage); }
+    void LoadSheetPicture(int slot, int width, int height) { m_World.LoadSheetPicture(slot, width, height); }
     void LoadSheetCells(int slot, int cells, int width, int height)
     {
-        platform::Bitmap b;
-        b.width = width * cells;
-        b.height = height;
-        b.pixels.assign(static_cast<std::size_t>(b.width * height), 0xFF808080u);
-        const std::string relative = "img/test/cells" + std::to_string(slot) + ".png";
-        ASSERT_TRUE(toolkit::WritePngFile(Folder() / ("game/data/" + relative), b));
-        SpriteSheetDef& def = m_Defs.emplace_back();
-        def.imageFiles = {relative};
-        for (int i = 0; i < cells; ++i) {
-            SpriteCell c;
-            c.sourceX = static_cast<std::uint16_t>(i * width);
-            c.width = c.fullWidth = static_cast<std::uint16_t>(width);
-            c.height = c.fullHeight = static_cast<std::uint16_t>(height);
-            def.cells.push_back(c);
-        }
-        ASSERT_TRUE(AsyncLoadSpriteSheetFromDef(m_SheetLoads, def, SpriteSheetTable[static_cast<std::size_t>(slot)],
-                                                false, 1));
-        ASSERT_TRUE(gamerun::WaitForLoading([this] { return m_SheetLoads.IsAllLoaded(); }));
+        m_World.LoadSheetCells(slot, cells, width, height);
     }
 
 private:
-    std::deque<SpriteSheetDef> m_Defs; // sheets point at their definitions
-    Brimel::Resource::AsyncLoadResourceList m_SheetLoads;
+    testsupport::HeadlessSession m_Headless;
+    WorldSession m_World {m_Headless};
 };
 
 } // namespace worldtest

@@ -2,12 +2,11 @@
 // sound files in the test's temporary folder. Everything is put back afterwards.
 #pragma once
 
-#include "brimel/core/EngineSettings.hpp"
-#include "brimel/sound/SoundPlayerFactory.hpp"
-#include "common/OggWriter.hpp"
-#include "common/WavWriter.hpp"
-#include "platform/AsyncLoad.hpp"
-#include "support/HeadlessFixture.hpp"
+#include "SoundSession.hpp"
+
+#include "support/HeadlessSession.hpp"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -38,41 +37,41 @@ inline std::vector<std::int16_t> Tone(int frames, int period)
     return s;
 }
 
-class SoundFixture : public testsupport::HeadlessFixture
+class SoundFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
-        g_SoundEnabled = true;
-        ASSERT_TRUE(SoundPlayer::StartSoundDevice());
+        m_Headless.SetUp();
+        m_Sound.SetUp();
     }
     void TearDown() override
     {
-        platform::HoldLoadingThread(false);
-        platform::WaitForLoadingThread();
-        HeadlessFixture::TearDown();
+        m_Sound.TearDown();
+        m_Headless.TearDown();
     }
 
-    platform::headless::HeadlessAudio& Audio() { return Backend().HeadlessAudioPart(); }
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const testsupport::TempFolder& Folder() const { return m_Headless.Folder(); }
 
+    platform::headless::HeadlessAudio& Audio() { return m_Sound.Audio(); }
     std::string WriteWav(const std::string& name, const std::vector<std::int16_t>& samples, int rate = 44100)
     {
-        const std::string path = Folder() / name;
-        EXPECT_TRUE(toolkit::WriteWavFile(path, samples, 1, rate));
-        return path;
+        return m_Sound.WriteWav(name, samples, rate);
     }
     std::string WriteOgg(const std::string& name, const std::vector<std::int16_t>& samples,
                          const std::vector<std::string>& comments)
     {
-        const std::string path = Folder() / name;
-        EXPECT_TRUE(toolkit::WriteOggFile(path, samples, 1, 44100, comments));
-        return path;
+        return m_Sound.WriteOgg(name, samples, comments);
     }
-    void WriteText(const std::string& name, const std::string& bytes) { ASSERT_TRUE(Folder().Write(name, bytes)); }
+    void WriteText(const std::string& name, const std::string& bytes) { m_Sound.WriteText(name, bytes); }
+    void AdvanceMs(int ms) { m_Sound.AdvanceMs(ms); }
 
-    // Advances the virtual clock by whole milliseconds.
-    void AdvanceMs(int ms) { System().AdvanceMicroseconds(std::int64_t {ms} * 1000); }
+private:
+    testsupport::HeadlessSession m_Headless;
+    SoundSession m_Sound {m_Headless};
 };
 
 } // namespace soundtest

@@ -11,16 +11,18 @@
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "common/PngWriter.hpp"
 #include "platform/AsyncLoad.hpp"
-#include "support/HeadlessFixture.hpp"
+#include "support/HeadlessSession.hpp"
+
+#include <gtest/gtest.h>
 
 namespace spritetest {
 
-class SpriteFixture : public testsupport::HeadlessFixture
+class SpriteFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
+        m_Headless.SetUp();
         ASSERT_TRUE(Folder().Write("game/data/.keep", ""));
         System().SetCurrentFolder(Folder() / "game");
         Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
@@ -41,8 +43,13 @@ protected:
         platform::WaitForLoadingThread();
         ReleaseSpriteSheetTable();
         platform::SetUseASyncLoadFlag(false);
-        HeadlessFixture::TearDown();
+        m_Headless.TearDown();
     }
+
+    platform::headless::HeadlessBackend& Backend() { return m_Headless.Backend(); }
+    platform::headless::HeadlessSystem& System() { return m_Headless.System(); }
+    platform::headless::HeadlessGraphics& Graphics() { return m_Headless.Graphics(); }
+    const testsupport::TempFolder& Folder() const { return m_Headless.Folder(); }
 
     void WriteData(const std::string& relative, const std::string& bytes)
     {
@@ -61,6 +68,9 @@ protected:
                                    | (static_cast<std::uint32_t>(y & 0xFF) << 8) | tag);
         ASSERT_TRUE(toolkit::WritePngFile(Folder() / ("game/data/" + relative), b));
     }
+
+private:
+    testsupport::HeadlessSession m_Headless;
 };
 
 inline SpriteCell Cell(int sx, int sy, int w, int h, int tx, int ty, int fw, int fh, int image = 0)
