@@ -20,6 +20,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -109,12 +110,15 @@ zimzimADV& Talk()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     zimzimADV& talk = Talk();
-    const std::string input(reinterpret_cast<const char*>(data), size);
+    // Served straight from the input, which outlives the run: the registry only points at it.
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t split = input.find('\0');
-    const std::string setting = input.substr(0, split);
-    const std::string old = split == std::string::npos ? std::string() : input.substr(split + 1);
-    Brimel::File::RegisterMemoryFile("fuzz/setting.xml", setting.data(), setting.size());
-    Brimel::File::RegisterMemoryFile("fuzz/old_setting.xml", old.data(), old.size());
+    const std::string_view setting = input.substr(0, split);
+    const std::string_view old = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+    static const std::string settingName = "fuzz/setting.xml";
+    static const std::string oldName = "fuzz/old_setting.xml";
+    Brimel::File::RegisterMemoryFile(settingName, setting.data(), setting.size());
+    Brimel::File::RegisterMemoryFile(oldName, old.data(), old.size());
 
     talk.LoadCharaSetting(nullptr, "f", "fuzz", "F");
     if (const auto found = talk.CharaTable().find("f"); found != talk.CharaTable().end()) {
@@ -134,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     talk.Reset();
     talk.ClearCharaTable();
     talk.ClearDrawObjects();
-    Brimel::File::UnregisterMemoryFile("fuzz/setting.xml");
-    Brimel::File::UnregisterMemoryFile("fuzz/old_setting.xml");
+    Brimel::File::UnregisterMemoryFile(settingName);
+    Brimel::File::UnregisterMemoryFile(oldName);
     return 0;
 }

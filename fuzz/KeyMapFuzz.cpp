@@ -1,11 +1,13 @@
 // Fuzzes the key-map loader over whole file bytes, as the game reads KeyMap.json at start-up:
 // never a crash or an exception; whatever the file says, every binding stays in range (pad
-// buttons 0..19 or none, keys 0..255, no pad beyond those connected) and the keyboard stays on;
-// the bindings save back to text that loads to the same bindings. Refused files are kept
-// aside, as in the game, and cleared away after each run.
+// buttons 0..19 or none, keys 0..255, no pad beyond those connected) and the keyboard stays on.
+// A file that loads saves back to text that loads to the same bindings; a refused file is kept
+// aside, as in the game, and leaves exactly the defaults (whose own save and load back is checked
+// once). The copies aside are cleared away after each run.
 #include "FuzzSupport.hpp"
 
 #include "app/AppGlobals.hpp"
+#include "app/AppState.hpp"
 #include "app/SaveFile.hpp"
 #include "brimel/input/InputDevices.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
@@ -100,6 +102,47 @@ void CheckInRange()
         __builtin_trap();
 }
 
+// Loads the key map the game's way from what the save folder holds now.
+void LoadAsAtStartUp()
+{
+    g_KeyConfigMenu.Init();
+    In::SetDefaultBindings();
+    g_KeyConfigMenu.LoadKeyConfig();
+    CheckInRange();
+}
+
+// Bindings that came from the file survive a save and a load; the pad only while it is connected
+// (none are here, so a saved pad 0 comes back as none). False when the save failed.
+bool SaveAndLoadBack()
+{
+    Bindings loaded = Current();
+    if (loaded.padIndex >= In::GetPadCount())
+        loaded.padIndex = -1;
+    if (!g_KeyConfigMenu.SaveKeyConfig())
+        return false;
+    LoadAsAtStartUp();
+    if (!(Current() == loaded))
+        __builtin_trap();
+    return true;
+}
+
+// A refused file leaves these: the game's defaults as a load with no file sets them. Their own
+// save and load back is the same for every refused file, so it is checked once, here.
+const Bindings& DefaultsAfterLoad(const std::string& folder)
+{
+    static const Bindings defaults = [&folder] {
+        EmptyFolder(folder);
+        LoadAsAtStartUp();
+        const Bindings found = Current();
+        if (!SaveAndLoadBack())
+            __builtin_trap();
+        EmptyFolder(folder);
+        SaveFile::ResetRunState();
+        return found;
+    }();
+    return defaults;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -119,30 +162,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)cleanUpAtExit;
     g_SaveFolder = folder;
+    const Bindings& defaults = DefaultsAfterLoad(folder);
     static const std::string keyMap = folder + "KeyMap.json";
     WriteWhole(keyMap, data, size);
 
-    g_KeyConfigMenu.Init();
-    In::SetDefaultBindings();
-    g_KeyConfigMenu.LoadKeyConfig();
-    CheckInRange();
-
-    // Bindings that came from the file survive a save and a load; the pad only while it is
-    // connected (none are here, so a saved pad 0 comes back as none).
-    Bindings loaded = Current();
-    if (loaded.padIndex >= In::GetPadCount())
-        loaded.padIndex = -1;
-    if (g_KeyConfigMenu.SaveKeyConfig()) {
-        In::SetDefaultBindings();
-        g_KeyConfigMenu.Init();
-        g_KeyConfigMenu.LoadKeyConfig();
-        CheckInRange();
-        if (!(Current() == loaded))
+    LoadAsAtStartUp();
+    const SaveFileRunState& run = g_AppState.saveFiles;
+    const bool refused = !run.keptFiles.empty() || !run.heldFiles.empty();
+    if (refused) {
+        // The file was kept aside and the defaults run, whatever the file said before it failed.
+        if (!(Current() == defaults))
             __builtin_trap();
     }
-
-    // Refused files were copied aside, as the game keeps them; this run's copies go.
-    EmptyFolder(folder);
+    // Only a refused file leaves anything but the key map itself: its copy aside (the next run
+    // writes the key map afresh). A save that failed may have left anything.
+    if (refused || !SaveAndLoadBack())
+        EmptyFolder(folder);
     SaveFile::ResetRunState();
+    // The loaded document goes with the run that made it: memory a run keeps past its end makes
+    // the fuzzer run it again to look for a leak.
+    g_KeyConfigMenu.Init();
     return 0;
 }

@@ -87,9 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CADVRect* wrapOrNone = data[3] == 0 ? nullptr : &wrap;
     const std::string text(reinterpret_cast<const char*>(data + 4), size - 4);
 
-    auto images = std::make_shared<RecordingImages>();
-    auto fonts = std::make_shared<RecordingFonts>();
-    DrawFunctionLayer context(images, fonts);
+    // One context for every run, emptied after each: making its layers and lists afresh cost
+    // more than the layout of a short message.
+    static const auto images = std::make_shared<RecordingImages>();
+    static const auto fonts = std::make_shared<RecordingFonts>();
+    static DrawFunctionLayer context(images, fonts);
+    *fonts = RecordingFonts {};
     try {
         auto message = BuildMessageDrawObject(context, settings, CADVPoint(463, 815), text, 30, 0xFF000000, wrapOrNone);
         CADVRect box;
@@ -110,5 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const MarkupParseError&) {
         // Not mark-up: the builders make nothing.
     }
+    context.Clear();
     return 0;
 }

@@ -26,10 +26,12 @@ std::string ExecutableFolder()
 
 std::string CurrentFolder()
 {
-    std::vector<char> buffer(4096);
-    if (!::getcwd(buffer.data(), buffer.size()))
+    // On the stack: every relative path the engine opens asks for the folder, and a page from
+    // the heap each time cost more than the lookup.
+    char buffer[4096];
+    if (!::getcwd(buffer, sizeof buffer))
         return {};
-    return buffer.data();
+    return buffer;
 }
 
 bool SetCurrentFolder(const std::string& path) { return ::chdir(path.c_str()) == 0; }

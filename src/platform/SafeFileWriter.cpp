@@ -89,9 +89,14 @@ public:
             return Fail("create");
         // The temporary name is ours: whatever a crash or someone else left there goes, so that a
         // FIFO cannot block the write and a link cannot lead it elsewhere. The new file is made
-        // afresh (O_EXCL) and is therefore always a regular file.
-        ::unlink(m_Path.c_str());
-        m_Fd = ::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // afresh (O_EXCL) and is therefore always a regular file. Usually nothing is there, so
+        // the name is cleared only when the first try finds it taken.
+        constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+        m_Fd = ::open(m_Path.c_str(), kFlags, 0666);
+        if (m_Fd < 0 && errno == EEXIST) {
+            ::unlink(m_Path.c_str());
+            m_Fd = ::open(m_Path.c_str(), kFlags, 0666);
+        }
         return m_Fd >= 0 || Fail("create");
     }
 

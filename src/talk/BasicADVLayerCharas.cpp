@@ -50,7 +50,11 @@ void BasicADVLayer::LoadCharaSetting(lua_State* L, const std::string& id, std::s
             std::vector<std::uint8_t> bytes;
             if (!file.ReadAll(bytes, kMaxTableBytes))
                 continue;
-            std::vector<char> text(bytes.begin(), bytes.end());
+            // With room for the terminating NUL the table reader adds, so that it never copies
+            // the text again.
+            std::vector<char> text;
+            text.reserve(bytes.size() + 1);
+            text.assign(bytes.begin(), bytes.end());
             ReadCharaGraphicTable(text, record, table.format, folder, reading,
                                   [this](const std::string& path) { return CreateImage(path); });
         }

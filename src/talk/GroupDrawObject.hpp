@@ -26,6 +26,9 @@ public:
     void SetPosition(const CADVPoint& position) override;
 
     void AddChild(std::shared_ptr<IDrawObject> child) { m_Children.push_back(std::move(child)); }
+    // Room for n more children at once: laid-out text adds one per character, and growing the
+    // list a doubling at a time moved every earlier child again.
+    void ReserveChildren(std::size_t n) { m_Children.reserve(m_Children.size() + n); }
     const Children& GetChildren() const { return m_Children; }
 
 protected:

@@ -7,12 +7,16 @@
 #include "talk/SentStringDrawObject.hpp"
 #include "talk/StringDrawObject.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
 class DrawFunctionLayer;
 struct stMessageSetting;
+
+// How many draw objects laying out this mark-up can make at most, to reserve the room at once.
+std::size_t LaidOutPiecesAtMost(std::string_view text);
 
 // Throws MarkupParseError when the text is not well-formed mark-up.
 std::shared_ptr<SentStringDrawObject> BuildMessageDrawObject(DrawFunctionLayer& context,

@@ -8,6 +8,7 @@
 #include "talk/DrawObjectFactory.hpp"
 #include "talk/IADVTalkServices.hpp"
 #include "talk/MarkupParser.hpp"
+#include "talk/MessageBuilders.hpp"
 #include "talk/SentStringDrawObject.hpp"
 #include "talk/StringDrawObject.hpp"
 #include "talk/TextMessageStructure.hpp"
@@ -336,6 +337,7 @@ void zimzimADVDrawLayer::BuildNamePlate(int position)
         return; // no chara stands there: no plate
     auto plate = BuildLogged("name plate", [&]() -> std::shared_ptr<StringDrawObject> {
         auto string = MakeADVShared<StringDrawObject>(CADVPoint(0, 0));
+        string->ReserveChildren(LaidOutPiecesAtMost(*name));
         const CADVRect box = string->LayoutMessage(ParseMessageMarkup(*name), *m_Context, kNamePlateColour,
                                                    m_TalkLayer->MessageSetting(), nullptr);
         const PlaceRow& place = kNamePlatePlaces[static_cast<std::size_t>(std::clamp(m_NamePlateCount, 0, 1))];

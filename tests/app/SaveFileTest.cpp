@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
 #include <functional>
@@ -218,6 +219,44 @@ TEST_F(SaveFileTest, FifoNeverBlocksLoadingOrSaving)
         EXPECT_TRUE(saved);
         EXPECT_EQ(kind.load(), eSaveLoadResult::Loaded);
         EXPECT_FALSE(Folder().Exists(platform::SafeFileWriter::TemporaryPath(kind.name)));
+    }
+}
+
+// Whatever a crash or another program left at the temporary name goes before the save writes
+// there: a link is never written through, whether it leads to a file or nowhere.
+TEST_F(SaveFileTest, LeftoverAtTemporaryNameIsReplacedNotWrittenThrough)
+{
+    const std::string outside = Folder() / "outside.txt";
+    const struct Leftover
+    {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+    } leftovers[] = {
+        {"plain file",
+         [](const std::string& p) {
+             std::FILE* f = std::fopen(p.c_str(), "w");
+             return f && std::fclose(f) == 0;
+         }},
+        {"link to a file", [&](const std::string& p) { return ::symlink(outside.c_str(), p.c_str()) == 0; }},
+        {"dangling link", [](const std::string& p) { return ::symlink("/nonexistent/x", p.c_str()) == 0; }},
+    };
+    for (const SaveFileKind& kind : Kinds()) {
+        for (const Leftover& leftover : leftovers) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + leftover.what);
+            {
+                std::FILE* f = std::fopen(outside.c_str(), "w");
+                ASSERT_NE(f, nullptr);
+                std::fputs("untouched", f);
+                std::fclose(f);
+            }
+            const std::string temporary = platform::SafeFileWriter::TemporaryPath(Folder() / kind.name);
+            ASSERT_TRUE(leftover.make(temporary));
+            EXPECT_TRUE(kind.save());
+            EXPECT_EQ(kind.load(), eSaveLoadResult::Loaded);
+            EXPECT_TRUE(S_ISREG(Lstat(Folder() / kind.name).st_mode));
+            EXPECT_FALSE(Folder().Exists(platform::SafeFileWriter::TemporaryPath(kind.name)));
+            EXPECT_EQ(Lstat(outside).st_size, 9);
+        }
     }
 }
 
