@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace collectibletest {
@@ -30,12 +31,15 @@ namespace collectibletest {
 class CollectibleTest : public ::testing::Test
 {
 protected:
+    // The fixtures built on this one (gimmicks, enemies, contact gimmicks) name their own room.
+    explicit CollectibleTest(std::string stage = "collectibles.stage") : m_Stage(std::move(stage)) {}
+
     void SetUp() override
     {
         m_Headless.SetUp();
         m_World.SetUp();
         m_Room.SetUp();
-        OpenBodyStage("collectibles.stage");
+        OpenBodyStage(m_Stage);
     }
 
     void TearDown() override
@@ -118,6 +122,7 @@ protected:
     platform::headless::HeadlessAudio& Audio() { return m_Collectibles.Audio(); }
 
 private:
+    std::string m_Stage;
     testsupport::HeadlessSession m_Headless;
     worldtest::WorldSession m_World {m_Headless};
     scenetest::StageSceneRoom m_Room {m_Headless, m_World};
