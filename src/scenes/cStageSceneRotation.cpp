@@ -179,7 +179,12 @@ void cStageScene::Rotate()
         c.rotation = WrapAdd(c.rotation, b);
     }
     const auto turnObject = [&](cEnemyObjectBase& o) {
-        turn(o.x, o.y, o.rotationTargetX, o.rotationTargetY, o.rotationTargetSet);
+        // The centre is turned in place and written back, so that the circle grid hears of it.
+        float cx = o.x;
+        float cy = o.y;
+        turn(cx, cy, o.rotationTargetX, o.rotationTargetY, o.rotationTargetSet);
+        o.x = cx;
+        o.y = cy;
         if (o.turnsWithStage) {
             o.angle = WrapAdd(o.angle, b);
             o.spin = WrapAdd(o.spin, b);

@@ -11,6 +11,7 @@
 #include "world/cEffect.hpp"
 #include "world/cEnemyObjectBase.hpp"
 #include "world/ChipGrid.hpp"
+#include "world/CircleGrid.hpp"
 #include "world/ObjectGrid.hpp"
 #include "world/cMapHitObjectBase.hpp"
 
@@ -146,6 +147,9 @@ public:
     // The objects near a box, in list order; kept current by SetHitBox, CreateObject, and a
     // rebuild at the start of every frame's object pass.
     ObjectGrid objectGrid {objects};
+    // The objects whose centre may be within a distance, in list order; kept current by every
+    // write of a centre or radius, CreateObject, and a rebuild at the start of every frame.
+    CircleGrid circleGrid {objects};
     // Off: the collision tests scan the whole chip and object lists, as the reference the grids
     // are checked against. Only tests and benchmarks turn it off.
     bool broadPhase = true;

@@ -180,6 +180,8 @@ void cEnemyObjectBase::SetHitBox(float top, float bottom, float left, float righ
     g_CharacterManager.objectGrid.Moved(*this);
 }
 
+void cEnemyObjectBase::CircleMoved() { g_CharacterManager.circleGrid.Moved(*this); }
+
 void cEnemyObjectBase::SetBlockKind(std::int32_t kind)
 {
     blockKind = kind;

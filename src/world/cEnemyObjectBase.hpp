@@ -5,6 +5,7 @@
 // CharacterManager; this class never owns others, and it moves only the bodies it carries.
 #pragma once
 
+#include "world/CircleValue.hpp"
 #include "world/DrawPriority.hpp"
 
 #include <array>
@@ -131,6 +132,9 @@ public:
     void SetHitBox(float top, float bottom, float left, float right);
     // Every write of blockKind comes through here, so that the object grid knows the blocks.
     void SetBlockKind(std::int32_t kind);
+    // Every write of x, y or radius comes through here (their type calls it), so that the circle
+    // grid files the object anew.
+    void CircleMoved();
 
     // ---- Record, in declaration order (positions in world pixels, y down; 16-bit angles) ----
     std::u16string name;        // display name, chosen by the language at creation
@@ -162,7 +166,7 @@ public:
     std::int32_t variant = 0; // sprite direction or pattern; modulo 4 picks the flip
     std::int32_t initialParam = 0;
     std::int32_t placeMark = 0; // 1 for objects placed by the stage loader
-    float radius = 20.0f;
+    CircleValue radius {*this, 20.0f};
     float halfSizeX = 16.0f;
     float halfSizeY = 16.0f;
     float scale = 1.0f;
@@ -204,8 +208,8 @@ public:
     std::int32_t castAngle = 0;
     float nextX = 0.0f; // the position requested this frame; movement writes here
     float nextY = 0.0f;
-    float x = 0.0f; // the committed position
-    float y = 0.0f;
+    CircleValue x {*this, 0.0f}; // the committed position
+    CircleValue y {*this, 0.0f};
     float height = 0.0f; // above the ground
     float spawnX = 0.0f;
     float spawnY = 0.0f;
@@ -323,4 +327,6 @@ public:
     std::int32_t pendingTouchedTag = 0;
     // Where the object grid filed it in the object list (-1: not filed). Kept by the grid.
     std::int32_t gridPosition = -1;
+    // Where the circle grid filed it in the object list (-1: not filed). Kept by the grid.
+    std::int32_t circlePosition = -1;
 };

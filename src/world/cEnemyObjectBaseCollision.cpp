@@ -388,19 +388,18 @@ void cEnemyObjectBase::ResetContactFlags()
 void cEnemyObjectBase::SeparateOverlaps()
 {
     CharacterManager& manager = g_CharacterManager;
-    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
-        const cEnemyObjectBase& o = *manager.objects[i];
+    const auto pushedBy = [this](const cEnemyObjectBase& o) {
         // Only an equal or heavier object pushes this one; a lighter one is pushed by it in its
         // own turn. The later of several overlapping objects decides the push.
         if (o.id == id || !pushable || !o.pushable || o.mass < mass || o.removed)
-            continue;
+            return;
         // Most objects are far apart sideways; the margin keeps this quick test from ever
         // rejecting a pair that the rounded distance would let touch.
         const float reach = radius + o.radius;
         if (std::fabs(x - o.x) > reach * 1.0001f + 0.001f)
-            continue;
+            return;
         if (CharacterManager::Distance(x, y, o.x, o.y) > reach)
-            continue;
+            return;
         // Away from o, give or take 1000 units.
         const std::int32_t away = WrapAdd(Brimel::Atan2Float(o.x - x, o.y - y), RandBelow(2001) + 31768);
         knockback.base = 4.0f;
@@ -408,6 +407,16 @@ void cEnemyObjectBase::SeparateOverlaps()
         knockback.frames = 4;
         knockback.angle = away;
         knockback.lastAngle = away;
+    };
+    // Nothing here moves a centre, so one answer serves the whole pass.
+    if (manager.broadPhase) {
+        std::vector<std::int32_t> near;
+        manager.circleGrid.QueryAround(x, y, radius, near);
+        for (const std::int32_t i : near)
+            pushedBy(*manager.objects[static_cast<std::size_t>(i)]);
+    } else {
+        for (std::size_t i = 0; i < manager.objects.size(); ++i)
+            pushedBy(*manager.objects[i]);
     }
 }
 

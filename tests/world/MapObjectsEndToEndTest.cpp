@@ -223,7 +223,7 @@ TEST_F(MapObjectsEndToEndTest, ObjectsMoveCollideCarryAndAreShotDown)
             heroineOffset = cPlayerObj.x - carrier->x;
         }
         heroineFurthest = std::max(heroineFurthest, cPlayerObj.x);
-        wallWalkerFurthest = std::max(wallWalkerFurthest, wallWalker.x);
+        wallWalkerFurthest = std::max<float>(wallWalkerFurthest, wallWalker.x);
         bouncerHeadings.insert(bouncer->angle);
         // The bouncer never leaves the view.
         ASSERT_GE(bouncer->x + bouncer->halfSizeX, -8.0f) << frame;

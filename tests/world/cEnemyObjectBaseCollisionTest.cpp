@@ -214,7 +214,7 @@ TEST_F(cEnemyObjectBaseCollisionTest, FallingAndWalkingObjectsMeetAColumnOfBlock
             o->Update();
             o->PostUpdate();
         }
-        walkerFurthest = std::max(walkerFurthest, walker.x);
+        walkerFurthest = std::max<float>(walkerFurthest, walker.x);
         if (walkerTurnedAtFrame < 0 && walker.speed < 0.0f)
             walkerTurnedAtFrame = frame;
     }

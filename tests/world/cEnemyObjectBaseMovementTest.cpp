@@ -462,10 +462,10 @@ TEST_F(cEnemyObjectBaseMovementTest, CrawlersGoRoundABlockInEitherSense)
             c.CrawlOnChips();
             Commit(c);
             headings.insert(static_cast<std::uint16_t>(c.angle) / 0x4000);
-            minX = std::min(minX, c.x);
-            maxX = std::max(maxX, c.x);
-            minY = std::min(minY, c.y);
-            maxY = std::max(maxY, c.y);
+            minX = std::min<float>(minX, c.x);
+            maxX = std::max<float>(maxX, c.x);
+            minY = std::min<float>(minY, c.y);
+            maxY = std::max<float>(maxY, c.y);
             // Never inside the block.
             ASSERT_FALSE(c.boxRight > 160 && c.boxLeft < 256 && c.boxBottom > 160 && c.boxTop < 224) << frame;
         }

@@ -7,6 +7,8 @@
 #include "world/CharacterManager.hpp"
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -73,15 +75,23 @@ void EnemyBullet_Bomb::Action()
         }
         // The action runs before the frame's contact reset, which would wipe a tag given now:
         // the blocks take it as a pending tag that the reset hands on to their update.
-        for (std::size_t i = 0; i < m.objects.size(); ++i) {
-            cEnemyObjectBase& o = *m.objects[i];
+        const auto blast = [&](cEnemyObjectBase& o) {
             if (!o.active || o.removed)
-                continue;
+                return;
             bool breakable = false;
             for (const std::int32_t k : kBreakableKinds)
                 breakable = breakable || o.kind == k;
             if (breakable && CharacterManager::Distance(x, y, o.x, o.y) <= o.radius + radius)
                 o.pendingTouchedTag = kBlastTag;
+        };
+        if (m.broadPhase) {
+            std::vector<std::int32_t> near;
+            m.circleGrid.QueryAround(x, y, radius, near);
+            for (const std::int32_t i : near)
+                blast(*m.objects[static_cast<std::size_t>(i)]);
+        } else {
+            for (std::size_t i = 0; i < m.objects.size(); ++i)
+                blast(*m.objects[i]);
         }
         if (frameCounter >= kBlastFrames)
             removed = 1;

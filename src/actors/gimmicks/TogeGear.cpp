@@ -50,13 +50,12 @@ void TogeGear::Action()
 void TogeGear::Update()
 {
     CharacterManager& m = g_CharacterManager;
-    for (std::size_t i = 0; i < m.objects.size(); ++i) {
-        cEnemyObjectBase& o = *m.objects[i];
+    const auto cutObject = [&](cEnemyObjectBase& o) {
         if (!o.active || o.removed || o.id == id || std::find(kUncut.begin(), kUncut.end(), o.kind) != kUncut.end())
-            continue;
+            return;
         const float d = CharacterManager::Distance(nextX, nextY, o.x, o.y);
         if (d > radius + o.radius)
-            continue;
+            return;
         o.removed = 1;
         cSEManager::Play(kCutSound);
         if (o.kind == kind) {
@@ -69,6 +68,17 @@ void TogeGear::Update()
         } else {
             SawSparks(o.x, o.y);
         }
+    };
+    // A cut only marks the object (and makes effects, not objects), so no centre moves and the
+    // list stands still: one answer serves the whole pass.
+    if (m.broadPhase) {
+        std::vector<std::int32_t> near;
+        m.circleGrid.QueryAround(nextX, nextY, radius, near);
+        for (const std::int32_t i : near)
+            cutObject(*m.objects[static_cast<std::size_t>(i)]);
+    } else {
+        for (std::size_t i = 0; i < m.objects.size(); ++i)
+            cutObject(*m.objects[i]);
     }
     const auto cut = [&](cMapHitObjectBase& chip) {
         if (chip.kind != kSolidChip && chip.kind != kPlatformChip)

@@ -15,6 +15,7 @@
 #include "world/CharacterManager.hpp"
 
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,7 +89,7 @@ protected:
                     s.values.push_back(v);
         for (const auto& b : m.enemyBullets)
             if (b->active)
-                for (const float v : {b->x, b->y, b->hp})
+                for (const float v : std::initializer_list<float> {b->x, b->y, b->hp})
                     s.values.push_back(v);
         s.lastDamage = g_SaveData.LastDamageText;
         std::ostringstream random;

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -107,7 +108,7 @@ protected:
         d.Mix(g_StageCamera.ScrollX);
         d.Mix(g_StageCamera.ScrollY);
         for (const auto& o : g_CharacterManager.objects) {
-            for (const float v : {o->x, o->y, o->nextX, o->nextY})
+            for (const float v : std::initializer_list<float> {o->x, o->y, o->nextX, o->nextY})
                 d.Mix(v);
             for (const std::int32_t v : {o->phase, o->frameCounter, o->subCounter, o->spin})
                 d.Mix(v);
@@ -116,7 +117,7 @@ protected:
         }
         for (const auto& c : g_CharacterManager.coins)
             if (c->active) {
-                for (const float v : {c->x, c->y, c->height, c->speed})
+                for (const float v : std::initializer_list<float> {c->x, c->y, c->height, c->speed})
                     d.Mix(v);
                 d.Mix(c->frameCounter);
             }

@@ -121,7 +121,8 @@ TEST_F(ChangingBlocksTest, PushBlockSlidesAtTheWalkersSpeedAndFallsUpToThirteen)
     // Two tiles wide: sized and placed by its width.
     PushBlock& wide = Make<PushBlock>(145, 112.0f, 300.0f, 2);
     Frame();
-    EXPECT_EQ(std::make_tuple(wide.halfSizeX, wide.halfSizeY, wide.radius), std::make_tuple(26.0f, 32.0f, 30.0f));
+    EXPECT_EQ((std::tuple<float, float, float>(wide.halfSizeX, wide.halfSizeY, wide.radius)),
+              std::make_tuple(26.0f, 32.0f, 30.0f));
     EXPECT_EQ(wide.spawnX, 112.0f + 16.0f - 3.0f);
 }
 

@@ -602,10 +602,10 @@ TEST_F(ShortMessageObjectBaseTest, PlacementShiftAppliesOnce)
     f.extra0 = 5.0f;
     f.extra1 = 18.0f;
     f.Draw();
-    EXPECT_EQ(std::make_pair(f.x, f.y), std::make_pair(105.0f, 218.0f));
+    EXPECT_EQ((std::pair<float, float>(f.x, f.y)), std::make_pair(105.0f, 218.0f));
     EXPECT_EQ(std::make_pair(f.nextX, f.nextY), std::make_pair(105.0f, 218.0f));
     f.Draw();
-    EXPECT_EQ(std::make_pair(f.x, f.y), std::make_pair(105.0f, 218.0f));
+    EXPECT_EQ((std::pair<float, float>(f.x, f.y)), std::make_pair(105.0f, 218.0f));
 }
 
 // ---- The town stage by its recorded input --------------------------------------------------------

@@ -1,0 +1,48 @@
+// The broad phase over the map objects' circles (centre and radius), for the tests that measure
+// the distance between centres rather than boxes: a saw cutting objects, and objects pushing
+// each other apart. An object's centre may lie far from its box, so the object grid cannot answer
+// these. Like it, this grid answers in list order with a superset of the objects that may be in
+// reach, so an exact test run on its answer gives what the full scan gives; it never owns an
+// object, never reads anything but the circles, and never decides anything.
+#pragma once
+
+#include "world/PositionGrid.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class cEnemyObjectBase;
+
+class CircleGrid
+{
+public:
+    // Objects are about 32 px across (the cells grow to the largest circle).
+    static constexpr float kMinCellSize = 32.0f;
+
+    explicit CircleGrid(const std::vector<std::unique_ptr<cEnemyObjectBase>>& objects);
+
+    // Two grids are alike when they file alike; the list they index belongs to their owner.
+    bool operator==(const CircleGrid& other) const { return m_Grid == other.m_Grid; }
+
+    // After an object was appended to the list.
+    void Added(cEnemyObjectBase& object);
+    // After an object's centre or radius changed.
+    void Moved(cEnemyObjectBase& object);
+    // After the list changed in a way the grid was not told of: the next query rebuilds.
+    void Invalidate() { m_Grid.Invalidate(); }
+
+    // The list positions, ascending, of every object whose centre may lie within reach plus its
+    // own radius of (x, y): a superset of those with Distance(x, y, o.x, o.y) <= reach + o.radius,
+    // whatever the rounding. A reach that is negative or not a number asks for every object.
+    void QueryAround(float x, float y, float reach, std::vector<std::int32_t>& out);
+
+private:
+    void Rebuild();
+    // Whether the object is at the position the grid gave it, in a list the grid is filed for.
+    bool Filed(const cEnemyObjectBase& object) const;
+
+    const std::vector<std::unique_ptr<cEnemyObjectBase>>& m_Objects;
+    PositionGrid m_Grid;
+    std::vector<PositionGrid::Box> m_Boxes; // a rebuild's scratch
+};

@@ -1,0 +1,5 @@
+#include "world/CircleValue.hpp"
+
+#include "world/cEnemyObjectBase.hpp"
+
+void CircleValue::Tell() { m_Owner.CircleMoved(); }
