@@ -1,10 +1,12 @@
 // The passes of one object, shot or bullet against its surroundings end alike whether they ask
 // the chip and object grids or scan both lists whole: player shots and enemy bullets against
 // blocks (bouncing and crawling bullets too), falling defeats and crawlers on chips and blocks,
-// the laser turret's beam, the scroll lock block's walls and the saw's cuts, each run twice from
-// the same state among random chips and objects.
+// the laser turret's beam, the scroll lock block's walls, the saw's cuts, objects pushing each
+// other apart and a bomb's blast, each run twice from the same state among random chips and
+// objects.
 #include "GridTestSupport.hpp"
 
+#include "actors/enemies/EnemyBullet_Bomb.hpp"
 #include "actors/enemies/HosikuzuLaserHoudai.hpp"
 #include "actors/gimmicks/ScrollLockBlock.hpp"
 #include "actors/gimmicks/TogeGear.hpp"
@@ -98,6 +100,7 @@ protected:
         for (std::size_t i = 0; i < m_Removed.size(); ++i) {
             m.objects[i]->removed = m_Removed[i];
             m.objects[i]->touchedTag = 0;
+            m.objects[i]->pendingTouchedTag = 0;
             m.objects[i]->phase = 0;
         }
         for (const auto& c : m.chips)
@@ -201,6 +204,7 @@ TEST_F(BroadPhasePassesTest, FallsCrawlsBeamsWallsAndCutsEndAsTheFullScanEnds)
     int blocked = 0;
     int cutShort = 0;
     int stops = 0;
+    int objectsCut = 0;
     int cuts = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
@@ -297,6 +301,8 @@ TEST_F(BroadPhasePassesTest, FallsCrawlsBeamsWallsAndCutsEndAsTheFullScanEnds)
                 out.push_back(c->destroyed);
             return out;
         });
+        for (std::size_t i = 0; i < m_Removed.size(); ++i)
+            objectsCut += cut[i] != m_Removed[i] ? 1 : 0;
         for (std::size_t i = m_Removed.size() + 1; i < cut.size(); ++i)
             cuts += cut[i];
         m.objects.pop_back();
@@ -306,7 +312,70 @@ TEST_F(BroadPhasePassesTest, FallsCrawlsBeamsWallsAndCutsEndAsTheFullScanEnds)
     EXPECT_GT(blocked, 10);
     EXPECT_GT(cutShort, 20);
     EXPECT_GT(stops, 20);
+    EXPECT_GT(objectsCut, 20);
     EXPECT_GT(cuts, 20);
+}
+
+TEST_F(BroadPhasePassesTest, PushesAndBlastsReachTheSameObjects)
+{
+    Populate();
+    CharacterManager& m = g_CharacterManager;
+    // Masses and push flags of every order, and the blocks a blast breaks; some centres far off
+    // their boxes (Populate), a few circles no cell holds.
+    constexpr std::array<std::int32_t, 3> kBreakable {74, 75, 79};
+    for (const auto& o : m.objects) {
+        o->pushable = static_cast<std::uint8_t>(Below(5) != 0);
+        o->mass = static_cast<float>(Below(3));
+        if (Below(6) == 0)
+            o->kind = kBreakable[static_cast<std::size_t>(Below(3))];
+    }
+    m.objects[10]->radius = -4.0f;
+    m.objects[11]->radius = 5000.0f;
+    m.objects[12]->x = 1.0e12f;
+    int pushed = 0;
+    int broken = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const float x = X();
+        const float y = Y();
+        const float radius = Uniform(4.0f, 48.0f);
+        const float mass = static_cast<float>(Below(3));
+
+        // Every equal or heavier object overlapping it pushes; each draws a number, the last
+        // one's push stands.
+        cEnemyObjectBase& self = Add(x, y);
+        const auto push = RunBoth([&] {
+            self.radius = radius;
+            self.mass = mass;
+            self.knockback = {};
+            self.SeparateOverlaps();
+            return std::array {self.knockback.angle, self.knockback.frames,
+                               static_cast<std::int32_t>(Brimel::GetRandomGenerator()())};
+        });
+        pushed += push[1] != 0 ? 1 : 0;
+        m.objects.pop_back();
+
+        // A blast tags the breakable blocks within its growing radius.
+        const float blastRadius = Uniform(0.0f, 130.0f);
+        EnemyBullet_Bomb& bomb = Add<EnemyBullet_Bomb>(x, y);
+        const std::vector<std::int32_t> tags = RunBoth([&] {
+            bomb.SetPosition(x, y);
+            bomb.phase = 1;
+            bomb.frameCounter = 2;
+            bomb.radius = blastRadius;
+            bomb.Action();
+            std::vector<std::int32_t> out;
+            for (const auto& o : m.objects)
+                out.push_back(o->pendingTouchedTag);
+            out.push_back(static_cast<std::int32_t>(Brimel::GetRandomGenerator()()));
+            return out;
+        });
+        for (std::size_t i = 0; i + 1 < tags.size(); ++i)
+            broken += tags[i] != 0 ? 1 : 0;
+        m.objects.pop_back();
+    }
+    EXPECT_GT(pushed, 40);
+    EXPECT_GT(broken, 40);
 }
 
 } // namespace
