@@ -118,7 +118,6 @@ void CharacterManager::Update()
     // Whatever wrote a box outside SetHitBox between frames (set-up code, a test) is filed
     // again by the first query of the frame.
     objectGrid.Invalidate();
-    circleGrid.Invalidate();
 
     // 1. Activation (twice during an area scroll). Index loops: an object made by a pass is
     // appended and visited in the same pass.

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // CreateEffect's arguments, named (scale 1 and alpha 255 unless given).
@@ -148,7 +149,9 @@ public:
     // rebuild at the start of every frame's object pass.
     ObjectGrid objectGrid {objects};
     // The objects whose centre may be within a distance, in list order; kept current by every
-    // write of a centre or radius, CreateObject, and a rebuild at the start of every frame.
+    // write of a centre or radius (which no code can go around), CreateObject and the world's
+    // clearing. Unlike the object grid it is not rebuilt every frame: on the demo stages that
+    // rebuild cost more than the grid saves.
     CircleGrid circleGrid {objects};
     // Off: the collision tests scan the whole chip and object lists, as the reference the grids
     // are checked against. Only tests and benchmarks turn it off.
@@ -175,6 +178,25 @@ public:
         for (const auto& chip : chips)
             visit(*chip);
     }
+    // Calls visit(object) in list order on every object whose centre may lie within reach plus
+    // its own radius of (x, y) (a superset: the visitor runs the exact test): with the broad
+    // phase those the circle grid answers, else every object. The visitor must not move a
+    // centre or add an object.
+    template <typename Visit>
+    void ForEachObjectWithinReach(float x, float y, float reach, const Visit& visit)
+    {
+        if (broadPhase) {
+            // The scratch is taken for the visit, so a visitor that asks again gets its own.
+            std::vector<std::int32_t> near = std::move(circleQuery);
+            circleGrid.QueryAround(x, y, reach, near);
+            for (const std::int32_t position : near)
+                visit(*objects[static_cast<std::size_t>(position)]);
+            circleQuery = std::move(near);
+            return;
+        }
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            visit(*objects[i]);
+    }
     // Positions, ascending, of every chip whose on-screen flag is set (and maybe a few more);
     // valid while shownChipsKnown. Kept by Update and the end-of-frame removal.
     std::vector<std::int32_t> shownChips;
@@ -188,6 +210,7 @@ public:
     bool chipBoxesAskew = false;
     std::vector<std::int32_t> chipCandidates; // scratch of Update
     std::vector<std::int32_t> chipQuery;      // scratch of Update
+    std::vector<std::int32_t> circleQuery;    // scratch of ForEachObjectWithinReach
 
     bool operator==(const CharacterManager&) const = default;
 

@@ -409,15 +409,7 @@ void cEnemyObjectBase::SeparateOverlaps()
         knockback.lastAngle = away;
     };
     // Nothing here moves a centre, so one answer serves the whole pass.
-    if (manager.broadPhase) {
-        std::vector<std::int32_t> near;
-        manager.circleGrid.QueryAround(x, y, radius, near);
-        for (const std::int32_t i : near)
-            pushedBy(*manager.objects[static_cast<std::size_t>(i)]);
-    } else {
-        for (std::size_t i = 0; i < manager.objects.size(); ++i)
-            pushedBy(*manager.objects[i]);
-    }
+    manager.ForEachObjectWithinReach(x, y, radius, pushedBy);
 }
 
 bool cEnemyObjectBase::IsEdgeAhead()

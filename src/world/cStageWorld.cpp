@@ -84,6 +84,7 @@ void cStageWorld::Clear()
     m.current = nullptr;
     m.ClearChips();
     m.objects.clear();
+    m.circleGrid.Invalidate();
     m.ClearEffects();
     m.ResetEnemyBullets();
     m.ResetPlayerBullets();

@@ -84,15 +84,7 @@ void EnemyBullet_Bomb::Action()
             if (breakable && CharacterManager::Distance(x, y, o.x, o.y) <= o.radius + radius)
                 o.pendingTouchedTag = kBlastTag;
         };
-        if (m.broadPhase) {
-            std::vector<std::int32_t> near;
-            m.circleGrid.QueryAround(x, y, radius, near);
-            for (const std::int32_t i : near)
-                blast(*m.objects[static_cast<std::size_t>(i)]);
-        } else {
-            for (std::size_t i = 0; i < m.objects.size(); ++i)
-                blast(*m.objects[i]);
-        }
+        m.ForEachObjectWithinReach(x, y, radius, blast);
         if (frameCounter >= kBlastFrames)
             removed = 1;
     }

@@ -70,16 +70,8 @@ void TogeGear::Update()
         }
     };
     // A cut only marks the object (and makes effects, not objects), so no centre moves and the
-    // list stands still: one answer serves the whole pass.
-    if (m.broadPhase) {
-        std::vector<std::int32_t> near;
-        m.circleGrid.QueryAround(nextX, nextY, radius, near);
-        for (const std::int32_t i : near)
-            cutObject(*m.objects[static_cast<std::size_t>(i)]);
-    } else {
-        for (std::size_t i = 0; i < m.objects.size(); ++i)
-            cutObject(*m.objects[i]);
-    }
+    // list stands still.
+    m.ForEachObjectWithinReach(nextX, nextY, radius, cutObject);
     const auto cut = [&](cMapHitObjectBase& chip) {
         if (chip.kind != kSolidChip && chip.kind != kPlatformChip)
             return;
