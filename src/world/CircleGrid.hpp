@@ -1,6 +1,6 @@
 // The broad phase over the map objects' circles (centre and radius), for the tests that measure
-// the distance between centres rather than boxes: a saw cutting objects, and objects pushing
-// each other apart. An object's centre may lie far from its box, so the object grid cannot answer
+// the distance between centres rather than boxes: a saw cutting objects, objects pushing each
+// other apart, a bomb's blast. An object's centre may lie far from its box, so the object grid cannot answer
 // these. Like it, this grid answers in list order with a superset of the objects that may be in
 // reach, so an exact test run on its answer gives what the full scan gives; it never owns an
 // object, never reads anything but the circles, and never decides anything.
