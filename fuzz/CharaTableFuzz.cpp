@@ -1,8 +1,12 @@
 // Fuzzes the talk charas' picture tables: the input, split at its first NUL into a setting.xml
 // and an old_setting.xml, is served from memory and registered as a chara of a talk layer whose
-// image and font layers only record; then the chara is placed and its picture built, mirrored
-// and not, at every position, for the faces at the edges of each picture the table describes.
-// Nothing may crash, read out of bounds or throw past the layer.
+// image and font layers only record; then the chara is placed at every position and its picture
+// built, mirrored and not, on either side of the screen, for the faces at the edges of each
+// picture the table describes. Nothing may crash, read out of bounds or throw past the layer.
+//
+// The chara is placed as a listener: a speaker's name plate is laid out from the display name
+// given here, never from the table, so it would cost a message layout per placing and find
+// nothing the markup target does not.
 #include "FuzzSupport.hpp"
 #include "brimel/file/MemoryFileRegistry.hpp"
 #include "talk/DrawFunctionLayer.hpp"
@@ -14,10 +18,10 @@
 #include "talk/zimzimADV.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -62,18 +66,32 @@ public:
     std::uint32_t GetColor() const override { return 0xFFFFFFFFu; }
 };
 
+constexpr std::size_t kPicturesLookedAt = 16;
+constexpr std::size_t kEdgesPerPicture = 8;
+
+// Held on the stack: a buffer from the heap would be filled by the address sanitizer, and its
+// pages faulted in afresh, for every input.
+struct Faces
+{
+    std::array<int, 4 + kPicturesLookedAt * kEdgesPerPicture> face;
+    std::size_t count = 0;
+
+    const int* begin() const { return face.data(); }
+    const int* end() const { return face.data() + count; }
+};
+
 // The faces whose pictures are cut: the first few numbers, and for each picture the faces at its
 // edges, where the cell arithmetic reaches its extremes (first and last cell, end of the first
 // row) and where the next picture or none takes over, whatever numbers the table gives it. The
 // first 16 pictures are enough: every cut still looks through all of them.
-std::set<int> FacesToCut(const stCharaData& chara)
+Faces FacesToCut(const stCharaData& chara)
 {
-    std::set<int> faces {-2, -1, 0, 1};
+    Faces faces {{-2, -1, 0, 1}, 4};
     const auto add = [&faces](std::int64_t face) {
         if (face >= std::numeric_limits<int>::min() && face <= std::numeric_limits<int>::max())
-            faces.insert(static_cast<int>(face));
+            faces.face[faces.count++] = static_cast<int>(face);
     };
-    const std::size_t pictures = std::min<std::size_t>(chara.pictures.size(), 16);
+    const std::size_t pictures = std::min(chara.pictures.size(), kPicturesLookedAt);
     for (std::size_t i = 0; i < pictures; ++i) {
         const auto& [picture, format] = chara.pictures[i];
         const std::int64_t first = picture->GetFaceStartNum();
@@ -81,12 +99,22 @@ std::set<int> FacesToCut(const stCharaData& chara)
         const std::int64_t side = format == eCharaGraphicFormat::New
             ? static_cast<const stNewFormatCharaGraphicData&>(*picture).sideFaceNum
             : static_cast<const stOldFormatCharaGraphicData&>(*picture).sideFaceNum;
-        for (const std::int64_t face : {first - 1, first, first + 1, first + side - 1, first + side, first + count - 2,
-                                        first + count - 1, first + count})
+        const std::array<std::int64_t, kEdgesPerPicture> edges {
+            first - 1, first, first + 1, first + side - 1, first + side, first + count - 2, first + count - 1,
+            first + count};
+        for (const std::int64_t face : edges)
             add(face);
     }
+    std::sort(faces.face.begin(), faces.face.begin() + static_cast<std::ptrdiff_t>(faces.count));
+    faces.count = static_cast<std::size_t>(
+        std::unique(faces.face.begin(), faces.face.begin() + static_cast<std::ptrdiff_t>(faces.count))
+        - faces.face.begin());
     return faces;
 }
+
+// The inner position of each side.
+constexpr int kLeftInner = 1;
+constexpr int kRightInner = 2;
 
 const char kEmptyScript[] = "\xEF\xBB\xBF-- empty\n";
 
@@ -100,6 +128,7 @@ zimzimADV& Talk()
         auto* layer = new zimzimADV(std::make_shared<NoImages>(), std::make_shared<FixedFonts>(),
                                     std::make_shared<InputFunctionLayer>());
         layer->InitSlotsAndScript();
+        layer->Reset();
         return layer;
     }();
     return *talk;
@@ -122,23 +151,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     talk.LoadCharaSetting(nullptr, "f", "fuzz", "F");
     if (const auto found = talk.CharaTable().find("f"); found != talk.CharaTable().end()) {
-        const std::set<int> faces = FacesToCut(found->second);
+        const Faces faces = FacesToCut(found->second);
         for (int position = 0; position < 4; ++position) {
             try {
-                talk.active("f", position, 0);
+                talk.inactive("f", position, 0);
             } catch (const std::runtime_error&) {
                 std::abort(); // a registered chara at a valid position is always placed
             }
+            // Positions 0 and 1 stand on the left, 2 and 3 on the right, and a picture is cut
+            // by the side it stands on: one of each side is enough.
+            if (position != kLeftInner && position != kRightInner)
+                continue;
             for (const int face : faces) {
                 talk.BuildCharaDrawObject(position, CADVPoint(500, 977), false, face);
                 talk.BuildCharaDrawObject(position, CADVPoint(500, 977), true, face);
             }
         }
+        // Leaves the layer as the set-up's reset left it, without building that reset's window
+        // again for every input: only the chara's own slot and picture were touched.
+        talk.deleteChara("f");
     }
-    talk.Reset();
     talk.ClearCharaTable();
     talk.ClearDrawObjects();
-    Brimel::File::UnregisterMemoryFile(settingName);
-    Brimel::File::UnregisterMemoryFile(oldName);
+    // The names stay registered, pointing at nothing, which the registry does not serve: making
+    // their entries afresh for every input took a name and a node from the heap each time.
+    Brimel::File::RegisterMemoryFile(settingName, nullptr, 0);
+    Brimel::File::RegisterMemoryFile(oldName, nullptr, 0);
     return 0;
 }

@@ -1,9 +1,17 @@
 // Fuzzes the key-map loader over whole file bytes, as the game reads KeyMap.json at start-up:
 // never a crash or an exception; whatever the file says, every binding stays in range (pad
 // buttons 0..19 or none, keys 0..255, no pad beyond those connected) and the keyboard stays on.
-// A file that loads saves back to text that loads to the same bindings; a refused file is kept
-// aside, as in the game, and leaves exactly the defaults (whose own save and load back is checked
-// once). The copies aside are cleared away after each run.
+// A text that loads saves to text that loads to the same bindings; a refused text leaves exactly
+// the defaults, whose own save and load back is checked once.
+//
+// Every input is loaded from memory, through the loader's own entry for a text at hand, and its
+// save is the text the save writes, made in memory. What the save folder adds (the file read,
+// a refused file kept aside, the save through the safe writer and the read back) does not look
+// at what the bytes say, only at whether they were refused, so it runs for a fixed share of the
+// inputs, picked by their bytes so that an input always takes the same way: there the game's
+// own start-up load from a real folder must agree with the load from memory, to the bindings,
+// the document and the bytes saved. It runs once at set-up for a refused and an accepted file
+// too, whatever the share picks.
 #include "FuzzSupport.hpp"
 
 #include "app/AppGlobals.hpp"
@@ -11,11 +19,13 @@
 #include "app/SaveFile.hpp"
 #include "brimel/input/InputDevices.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
+#include "scenes/KeyBindings.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 
 #include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -26,6 +36,9 @@
 namespace {
 
 namespace In = Brimel::Input;
+
+// One input in this many also goes through the save folder.
+constexpr std::uint32_t kFolderShare = 16;
 
 // The save folder in memory where the machine has one: every save is flushed to the disk, which
 // on a real disk would hold each run for milliseconds.
@@ -40,18 +53,31 @@ std::string MakeSaveFolder()
     return folder + "/";
 }
 
-void WriteWhole(const std::string& path, const std::uint8_t* data, std::size_t size)
+void WriteWhole(const std::string& path, std::string_view bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         std::abort();
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t n = ::write(fd, data + done, size - done);
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n <= 0)
             std::abort();
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return bytes;
 }
 
 // Removes every file in the folder. Read with getdents64 into a buffer on the stack: opendir's
@@ -111,23 +137,94 @@ void LoadAsAtStartUp()
     CheckInRange();
 }
 
-// Bindings that came from the file survive a save and a load; the pad only while it is connected
-// (none are here, so a saved pad 0 comes back as none). False when the save failed.
+// The same load from the text in memory; false when the game would keep the file aside.
+bool LoadFromText(const std::string& text)
+{
+    g_KeyConfigMenu.Init();
+    In::SetDefaultBindings();
+    std::string refusal;
+    const bool usable = g_KeyConfigMenu.LoadKeyConfigText(text, refusal);
+    CheckInRange();
+    if (usable != refusal.empty())
+        __builtin_trap();
+    return usable;
+}
+
+// The bindings that come back from a save: the pad only while it is connected (none are here,
+// so a saved pad 0 comes back as none).
+Bindings AfterSave()
+{
+    Bindings saved = Current();
+    if (saved.padIndex >= In::GetPadCount())
+        saved.padIndex = -1;
+    return saved;
+}
+
+// What a save writes, made in memory as the save makes it; false when the document cannot be
+// written out, as the save then fails.
+bool SavedText(std::string& text)
+{
+    StoreKeyMapDocument(g_KeyConfigMenu.config);
+    try {
+        g_KeyConfigMenu.config.Serialize(text);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// The save and load back in memory.
+void CheckSavedTextLoadsBack()
+{
+    const Bindings saved = AfterSave();
+    std::string text;
+    if (!SavedText(text))
+        return;
+    if (!LoadFromText(text) || !(Current() == saved))
+        __builtin_trap();
+}
+
+// Bindings that came from the file survive a real save and a load. False when the save failed.
 bool SaveAndLoadBack()
 {
-    Bindings loaded = Current();
-    if (loaded.padIndex >= In::GetPadCount())
-        loaded.padIndex = -1;
+    const Bindings saved = AfterSave();
     if (!g_KeyConfigMenu.SaveKeyConfig())
         return false;
     LoadAsAtStartUp();
-    if (!(Current() == loaded))
+    if (!(Current() == saved))
         __builtin_trap();
     return true;
 }
 
+// The start-up load from the save folder holding text as KeyMap.json agrees with the load from
+// memory: the same bindings and document, a refused file kept aside and an accepted one saved
+// to the bytes made in memory and loaded back. Leaves the folder empty.
+void CheckFolderAgrees(const std::string& folder, const std::string& text)
+{
+    static const std::string keyMap = folder + "KeyMap.json";
+    const bool usable = LoadFromText(text);
+    const Bindings fromText = Current();
+    const cKeyConfigMenu loadedFromText = g_KeyConfigMenu;
+    std::string savedText;
+    const bool savable = usable && SavedText(savedText);
+
+    WriteWhole(keyMap, text);
+    LoadAsAtStartUp();
+    const SaveFileRunState& run = g_AppState.saveFiles;
+    const bool keptAside = !run.keptFiles.empty() || !run.heldFiles.empty();
+    if (keptAside == usable || !(Current() == fromText) || !(g_KeyConfigMenu == loadedFromText))
+        __builtin_trap();
+    // Only a refused file leaves anything but the key map itself: its copy aside (the next run
+    // writes the key map afresh). A save that failed may have left anything.
+    if (usable && savable && SaveAndLoadBack() && ReadWhole(keyMap) != savedText)
+        __builtin_trap();
+    EmptyFolder(folder);
+    SaveFile::ResetRunState();
+}
+
 // A refused file leaves these: the game's defaults as a load with no file sets them. Their own
-// save and load back is the same for every refused file, so it is checked once, here.
+// save and load back is the same for every refused file, so it is checked once, here, with the
+// folder's agreement for a file of each kind.
 const Bindings& DefaultsAfterLoad(const std::string& folder)
 {
     static const Bindings defaults = [&folder] {
@@ -138,9 +235,22 @@ const Bindings& DefaultsAfterLoad(const std::string& folder)
             __builtin_trap();
         EmptyFolder(folder);
         SaveFile::ResetRunState();
+        CheckFolderAgrees(folder, "{\"Player0\":");
+        std::string accepted;
+        if (!SavedText(accepted))
+            __builtin_trap();
+        CheckFolderAgrees(folder, accepted);
         return found;
     }();
     return defaults;
+}
+
+bool TakesTheFolder(std::string_view bytes)
+{
+    std::uint32_t hash = 0x811C9DC5u;
+    for (const char c : bytes)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x01000193u;
+    return hash % kFolderShare == 0;
 }
 
 } // namespace
@@ -163,22 +273,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)cleanUpAtExit;
     g_SaveFolder = folder;
     const Bindings& defaults = DefaultsAfterLoad(folder);
-    static const std::string keyMap = folder + "KeyMap.json";
-    WriteWhole(keyMap, data, size);
 
-    LoadAsAtStartUp();
-    const SaveFileRunState& run = g_AppState.saveFiles;
-    const bool refused = !run.keptFiles.empty() || !run.heldFiles.empty();
-    if (refused) {
-        // The file was kept aside and the defaults run, whatever the file said before it failed.
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (!LoadFromText(text)) {
+        // The defaults run, whatever the text said before it failed.
         if (!(Current() == defaults))
             __builtin_trap();
+    } else {
+        CheckSavedTextLoadsBack();
     }
-    // Only a refused file leaves anything but the key map itself: its copy aside (the next run
-    // writes the key map afresh). A save that failed may have left anything.
-    if (refused || !SaveAndLoadBack())
-        EmptyFolder(folder);
-    SaveFile::ResetRunState();
+    if (TakesTheFolder(text))
+        CheckFolderAgrees(folder, text);
     // The loaded document goes with the run that made it: memory a run keeps past its end makes
     // the fuzzer run it again to look for a leak.
     g_KeyConfigMenu.Init();

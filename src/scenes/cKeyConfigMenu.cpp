@@ -177,34 +177,60 @@ void cKeyConfigMenu::Init()
 
 void cKeyConfigMenu::LoadKeyConfig()
 {
+    BeginLoad();
+    std::string text;
+    std::string refusal;
+    if (!TakeLoaded(config.LoadFile(&text), refusal))
+        SaveFile::KeepBrokenAside(config.GetPath(), text, refusal);
+    EndLoad();
+}
+
+bool cKeyConfigMenu::LoadKeyConfigText(const std::string& text, std::string& refusal)
+{
+    BeginLoad();
+    const bool usable = TakeLoaded(config.LoadText(text), refusal);
+    EndLoad();
+    return usable;
+}
+
+void cKeyConfigMenu::BeginLoad()
+{
     SetDefaultKeyConfig();
     config.SetFileName(kFileName);
     config.SetWriter(&SaveFile::Write);
     config.SetFolder(g_SaveFolder);
-    std::string text;
+}
+
+void cKeyConfigMenu::EndLoad()
+{
+    In::KeyboardEnabled[kPlayer] = true;
+    ApplyKeyBindingsToTalk();
+}
+
+bool cKeyConfigMenu::TakeLoaded(Json::JsonObject::eLoadResult found, std::string& refusal)
+{
     std::string reason;
-    switch (config.LoadFile(&text)) {
+    switch (found) {
     case Json::JsonObject::eLoadResult::Loaded:
         if (ApplyKeyMapDocument(config, In::GetPadCount(), reason))
-            break;
+            return true;
         // A key map that would leave the player without a way to move or choose is as
         // unreadable as a damaged one: the defaults run, and the file is kept aside, its
         // content no longer carried into the next save.
         config.Document() = picojson::value(picojson::object {});
-        SaveFile::KeepBrokenAside(config.GetPath(), text, "not a usable key map: " + reason);
-        break;
+        refusal = "not a usable key map: " + reason;
+        return false;
     case Json::JsonObject::eLoadResult::Refused:
     case Json::JsonObject::eLoadResult::NotJson:
         // Hand-edited bindings are not lost: the defaults run, and the file is kept aside before
         // the next save replaces it.
-        SaveFile::KeepBrokenAside(config.GetPath(), text, "not a key map");
-        break;
+        refusal = "not a key map";
+        return false;
     case Json::JsonObject::eLoadResult::Missing:
     case Json::JsonObject::eLoadResult::Empty:
         break;
     }
-    In::KeyboardEnabled[kPlayer] = true;
-    ApplyKeyBindingsToTalk();
+    return true;
 }
 
 bool cKeyConfigMenu::SaveKeyConfig()

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class cKeyConfigMenu
 {
@@ -45,6 +46,10 @@ public:
     // Defaults, then KeyMap.json from the save folder; the keyboard stays on for player 1; the
     // talk manager (made here at start-up) takes the result.
     void LoadKeyConfig();
+    // LoadKeyConfig for a text already at hand as KeyMap.json's bytes: the same bindings,
+    // document and log, without the file work. A text the game would keep aside (and run the
+    // defaults) is not kept anywhere: the answer is false, with the reason the game logs.
+    bool LoadKeyConfigText(const std::string& text, std::string& refusal);
     // Writes the 28 numbers of the current bindings to KeyMap.json. True when written; a file
     // that cannot be written leaves the old one and is logged.
     bool SaveKeyConfig();
@@ -90,6 +95,13 @@ public:
     std::int32_t blinkDirection = 1;
 
 private:
+    // The halves of a load around reading the file: the defaults and the file's place before,
+    // the keyboard and the talk manager's bindings after.
+    void BeginLoad();
+    void EndLoad();
+    // Takes what a load of the file found over the defaults; false, with the reason, for a file
+    // to keep aside.
+    bool TakeLoaded(Json::JsonObject::eLoadResult found, std::string& refusal);
     void UpdateMenu();
     void UpdateRestoreQuestion();
     void UpdateDeviceChoice(const std::array<bool, Brimel::Input::kMaxPads>& padDown);

@@ -47,14 +47,11 @@ void BasicADVLayer::LoadCharaSetting(lua_State* L, const std::string& id, std::s
             if (!file.IsOpen())
                 continue;
             opened = true;
-            std::vector<std::uint8_t> bytes;
-            if (!file.ReadAll(bytes, kMaxTableBytes))
-                continue;
             // With room for the terminating NUL the table reader adds, so that it never copies
             // the text again.
             std::vector<char> text;
-            text.reserve(bytes.size() + 1);
-            text.assign(bytes.begin(), bytes.end());
+            if (!file.ReadAll(text, kMaxTableBytes, 1))
+                continue;
             ReadCharaGraphicTable(text, record, table.format, folder, reading,
                                   [this](const std::string& path) { return CreateImage(path); });
         }

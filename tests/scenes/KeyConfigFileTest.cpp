@@ -282,6 +282,66 @@ TEST_F(KeyConfigFileTest, AKeyMapThatLeavesNoWayToMoveOrChooseIsKeptAsideAndTheD
             << c.what;
 }
 
+TEST_F(KeyConfigFileTest, AKeyMapTextAtHandLoadsAsTheFileDoes)
+{
+    // Accepted, missing-member, unusable and unparsable texts, and none: the load from the text
+    // sets the bindings and the document the file's load sets, and refuses exactly what the file's
+    // load keeps aside, with the reason it logs.
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        const char* refusal;
+    };
+    const std::vector<Case> cases {
+        {"the defaults", kDefaultFile, ""},
+        {"changed bindings", DefaultFileWith("02_DECIDE", "19"), ""},
+        {"missing keys", Player0(kNeededKeys), ""},
+        {"no text", "", ""},
+        {"decide 0", DefaultFileWith("17_KEY_DECIDE", "0"), "not a usable key map: no key for 17_KEY_DECIDE"},
+        {"an array", "[1,2,3]", "not a key map"},
+        {"cut short", "{\"Player0\":{\"13_KEY_UP\":17,", "not a key map"},
+    };
+    platform::Log::SetFolder(Folder() / "save");
+    platform::Log::Enable(true);
+    ConnectPads(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& copy : BrokenCopies())
+            std::filesystem::remove(copy);
+        ASSERT_TRUE(WriteKeyMap(c.text));
+        g_KeyConfigMenu.Init();
+        In::KeyboardKeyMap[0].fill(0);
+        g_KeyConfigMenu.LoadKeyConfig();
+        const cKeyConfigMenu fromFile = g_KeyConfigMenu;
+        const auto keys = In::KeyboardKeyMap[0];
+        const auto pad = In::PadButtonMap[0];
+        EXPECT_EQ(BrokenCopies().size(), *c.refusal ? 1u : 0u);
+
+        g_KeyConfigMenu.Init();
+        In::KeyboardKeyMap[0].fill(0);
+        In::PadButtonMap[0].fill(7);
+        In::KeyboardEnabled[0] = false;
+        std::string refusal;
+        EXPECT_EQ(g_KeyConfigMenu.LoadKeyConfigText(c.text, refusal), !*c.refusal);
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_TRUE(g_KeyConfigMenu == fromFile);
+        EXPECT_EQ(In::KeyboardKeyMap[0], keys);
+        EXPECT_EQ(In::PadButtonMap[0], pad);
+        EXPECT_TRUE(In::KeyboardEnabled[0]);
+        EXPECT_EQ(BrokenCopies().size(), *c.refusal ? 1u : 0u) << "the text is kept nowhere";
+    }
+    platform::Log::Close();
+    platform::Log::Enable(false);
+    platform::Log::SetFolder("");
+    // A text that is not JSON is logged as the file is, by the file's path.
+    const std::string log = Folder().Read("save/Log.txt");
+    const std::string notJson = "KeyMap.json: the document is not a JSON object";
+    const auto first = log.find(notJson);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(log.find(notJson, first + 1), std::string::npos) << "the text's load does not log it";
+}
+
 TEST_F(KeyConfigFileTest, AKeyMapThatCannotBeKeptAsideIsNotReplaced)
 {
     // A folder in the file's place can be neither copied nor moved once moving is refused too.

@@ -44,12 +44,22 @@ std::int64_t SyncReadFile::GetSize()
 
 std::int64_t SyncReadFile::Tell() { return m_Inner ? m_Inner->Tell() : -1; }
 
-bool SyncReadFile::ReadAll(std::vector<std::uint8_t>& out, std::size_t maxBytes)
+bool SyncReadFile::ReadAll(std::vector<std::uint8_t>& out, std::size_t maxBytes) { return ReadAllInto(out, maxBytes, 0); }
+
+bool SyncReadFile::ReadAll(std::vector<char>& out, std::size_t maxBytes, std::size_t spare)
+{
+    return ReadAllInto(out, maxBytes, spare);
+}
+
+template <typename Byte>
+bool SyncReadFile::ReadAllInto(std::vector<Byte>& out, std::size_t maxBytes, std::size_t spare)
 {
     out.clear();
     const std::int64_t size = GetSize();
     if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes || !Seek(0, SeekFromStart))
         return false;
+    if (spare > 0)
+        out.reserve(static_cast<std::size_t>(size) + spare);
     out.resize(static_cast<std::size_t>(size));
     if (size > 0 && Read(out.data(), out.size()) != out.size()) {
         out.clear();

@@ -31,8 +31,14 @@ public:
     // The loaders' usual pattern: size, then the whole file from its start in one read.
     // False when not open, larger than maxBytes or short; out is then empty.
     bool ReadAll(std::vector<std::uint8_t>& out, std::size_t maxBytes = std::size_t {1} << 30);
+    // The same for a text a parser reads in place, with room for spare more characters (the
+    // terminating NUL it adds), so that adding them never moves it.
+    bool ReadAll(std::vector<char>& out, std::size_t maxBytes, std::size_t spare);
 
 private:
+    template <typename Byte>
+    bool ReadAllInto(std::vector<Byte>& out, std::size_t maxBytes, std::size_t spare);
+
     std::unique_ptr<IReadFile> m_Inner;
     std::string m_Path;
     std::int64_t m_Size = -1; // -1 until first asked

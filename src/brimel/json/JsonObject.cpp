@@ -174,12 +174,17 @@ JsonObject::eLoadResult JsonObject::LoadFile(std::string* text)
     case platform::RegularFileReader::eResult::Ok:
         break;
     }
+    const eLoadResult result = LoadText(bytes);
+    if (text && result != eLoadResult::Empty)
+        *text = std::move(bytes);
+    return result;
+}
+
+JsonObject::eLoadResult JsonObject::LoadText(const std::string& bytes)
+{
     if (bytes.empty())
         return eLoadResult::Empty;
-    const bool parsed = Deserialize(bytes);
-    if (text)
-        *text = std::move(bytes);
-    return parsed ? eLoadResult::Loaded : eLoadResult::NotJson;
+    return Deserialize(bytes) ? eLoadResult::Loaded : eLoadResult::NotJson;
 }
 
 int JsonObject::Save()

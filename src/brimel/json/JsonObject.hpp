@@ -45,6 +45,9 @@ public:
     // Load with the reason; the file's bytes go to text (when given) whenever they were read, so
     // an owner can keep a file it could not use.
     eLoadResult LoadFile(std::string* text);
+    // What LoadFile does with a file's bytes once it has read them: Empty, NotJson (logged with
+    // the file's path) or Loaded. For an owner whose text comes from elsewhere than the file.
+    eLoadResult LoadText(const std::string& bytes);
     // 0 when the document was written; 1 when it is not dirty or could not be written (the old
     // file is then left as it was).
     int Save();

@@ -161,6 +161,29 @@ TEST_F(ReadersTest, SyncReadFileSizeDoesNotMoveThePosition)
     EXPECT_FALSE(file.IsOnMemory());
 }
 
+TEST_F(ReadersTest, SyncReadFileReadsWholeFromTheStartWithinItsLimit)
+{
+    // Limits below, at and above the file's ten bytes, as bytes and as a text with room for its
+    // terminator, each after a read has moved the position.
+    InitFileSystem();
+    for (const std::size_t limit : {9u, 10u, 11u}) {
+        const bool fits = limit >= 10;
+        SyncReadFile bytesFile("loose.bin");
+        SyncReadFile textFile("loose.bin");
+        char skipped[3];
+        ASSERT_EQ(bytesFile.Read(skipped, 3), 3u);
+        ASSERT_EQ(textFile.Read(skipped, 3), 3u);
+        std::vector<std::uint8_t> bytes {1};
+        std::vector<char> text {'x'};
+        EXPECT_EQ(bytesFile.ReadAll(bytes, limit), fits) << limit;
+        EXPECT_EQ(textFile.ReadAll(text, limit, 1), fits) << limit;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), fits ? kTen : "") << limit;
+        EXPECT_EQ(std::string(text.begin(), text.end()), fits ? kTen : "") << limit;
+        if (fits)
+            EXPECT_GE(text.capacity(), 11u) << "no room for the terminator";
+    }
+}
+
 TEST_F(ReadersTest, ArchiveEntryWindowBeyondTheFileReadsShort)
 {
     // An archive whose entry points past the end of the file is refused when its table is read;
