@@ -2,12 +2,41 @@
 
 #include <algorithm>
 
+TalkPools::TalkPools(TalkPools&& other) noexcept : m_Pools(std::move(other.m_Pools)), m_Index(other.m_Index)
+{
+    other.m_Pools.clear();
+    other.m_Index.fill(nullptr);
+}
+
+TalkPools& TalkPools::operator=(TalkPools&& other) noexcept
+{
+    if (this != &other) {
+        m_Pools = std::move(other.m_Pools);
+        m_Index = other.m_Index;
+        other.m_Pools.clear();
+        other.m_Index.fill(nullptr);
+    }
+    return *this;
+}
+
 TalkPools::SizePool& TalkPools::PoolFor(std::size_t elementSize)
 {
+    if (elementSize < kIndexedSizes && m_Index[elementSize])
+        return *m_Index[elementSize];
     SizePool& entry = m_Pools[elementSize];
     if (!entry.pool)
         entry.pool = std::make_unique<Pool>(elementSize, kFirstBlockElements, 0);
+    if (elementSize < kIndexedSizes)
+        m_Index[elementSize] = &entry;
     return entry;
+}
+
+TalkPools::SizePool* TalkPools::FindPool(std::size_t elementSize)
+{
+    if (elementSize < kIndexedSizes)
+        return m_Index[elementSize];
+    const auto it = m_Pools.find(elementSize);
+    return it == m_Pools.end() ? nullptr : &it->second;
 }
 
 void* TalkPools::Allocate(std::size_t elementSize, std::size_t n)
@@ -21,14 +50,14 @@ void* TalkPools::Allocate(std::size_t elementSize, std::size_t n)
 
 void TalkPools::Deallocate(void* p, std::size_t elementSize, std::size_t n) noexcept
 {
-    const auto it = m_Pools.find(elementSize);
-    if (!p || it == m_Pools.end())
+    SizePool* const entry = FindPool(elementSize);
+    if (!p || !entry)
         return;
     if (n == 1)
-        it->second.pool->free(p);
+        entry->pool->free(p);
     else
-        it->second.pool->free(p, n);
-    it->second.live -= n;
+        entry->pool->free(p, n);
+    entry->live -= n;
 }
 
 std::size_t TalkPools::Live() const
@@ -44,7 +73,11 @@ TalkPools TalkPools::TakeHeldPools()
     TalkPools held;
     for (auto it = m_Pools.begin(); it != m_Pools.end();) {
         if (it->second.live > 0) {
-            held.m_Pools.insert(m_Pools.extract(it++));
+            if (it->first < kIndexedSizes)
+                m_Index[it->first] = nullptr;
+            const auto moved = held.m_Pools.insert(m_Pools.extract(it++)).position;
+            if (moved->first < kIndexedSizes)
+                held.m_Index[moved->first] = &moved->second;
         } else {
             ++it;
         }

@@ -6,6 +6,7 @@
 
 #include <boost/pool/pool.hpp>
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -16,8 +17,8 @@ public:
     static constexpr std::size_t kFirstBlockElements = 1024;
 
     TalkPools() = default;
-    TalkPools(TalkPools&&) noexcept = default;
-    TalkPools& operator=(TalkPools&&) noexcept = default;
+    TalkPools(TalkPools&& other) noexcept;
+    TalkPools& operator=(TalkPools&& other) noexcept;
 
     // n elements of elementSize bytes in one run (main thread only: no lock); null when the
     // system has no memory left.
@@ -43,8 +44,15 @@ private:
         std::size_t live = 0;
     };
     SizePool& PoolFor(std::size_t elementSize);
+    SizePool* FindPool(std::size_t elementSize);
+
+    // Every element of a laid-out message takes and gives back one run, so the pool of a small
+    // size is found by its size at once rather than by a walk of the map. The entries point
+    // into the map's nodes, which stay where they are until a node leaves the map.
+    static constexpr std::size_t kIndexedSizes = 256;
 
     std::map<std::size_t, SizePool> m_Pools;
+    std::array<SizePool*, kIndexedSizes> m_Index {};
 };
 
 // The game's talk pools (part of the game's state, game/GameState.hpp).

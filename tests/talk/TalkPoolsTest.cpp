@@ -37,4 +37,33 @@ TEST(TalkPoolsTest, ResetKeepsPoolsStillHeldAndGivesBackTheRest)
     EXPECT_TRUE(g_TalkPools == TalkPools {});
 }
 
+// Small sizes are found through an index into the map, large ones in the map itself; both must
+// follow their pools when a reset takes the held ones over to another record.
+TEST(TalkPoolsTest, RunsOfSmallAndLargeElementsAreGivenBackToTheRecordHoldingTheirPools)
+{
+    for (const std::size_t size : {std::size_t {8}, std::size_t {255}, std::size_t {256}, std::size_t {300}}) {
+        TalkPools pools;
+        void* one = pools.Allocate(size, 1);
+        void* run = pools.Allocate(size, 3);
+        void* freed = pools.Allocate(size + 1, 1);
+        ASSERT_TRUE(one && run && freed) << size;
+        pools.Deallocate(freed, size + 1, 1);
+        EXPECT_EQ(pools.Live(), 4u) << size;
+
+        TalkPools held = pools.TakeHeldPools();
+        EXPECT_EQ(pools.Live(), 0u) << size;
+        pools.Deallocate(one, size, 1); // no longer this record's pool: left alone
+        TalkPools moved = std::move(held);
+        EXPECT_EQ(moved.Live(), 4u) << size;
+        moved.Deallocate(one, size, 1);
+        moved.Deallocate(run, size, 3);
+        EXPECT_EQ(moved.Live(), 0u) << size;
+
+        void* again = pools.Allocate(size, 1); // the record that gave its pool away makes a new one
+        EXPECT_EQ(pools.Live(), 1u) << size;
+        pools.Deallocate(again, size, 1);
+        EXPECT_EQ(pools.Live(), 0u) << size;
+    }
+}
+
 } // namespace
