@@ -120,7 +120,7 @@ void ScriptSeeds(SeedFolder& out, const fs::path& data)
 }
 
 // The talk mark-up of the demo script's messages: every double-quoted string in it, after four
-// bytes of layout settings.
+// bytes of layout settings, once for the revealed layout and once for the plain one.
 void MarkupSeeds(SeedFolder& out, const fs::path& data)
 {
     std::set<std::string> texts;
@@ -136,8 +136,10 @@ void MarkupSeeds(SeedFolder& out, const fs::path& data)
         }
     }
     int n = 0;
-    for (const std::string& text : texts)
-        out.Put("fuzz_talk_markup", "message_" + std::to_string(n++), std::string("\x08\x03\x10\x50", 4) + text);
+    for (const std::string& text : texts) {
+        out.Put("fuzz_talk_markup", "message_" + std::to_string(n), std::string("\x08\x03\x10\x50", 4) + text);
+        out.Put("fuzz_talk_markup", "plain_" + std::to_string(n++), std::string("\x08\x83\x10\x50", 4) + text);
+    }
 }
 
 void CharaTableSeeds(SeedFolder& out, const fs::path& data)

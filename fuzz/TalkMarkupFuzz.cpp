@@ -1,7 +1,8 @@
 // Fuzzes talk mark-up: arbitrary text is parsed and, when it parses, laid out as a revealed
-// message and as a plain text into a drawing context whose font layer only records, then stepped
+// message or as a plain text into a drawing context whose font layer only records, then stepped
 // and drawn. The first bytes pick the layout's spacings and wrap width, so wrapping, pauses and
-// negative spacings are all reached. Parse errors are the only exceptions allowed.
+// negative spacings are all reached, and the top bit of the second which of the two layouts.
+// Parse errors are the only exceptions allowed.
 #include "talk/ApplyTextOption.hpp"
 #include "talk/ADVManager.hpp"
 #include "talk/DrawFunctionLayer.hpp"
@@ -93,22 +94,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto fonts = std::make_shared<RecordingFonts>();
     static DrawFunctionLayer context(images, fonts);
     *fonts = RecordingFonts {};
+    // Each input is laid out one way only. The two builders share the parse and the layout of
+    // every run of text, so laying each input out both ways spent half of every run on paths
+    // the other had just taken; the flag bit lets the fuzzer reach each builder's own part.
+    const bool plain = (data[1] & 0x80) != 0;
     try {
-        auto message = BuildMessageDrawObject(context, settings, CADVPoint(463, 815), text, 30, 0xFF000000, wrapOrNone);
-        CADVRect box;
-        auto plain = BuildStringDrawObject(context, text, CADVPoint(0, 0), settings, wrapOrNone, box);
+        std::shared_ptr<SentStringDrawObject> message;
+        if (plain) {
+            CADVRect box;
+            context.Put(-12, BuildStringDrawObject(context, text, CADVPoint(0, 0), settings, wrapOrNone, box));
+        } else {
+            message = BuildMessageDrawObject(context, settings, CADVPoint(463, 815), text, 30, 0xFF000000, wrapOrNone);
+            if (message->RevealCounter() < 30)
+                std::abort(); // at least the voice frames
+            context.Put(1, message);
+        }
         // Laying out leaves the font layer as it was.
         if (fonts->size != 36 || fonts->flags != 0 || fonts->colour != 0xFFFFFFFFu)
             std::abort();
-        if (message->RevealCounter() < 30)
-            std::abort(); // at least the voice frames
-        context.Put(1, message);
-        context.Put(-12, plain);
-        for (int frame = 0; frame < 3; ++frame) {
+        for (int frame = 0; frame < 3; ++frame)
             context.StepObjects(frame == 2);
-            context.DrawObjects();
-        }
-        if (message->RevealCounter() != 0)
+        // Drawing takes the same path whatever frame the objects are at, so once is enough.
+        context.DrawObjects();
+        if (message && message->RevealCounter() != 0)
             std::abort(); // finished
     } catch (const MarkupParseError&) {
         // Not mark-up: the builders make nothing.
