@@ -14,7 +14,7 @@
 
 #include <cstdlib>
 #include <memory>
-#include <string>
+#include <string_view>
 
 namespace {
 
@@ -86,7 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.LineGap = static_cast<std::int8_t>(data[2]) / 16;
     const CADVRect wrap(0, 0, static_cast<float>(data[3]) * 8.0f, 150);
     const CADVRect* wrapOrNone = data[3] == 0 ? nullptr : &wrap;
-    const std::string text(reinterpret_cast<const char*>(data + 4), size - 4);
+    // The fuzzer's own buffer, not a copy: it ends exactly where the input does, so a read past
+    // the text's end is caught, and a copy cost an allocation a run.
+    const std::string_view text(reinterpret_cast<const char*>(data + 4), size - 4);
 
     // One context for every run, emptied after each: making its layers and lists afresh cost
     // more than the layout of a short message.
