@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -76,6 +77,36 @@ std::uint32_t TgaPixel(const std::uint8_t* p, int depth)
     }
 }
 
+std::uint32_t BigEndian32(const std::uint8_t* p)
+{
+    return (std::uint32_t {p[0]} << 24) | (std::uint32_t {p[1]} << 16) | (std::uint32_t {p[2]} << 8) | p[3];
+}
+
+// libpng reads each chunk before the image data whole, taking its length on trust: a forged
+// length of two gigabytes was allocated and cleared before the read found the end of the file.
+// The file is in memory, so no chunk can be longer than what is left of it. Returns why such a
+// chunk stops the read, or nothing; the image data and what follows it are libpng's to read.
+std::string OverlongChunkBeforeData(const std::uint8_t* data, std::size_t size)
+{
+    std::size_t at = 8; // past the signature
+    while (at <= size && size - at >= 8) {
+        const std::uint32_t length = BigEndian32(data + at);
+        const std::uint8_t* type = data + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0)
+            return {};
+        const std::size_t left = size - at - 8;
+        if (length > left) {
+            std::string name;
+            for (int i = 0; i < 4; ++i)
+                name += std::isalpha(type[i]) ? static_cast<char>(type[i]) : '?';
+            return "chunk " + name + " claims " + std::to_string(length) + " bytes, more than the "
+                + std::to_string(left) + " left in the file";
+        }
+        at += 8 + std::size_t {length} + 4; // the data and its checksum
+    }
+    return {};
+}
+
 } // namespace
 
 bool DecodeImage(const std::uint8_t* data, std::size_t size, Bitmap& out, std::string* error)
@@ -94,6 +125,8 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
 {
     if (!data || size == 0)
         return Fail(error, "empty PNG");
+    if (const std::string overlong = OverlongChunkBeforeData(data, size); !overlong.empty())
+        return Fail(error, "PNG header not readable: " + overlong);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

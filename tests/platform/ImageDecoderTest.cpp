@@ -169,6 +169,9 @@ TEST(ImageDecoderTest, RefusalsNameWhatWasFound)
     const uLong crc = ::crc32(0, ihdr, 17);
     for (int i = 0; i < 4; ++i)
         hugePng[29 + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
+    // A real 2x2 PNG with a chunk after its header that claims two gigabytes of a short file.
+    std::string overlongChunk = toolkit::EncodePng(Sample(2, 2));
+    overlongChunk.insert(33, std::string("\x7B\xA9\x00\x00sPLTabcd", 12));
     const struct
     {
         const char* what;
@@ -188,6 +191,9 @@ TEST(ImageDecoderTest, RefusalsNameWhatWasFound)
         {"TGA depth 7", tgaHeader(0, 2, 2, 2, 7), "TGA true-colour depth 7 is not supported"},
         {"TGA of 20000 x 2", tgaHeader(0, 2, 20000, 2, 24), "TGA of 20000x2 pixels is not supported (at most 16384 on a side)"},
         {"PNG with a broken header", pngHeaderOnly, "PNG header not readable: "},
+        // Read before the pixels and taken on trust, such a length was allocated and cleared.
+        {"PNG chunk longer than the file", overlongChunk,
+         "PNG header not readable: chunk sPLT claims 2074673152 bytes, more than the "},
         // Pixels are allocated before the data is read: a header may not claim a gigabyte.
         {"PNG claiming 16384 x 16384", hugePng, "PNG of 16384x16384 pixels cannot fit in its "},
         {"TGA claiming 16384 x 16384", tgaHeader(0, 2, 16384, 16384, 32), "TGA of 16384x16384 pixels cannot fit in its 82 bytes"},
