@@ -19,19 +19,12 @@ class CircleGridTest : public GridFixture
 protected:
     CircleGridTest() { m_Random.seed(20261218u); }
 
-    // Objects of assorted radii over a 1280 x 960 field, half through the factory (which files
-    // them as they come) and half pushed into the list by hand.
+    // Objects of assorted radii scattered over the field.
     void Scatter(int count)
     {
         for (int i = 0; i < count; ++i) {
-            const float x = Uniform(0.0f, 1280.0f);
-            const float y = Uniform(0.0f, 960.0f);
-            cEnemyObjectBase* o = nullptr;
-            if (Below(2) == 0)
-                o = g_CharacterManager.CreateObject({.kind = 1, .x = x, .y = y});
-            if (!o)
-                o = &Add(x, y);
-            o->radius = Below(10) == 0 ? 0.0f : Uniform(2.0f, 60.0f);
+            cEnemyObjectBase& o = ScatterOne();
+            o.radius = Below(10) == 0 ? 0.0f : Uniform(2.0f, 60.0f);
         }
     }
 

@@ -86,6 +86,18 @@ protected:
     float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_Random); }
     int Below(int n) { return static_cast<int>(m_Random() % static_cast<std::uint32_t>(n)); }
 
+    // An object at a random place on a 1280 x 960 field, made by the factory (which files it as
+    // it comes) half the time and pushed into the list by hand otherwise.
+    cEnemyObjectBase& ScatterOne()
+    {
+        const float x = Uniform(0.0f, 1280.0f);
+        const float y = Uniform(0.0f, 960.0f);
+        cEnemyObjectBase* o = nullptr;
+        if (Below(2) == 0)
+            o = g_CharacterManager.CreateObject({.kind = 1, .x = x, .y = y});
+        return o ? *o : Add(x, y);
+    }
+
     // Asks the grid under test and checks its answer against the full scan.
     virtual void ExpectQueryCoversScan(float top, float bottom, float left, float right) = 0;
 

@@ -21,21 +21,14 @@ class ObjectGridTest : public GridFixture
 protected:
     ObjectGridTest() { m_Random.seed(20261216u); }
 
-    // Objects of assorted sizes over a 1280 x 960 field, half through the factory (which files
-    // them as they come) and half pushed into the list by hand.
+    // Objects of assorted sizes scattered over the field.
     void Scatter(int count)
     {
         for (int i = 0; i < count; ++i) {
-            const float x = Uniform(0.0f, 1280.0f);
-            const float y = Uniform(0.0f, 960.0f);
-            cEnemyObjectBase* o = nullptr;
-            if (Below(2) == 0)
-                o = g_CharacterManager.CreateObject({.kind = 1, .x = x, .y = y});
-            if (!o)
-                o = &Add(x, y);
-            o->halfSizeX = Uniform(2.0f, 40.0f);
-            o->halfSizeY = Uniform(2.0f, 40.0f);
-            o->UpdateHitBox();
+            cEnemyObjectBase& o = ScatterOne();
+            o.halfSizeX = Uniform(2.0f, 40.0f);
+            o.halfSizeY = Uniform(2.0f, 40.0f);
+            o.UpdateHitBox();
         }
     }
 
