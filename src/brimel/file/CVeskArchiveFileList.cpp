@@ -5,6 +5,7 @@
 #include "brimel/text/Utf.hpp"
 #include "platform/Log.hpp"
 
+#include <cstdio>
 #include <cstring>
 
 namespace Brimel::File {
@@ -42,6 +43,9 @@ CVeskArchiveFileList::CVeskArchiveFileList(std::string archivePath, std::string 
     Direct::Handle file = Direct::Open(m_ArchivePath, 0, 0, 0, Direct::kMaxArchiveFileBytes);
     if (!file)
         return;
+    // Two reads, the header and then the whole table, each into its own buffer: a stream buffer
+    // would only be allocated to be copied out of.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     std::int64_t fileSize = -1;
     if (Direct::Seek(file, 0, SeekFromEnd) == 0)
         fileSize = Direct::Tell(file);
