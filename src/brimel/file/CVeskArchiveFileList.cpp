@@ -151,7 +151,7 @@ std::uint32_t CVeskArchiveFileList::GetOffset(int index) const
 
 int CVeskArchiveFileList::FindIndex(const std::string& name, bool fail) const
 {
-    if (fail || name.empty())
+    if (fail || name.empty() || m_Entries.empty())
         return -1;
     std::u16string query = Utf8ToUtf16(name);
     // Upper case in ASCII only: the stored names are ASCII, and no non-ASCII letter's upper
