@@ -1,8 +1,13 @@
 // Fuzzes the talk charas' picture tables: the input, split at its first NUL into a setting.xml
 // and an old_setting.xml, is served from memory and registered as a chara of a talk layer whose
-// image and font layers only record; then the chara is placed at every position and its picture
-// built, mirrored and not, on either side of the screen, for the faces at the edges of each
-// picture the table describes. Nothing may crash, read out of bounds or throw past the layer.
+// image and font layers only record; then the chara is placed on either side of the screen and
+// its picture built, mirrored and not, for the faces at the edges of each picture the table
+// describes. Nothing may crash, read out of bounds or throw past the layer.
+//
+// A position differs from the other on its side only in where the picture stands, and a side
+// changes a cut only for the old format's anchor, as mirroring does only for the new format's
+// face: so the chara is placed at one position of each side, and each face is cut on the left
+// as it stands and on the right mirrored, which takes every one of those ways.
 //
 // The chara is placed as a listener: a speaker's name plate is laid out from the display name
 // given here, never from the table, so it would cost a message layout per placing and find
@@ -21,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -118,6 +124,11 @@ constexpr int kRightInner = 2;
 
 const char kEmptyScript[] = "\xEF\xBB\xBF-- empty\n";
 
+// An input with nothing after its NUL, or with none, has an empty old table. The registry does
+// not serve an empty block, and asking the disk for the name instead cost every such input a
+// failed open; a lone NUL is what the table reader makes of an empty file.
+const char kEmptyTable[] = "";
+
 zimzimADV& Talk()
 {
     static zimzimADV* talk = [] {
@@ -143,7 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t split = input.find('\0');
     const std::string_view setting = input.substr(0, split);
-    const std::string_view old = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+    std::string_view old = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+    if (old.empty())
+        old = std::string_view(kEmptyTable, sizeof kEmptyTable);
     static const std::string settingName = "fuzz/setting.xml";
     static const std::string oldName = "fuzz/old_setting.xml";
     Brimel::File::RegisterMemoryFile(settingName, setting.data(), setting.size());
@@ -152,20 +165,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     talk.LoadCharaSetting(nullptr, "f", "fuzz", "F");
     if (const auto found = talk.CharaTable().find("f"); found != talk.CharaTable().end()) {
         const Faces faces = FacesToCut(found->second);
-        for (int position = 0; position < 4; ++position) {
+        for (const int position : {kLeftInner, kRightInner}) {
             try {
                 talk.inactive("f", position, 0);
             } catch (const std::runtime_error&) {
                 std::abort(); // a registered chara at a valid position is always placed
             }
-            // Positions 0 and 1 stand on the left, 2 and 3 on the right, and a picture is cut
-            // by the side it stands on: one of each side is enough.
-            if (position != kLeftInner && position != kRightInner)
-                continue;
-            for (const int face : faces) {
-                talk.BuildCharaDrawObject(position, CADVPoint(500, 977), false, face);
-                talk.BuildCharaDrawObject(position, CADVPoint(500, 977), true, face);
-            }
+            const bool mirror = position == kRightInner;
+            for (const int face : faces)
+                talk.BuildCharaDrawObject(position, CADVPoint(500, 977), mirror, face);
         }
         // Leaves the layer as the set-up's reset left it, without building that reset's window
         // again for every input: only the chara's own slot and picture were touched.

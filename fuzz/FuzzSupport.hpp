@@ -59,10 +59,15 @@ inline std::string Expand(const std::uint8_t* data, std::size_t size, std::size_
         const std::size_t unit = data[3];
         const std::size_t count = std::min<std::size_t>(data[1] | (std::size_t {data[2]} << 8), unit ? maxBytes / unit : 0);
         if (size >= 4 + unit && unit > 0) {
+            const std::size_t repeated = count * unit;
             std::string out;
-            out.reserve(count * unit + size);
-            for (std::size_t i = 0; i < count; ++i)
+            out.reserve(repeated + (size - 4 - unit));
+            // The repeats are copied in doubling blocks: a one-byte unit appended 65,535 times
+            // cost more than the run that reads it.
+            if (count > 0)
                 out.append(reinterpret_cast<const char*>(data + 4), unit);
+            while (out.size() < repeated)
+                out.append(out, 0, std::min(out.size(), repeated - out.size()));
             out.append(reinterpret_cast<const char*>(data + 4 + unit), size - 4 - unit);
             return out;
         }

@@ -26,6 +26,7 @@
 #include "scenes/KeyBindings.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -154,8 +155,14 @@ void CharaTableSeeds(SeedFolder& out, const fs::path& data)
     }
 }
 
+// Every demo stage, each map's chips cut to its top-left corner. The reader takes every chip the
+// same way and the placement looks at none, so a whole grid (two thirds of a small stage's
+// bytes, and most of a large one's) only made each run longer; the objects, every gimmick of
+// the demo stages, stay as they are.
 void StageSeeds(SeedFolder& out, const fs::path& data)
 {
+    constexpr std::int32_t kColumnsKept = 8;
+    constexpr std::int32_t kRowsKept = 6;
     for (const fs::path& file : FilesIn(data / "stages", ".stage")) {
         toolkit::StageDocument stage;
         std::string error;
@@ -163,10 +170,19 @@ void StageSeeds(SeedFolder& out, const fs::path& data)
             std::fprintf(stderr, "fuzz_seeds: %s\n", error.c_str());
             continue;
         }
-        const std::string bytes = toolkit::EncodeStageFile(stage);
-        // The small stages are enough to start from; the large ones would only slow each run.
-        if (bytes.size() <= 16 * 1024)
-            out.Put("fuzz_stage_file", file.stem().string(), bytes);
+        for (toolkit::StageMapSource& map : stage.maps) {
+            const std::int32_t columns = std::min(map.columns, kColumnsKept);
+            const std::int32_t rows = std::min(map.rows, kRowsKept);
+            std::vector<std::int32_t> chips;
+            for (std::int32_t row = 0; row < rows; ++row)
+                for (std::int32_t column = 0; column < columns; ++column)
+                    chips.push_back(map.chips[static_cast<std::size_t>(row) * static_cast<std::size_t>(map.columns)
+                                              + static_cast<std::size_t>(column)]);
+            map.columns = columns;
+            map.rows = rows;
+            map.chips = std::move(chips);
+        }
+        out.Put("fuzz_stage_file", file.stem().string(), toolkit::EncodeStageFile(stage));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "brimel/text/Utf.hpp"
 #include "platform/Log.hpp"
 
+#include <cstdio>
 #include <cstring>
 
 namespace Brimel::File {
@@ -42,6 +43,9 @@ CVeskArchiveFileList::CVeskArchiveFileList(std::string archivePath, std::string 
     Direct::Handle file = Direct::Open(m_ArchivePath, 0, 0, 0, Direct::kMaxArchiveFileBytes);
     if (!file)
         return;
+    // Two reads, the header and then the whole table, each into its own buffer: a stream buffer
+    // would only be allocated to be copied out of.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     std::int64_t fileSize = -1;
     if (Direct::Seek(file, 0, SeekFromEnd) == 0)
         fileSize = Direct::Tell(file);
@@ -147,7 +151,7 @@ std::uint32_t CVeskArchiveFileList::GetOffset(int index) const
 
 int CVeskArchiveFileList::FindIndex(const std::string& name, bool fail) const
 {
-    if (fail || name.empty())
+    if (fail || name.empty() || m_Entries.empty())
         return -1;
     std::u16string query = Utf8ToUtf16(name);
     // Upper case in ASCII only: the stored names are ASCII, and no non-ASCII letter's upper

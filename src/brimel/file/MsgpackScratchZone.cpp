@@ -9,13 +9,18 @@ namespace {
 // file's objects.
 thread_local std::unique_ptr<msgpack::zone> t_Spare;
 
+// The first chunk, the one a cleared zone keeps. The library's 8 KiB is outgrown by the objects
+// of even a small stage, so every decode took further chunks from the heap and gave them back
+// at the end; 64 KiB keeps a stage's objects in the chunk that stays.
+constexpr std::size_t kFirstChunkBytes = std::size_t {64} << 10;
+
 } // namespace
 
 MsgpackScratchZone::MsgpackScratchZone()
     : m_Zone(std::move(t_Spare))
 {
     if (!m_Zone)
-        m_Zone = std::make_unique<msgpack::zone>();
+        m_Zone = std::make_unique<msgpack::zone>(kFirstChunkBytes);
 }
 
 MsgpackScratchZone::~MsgpackScratchZone()
