@@ -156,9 +156,8 @@ void CharaTableSeeds(SeedFolder& out, const fs::path& data)
 }
 
 // Every demo stage, each map's chips cut to its top-left corner. The reader takes every chip the
-// same way and the placement looks at none, so a whole grid (two thirds of a small stage's
-// bytes, and most of a large one's) only made each run longer; the objects, every gimmick of
-// the demo stages, stay as they are.
+// same way and the placement looks at none, so a whole grid (about half of a stage's bytes) only
+// made each run longer; the objects, every gimmick of the demo stages, stay as they are.
 void StageSeeds(SeedFolder& out, const fs::path& data)
 {
     constexpr std::int32_t kColumnsKept = 8;
