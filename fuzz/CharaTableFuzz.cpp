@@ -124,9 +124,10 @@ constexpr int kRightInner = 2;
 
 const char kEmptyScript[] = "\xEF\xBB\xBF-- empty\n";
 
-// An input with nothing after its NUL, or with none, has an empty old table. The registry does
-// not serve an empty block, and asking the disk for the name instead cost every such input a
-// failed open; a lone NUL is what the table reader makes of an empty file.
+// An input with nothing after its NUL, or with none, has an empty old table, and one that starts
+// with its NUL an empty setting table. The registry does not serve an empty block, and asking the
+// disk for the name instead cost every such input a failed open; a lone NUL is what the table
+// reader makes of an empty file. (Only the empty input leaves the setting table missing.)
 const char kEmptyTable[] = "";
 
 zimzimADV& Talk()
@@ -153,7 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Served straight from the input, which outlives the run: the registry only points at it.
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t split = input.find('\0');
-    const std::string_view setting = input.substr(0, split);
+    std::string_view setting = input.substr(0, split);
+    if (setting.empty() && split != std::string_view::npos)
+        setting = std::string_view(kEmptyTable, sizeof kEmptyTable);
     std::string_view old = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
     if (old.empty())
         old = std::string_view(kEmptyTable, sizeof kEmptyTable);

@@ -38,7 +38,7 @@ namespace {
 namespace In = Brimel::Input;
 
 // One input in this many also goes through the save folder.
-constexpr std::uint32_t kFolderShare = 16;
+constexpr std::uint32_t kFolderShare = 32;
 
 // The save folder in memory where the machine has one: every save is flushed to the disk, which
 // on a real disk would hold each run for milliseconds.

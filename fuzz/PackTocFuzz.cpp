@@ -34,11 +34,11 @@ const Scratch& ScratchFile()
     return scratch;
 }
 
+// The bytes are written over the last input's, and the file is cut only when it was longer.
 bool WriteScratch(const std::uint8_t* data, std::size_t size)
 {
+    static std::size_t length = 0;
     const Scratch& s = ScratchFile();
-    if (::ftruncate(s.fd, 0) != 0)
-        return false;
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::pwrite(s.fd, data + done, size - done, static_cast<off_t>(done));
@@ -46,6 +46,9 @@ bool WriteScratch(const std::uint8_t* data, std::size_t size)
             return false;
         done += static_cast<std::size_t>(n);
     }
+    if (length > size && ::ftruncate(s.fd, static_cast<off_t>(size)) != 0)
+        return false;
+    length = size;
     return true;
 }
 

@@ -45,7 +45,11 @@ if ! cmake --build "$build" --target fuzz_seeds "${targets[@]}" >"$build/logs/bu
 fi
 
 mkdir -p "$build/artifacts" "$build/logs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# A quarantine of 64 MB, the size ClusterFuzz's tooling sets for its fuzzing runs (the
+# default is 256 MB): an input frees a few kilobytes, so it still holds what thousands of inputs
+# freed, and in a run of seconds the default kept every allocation on a page never touched
+# before, whose fault cost more than many of the targets' own work.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Small valid inputs of each format, read beside each target's own corpus (never written to).

@@ -35,12 +35,11 @@ RegularFileReader::eResult RegularFileReader::Open(const std::string& path, std:
                                                    std::uint64_t& size, std::string& reason)
 {
     const eResult result = OpenDescriptor(path, maxBytes, fd, size, reason);
-    if (result == eResult::Ok) {
-        // A regular file never blocks a read, but the flag would stay with the descriptor.
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags >= 0)
-            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
+    // A regular file never blocks a read, but the flag would stay with the descriptor. Of the
+    // status flags F_SETFL sets, the open gave it O_NONBLOCK alone, so setting none clears just
+    // that (the access mode and the open-time flags are not F_SETFL's to change).
+    if (result == eResult::Ok)
+        ::fcntl(fd, F_SETFL, 0);
     return result;
 }
 

@@ -40,21 +40,18 @@ CVeskArchiveFileList::CVeskArchiveFileList(std::string archivePath, std::string 
     : m_ArchivePath(std::move(archivePath))
     , m_FolderPath(std::move(folderPath))
 {
-    Direct::Handle file = Direct::Open(m_ArchivePath, 0, 0, 0, Direct::kMaxArchiveFileBytes);
+    std::uint64_t fileSize = 0;
+    Direct::Handle file = Direct::Open(m_ArchivePath, 0, 0, 0, Direct::kMaxArchiveFileBytes, &fileSize);
     if (!file)
         return;
-    // Two reads, the header and then the whole table, each into its own buffer: a stream buffer
-    // would only be allocated to be copied out of.
+    // Two reads from the start, the header and then the whole table, each into its own buffer:
+    // a stream buffer would only be allocated to be copied out of.
     std::setvbuf(file, nullptr, _IONBF, 0);
-    std::int64_t fileSize = -1;
-    if (Direct::Seek(file, 0, SeekFromEnd) == 0)
-        fileSize = Direct::Tell(file);
     std::uint8_t header[kPackHeaderSize] {};
-    const bool haveHeader = fileSize >= 0 && Direct::Seek(file, 0, SeekFromStart) == 0
-        && Direct::Read(header, sizeof(header), 1, file) == 1;
+    const bool haveHeader = Direct::Read(header, sizeof(header), 1, file) == 1;
     // The table's size is checked against the file before anything is allocated from the count.
     bool logged = false;
-    if (haveHeader && ParseTable(header, sizeof(header), static_cast<std::uint64_t>(fileSize), m_Entries)) {
+    if (haveHeader && ParseTable(header, sizeof(header), fileSize, m_Entries)) {
         const std::size_t count = m_Entries.size();
         std::vector<std::uint8_t> table(count * kPackEntrySize);
         if (count == 0 || Direct::Read(table.data(), kPackEntrySize, count, file) == count) {
@@ -66,7 +63,7 @@ CVeskArchiveFileList::CVeskArchiveFileList(std::string archivePath, std::string 
             }
             // Readers trust an entry's window (a whole-file read allocates its size up front), so
             // a window outside the file is refused here, once, for the whole archive.
-            const int outside = FindEntryOutside(m_Entries, static_cast<std::uint64_t>(fileSize));
+            const int outside = FindEntryOutside(m_Entries, fileSize);
             if (outside < 0) {
                 m_Valid = true;
             } else {

@@ -47,7 +47,7 @@ void LogRefusal(const std::string& path, const std::string& reason)
 
 } // namespace
 
-Handle Open(const std::string& path, int, int, int, std::uint64_t maxBytes)
+Handle Open(const std::string& path, int, int, int, std::uint64_t maxBytes, std::uint64_t* sizeOut)
 {
     if (path.empty())
         return nullptr;
@@ -66,8 +66,12 @@ Handle Open(const std::string& path, int, int, int, std::uint64_t maxBytes)
         return nullptr;
     }
     std::FILE* f = ::fdopen(fd, "rb");
-    if (!f)
+    if (!f) {
         ::close(fd);
+        return nullptr;
+    }
+    if (sizeOut)
+        *sizeOut = size;
     return f;
 }
 

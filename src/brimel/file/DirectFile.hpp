@@ -21,9 +21,10 @@ constexpr std::uint64_t kMaxArchiveFileBytes = 2 * 0xFFFFFFFFull;
 // headless backend may keep virtual). The three flags are accepted for the callers' sake and
 // do not change how plain files are read. Only a regular file of at most maxBytes opens, and
 // the open never waits (a FIFO in a data file's place would wait for a writer); a file that
-// is there but refused is logged with its reason, once per path.
+// is there but refused is logged with its reason, once per path. When size is given, it is set
+// to the file's size as the open found it.
 Handle Open(const std::string& path, int useCache, int blockRead, int async,
-            std::uint64_t maxBytes = kMaxDataFileBytes);
+            std::uint64_t maxBytes = kMaxDataFileBytes, std::uint64_t* size = nullptr);
 // Elements read.
 std::size_t Read(void* buffer, std::size_t elementSize, std::size_t count, Handle file);
 // 0 on success.

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
+#include <utility>
+#include <vector>
 
 namespace Brimel {
 namespace {
@@ -69,6 +72,55 @@ private:
     iconv_t m_Handle;
 };
 
+// Setting up a conversion (iconv_open) cost several times what converting a line does, so each
+// thread keeps the descriptors it opens, one for each pair of encodings, and hands one out in its
+// initial state. A pair that would not open is asked again next time.
+class IconvCache
+{
+public:
+    IconvCache() = default;
+    IconvCache(const IconvCache&) = delete;
+    IconvCache& operator=(const IconvCache&) = delete;
+    ~IconvCache()
+    {
+        for (const Entry& entry : m_Entries)
+            iconv_close(entry.handle);
+    }
+
+    // The descriptor for the pair, or (iconv_t)-1. Valid until the thread ends; not for two
+    // conversions at once.
+    iconv_t Get(const char* to, const char* from)
+    {
+        for (const Entry& entry : m_Entries) {
+            if (std::strcmp(entry.to, to) == 0 && std::strcmp(entry.from, from) == 0) {
+                iconv(entry.handle, nullptr, nullptr, nullptr, nullptr);
+                return entry.handle;
+            }
+        }
+        const iconv_t handle = iconv_open(to, from);
+        if (handle != kNoHandle)
+            m_Entries.push_back({to, from, handle});
+        return handle;
+    }
+
+    static inline const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
+
+private:
+    struct Entry
+    {
+        const char* to; // the names are string literals of this file
+        const char* from;
+        iconv_t handle;
+    };
+    std::vector<Entry> m_Entries;
+};
+
+IconvCache& ThreadIconvCache()
+{
+    static thread_local IconvCache cache;
+    return cache;
+}
+
 // Runs one conversion into a growing buffer. Returns false on a hard error (anything but
 // invalid or cut-off input); on bad input it stops at the bad byte.
 bool ConvertChunk(iconv_t cd, const char*& in, std::size_t& inLeft, std::string& out, int& stopReason)
@@ -92,7 +144,7 @@ bool ConvertChunk(iconv_t cd, const char*& in, std::size_t& inLeft, std::string&
     }
 }
 
-std::string Replacement(const char* to)
+std::string MakeReplacement(const char* to)
 {
     for (const char* candidate : {"\xEF\xBF\xBD", "?"}) {
         IconvHandle cd(to, "UTF-8");
@@ -106,6 +158,20 @@ std::string Replacement(const char* to)
             return out;
     }
     return {};
+}
+
+// What stands for an invalid byte in the target encoding, made once per thread and encoding
+// (none, tried again next time, where the encoding has neither U+FFFD nor '?').
+std::string Replacement(const char* to)
+{
+    static thread_local std::vector<std::pair<const char*, std::string>> made;
+    for (const auto& [name, replacement] : made)
+        if (std::strcmp(name, to) == 0)
+            return replacement;
+    std::string replacement = MakeReplacement(to);
+    if (!replacement.empty())
+        made.emplace_back(to, replacement);
+    return replacement;
 }
 
 } // namespace
@@ -135,11 +201,9 @@ std::string ConvertStringCharCodeFormat(int sourceCodePage, std::string_view tex
     const char* to = IconvName(targetCodePage);
     if (!from || !to || text.empty())
         return {};
-    IconvHandle cd(to, from);
-    if (!cd.Valid())
+    const iconv_t cd = ThreadIconvCache().Get(to, from);
+    if (cd == IconvCache::kNoHandle)
         return {};
-    std::string replacement;
-    bool haveReplacement = false;
 
     std::string out;
     out.reserve(text.size() * 2);
@@ -147,25 +211,21 @@ std::string ConvertStringCharCodeFormat(int sourceCodePage, std::string_view tex
     std::size_t inLeft = text.size();
     while (inLeft > 0) {
         int stop = 0;
-        if (!ConvertChunk(cd.Get(), in, inLeft, out, stop))
+        if (!ConvertChunk(cd, in, inLeft, out, stop))
             return {};
         if (stop == 0)
             break;
         // An invalid or cut-off byte: one replacement for it, then go on after it.
-        if (!haveReplacement) {
-            replacement = Replacement(to);
-            haveReplacement = true;
-        }
-        out += replacement;
+        out += Replacement(to);
         ++in;
         --inLeft;
-        iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     // Flush any shift state of the target encoding.
     const char* none = nullptr;
     std::size_t zero = 0;
     int stop = 0;
-    ConvertChunk(cd.Get(), none, zero, out, stop);
+    ConvertChunk(cd, none, zero, out, stop);
     return out;
 }
 

@@ -3,6 +3,12 @@
 #include "brimel/text/CodePage.hpp"
 #include "brimel/text/Utf.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,6 +145,39 @@ TEST_F(CodePageTest, CodePage932ToWideString)
         EXPECT_EQ(ConvertToWideString(c.bytes), c.expected) << c.what;
     EXPECT_EQ(Cp932ToUtf16("\x82\xA0\x5C"), u"\x3042\\");
     EXPECT_EQ(Cp932ToUtf8("\x82\xA0"), "\xE3\x81\x82");
+}
+
+// Conversions reuse what earlier ones set up: a cut-off or invalid text, or another pair of
+// encodings, in between must change nothing, on this thread or another.
+TEST_F(CodePageTest, EachConversionStartsAfresh)
+{
+    SetCodePageSelectors(2, 6);
+    const std::string texts[] = {"a\x82", "\x82\xA0", "a\xFF" "b", "\xB1\x87\x40", "", "\x82", "A\x93\xFA\x96\x7B"};
+    const auto convertAll = [&texts](bool reversed) {
+        std::vector<std::string> results;
+        for (std::size_t k = 0; k < std::size(texts); ++k) {
+            const std::string& text = texts[reversed ? std::size(texts) - 1 - k : k];
+            const std::u16string wide = ConvertToWideString(text);
+            results.push_back(std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2) + "|"
+                              + Cp932ToUtf8(text) + "|"
+                              + ConvertStringCharCodeFormat(kCodePageShiftJis, text, kCodePageUtf16Le));
+            // Leave every descriptor in the middle of something.
+            Cp932ToUtf8("\x82");
+            ConvertStringCharCodeFormat(kCodePageUtf16Le, "\x42", kCodePageShiftJis);
+        }
+        if (reversed)
+            std::reverse(results.begin(), results.end());
+        return results;
+    };
+    const std::vector<std::string> first = convertAll(false);
+    EXPECT_EQ(first[0].substr(0, 4), std::string("a\0\xFD\xFF", 4));
+    EXPECT_EQ(convertAll(true), first);
+    std::vector<std::string> elsewhere;
+    std::thread([&] {
+        SetCodePageSelectors(2, 6);
+        elsewhere = convertAll(true);
+    }).join();
+    EXPECT_EQ(elsewhere, first);
 }
 
 TEST_F(CodePageTest, LongTextsNeedNoFixedBuffer)
