@@ -15,6 +15,8 @@
 #   FUZZ_CPU        the processor to run on (default 0)
 #   FUZZ_CORPUS     folder with one sub-folder of inputs per target to start from (default: the
 #                   seed corpus, <build>/seeds)
+#   FUZZ_YARDSTICK  the do-nothing binary (default <build>/bin/fuzz_nothing): another build's, to
+#                   hold the yardstick still while the targets' instrumentation changes
 #   arguments       names of the targets (default: every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,8 +38,8 @@ trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-yardstick="$build/bin/fuzz_nothing"
-if [ "$yardstick_seconds" != 0 ] && [ ! -x "$yardstick" ] && [ -f "$build/build.ninja" ]; then
+yardstick="${FUZZ_YARDSTICK:-$build/bin/fuzz_nothing}"
+if [ "$yardstick_seconds" != 0 ] && [ -z "${FUZZ_YARDSTICK:-}" ] && [ ! -x "$yardstick" ] && [ -f "$build/build.ninja" ]; then
   cmake --build "$build" --target fuzz_nothing >/dev/null
 fi
 [ -x "$yardstick" ] || yardstick_seconds=0

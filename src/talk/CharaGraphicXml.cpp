@@ -44,10 +44,25 @@ int NextFaceCounter(int first, int count)
     return static_cast<int>(next);
 }
 
+// Whether the text starts with the prefix: compared a character at a time, so that a shorter
+// text stops the test at its terminating NUL without reading past it.
+bool StartsWith(const char* text, const char* prefix)
+{
+    for (; *prefix; ++text, ++prefix)
+        if (*text != *prefix)
+            return false;
+    return true;
+}
+
+// Past the first occurrence of the end mark, or at the terminating NUL when there is none. The
+// candidates are found with strchr: strstr through the address sanitizer measured the whole rest
+// of the text at every call, and a table has a closing tag on every line.
 const char* SkipPast(const char* p, const char* end)
 {
-    const char* found = std::strstr(p, end);
-    return found ? found + std::strlen(end) : p + std::strlen(p);
+    for (const char* candidate = p; (candidate = std::strchr(candidate, *end)); ++candidate)
+        if (StartsWith(candidate, end))
+            return candidate + std::strlen(end);
+    return p + std::strlen(p);
 }
 
 } // namespace
@@ -76,14 +91,11 @@ int XmlNestingDepth(const char* p)
 {
     int depth = 0;
     int deepest = 0;
-    while (*p) {
-        if (*p != '<') {
-            ++p;
-            continue;
-        }
-        if (std::strncmp(p, "<!--", 4) == 0) {
+    // From mark to mark with the C library's searches, not a character at a time.
+    while ((p = std::strchr(p, '<'))) {
+        if (StartsWith(p, "<!--")) {
             p = SkipPast(p + 4, "-->");
-        } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
+        } else if (StartsWith(p, "<![CDATA[")) {
             p = SkipPast(p + 9, "]]>");
         } else if (p[1] == '?') {
             p = SkipPast(p + 2, "?>");
@@ -94,18 +106,20 @@ int XmlNestingDepth(const char* p)
             p = SkipPast(p + 2, ">");
         } else {
             // An element: skip to its '>' outside quoted values; "/>" closes it again.
-            ++p;
-            char quote = 0;
-            char last = 0;
-            while (*p && (quote || *p != '>')) {
-                if (quote) {
-                    if (*p == quote)
-                        quote = 0;
-                } else if (*p == '"' || *p == '\'') {
-                    quote = *p;
+            const char* const start = ++p;
+            const char* end = nullptr;
+            for (const char* q = start; (q = std::strpbrk(q, "\"'>"));) {
+                if (*q == '>') {
+                    end = q;
+                    break;
                 }
-                last = *p++;
+                q = std::strchr(q + 1, *q); // the closing quote
+                if (!q)
+                    break;
+                ++q;
             }
+            p = end ? end : start + std::strlen(start);
+            const char last = p > start ? p[-1] : 0;
             if (last != '/')
                 deepest = std::max(deepest, ++depth);
             if (*p)

@@ -318,7 +318,31 @@ TEST_F(CharaPortraitTest, BrokenPictureTables)
     EXPECT_EQ(ReadTableInt("q"), 0);
     EXPECT_EQ(ReadTableInt("99999999999"), 2147483647);
     EXPECT_EQ(ReadTableInt("-99999999999"), -2147483647 - 1);
-    EXPECT_EQ(XmlNestingDepth("<a x='>'><b/><!-- <c> --><d></d></a>"), 2);
+    // Marks cut off at the end of the text, and quotes and comments that hide what looks like
+    // markup.
+    const struct
+    {
+        const char* xml;
+        int depth;
+    } depths[] = {
+        {"<a x='>'><b/><!-- <c> --><d></d></a>", 2},
+        {"", 0},
+        {"<", 1},
+        {"<a", 1},
+        {"<a/", 0},
+        {"<!", 0},
+        {"<!-", 0},
+        {"<!--<a><b>", 0},
+        {"<![CDATA[<a>]]><b>", 1},
+        {"<![CDA<a>", 0},
+        {"<?xml <a>?><b><c>", 2},
+        {"<a title=\"x/\"/><b x='>\"'><c", 2},
+        {"<a x='<b><c>", 1},
+        {"<a></a><b></b><c></c>", 1},
+        {"</a></b><a><b>", 0},
+    };
+    for (const auto& row : depths)
+        EXPECT_EQ(XmlNestingDepth(row.xml), row.depth) << row.xml;
 }
 
 } // namespace
