@@ -243,8 +243,9 @@ struct HudSheet
 
 // Each cell is sized as the stage scene places it: 274's frame and backgrounds cover the view,
 // its look and replay marks are centred on it, its panel fills the right 160 x 480; 270's dots are
-// 3 px (one 32-px map cell at the minimap's 3/32), its view marker 45 px (480 x 3/32); 303's
-// cursor is one 55-px row high.
+// 3 px (one 32-px map cell at the minimap's 3/32), its view marker 45 px (480 x 3/32); 317's bars
+// are 30 px, so that the last of a row's twelve, 40 px apart from x 10, ends at the view's right
+// edge; 303's cursor is one 55-px row high.
 const std::vector<HudSheet>& HudSheets()
 {
     static const std::vector<HudSheet> sheets {
@@ -254,7 +255,7 @@ const std::vector<HudSheet>& HudSheets()
          &PaintStageHud},
         {327, std::vector<std::array<int, 2>>(10, {16, 24}), &PaintHudDigit},
         {270, {{3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}, {45, 45}, {3, 3}}, &PaintMinimapMark},
-        {317, {{420, 150}, {36, 6}}, &PaintResult},
+        {317, {{420, 150}, {30, 6}}, &PaintResult},
         {303, {{240, 330}, {208, 48}}, &PaintPause},
         {271, {{320, 100}, {200, 24}, {48, 48}, {200, 24}}, &PaintPopup},
     };
