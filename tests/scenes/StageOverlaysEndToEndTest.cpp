@@ -106,4 +106,23 @@ TEST_F(StageOverlaysEndToEndTest, ResultBarsStayInsideTheView)
     EXPECT_EQ(most, 25) << "the title and every bar of both rows";
 }
 
+// 1-2 is the right half of a map twice the view's width, so the whole map lies left of the view
+// marker; 3-5's map is the widest of the demo (1280 px) and runs past the window's right side;
+// 1-3, a one-view map after both, keeps the shift the wider maps left.
+TEST_F(StageOverlaysEndToEndTest, MinimapStaysInsideItsWindow)
+{
+    const ScreenBox& w = kMinimapWindow;
+    const Area window {static_cast<float>(w.x), static_cast<float>(w.y), static_cast<float>(w.x + w.width),
+                       static_cast<float>(w.y + w.height)};
+    for (const auto& [world, stage] : {std::pair {1, 2}, std::pair {3, 5}, std::pair {1, 3}}) {
+        const std::string name = std::to_string(world) + "-" + std::to_string(stage);
+        int frame = 0;
+        int fewest = 1 << 30;
+        PlayRoute(world, stage, [&] {
+            fewest = std::min(fewest, ExpectInside(270, window, name + " frame " + std::to_string(frame++)));
+        });
+        EXPECT_GT(fewest, 3) << name << ": the map, the view marker and the heroine at least";
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "datagen/ArtCanvas.hpp"
 #include "datagen/Generator.hpp"
 
+#include "brimel/sprite/SpriteSlotManifest.hpp"
 #include "common/PngWriter.hpp"
 
 #include <algorithm>
@@ -127,8 +128,11 @@ void PaintStageHud(ArtCanvas& c, const CellBox& b, int cell)
         c.Fill(b.x + 36, b.y + 132, 86, 34, 0xFF080A18u);
         Label(c, b.x + 70, b.y + 140, "/", 2, kInk);
         Label(c, b.x + 10, b.y + 272, "MAP", 2, kGold, kShadow);
-        c.Fill(b.x + 12, b.y + 292, 140, 150, 0xFF060810u);
-        c.Outline(b.x + 12, b.y + 292, 140, 150, 1, 0xFF4A4A7Au);
+        // The minimap's window, given on the screen, where the stage draws this panel at x 480.
+        const ScreenBox& window = kMinimapWindow;
+        const int left = b.x + window.x - 480;
+        c.Fill(left, b.y + window.y, window.width, window.height, 0xFF060810u);
+        c.Outline(left, b.y + window.y, window.width, window.height, 1, 0xFF4A4A7Au);
         break;
     }
     case 9: // replay mark, centred on the view

@@ -44,6 +44,19 @@ inline constexpr std::array<SpriteCellSize, 4> kLockBlockStatueCells {{{32, 32},
 // so only the half of each end away from the middle is painted.
 inline constexpr std::array<SpriteCellSize, 4> kTalkPanelCells {{{30, 240}, {1, 240}, {30, 240}, {32, 80}}};
 
+// A box on the 640 x 480 logical screen: its top-left corner and size.
+struct ScreenBox
+{
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// The minimap's window on the stage HUD's right panel (sheet 274, cell 2, drawn at x 480): the
+// generator frames it, the stage scene cuts the minimap to it.
+inline constexpr ScreenBox kMinimapWindow {484, 292, 148, 150};
+
 inline constexpr std::array<SpriteCellSize, 5> kStageSelectBoardCells {{{640, 540}, {58, 58}, {30, 30}, {34, 34}, {640, 540}}};
 
 struct SpriteSlotRow
