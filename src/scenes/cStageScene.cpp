@@ -51,8 +51,9 @@ constexpr int kMinimapSheet = 270;
 constexpr int kResultSheet = 317;
 constexpr int kPauseSheet = 303;
 constexpr int kPopupSheet = 271;
-// Cells of the pop-up sheet besides the panel (0) and the achievement mark (2).
+// Cells of the pop-up sheet besides the panel (0): the words of each notice.
 constexpr int kPopupSavedCell = 1;
+constexpr int kPopupAchievementCell = 2;
 constexpr int kPopupNotSavedCell = 3;
 constexpr int kMapChipSheet = 8;
 
@@ -1263,34 +1264,51 @@ void cStageScene::DrawResult()
 
 void cStageScene::RaisePopup(std::int32_t popupIndex)
 {
-    Popup = StagePopup {.shown = true, .x = kPopupX, .y = kPopupHiddenY, .speed = 16.0f, .index = popupIndex,
+    Popup = StagePopup {.shown = true, .x = 0.0f, .y = kPopupHiddenY, .speed = 16.0f, .index = popupIndex,
                         .frames = 0, .alpha = 10};
 }
 
 void cStageScene::DrawSidePanel()
 {
+    if (State == StageSceneState::Play || State == StageSceneState::Miss || State == StageSceneState::Goal)
+        DrawPopup(kViewRight);
+}
+
+void cStageScene::DrawPopup(float areaRight)
+{
     StagePopup& p = Popup;
-    if (!p.shown
-        || !(State == StageSceneState::Play || State == StageSceneState::Miss || State == StageSceneState::Goal))
+    if (!p.shown)
         return;
+    int panelWidth = 0;
+    int panelHeight = 0;
+    GetSpriteCellSize(kPopupSheet, panelWidth, panelHeight, 0);
     ++p.frames;
-    p.x = kPopupX;
+    p.x = areaRight - static_cast<float>(panelWidth) - kPopupMargin;
     if (p.frames <= 100) {
         p.alpha = std::min(255, p.alpha + 10);
-        p.y = std::max(kPopupRestY, p.y - 5.0f);
+        p.y = std::max(kPopupHiddenY - static_cast<float>(panelHeight) - kPopupMargin, p.y - 5.0f);
     }
     const std::uint32_t colour = AlphaNeutral(p.alpha);
-    DrawCell({.slot = kPopupSheet, .cell = 0, .x = p.x, .y = p.y, .priority = kPopupPriority, .colour = colour,
-              .centred = false});
+    // The area's lower edge cuts each cell while the pop-up rises out of it and sinks back.
+    const auto cell = [&](int index, float dx, float dy) {
+        int w = 0;
+        int h = 0;
+        if (!GetSpriteCellSize(kPopupSheet, w, h, index) || h <= 0)
+            return;
+        const float top = p.y + dy;
+        const float shown = kPopupHiddenY - top;
+        if (shown <= 0.0f)
+            return;
+        DrawCell({.slot = kPopupSheet, .cell = index, .x = p.x + dx, .y = top, .priority = kPopupPriority,
+                  .colour = colour, .centred = false, .endY = std::min(1.0f, shown / static_cast<float>(h))});
+    };
+    cell(0, 0.0f, 0.0f);
     if (p.index < kSaveNoticePopup)
-        DrawCell({.slot = kPopupSheet, .cell = 2, .x = p.x + 130.0f, .y = p.y + 30.0f, .priority = kPopupPriority,
-                  .colour = colour, .centred = false});
+        cell(kPopupAchievementCell, 130.0f, 30.0f);
     else if (p.index == kSaveNoticePopup)
-        DrawCell({.slot = kPopupSheet, .cell = kPopupSavedCell, .x = p.x + 90.0f, .y = p.y + 50.0f,
-                  .priority = kPopupPriority, .colour = colour, .centred = false});
+        cell(kPopupSavedCell, 90.0f, 50.0f);
     else if (p.index == kSaveFailedPopup)
-        DrawCell({.slot = kPopupSheet, .cell = kPopupNotSavedCell, .x = p.x + 90.0f, .y = p.y + 50.0f,
-                  .priority = kPopupPriority, .colour = colour, .centred = false});
+        cell(kPopupNotSavedCell, 90.0f, 50.0f);
     if (p.frames >= 340) {
         p.y = std::min(kPopupHiddenY, p.y + 5.0f);
         p.alpha -= 5;

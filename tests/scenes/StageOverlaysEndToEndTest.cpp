@@ -10,7 +10,9 @@
 #include "support/DemoRoutes.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,43 @@ struct Area
 };
 
 constexpr Area kView {0.0f, 0.0f, 480.0f, 480.0f};
+constexpr Area kScreen {0.0f, 0.0f, 640.0f, 480.0f};
+
+// The most separate marks that one row of `area` crosses in a picture: runs of pixels that stand
+// out from the area's commonest colour. A line of words crosses one a letter stroke; a shape, a
+// frame or an empty panel one or two.
+int MostMarksInARow(const platform::Bitmap& picture, const Area& area)
+{
+    const int x0 = static_cast<int>(area.left);
+    const int x1 = static_cast<int>(area.right);
+    const int y0 = static_cast<int>(area.top);
+    const int y1 = static_cast<int>(area.bottom);
+    std::map<std::uint32_t, int> counts;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            ++counts[picture.At(x, y) & 0xFFFFFFu];
+    const std::uint32_t ground =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    const auto standsOut = [ground](std::uint32_t c) {
+        int d = 0;
+        for (const int shift : {0, 8, 16})
+            d += std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((ground >> shift) & 0xFF));
+        return d > 120;
+    };
+    int most = 0;
+    for (int y = y0; y < y1; ++y) {
+        int marks = 0;
+        bool inMark = false;
+        for (int x = x0; x < x1; ++x) {
+            const bool out = standsOut(picture.At(x, y) & 0xFFFFFFu);
+            marks += out && !inMark ? 1 : 0;
+            inMark = out;
+        }
+        most = std::max(most, marks);
+    }
+    return most;
+}
 
 std::string Describe(const Area& a)
 {
@@ -122,6 +161,44 @@ TEST_F(StageOverlaysEndToEndTest, MinimapStaysInsideItsWindow)
             fewest = std::min(fewest, ExpectInside(270, window, name + " frame " + std::to_string(frame++)));
         });
         EXPECT_GT(fewest, 3) << name << ": the map, the view marker and the heroine at least";
+    }
+}
+
+// Each kind of pop-up, raised in 1-1 in play: every frame of its rise out of the view's lower
+// edge, its rest in the view's lower right corner and its fall back lies inside the view, clear
+// of the HUD panel; at rest it shows a line of words.
+TEST_F(StageOverlaysEndToEndTest, PopupStaysInsideTheViewAndShowsItsWords)
+{
+    ASSERT_TRUE(StartGame());
+    OpenStage(1, 1);
+    ASSERT_TRUE(FramesUntilReady());
+    struct Case
+    {
+        std::int32_t index;
+        const char* picture;
+    };
+    for (const Case& c : {Case {2, "stage_popup_achievement.png"}, Case {cStageScene::kSaveNoticePopup, "stage_popup_saved.png"},
+                          Case {cStageScene::kSaveFailedPopup, "stage_popup_not_saved.png"}}) {
+        SCOPED_TRACE(c.picture);
+        g_StageScene.RaisePopup(c.index);
+        int framesDrawn = 0;
+        for (int frame = 1; frame <= 400 && g_StageScene.Popup.shown; ++frame) {
+            if (frame == 120) {
+                const platform::Bitmap picture = PictureFrame(c.picture);
+                const StagePopup& p = g_StageScene.Popup;
+                const std::vector<Area> panel = QuadsOf(271);
+                ASSERT_FALSE(panel.empty());
+                EXPECT_GE(MostMarksInARow(picture, {p.x + 4.0f, p.y + 4.0f, panel[0].right - 4.0f, panel[0].bottom - 4.0f}), 5)
+                    << "no line of words on the pop-up";
+            } else {
+                Frame();
+            }
+            framesDrawn += ExpectInside(271, kView, "frame " + std::to_string(frame)) > 0 ? 1 : 0;
+        }
+        EXPECT_FALSE(g_StageScene.Popup.shown);
+        // Shown from its first frame until it has sunk below the view's edge (its fade runs on
+        // for some 30 frames after that).
+        EXPECT_GE(framesDrawn, 355);
     }
 }
 

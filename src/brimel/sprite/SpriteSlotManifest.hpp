@@ -165,7 +165,7 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {326, SpriteDefFile::System, 16, 19, 320, 80, SpriteArtStyle::Frame, "records screen"},
     {317, SpriteDefFile::System, 17, 2, 200, 40, SpriteArtStyle::Frame, "result banner"},
     {327, SpriteDefFile::System, 18, 10, 16, 24, SpriteArtStyle::Sprite, "HUD digits"},
-    {271, SpriteDefFile::System, 19, 4, 320, 80, SpriteArtStyle::Frame, "pop-up"},
+    {271, SpriteDefFile::System, 19, 4, 270, 88, SpriteArtStyle::Frame, "pop-up: panel, the notices' words"},
     {264, SpriteDefFile::System, 20, 4, 320, 64, SpriteArtStyle::Frame, "slot-screen top"},
     // img/title.bin
     {331, SpriteDefFile::Title, 0, 1, 640, 480, SpriteArtStyle::Opaque, "title picture with the menu labels"},
