@@ -5,8 +5,11 @@
 // their recorded routes.
 #include "TitleTestFixture.hpp"
 
+#include "brimel/input/KeyCode.hpp"
 #include "brimel/sprite/SpriteSlotManifest.hpp"
+#include "gamerun/LoadingWait.hpp"
 #include "platform/IGraphics.hpp"
+#include "platform/SafeFileWriter.hpp"
 #include "support/DemoRoutes.hpp"
 
 #include <algorithm>
@@ -200,6 +203,35 @@ TEST_F(StageOverlaysEndToEndTest, PopupStaysInsideTheViewAndShowsItsWords)
         // for some 30 frames after that).
         EXPECT_GE(framesDrawn, 355);
     }
+}
+
+// A clear whose save fails: the notice comes up on the board the game has gone back to, inside
+// the screen, runs its course there and is gone.
+TEST_F(StageOverlaysEndToEndTest, FailedSaveAtAClearShowsOnTheBoard)
+{
+    using platform::SafeFileWriter;
+    PlayRoute(1, 1, [] {});
+    SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::HalfWay, SafeFileWriter::eInjection::UntilDisarmed);
+    Frames(10);
+    Frame({Brimel::Input::KeyZ});
+    Frame({Brimel::Input::KeyZ});
+    for (int i = 0; i < 80 && g_GameScene != eGameScene::StageSelect; ++i)
+        Frame();
+    ASSERT_EQ(g_GameScene, eGameScene::StageSelect);
+    ASSERT_TRUE(gamerun::WaitForLoading([] { return g_StageSelectScene.ImageLoadList.IsAllLoaded(); }, [&] { Frame(); }));
+    EXPECT_EQ(g_StageScene.Popup.index, cStageScene::kSaveFailedPopup);
+    int framesWithWords = 0;
+    for (int frame = 0; frame < 450 && g_StageScene.Popup.shown; ++frame) {
+        Frame();
+        ExpectInside(271, kScreen, "board frame " + std::to_string(frame));
+        for (const DrawCommand& c : CommandsOf(271))
+            framesWithWords += c.cell == 3 ? 1 : 0;
+    }
+    SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::None);
+    EXPECT_FALSE(g_StageScene.Popup.shown) << "the notice ran its course on the board";
+    EXPECT_GE(framesWithWords, 300) << "\"NOT SAVED\" shown on the board";
+    Frame();
+    EXPECT_TRUE(QuadsOf(271).empty());
 }
 
 } // namespace
