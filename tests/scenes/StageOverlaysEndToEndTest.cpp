@@ -234,4 +234,41 @@ TEST_F(StageOverlaysEndToEndTest, FailedSaveAtAClearShowsOnTheBoard)
     EXPECT_TRUE(QuadsOf(271).empty());
 }
 
+// The tile shimmer sweeps over the map every 510 drawn frames, paused or not (the draw pass
+// runs it). In 1-1, paused so that nothing else moves, the open sky at the top of the view is
+// pictured before the sweep and at its height: the shimmer may only lighten it, never lay a
+// darker pattern over it.
+TEST_F(StageOverlaysEndToEndTest, TileShimmerOnlyLightensTheSky)
+{
+    ASSERT_TRUE(StartGame());
+    OpenStage(1, 1);
+    ASSERT_TRUE(FramesUntilReady());
+    Frame({testsupport::kPauseKey});
+    Frame({testsupport::kPauseKey});
+    ASSERT_EQ(g_StageScene.State, StageSceneState::Pause);
+    const auto frameWithTimer = [&](std::int32_t timer, const std::string& name) {
+        for (int i = 0; i < 600 && g_StageScene.TileFadeTimer != timer - 1; ++i)
+            Frame();
+        return PictureFrame(name);
+    };
+    const platform::Bitmap before = frameWithTimer(190, "stage_shimmer_before.png");
+    const platform::Bitmap during = frameWithTimer(262, "stage_shimmer.png");
+    EXPECT_EQ(g_StageScene.TileFadeAlpha[19][0], 80) << "the sweep has reached the view's right edge";
+    ASSERT_EQ(g_StageScene.State, StageSceneState::Pause);
+    // The sky over 1-1's platforms, right of the pause list.
+    int lightened = 0;
+    for (int y = 40; y < 240; ++y)
+        for (int x = 290; x < 440; ++x) {
+            const std::uint32_t a = before.At(x, y);
+            const std::uint32_t b = during.At(x, y);
+            for (const int shift : {0, 8, 16}) {
+                const int ca = static_cast<int>((a >> shift) & 0xFF);
+                const int cb = static_cast<int>((b >> shift) & 0xFF);
+                ASSERT_GE(cb, ca) << "the shimmer darkens (" << x << ", " << y << ")";
+                lightened += cb > ca ? 1 : 0;
+            }
+        }
+    EXPECT_GT(lightened, 150 * 200) << "the shimmer shows over the whole sky";
+}
+
 } // namespace
