@@ -1,0 +1,203 @@
+#!/usr/bin/python3
+"""Plays the game's own binary in a real window on the X display given by DISPLAY (Xvfb in CI),
+with keys sent by xdotool, to picture the stage's overlays where a player meets them:
+
+- a stage clear: 2-5, whose moon pieces all lie to the right, is cleared by holding right; the
+  result's gold bars run across the 480 x 480 view and stop at its right edge
+  (window_overlays_clear.png);
+- a stage start: the clear's unlock notice, raised as the result is left, rises into the next
+  stage's view (2-6) and rests in the view's lower right corner, clear of the HUD panel
+  (window_overlays_stage_start.png);
+- the stage-select board after a save that failed: the stage is left through the pause list
+  while save.dat cannot be replaced, and the board shows "NOT SAVED" (window_overlays_board.png).
+
+The game runs from a copy of its binary in a temporary folder (the data set linked in) with a
+save that has cleared 1-1 to 1-8 and stands on 2-5, so that world 2 is open.
+
+usage: stage_overlays_window.py <game binary>
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from title_to_stage import at, find_window, game_stderr, grab, key, sanitizer_reports, write_png  # noqa: E402
+
+from Xlib import display  # noqa: E402
+
+
+def save_on_world_2():
+    """save.dat as the game writes it, cut short: the version, then the first four members (the
+    slots' world and stage, play time, and the clear table, each array holding its leading
+    elements only): slot 0 stands on 2-5 and has cleared 1-1 to 1-8. The members left out keep
+    their starting values."""
+    version = bytes([0xCE, 0x01, 0x34, 0x8B, 0x31])
+    world = bytes([0x93, 2, 0, 0])
+    stage = bytes([0x93, 5, 0, 0])
+    seconds = bytes([0x93, 0, 0, 0])
+    # [slot 0: [world 0: [], world 1: [stage 0: 0, stages 1..8: 1]]]
+    clears = bytes([0x91, 0x92, 0x90, 0x99, 0] + [1] * 8)
+    return version + bytes([0x94]) + world + stage + seconds + clears
+
+
+def gold(p):
+    r, g, b = p
+    return r > 180 and g > 130 and b < 110
+
+
+def light(p):
+    return min(p) > 190
+
+
+def count(rows, fx0, fy0, fx1, fy1, test):
+    h = len(rows)
+    w = len(rows[0])
+    return sum(1 for y in range(int(fy0 * h), int(fy1 * h)) for x in range(int(fx0 * w), int(fx1 * w))
+               if test(rows[y][x]))
+
+
+def main():
+    game = os.path.abspath(sys.argv[1])
+    bin_folder = os.path.dirname(game)
+    shots = os.path.join(bin_folder, "screenshots")
+    os.makedirs(shots, exist_ok=True)
+    if not os.path.exists(os.path.join(bin_folder, "data.bin")) or \
+            not os.path.exists(os.path.join(bin_folder, "data-src", "stage", "2_5.dsm")):
+        print("SKIP: no generated data beside the game")
+        return 0
+
+    work = tempfile.mkdtemp(prefix="stage_overlays_")
+    shutil.copy2(game, os.path.join(work, "game"))
+    os.symlink(os.path.join(bin_folder, "data.bin"), os.path.join(work, "data.bin"))
+    save_folder = os.path.join(work, "save")
+    os.makedirs(save_folder)
+    save_dat = os.path.join(save_folder, "save.dat")
+    with open(save_dat, "wb") as f:
+        f.write(save_on_world_2())
+
+    env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+    err = game_stderr()
+    proc = subprocess.Popen([os.path.join(work, "game")], cwd="/", env=env, stderr=err)
+    d = display.Display()
+    failures = []
+    blocked = None
+    try:
+        w = find_window(d, time.time() + 30)
+        if w is None:
+            print("FAIL: no game window appeared")
+            return 1
+        wid = str(w.id)
+        subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=False, timeout=10)
+
+        def shot(name, what):
+            rows = grab(w)
+            write_png(os.path.join(shots, "window_overlays_%s.png" % name), rows)
+            print("%s: %s (%dx%d)" % (name, what, len(rows[0]), len(rows)))
+            return rows
+
+        def wait_for(test, seconds):
+            end = time.time() + seconds
+            while time.time() < end:
+                rows = grab(w)
+                if test(rows):
+                    return rows
+                time.sleep(0.2)
+            return None
+
+        def hud_shown(rows):
+            # The HUD panel's gold "WORLD" label at its top left.
+            return count(rows, 490 / 640, 14 / 480, 556 / 640, 32 / 480, gold) > 30
+
+        def bars_shown(rows):
+            # The result's upper row of bars: y 90 to 96, from x 10 across the view.
+            return count(rows, 0.0, 91 / 480, 0.75, 95 / 480, gold) > 200
+
+        def moon_shown(rows):
+            r, g, b = at(rows, 0.884, 0.129)  # the moon over the title's name
+            return r > 200 and g > 200 and b > 120
+
+        if wait_for(moon_shown, 30) is None:
+            failures.append("the title never showed")
+        time.sleep(1.0)
+        key(wid, "Return", 0.1)  # start: the board, its cursor on 2-5
+        time.sleep(2.5)
+        key(wid, "Return", 0.1)  # into 2-5
+        if wait_for(hud_shown, 30) is None:
+            failures.append("2-5 never showed its HUD")
+        time.sleep(1.0)
+
+        # Right held until the last moon piece is taken (about 3 s at full speed).
+        subprocess.run(["xdotool", "keydown", "--window", wid, "Right"], check=False)
+        clear = wait_for(bars_shown, 30)
+        subprocess.run(["xdotool", "keyup", "--window", wid, "Right"], check=False)
+        if clear is None:
+            failures.append("2-5 was not cleared, or its result shows no bars")
+        else:
+            time.sleep(1.0)  # every bar in
+            clear = shot("clear", "2-5 cleared: the result's bars across the view")
+            inside = count(clear, 0.0, 91 / 480, 0.75, 95 / 480, gold)
+            past = count(clear, 0.755, 91 / 480, 1.0, 95 / 480, gold)
+            print("  bars: %d gold pixels in the view's row, %d beyond its right edge" % (inside, past))
+            if past:
+                failures.append("the result's bars run past the view into the HUD panel")
+
+        key(wid, "Return", 0.1)  # leave the result: the unlock notice comes up; back to the board
+        time.sleep(2.5)
+        key(wid, "Return", 0.1)  # into 2-6
+        if wait_for(hud_shown, 30) is None:
+            failures.append("2-6 never showed its HUD")
+        time.sleep(1.5)  # the notice has risen and rests
+        start = shot("stage_start", "2-6 starting: the unlock notice in the view's lower right corner")
+        # The notice's panel is 270 x 88, 10 px inside the view's lower right corner: its emblem
+        # at (246, 438), its words from x 330; nothing of it right of x 480.
+        if count(start, 226 / 640, 425 / 480, 266 / 640, 451 / 480, gold) < 100:
+            failures.append("no notice emblem in the view's lower right corner")
+        if count(start, 330 / 640, 412 / 480, 460 / 640, 456 / 480, light) < 100:
+            failures.append("no words on the notice")
+
+        # A save that cannot replace save.dat (a folder stands in its place) on the way back to
+        # the board: pause, down to the stage-select row, decide.
+        os.replace(save_dat, save_dat + ".kept")
+        os.mkdir(save_dat)
+        blocked = save_dat
+        key(wid, "v", 0.1)
+        time.sleep(0.5)
+        key(wid, "Down", 0.1)
+        time.sleep(0.3)
+        key(wid, "Return", 0.1)
+        time.sleep(3.0)  # the wipe, the save that fails, the board and the notice risen
+        board = shot("board", "the board after a save that failed: NOT SAVED in its lower right corner")
+        red = count(board, 370 / 640, 432 / 480, 630 / 640, 456 / 480,
+                    lambda p: p[0] > 200 and 90 < p[1] < 170 and p[2] < 150)
+        if red < 80:
+            failures.append("the board shows no NOT SAVED notice")
+    finally:
+        if blocked:
+            os.rmdir(blocked)  # room again: the shutdown's saves go through
+            os.replace(blocked + ".kept", blocked)
+        if proc.poll() is None:
+            proc.terminate()
+        try:
+            code = proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            code = -1
+        d.close()
+        reports = sanitizer_reports(err)
+    if code != 0:
+        failures.append("exit code %d" % code)
+    if reports:
+        failures.append("the game's standard error holds sanitizer reports (%s)" % ", ".join(reports))
+    shutil.rmtree(work, ignore_errors=True)
+    for f in failures:
+        print("FAIL: " + f)
+    if not failures:
+        print("PASS")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
