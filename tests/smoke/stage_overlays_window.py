@@ -20,11 +20,11 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from title_to_stage import at, find_window, game_stderr, grab, key, sanitizer_reports, write_png  # noqa: E402
+from title_to_stage import (at, ended, focused_window, game_copy, grab, key, shooter,  # noqa: E402
+                            start_game)
 
 from Xlib import display  # noqa: E402
 
@@ -69,34 +69,24 @@ def main():
         print("SKIP: no generated data beside the game")
         return 0
 
-    work = tempfile.mkdtemp(prefix="stage_overlays_")
-    shutil.copy2(game, os.path.join(work, "game"))
-    os.symlink(os.path.join(bin_folder, "data.bin"), os.path.join(work, "data.bin"))
+    work = game_copy(game, "stage_overlays_")
     save_folder = os.path.join(work, "save")
     os.makedirs(save_folder)
     save_dat = os.path.join(save_folder, "save.dat")
     with open(save_dat, "wb") as f:
         f.write(save_on_world_2())
 
-    env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-    err = game_stderr()
-    proc = subprocess.Popen([os.path.join(work, "game")], cwd="/", env=env, stderr=err)
+    proc, err = start_game(work)
     d = display.Display()
     failures = []
     blocked = None
     try:
-        w = find_window(d, time.time() + 30)
+        w = focused_window(d)
         if w is None:
             print("FAIL: no game window appeared")
             return 1
         wid = str(w.id)
-        subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=False, timeout=10)
-
-        def shot(name, what):
-            rows = grab(w)
-            write_png(os.path.join(shots, "window_overlays_%s.png" % name), rows)
-            print("%s: %s (%dx%d)" % (name, what, len(rows[0]), len(rows)))
-            return rows
+        shot = shooter(w, shots, "window_overlays_")
 
         def wait_for(test, seconds):
             end = time.time() + seconds
@@ -178,19 +168,7 @@ def main():
         if blocked:
             os.rmdir(blocked)  # room again: the shutdown's saves go through
             os.replace(blocked + ".kept", blocked)
-        if proc.poll() is None:
-            proc.terminate()
-        try:
-            code = proc.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            code = -1
-        d.close()
-        reports = sanitizer_reports(err)
-    if code != 0:
-        failures.append("exit code %d" % code)
-    if reports:
-        failures.append("the game's standard error holds sanitizer reports (%s)" % ", ".join(reports))
+        ended(proc, d, err, failures)
     shutil.rmtree(work, ignore_errors=True)
     for f in failures:
         print("FAIL: " + f)
