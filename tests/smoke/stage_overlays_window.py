@@ -89,6 +89,7 @@ def main():
         shot = shooter(w, shots, "window_overlays_")
 
         def wait_for(test, seconds):
+            """The first grab that passes test within seconds, or None."""
             end = time.time() + seconds
             while time.time() < end:
                 rows = grab(w)
@@ -97,35 +98,72 @@ def main():
                 time.sleep(0.2)
             return None
 
+        def press_until(name, test, what, seconds=45, tries=2):
+            """The key pressed (long enough for a slow frame rate to see it), and pressed once
+            more when test has not passed within seconds (a press lost on a loaded machine); a
+            failure when it never passes."""
+            for _ in range(tries):
+                key(wid, name, 0.25)
+                rows = wait_for(test, seconds)
+                if rows is not None:
+                    return rows
+            failures.append(what)
+            return None
+
+        def moon_shown(rows):
+            r, g, b = at(rows, 0.884, 0.129)  # the moon over the title's name
+            return r > 200 and g > 200 and b > 120
+
+        def cursor_on(world, stage):
+            # The top edge of the board cursor's pale gold frame on that cell.
+            x = 40 * (stage - 1) + 171
+            y = 40 * (world - 1) + 97
+            pale_gold = lambda p: p[0] > 200 and p[1] > 160 and p[0] > p[2] + 40  # noqa: E731
+            return lambda rows: count(rows, (x + 4) / 640, y / 480, (x + 54) / 640, (y + 6) / 480, pale_gold) > 60
+
         def hud_shown(rows):
             # The HUD panel's gold "WORLD" label at its top left.
             return count(rows, 490 / 640, 14 / 480, 556 / 640, 32 / 480, gold) > 30
 
         def bars_shown(rows):
             # The result's upper row of bars: y 90 to 96, from x 10 across the view.
-            return count(rows, 0.0, 91 / 480, 0.75, 95 / 480, gold) > 200
+            return count(rows, 0.0, 91 / 480, 0.75, 95 / 480, gold) > 600
 
-        def moon_shown(rows):
-            r, g, b = at(rows, 0.884, 0.129)  # the moon over the title's name
-            return r > 200 and g > 200 and b > 120
+        def emblem_shown(rows):
+            # The notice's panel is 270 x 88, 10 px inside the view's lower right corner: its
+            # gold emblem at (246, 438).
+            return count(rows, 226 / 640, 425 / 480, 266 / 640, 451 / 480, gold) > 100
 
-        if wait_for(moon_shown, 30) is None:
-            failures.append("the title never showed")
-        time.sleep(1.0)
-        key(wid, "Return", 0.1)  # start: the board, its cursor on 2-5
-        time.sleep(2.5)
-        key(wid, "Return", 0.1)  # into 2-5
-        if wait_for(hud_shown, 30) is None:
-            failures.append("2-5 never showed its HUD")
-        time.sleep(1.0)
+        def pause_shown(rows):
+            # The pause list's gold "PAUSE" heading.
+            return count(rows, 110 / 640, 84 / 480, 190 / 640, 102 / 480, gold) > 40
 
-        # Right held until the last moon piece is taken (about 3 s at full speed).
-        subprocess.run(["xdotool", "keydown", "--window", wid, "Right"], check=False)
-        clear = wait_for(bars_shown, 30)
-        subprocess.run(["xdotool", "keyup", "--window", wid, "Right"], check=False)
-        if clear is None:
-            failures.append("2-5 was not cleared, or its result shows no bars")
-        else:
+        def not_saved_shown(rows):
+            # The board's notice rests 10 px inside the screen's lower right corner; its words
+            # are red.
+            return count(rows, 370 / 640, 432 / 480, 630 / 640, 456 / 480,
+                         lambda p: p[0] > 200 and 90 < p[1] < 170 and p[2] < 150) > 80
+
+        def steps():
+            nonlocal blocked
+            if wait_for(moon_shown, 60) is None:
+                failures.append("the title never showed")
+                return
+            time.sleep(1.0)
+            if press_until("Return", cursor_on(2, 5), "start did not lead to the board on 2-5") is None:
+                return
+            time.sleep(0.5)
+            if press_until("Return", hud_shown, "2-5 never started") is None:
+                return
+            time.sleep(1.0)
+
+            # Right held until the last moon piece is taken (about 3 s at full speed).
+            subprocess.run(["xdotool", "keydown", "--window", wid, "Right"], check=False)
+            clear = wait_for(bars_shown, 60)
+            subprocess.run(["xdotool", "keyup", "--window", wid, "Right"], check=False)
+            if clear is None:
+                failures.append("2-5 was not cleared, or its result shows no bars")
+                return
             time.sleep(1.0)  # every bar in
             clear = shot("clear", "2-5 cleared: the result's bars across the view")
             inside = count(clear, 0.0, 91 / 480, 0.75, 95 / 480, gold)
@@ -134,36 +172,34 @@ def main():
             if past:
                 failures.append("the result's bars run past the view into the HUD panel")
 
-        key(wid, "Return", 0.1)  # leave the result: the unlock notice comes up; back to the board
-        time.sleep(2.5)
-        key(wid, "Return", 0.1)  # into 2-6
-        if wait_for(hud_shown, 30) is None:
-            failures.append("2-6 never showed its HUD")
-        time.sleep(1.5)  # the notice has risen and rests
-        start = shot("stage_start", "2-6 starting: the unlock notice in the view's lower right corner")
-        # The notice's panel is 270 x 88, 10 px inside the view's lower right corner: its emblem
-        # at (246, 438), its words from x 330; nothing of it right of x 480.
-        if count(start, 226 / 640, 425 / 480, 266 / 640, 451 / 480, gold) < 100:
-            failures.append("no notice emblem in the view's lower right corner")
-        if count(start, 330 / 640, 412 / 480, 460 / 640, 456 / 480, light) < 100:
-            failures.append("no words on the notice")
+            # Leaving the result raises the unlock notice; the board, then 2-6.
+            if press_until("Return", cursor_on(2, 6), "the result did not lead back to the board") is None:
+                return
+            time.sleep(0.5)
+            if press_until("Return", hud_shown, "2-6 never started") is None:
+                return
+            if wait_for(emblem_shown, 20) is None:
+                failures.append("no notice in the view's lower right corner at 2-6's start")
+            time.sleep(0.5)  # risen and at rest
+            start = shot("stage_start", "2-6 starting: the unlock notice in the view's lower right corner")
+            if count(start, 330 / 640, 412 / 480, 460 / 640, 456 / 480, light) < 100:
+                failures.append("no words on the notice")
 
-        # A save that cannot replace save.dat (a folder stands in its place) on the way back to
-        # the board: pause, down to the stage-select row, decide.
-        os.replace(save_dat, save_dat + ".kept")
-        os.mkdir(save_dat)
-        blocked = save_dat
-        key(wid, "v", 0.1)
-        time.sleep(0.5)
-        key(wid, "Down", 0.1)
-        time.sleep(0.3)
-        key(wid, "Return", 0.1)
-        time.sleep(3.0)  # the wipe, the save that fails, the board and the notice risen
-        board = shot("board", "the board after a save that failed: NOT SAVED in its lower right corner")
-        red = count(board, 370 / 640, 432 / 480, 630 / 640, 456 / 480,
-                    lambda p: p[0] > 200 and 90 < p[1] < 170 and p[2] < 150)
-        if red < 80:
-            failures.append("the board shows no NOT SAVED notice")
+            # A save that cannot replace save.dat (a folder stands in its place) on the way back to
+            # the board: pause, down to the stage-select row, decide.
+            os.replace(save_dat, save_dat + ".kept")
+            os.mkdir(save_dat)
+            blocked = save_dat
+            if press_until("v", pause_shown, "the pause list never opened", 10) is None:
+                return
+            key(wid, "Down", 0.25)
+            time.sleep(0.3)
+            if press_until("Return", not_saved_shown, "the board shows no NOT SAVED notice", tries=1) is None:
+                return
+            time.sleep(0.5)
+            shot("board", "the board after a save that failed: NOT SAVED in its lower right corner")
+
+        steps()
     finally:
         if blocked:
             os.rmdir(blocked)  # room again: the shutdown's saves go through
