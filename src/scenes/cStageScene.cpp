@@ -51,8 +51,9 @@ constexpr int kMinimapSheet = 270;
 constexpr int kResultSheet = 317;
 constexpr int kPauseSheet = 303;
 constexpr int kPopupSheet = 271;
-// Cells of the pop-up sheet besides the panel (0) and the achievement mark (2).
+// Cells of the pop-up sheet besides the panel (0): the words of each notice.
 constexpr int kPopupSavedCell = 1;
+constexpr int kPopupAchievementCell = 2;
 constexpr int kPopupNotSavedCell = 3;
 constexpr int kMapChipSheet = 8;
 
@@ -73,9 +74,7 @@ constexpr std::uint16_t kResultBandPriority = 0x81F5;
 
 constexpr std::uint32_t kNeutral = 0xFF404040u; // alpha 255, brightness 64 per channel
 
-// The logical screen, and how far off it a minimap dot (a few pixels wide) may still show.
-constexpr float kScreenWidth = 640.0f;
-constexpr float kScreenHeight = 480.0f;
+// How far outside the minimap's window a chip may stand and its dot (a few pixels wide) still show.
 constexpr float kDotMargin = 16.0f;
 
 // ---- Kinds the scene looks for -----------------------------------------------------------------
@@ -1097,36 +1096,79 @@ void cStageScene::DrawMinimap()
     const auto pointX = [baseX](float x) { return x * kScale + baseX; };
     const auto pointY = [baseY](float y) { return y * kScale + baseY; };
 
-    const std::uint32_t markColour = AlphaNeutral(MinimapAlpha);
-    DrawCell({.slot = kMinimapSheet, .cell = 6, .x = 531.0f - MinimapSpanX + MinimapShiftX,
-              .y = 351.0f - MinimapSpanY + MinimapShiftY, .priority = kMinimapMarkPriority, .angle = StageAngle,
-              .colour = markColour, .centred = false});
-    if (State != StageSceneState::Rotate)
-        DrawCell({.slot = kMinimapSheet, .cell = 0, .x = pointX(world.loopLeft), .y = pointY(world.loopTop) + 3.0f,
-                  .priority = kMinimapAreaPriority, .angle = StageAngle,
-                  .scaleX = static_cast<float>(world.mapWidth) / 32.0f,
-                  .scaleY = static_cast<float>(world.mapHeight) / 32.0f, .colour = 0x14404040u, .centred = false});
+    // The minimap shows through its window on the panel: what lies past the window's edges is
+    // cut off, so a map wider than the window, or a view scrolled to its far side, never draws
+    // over the rest of the panel. Every cell but the view marker is a plain fill, cut by drawing
+    // it smaller.
+    const float windowLeft = static_cast<float>(kMinimapWindow.x);
+    const float windowTop = static_cast<float>(kMinimapWindow.y);
+    const float windowRight = windowLeft + static_cast<float>(kMinimapWindow.width);
+    const float windowBottom = windowTop + static_cast<float>(kMinimapWindow.height);
+    const auto fill = [&](CellDraw d) {
+        int w = 0;
+        int h = 0;
+        if (!GetSpriteCellSize(kMinimapSheet, w, h, d.cell))
+            return;
+        const float x0 = std::min(d.x, d.x + static_cast<float>(w) * d.scaleX);
+        const float x1 = std::max(d.x, d.x + static_cast<float>(w) * d.scaleX);
+        const float y0 = std::min(d.y, d.y + static_cast<float>(h) * d.scaleY);
+        const float y1 = std::max(d.y, d.y + static_cast<float>(h) * d.scaleY);
+        if (x0 >= windowLeft && x1 <= windowRight && y0 >= windowTop && y1 <= windowBottom) {
+            DrawCell(d);
+            return;
+        }
+        const float left = std::max(x0, windowLeft);
+        const float right = std::min(x1, windowRight);
+        const float top = std::max(y0, windowTop);
+        const float bottom = std::min(y1, windowBottom);
+        if (!(right > left) || !(bottom > top))
+            return;
+        d.x = left;
+        d.y = top;
+        d.scaleX = (right - left) / static_cast<float>(w);
+        d.scaleY = (bottom - top) / static_cast<float>(h);
+        DrawCell(d);
+    };
 
-    // A large map's minimap runs far past the screen; the dots there would only be clipped, and
-    // on the largest maps they are most of the frame's quads, so they are not queued.
+    // The view marker, an outline that would lose its sides if cut, shows only while all of it
+    // (turned with the stage, all of its reach) lies in the window: a view that a wide map's
+    // shift has put past the window is off the minimap.
+    const std::uint32_t markColour = AlphaNeutral(MinimapAlpha);
+    const CellDraw marker {.slot = kMinimapSheet, .cell = 6, .x = 531.0f - MinimapSpanX + MinimapShiftX,
+                           .y = 351.0f - MinimapSpanY + MinimapShiftY, .priority = kMinimapMarkPriority,
+                           .angle = StageAngle, .colour = markColour, .centred = false};
+    int markerWidth = 0;
+    int markerHeight = 0;
+    if (GetSpriteCellSize(kMinimapSheet, markerWidth, markerHeight, marker.cell)) {
+        const float halfW = static_cast<float>(markerWidth) / 2.0f;
+        const float halfH = static_cast<float>(markerHeight) / 2.0f;
+        const float reach = (StageAngle & 0xFFFF) == 0 ? 0.0f : std::sqrt(halfW * halfW + halfH * halfH);
+        const float cx = marker.x + halfW;
+        const float cy = marker.y + halfH;
+        if (cx - std::max(halfW, reach) >= windowLeft && cx + std::max(halfW, reach) <= windowRight
+            && cy - std::max(halfH, reach) >= windowTop && cy + std::max(halfH, reach) <= windowBottom)
+            DrawCell(marker);
+    }
+    if (State != StageSceneState::Rotate)
+        fill({.slot = kMinimapSheet, .cell = 0, .x = pointX(world.loopLeft), .y = pointY(world.loopTop) + 3.0f,
+              .priority = kMinimapAreaPriority, .angle = StageAngle, .scaleX = static_cast<float>(world.mapWidth) / 32.0f,
+              .scaleY = static_cast<float>(world.mapHeight) / 32.0f, .colour = 0x14404040u, .centred = false});
+
+    // Only the chips whose dots fall in the window are queued: on the largest maps the dots
+    // elsewhere would be most of the frame's quads, all cut away.
     const auto dot = [&](const cMapHitObjectBase& chip) {
-        if (!chip.solid)
-            return;
-        const float px = pointX(chip.x);
-        const float py = pointY(chip.y);
-        if (px >= kScreenWidth || py >= kScreenHeight || px <= -kDotMargin || py <= -kDotMargin)
-            return;
-        DrawCell({.slot = kMinimapSheet, .cell = 0, .x = px, .y = py, .priority = kMinimapMarkPriority,
-                  .colour = markColour, .centred = false});
+        if (chip.solid)
+            fill({.slot = kMinimapSheet, .cell = 0, .x = pointX(chip.x), .y = pointY(chip.y),
+                  .priority = kMinimapMarkPriority, .colour = markColour, .centred = false});
     };
     CharacterManager& manager = g_CharacterManager;
     if (manager.broadPhase && !manager.chipBoxesAskew) {
-        // The chips whose dots fall on the screen, asked of the grid by the world rectangle the
-        // screen shows (a little wider: the grid answers for boxes, the dots sit at centres).
-        const float left = (-kDotMargin - baseX) / kScale;
-        const float right = (kScreenWidth - baseX) / kScale;
-        const float top = (-kDotMargin - baseY) / kScale;
-        const float bottom = (kScreenHeight - baseY) / kScale;
+        // The chips whose dots fall in the window, asked of the grid by the world rectangle the
+        // window shows (a little wider: the grid answers for boxes, the dots sit at centres).
+        const float left = (windowLeft - kDotMargin - baseX) / kScale;
+        const float right = (windowRight - baseX) / kScale;
+        const float top = (windowTop - kDotMargin - baseY) / kScale;
+        const float bottom = (windowBottom - baseY) / kScale;
         const float slack = 64.0f + (std::fabs(left) + std::fabs(right) + std::fabs(top) + std::fabs(bottom)) * 1.0e-5f;
         manager.chipGrid.Query(top - slack, bottom + slack, left - slack, right + slack, manager.chipQuery);
         for (const std::int32_t position : manager.chipQuery)
@@ -1144,13 +1186,13 @@ void cStageScene::DrawMinimap()
         const float px = pointX(o.x);
         const float py = pointY(o.y);
         if (o.kind == 80 || o.kind == 137 || o.kind == 139) {
-            DrawCell({.slot = kMinimapSheet, .cell = 1, .x = px, .y = py, .priority = kMinimapDotPriority,
-                      .colour = kDotColour, .centred = false});
+            fill({.slot = kMinimapSheet, .cell = 1, .x = px, .y = py, .priority = kMinimapDotPriority,
+                  .colour = kDotColour, .centred = false});
             continue;
         }
         if (o.kind == kSecretMoon) {
-            DrawCell({.slot = kMinimapSheet, .cell = 1, .x = px, .y = py, .priority = kMinimapDotPriority,
-                      .colour = MakeArgb(150, 100, 100, 35), .centred = false});
+            fill({.slot = kMinimapSheet, .cell = 1, .x = px, .y = py, .priority = kMinimapDotPriority,
+                  .colour = MakeArgb(150, 100, 100, 35), .centred = false});
             continue;
         }
         const int cell = (o.charging || o.kind == 149) ? 4 : (o.blockKind != 0 ? 2 : 5);
@@ -1168,11 +1210,11 @@ void cStageScene::DrawMinimap()
                 return 3.0f * std::trunc(f / 2.0f);
             return f == 2.0f ? 1.5f : 0.0f;
         };
-        DrawCell({.slot = kMinimapSheet, .cell = cell, .x = px - shift(fx), .y = py - shift(fy),
-                  .priority = kMinimapDotPriority, .scaleX = fx, .scaleY = fy, .colour = kDotColour, .centred = false});
+        fill({.slot = kMinimapSheet, .cell = cell, .x = px - shift(fx), .y = py - shift(fy),
+              .priority = kMinimapDotPriority, .scaleX = fx, .scaleY = fy, .colour = kDotColour, .centred = false});
     }
-    DrawCell({.slot = kMinimapSheet, .cell = 3, .x = pointX(cPlayerObj.x), .y = pointY(cPlayerObj.y),
-              .priority = kMinimapDotPriority, .colour = kDotColour, .centred = false});
+    fill({.slot = kMinimapSheet, .cell = 3, .x = pointX(cPlayerObj.x), .y = pointY(cPlayerObj.y),
+          .priority = kMinimapDotPriority, .colour = kDotColour, .centred = false});
 }
 
 void cStageScene::DrawResult()
@@ -1222,34 +1264,51 @@ void cStageScene::DrawResult()
 
 void cStageScene::RaisePopup(std::int32_t popupIndex)
 {
-    Popup = StagePopup {.shown = true, .x = kPopupX, .y = kPopupHiddenY, .speed = 16.0f, .index = popupIndex,
+    Popup = StagePopup {.shown = true, .x = 0.0f, .y = kPopupHiddenY, .speed = 16.0f, .index = popupIndex,
                         .frames = 0, .alpha = 10};
 }
 
 void cStageScene::DrawSidePanel()
 {
+    if (State == StageSceneState::Play || State == StageSceneState::Miss || State == StageSceneState::Goal)
+        DrawPopup(kViewRight);
+}
+
+void cStageScene::DrawPopup(float areaRight)
+{
     StagePopup& p = Popup;
-    if (!p.shown
-        || !(State == StageSceneState::Play || State == StageSceneState::Miss || State == StageSceneState::Goal))
+    if (!p.shown)
         return;
+    int panelWidth = 0;
+    int panelHeight = 0;
+    GetSpriteCellSize(kPopupSheet, panelWidth, panelHeight, 0);
     ++p.frames;
-    p.x = kPopupX;
+    p.x = areaRight - static_cast<float>(panelWidth) - kPopupMargin;
     if (p.frames <= 100) {
         p.alpha = std::min(255, p.alpha + 10);
-        p.y = std::max(kPopupRestY, p.y - 5.0f);
+        p.y = std::max(kPopupHiddenY - static_cast<float>(panelHeight) - kPopupMargin, p.y - 5.0f);
     }
     const std::uint32_t colour = AlphaNeutral(p.alpha);
-    DrawCell({.slot = kPopupSheet, .cell = 0, .x = p.x, .y = p.y, .priority = kPopupPriority, .colour = colour,
-              .centred = false});
+    // The area's lower edge cuts each cell while the pop-up rises out of it and sinks back.
+    const auto cell = [&](int index, float dx, float dy) {
+        int w = 0;
+        int h = 0;
+        if (!GetSpriteCellSize(kPopupSheet, w, h, index) || h <= 0)
+            return;
+        const float top = p.y + dy;
+        const float shown = kPopupHiddenY - top;
+        if (shown <= 0.0f)
+            return;
+        DrawCell({.slot = kPopupSheet, .cell = index, .x = p.x + dx, .y = top, .priority = kPopupPriority,
+                  .colour = colour, .centred = false, .endY = std::min(1.0f, shown / static_cast<float>(h))});
+    };
+    cell(0, 0.0f, 0.0f);
     if (p.index < kSaveNoticePopup)
-        DrawCell({.slot = kPopupSheet, .cell = 2, .x = p.x + 130.0f, .y = p.y + 30.0f, .priority = kPopupPriority,
-                  .colour = colour, .centred = false});
+        cell(kPopupAchievementCell, 130.0f, 30.0f);
     else if (p.index == kSaveNoticePopup)
-        DrawCell({.slot = kPopupSheet, .cell = kPopupSavedCell, .x = p.x + 90.0f, .y = p.y + 50.0f,
-                  .priority = kPopupPriority, .colour = colour, .centred = false});
+        cell(kPopupSavedCell, 90.0f, 50.0f);
     else if (p.index == kSaveFailedPopup)
-        DrawCell({.slot = kPopupSheet, .cell = kPopupNotSavedCell, .x = p.x + 90.0f, .y = p.y + 50.0f,
-                  .priority = kPopupPriority, .colour = colour, .centred = false});
+        cell(kPopupNotSavedCell, 90.0f, 50.0f);
     if (p.frames >= 340) {
         p.y = std::min(kPopupHiddenY, p.y + 5.0f);
         p.alpha -= 5;

@@ -60,12 +60,14 @@ public:
     // The save notice's panel with "not saved" in place of the notice: the save kept the progress
     // in memory only.
     static constexpr std::int32_t kSaveFailedPopup = 101;
-    // The pop-up (a 320 x 100 panel) rises from below the 640 x 480 screen into its lower right
-    // corner and rests 10 pixels inside it, so the player sees a save notice, a failed save and
-    // an unlock; placed by the full-size screen's numbers it stood below the bottom edge.
-    static constexpr float kPopupX = 310.0f;
-    static constexpr float kPopupRestY = 370.0f;
-    static constexpr float kPopupHiddenY = 480.0f;
+    // The pop-up rises out of the lower edge of the area it is shown over (the stage view, or the
+    // board's whole screen) into the area's lower right corner and rests kPopupMargin inside it,
+    // so the player sees a save notice, a failed save and an unlock without it covering the HUD
+    // panel; placed by the full-size screen's numbers it stood below the screen's bottom edge.
+    static constexpr float kPopupMargin = 10.0f;
+    static constexpr float kPopupHiddenY = 480.0f; // the lower edge of the view and of the screen
+    static constexpr float kViewRight = 480.0f;
+    static constexpr float kScreenRight = 640.0f;
 
     // ---- Frame and states ---------------------------------------------------------------------
     // Once per frame while the top-level scene is Stage.
@@ -105,6 +107,9 @@ public:
     void DrawMinimap();
     void DrawResult();
     void DrawSidePanel();
+    // One frame of the pop-up over an area whose right edge is areaRight: it moves, fades and is
+    // drawn, cut by the area's lower edge. The stage view's draw and the board call it.
+    void DrawPopup(float areaRight);
     // Shows the pop-up for an achievement (0..99), the save notice (kSaveNoticePopup) or a failed
     // save (kSaveFailedPopup).
     void RaisePopup(std::int32_t popupIndex);

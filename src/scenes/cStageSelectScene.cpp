@@ -463,6 +463,10 @@ void cStageSelectScene::Draw()
               .priority = kBoardPriority, .colour = kNeutral, .centred = false});
     DrawCells();
     DrawCursor();
+    // A save that failed on the way here (the clear's, or leaving a stage) says so on the board,
+    // where the player is when it fails; an unlock's pop-up waits for the next stage.
+    if (g_StageScene.Popup.index >= cStageScene::kSaveNoticePopup)
+        g_StageScene.DrawPopup(cStageScene::kScreenRight);
 
     g_WipeManager.Draw();
     FlushDrawQueue();

@@ -41,7 +41,7 @@ TEST_F(AchievementsTest, UnlockStoresTheStateAndRaisesThePopupOnce)
         EXPECT_EQ(states[static_cast<std::size_t>(id)], 2);
         const StagePopup& p = g_StageScene.Popup;
         EXPECT_TRUE(p.shown);
-        EXPECT_EQ(p.x, cStageScene::kPopupX);
+        EXPECT_EQ(p.x, 0.0f); // placed by each draw, by the area it is shown over
         EXPECT_EQ(p.y, cStageScene::kPopupHiddenY);
         EXPECT_EQ(p.speed, 16.0f);
         EXPECT_EQ(p.index, id);

@@ -22,7 +22,7 @@ protected:
         LoadSheetCells(260, 14, 16, 24);
         LoadSheetCells(274, 10, 32, 32);
         LoadSheetCells(270, 8, 3, 3);
-        LoadSheetCells(271, 3, 32, 32);
+        LoadSheetCells(271, 4, 32, 32);
         LoadSheetCells(317, 2, 32, 32);
         LoadSheetCells(257, 3, 1, 1);
     }
@@ -140,15 +140,18 @@ TEST_F(cStageSceneDrawTest, PopupRisesHoldsAndFadesIn51Frames)
     g_StageScene.DrawSidePanel();
     EXPECT_EQ(p.alpha, 20);
     EXPECT_EQ(p.y, 475.0f);
-    EXPECT_EQ(p.x, 310.0f);
-    EXPECT_EQ(Cells(271), (std::vector<CellAt> {{0, 310, 475}, {1, 400, 525}}));
+    // The panel (32 x 32 here) comes to rest 10 px inside the view's lower right corner. Rising
+    // out of the view's lower edge it shows its top 5 px; its words, 50 px lower, nothing yet.
+    EXPECT_EQ(p.x, 438.0f);
+    const std::vector<DrawCommand> rising = Commands(271);
+    ASSERT_EQ(rising.size(), 1u);
+    EXPECT_EQ(rising[0].cell, 0);
+    EXPECT_EQ(rising[0].y, 475.0f);
+    EXPECT_EQ(rising[0].endY, 5.0f / 32.0f);
     for (int frame = 2; frame <= 339; ++frame)
         g_StageScene.DrawSidePanel();
     EXPECT_EQ(p.alpha, 255);
-    EXPECT_EQ(p.y, 370.0f);
-    // At rest the panel (320 x 100 in the generated data) lies whole on the 640 x 480 screen.
-    EXPECT_LE(p.x + 320.0f, 640.0f);
-    EXPECT_LE(p.y + 100.0f, 480.0f);
+    EXPECT_EQ(p.y, 438.0f);
     int fadeFrames = 0;
     while (p.shown && fadeFrames < 100) {
         g_StageScene.DrawSidePanel();
@@ -157,15 +160,25 @@ TEST_F(cStageSceneDrawTest, PopupRisesHoldsAndFadesIn51Frames)
     EXPECT_EQ(fadeFrames, 51);
     EXPECT_EQ(p.y, 480.0f);
 
-    // An achievement shows its own mark; nothing advances outside play, miss and goal.
+    // An achievement shows its own words; nothing advances outside play, miss and goal.
     g_StageScene.RaisePopup(5);
     g_StageScene.State = StageSceneState::Pause;
     ClearDrawQueue();
     g_StageScene.DrawSidePanel();
     EXPECT_EQ(p.frames, 0);
+    EXPECT_TRUE(Commands(271).empty());
     g_StageScene.State = StageSceneState::Goal;
+    for (int frame = 1; frame <= 100; ++frame)
+        g_StageScene.DrawSidePanel();
+    ClearDrawQueue();
     g_StageScene.DrawSidePanel();
-    EXPECT_EQ(Cells(271), (std::vector<CellAt> {{0, 310, 475}, {2, 440, 505}}));
+    EXPECT_EQ(Cells(271), (std::vector<CellAt> {{0, 438, 438}, {2, 568, 468}}));
+    EXPECT_EQ(Commands(271)[1].endY, 12.0f / 32.0f);
+
+    // The board shows it over the whole screen, so it rests 160 px further right.
+    ClearDrawQueue();
+    g_StageScene.DrawPopup(cStageScene::kScreenRight);
+    EXPECT_EQ(Cells(271), (std::vector<CellAt> {{0, 598, 438}, {2, 728, 468}}));
 }
 
 TEST_F(cStageSceneDrawTest, MinimapMarks)

@@ -114,6 +114,64 @@ def changed_in(a, b, fx0, fy0, fx1, fy1):
     return count
 
 
+def game_copy(game, prefix):
+    """A fresh folder holding a copy of the game's binary, with its data set linked in."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    shutil.copy2(game, os.path.join(work, "game"))
+    os.symlink(os.path.join(os.path.dirname(game), "data.bin"), os.path.join(work, "data.bin"))
+    return work
+
+
+def start_game(work):
+    """The copy in work started on DISPLAY (SDL's x11 video, silent audio), and the file that
+    keeps its standard error for sanitizer_reports."""
+    env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+    err = game_stderr()
+    return subprocess.Popen([os.path.join(work, "game")], cwd="/", env=env, stderr=err), err
+
+
+def focused_window(d):
+    """The game's window once it has appeared, given the keyboard; None after 30 s without."""
+    w = find_window(d, time.time() + 30)
+    if w is not None:
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(w.id)], check=False, timeout=10)
+    return w
+
+
+def shooter(w, shots, prefix):
+    """A function that grabs the window, writes it as <shots>/<prefix><name>.png, says what it
+    shows and returns its rows."""
+    def shot(name, what):
+        rows = grab(w)
+        write_png(os.path.join(shots, "%s%s.png" % (prefix, name)), rows)
+        print("%s: %s (%dx%d)" % (name, what, len(rows[0]), len(rows)))
+        return rows
+    return shot
+
+
+def stop_game(proc):
+    """SIGTERM to the game if it still runs; its exit code (-1 when it had to be killed)."""
+    if proc.poll() is None:
+        proc.terminate()
+    try:
+        return proc.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        return -1
+
+
+def ended(proc, d, err, failures):
+    """Ends the game (SIGTERM) and the display connection; a non-zero exit code and any sanitizer
+    report in the game's standard error are added to failures."""
+    code = stop_game(proc)
+    d.close()
+    reports = sanitizer_reports(err)
+    if code != 0:
+        failures.append("exit code %d" % code)
+    if reports:
+        failures.append("the game's standard error holds sanitizer reports (%s)" % ", ".join(reports))
+
+
 def key(wid, name, seconds=0.15):
     subprocess.run(["xdotool", "keydown", "--window", wid, name], check=False)
     time.sleep(seconds)
@@ -130,28 +188,17 @@ def main():
         print("SKIP: no generated data beside the game")
         return 0
 
-    work = tempfile.mkdtemp(prefix="title_to_stage_")
-    shutil.copy2(game, os.path.join(work, "game"))
-    os.symlink(os.path.join(bin_folder, "data.bin"), os.path.join(work, "data.bin"))
-
-    env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-    err = game_stderr()
-    proc = subprocess.Popen([os.path.join(work, "game")], cwd="/", env=env, stderr=err)
+    work = game_copy(game, "title_to_stage_")
+    proc, err = start_game(work)
     d = display.Display()
     failures = []
     try:
-        w = find_window(d, time.time() + 30)
+        w = focused_window(d)
         if w is None:
             print("FAIL: no game window appeared")
             return 1
         wid = str(w.id)
-        subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=False, timeout=10)
-
-        def shot(name, what):
-            rows = grab(w)
-            write_png(os.path.join(shots, "window_title_%s.png" % name), rows)
-            print("%s: %s (%dx%d)" % (name, what, len(rows[0]), len(rows)))
-            return rows
+        shot = shooter(w, shots, "window_title_")
 
         def settled(test, seconds):
             """Waits (on a loaded machine loading takes longer) until a grab passes test."""
@@ -213,20 +260,8 @@ def main():
             failures.append("stage: the heroine's dot did not move while right was held")
         del feeding
     finally:
-        if proc.poll() is None:
-            proc.terminate()
-        try:
-            code = proc.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            code = -1
-        d.close()
-        # Shown also when a step above failed with an exception (the window gone, say).
-        reports = sanitizer_reports(err)
-    if code != 0:
-        failures.append("exit code %d" % code)
-    if reports:
-        failures.append("the game's standard error holds sanitizer reports (%s)" % ", ".join(reports))
+        # Also when a step above failed with an exception (the window gone, say).
+        ended(proc, d, err, failures)
     log = open(os.path.join(work, "save", "Log.txt"), encoding="utf-8", errors="replace").read()
     if not log.rstrip().endswith("shut down"):
         failures.append("the log does not end with the shutdown")

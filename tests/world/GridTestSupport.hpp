@@ -64,7 +64,7 @@ protected:
     {
         return MapObjectKit::Add<T>(x, y);
     }
-    static cMapHitObjectBase& Chip(int column, int row, int chipId = 32)
+    static cMapHitObjectBase& Chip(int column, int row, int chipId = 37)
     {
         return MapObjectKit::Chip(column, row, chipId);
     }

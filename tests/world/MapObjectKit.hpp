@@ -58,7 +58,7 @@ public:
     }
 
     // A map chip in a grid cell (32 solid, 288 a platform).
-    static cMapHitObjectBase& Chip(int column, int row, int chipId = 32)
+    static cMapHitObjectBase& Chip(int column, int row, int chipId = 37)
     {
         g_CharacterManager.CreateMapChip(column, row, chipId);
         return *g_CharacterManager.chips.back();

@@ -287,7 +287,7 @@ TEST_F(StageWorldEndToEndTest, CompiledStageRunsThroughTheMountsWithChipDrawsMat
     ASSERT_EQ(run.map.width, 960);
     ASSERT_EQ(run.map.height, 640);
     const auto pixel = [&](int x, int y) { return run.map.pixels[static_cast<std::size_t>(y * run.map.width + x)]; };
-    EXPECT_EQ(pixel(10, 10), 0xFF967658u);       // cell (0, 0): chip 32, earth and stone
+    EXPECT_EQ(pixel(10, 10), 0xFF967658u);       // cell (0, 0): chip 37, earth and stone
     EXPECT_NE(pixel(4 * 32 + 10, 15 * 32 + 2), 0xFF000000u); // cell (4, 15): chip 288, its plank
     EXPECT_EQ(pixel(4 * 32 + 16, 15 * 32 + 24), pixel(2 * 32 + 16, 2 * 32 + 16)); // below the plank: background
     EXPECT_NE(pixel(3 * 32 + 16, 5 * 32 + 16), pixel(4 * 32 + 16, 5 * 32 + 16)); // chips 33 and 100 differ

@@ -5,7 +5,7 @@
 //
 //   # A line that starts with '#' is a comment; blank lines are ignored.
 //   map 0                   Starts map 0. The game plays map 0; other maps are kept as given.
-//   chip # 32               In the grid, '#' stands for map chip 32 (a plain solid tile).
+//   chip # 37               In the grid, '#' stands for map chip 37 (the plain solid tile).
 //   chip = 288              '=' for chip 288 (chips 288 to 319 are thin platforms).
 //   mark @ 300              '@' marks a cell holding an object of kind 300 (the heroine's
 //   mark m 212 param=1      start); its cell has no chip. A mark may carry parameters.

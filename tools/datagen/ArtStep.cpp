@@ -88,7 +88,8 @@ void PaintBalloonCell(ArtCanvas& c, int x, int y, int w, int h, int cell)
 // The map-chip sheet: 32 cells a row, chip id = row x 32 + column. The terrain chips (the plain
 // tile most walls are built of, bricks, grass, earth, stone, and the thin platforms 288 to 319)
 // have drawn surfaces; every other chip is a solid tile of its own colour with its id written on
-// it, so a screenshot names every chip it shows. Cell 0 (no chip) stays clear.
+// it, so a screenshot names every chip it shows. Cell 0 (no chip) stays clear; cell 32 is the
+// stage's shimmer, not a chip.
 void PaintMapChips(ArtCanvas& c)
 {
     for (int id = 1; id <= 991; ++id) {

@@ -471,7 +471,13 @@ void PaintCollectibleObjects(ArtCanvas& c)
 bool PaintTerrainChip(ArtCanvas& c, int id, int x, int y)
 {
     switch (id) {
-    case 32: // the plain tile most rooms are built of: packed earth and stone
+    case 32:
+        // Not a chip the stages lay: the stage's shimmer sweeps this cell in white over the sky
+        // behind the map, so it is a pale veil, even to its edges, that only lightens what it
+        // lies over and joins its neighbours without a seam.
+        c.Fill(x, y, 32, 32, 0x90E8F0FFu);
+        return true;
+    case 37: // the plain tile most rooms are built of: packed earth and stone
         PaintStoneBlock(c, x, y, Colour {0.55f, 0.43f, 0.32f, 1.0f}, 32);
         return true;
     case 33:

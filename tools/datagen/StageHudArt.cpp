@@ -3,6 +3,7 @@
 #include "datagen/ArtCanvas.hpp"
 #include "datagen/Generator.hpp"
 
+#include "brimel/sprite/SpriteSlotManifest.hpp"
 #include "common/PngWriter.hpp"
 
 #include <algorithm>
@@ -127,8 +128,11 @@ void PaintStageHud(ArtCanvas& c, const CellBox& b, int cell)
         c.Fill(b.x + 36, b.y + 132, 86, 34, 0xFF080A18u);
         Label(c, b.x + 70, b.y + 140, "/", 2, kInk);
         Label(c, b.x + 10, b.y + 272, "MAP", 2, kGold, kShadow);
-        c.Fill(b.x + 12, b.y + 292, 140, 150, 0xFF060810u);
-        c.Outline(b.x + 12, b.y + 292, 140, 150, 1, 0xFF4A4A7Au);
+        // The minimap's window, given on the screen, where the stage draws this panel at x 480.
+        const ScreenBox& window = kMinimapWindow;
+        const int left = b.x + window.x - 480;
+        c.Fill(left, b.y + window.y, window.width, window.height, 0xFF060810u);
+        c.Outline(left, b.y + window.y, window.width, window.height, 1, 0xFF4A4A7Au);
         break;
     }
     case 9: // replay mark, centred on the view
@@ -213,23 +217,26 @@ void PaintPause(ArtCanvas& c, const CellBox& b, int cell)
         Label(c, b.x + 44, b.y + 31 + 55 * static_cast<int>(k) + 17, kRows[k], 2, kInk, kShadow);
 }
 
-// 271: the pop-up panel, the save notice, the achievement star and the notice of a save that
-// could not be written.
+// 271: the pop-up panel with its emblem on the left, and the words of each notice, which the
+// stage places right of the emblem: "SAVED", the unlock of an achievement, "NOT SAVED".
 void PaintPopup(ArtCanvas& c, const CellBox& b, int cell)
 {
     switch (cell) {
     case 0:
         c.Fill(b.x, b.y, b.w, b.h, 0xE0181828u);
         c.Outline(b.x, b.y, b.w, b.h, 3, 0xFF8070C0u);
+        c.Diamond(static_cast<float>(b.x + 46), static_cast<float>(b.y + 56), 20.0f, kGold);
+        c.Diamond(static_cast<float>(b.x + 46), static_cast<float>(b.y + 56), 9.0f, 0xFFFFF0C0u);
         break;
     case 1:
-        CentredLabel(c, b.x, b.y + 3, b.w, "SAVED", 2, kInk, kShadow);
+        CentredLabel(c, b.x, b.y + 5, b.w, "SAVED", 2, kInk, kShadow);
         break;
-    case 3:
-        CentredLabel(c, b.x, b.y + 3, b.w, "NOT SAVED", 2, 0xFFFF8070u, kShadow);
+    case 2:
+        CentredLabel(c, b.x, b.y + 2, b.w, "ACHIEVEMENT", 2, kGold, kShadow);
+        CentredLabel(c, b.x, b.y + 24, b.w, "UNLOCKED", 2, kInk, kShadow);
         break;
     default:
-        c.Diamond(static_cast<float>(b.x + b.w / 2), static_cast<float>(b.y + b.h / 2), static_cast<float>(b.w / 2 - 2), kGold);
+        CentredLabel(c, b.x, b.y + 5, b.w, "NOT SAVED", 2, 0xFFFF8070u, kShadow);
         break;
     }
 }
@@ -243,8 +250,10 @@ struct HudSheet
 
 // Each cell is sized as the stage scene places it: 274's frame and backgrounds cover the view,
 // its look and replay marks are centred on it, its panel fills the right 160 x 480; 270's dots are
-// 3 px (one 32-px map cell at the minimap's 3/32), its view marker 45 px (480 x 3/32); 303's
-// cursor is one 55-px row high.
+// 3 px (one 32-px map cell at the minimap's 3/32), its view marker 45 px (480 x 3/32); 317's bars
+// are 30 px, so that the last of a row's twelve, 40 px apart from x 10, ends at the view's right
+// edge; 303's cursor is one 55-px row high; 271's words end 10 px inside its panel, the stage
+// drawing them 90 or 130 px right of the panel's corner.
 const std::vector<HudSheet>& HudSheets()
 {
     static const std::vector<HudSheet> sheets {
@@ -254,9 +263,9 @@ const std::vector<HudSheet>& HudSheets()
          &PaintStageHud},
         {327, std::vector<std::array<int, 2>>(10, {16, 24}), &PaintHudDigit},
         {270, {{3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}, {45, 45}, {3, 3}}, &PaintMinimapMark},
-        {317, {{420, 150}, {36, 6}}, &PaintResult},
+        {317, {{420, 150}, {30, 6}}, &PaintResult},
         {303, {{240, 330}, {208, 48}}, &PaintPause},
-        {271, {{320, 100}, {200, 24}, {48, 48}, {200, 24}}, &PaintPopup},
+        {271, {{270, 88}, {170, 24}, {130, 44}, {170, 24}}, &PaintPopup},
     };
     return sheets;
 }

@@ -44,6 +44,19 @@ inline constexpr std::array<SpriteCellSize, 4> kLockBlockStatueCells {{{32, 32},
 // so only the half of each end away from the middle is painted.
 inline constexpr std::array<SpriteCellSize, 4> kTalkPanelCells {{{30, 240}, {1, 240}, {30, 240}, {32, 80}}};
 
+// A box on the 640 x 480 logical screen: its top-left corner and size.
+struct ScreenBox
+{
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// The minimap's window on the stage HUD's right panel (sheet 274, cell 2, drawn at x 480): the
+// generator frames it, the stage scene cuts the minimap to it.
+inline constexpr ScreenBox kMinimapWindow {484, 292, 148, 150};
+
 inline constexpr std::array<SpriteCellSize, 5> kStageSelectBoardCells {{{640, 540}, {58, 58}, {30, 30}, {34, 34}, {640, 540}}};
 
 struct SpriteSlotRow
@@ -152,7 +165,7 @@ inline constexpr std::array<SpriteSlotRow, 90> kSpriteSlotManifest {{
     {326, SpriteDefFile::System, 16, 19, 320, 80, SpriteArtStyle::Frame, "records screen"},
     {317, SpriteDefFile::System, 17, 2, 200, 40, SpriteArtStyle::Frame, "result banner"},
     {327, SpriteDefFile::System, 18, 10, 16, 24, SpriteArtStyle::Sprite, "HUD digits"},
-    {271, SpriteDefFile::System, 19, 4, 320, 80, SpriteArtStyle::Frame, "pop-up"},
+    {271, SpriteDefFile::System, 19, 4, 270, 88, SpriteArtStyle::Frame, "pop-up: panel, the notices' words"},
     {264, SpriteDefFile::System, 20, 4, 320, 64, SpriteArtStyle::Frame, "slot-screen top"},
     // img/title.bin
     {331, SpriteDefFile::Title, 0, 1, 640, 480, SpriteArtStyle::Opaque, "title picture with the menu labels"},
