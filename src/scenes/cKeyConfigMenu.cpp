@@ -226,8 +226,12 @@ bool cKeyConfigMenu::TakeLoaded(Json::JsonObject::eLoadResult found, std::string
         // the next save replaces it.
         refusal = "not a key map";
         return false;
-    case Json::JsonObject::eLoadResult::Missing:
     case Json::JsonObject::eLoadResult::Empty:
+        // Nothing the game writes is empty: a file cut short by a crash or a full disk, which
+        // the player should hear of like any other damage.
+        refusal = "an empty file";
+        return false;
+    case Json::JsonObject::eLoadResult::Missing:
         break;
     }
     return true;

@@ -228,24 +228,27 @@ TEST_F(KeyConfigFileTest, AnUnparsableFileIsKeptAsideBeforeTheNextSave)
     EXPECT_EQ(BrokenCopies().size(), 1u);
 }
 
-TEST_F(KeyConfigFileTest, AKeyMapThatLeavesNoWayToMoveOrChooseIsKeptAsideAndTheDefaultsRun)
+TEST_F(KeyConfigFileTest, ADamagedKeyMapIsKeptAsideAndTheDefaultsRun)
 {
+    const std::string unusable = "not a usable key map: ";
     struct Case
     {
         const char* what;
         std::string text;
-        const char* reason;
+        std::string refusal;
     };
     const std::vector<Case> cases {
-        {"an empty object", "{}", "no \"Player0\" object"},
+        {"an empty file", "", "an empty file"},
+        {"a byte-order mark and nothing else", "\xEF\xBB\xBF", "an empty file"},
+        {"an empty object", "{}", unusable + "no \"Player0\" object"},
         {"another player's bindings only", "{\"Player1\":{" + std::string(kNeededKeys) + "}}",
-         "no \"Player0\" object"},
-        {"player 1 not an object", "{\"Player0\":[1,2]}", "no \"Player0\" object"},
-        {"player 1 empty", Player0(""), "no key for 13_KEY_UP"},
-        {"only up", Player0("\"13_KEY_UP\":17"), "no key for 14_KEY_DOWN"},
-        {"left null", DefaultFileWith("16_KEY_LEFT", "null"), "no key for 16_KEY_LEFT"},
-        {"decide 0", DefaultFileWith("17_KEY_DECIDE", "0"), "no key for 17_KEY_DECIDE"},
-        {"cancel a text", DefaultFileWith("18_KEY_CANCEL", "\"X\""), "no key for 18_KEY_CANCEL"},
+         unusable + "no \"Player0\" object"},
+        {"player 1 not an object", "{\"Player0\":[1,2]}", unusable + "no \"Player0\" object"},
+        {"player 1 empty", Player0(""), unusable + "no key for 13_KEY_UP"},
+        {"only up", Player0("\"13_KEY_UP\":17"), unusable + "no key for 14_KEY_DOWN"},
+        {"left null", DefaultFileWith("16_KEY_LEFT", "null"), unusable + "no key for 16_KEY_LEFT"},
+        {"decide 0", DefaultFileWith("17_KEY_DECIDE", "0"), unusable + "no key for 17_KEY_DECIDE"},
+        {"cancel a text", DefaultFileWith("18_KEY_CANCEL", "\"X\""), unusable + "no key for 18_KEY_CANCEL"},
     };
     platform::Log::SetFolder(Folder() / "save");
     platform::Log::Enable(true);
@@ -277,9 +280,24 @@ TEST_F(KeyConfigFileTest, AKeyMapThatLeavesNoWayToMoveOrChooseIsKeptAsideAndTheD
     platform::Log::SetFolder("");
     const std::string log = Folder().Read("save/Log.txt");
     for (const Case& c : cases)
-        EXPECT_NE(log.find(std::string("KeyMap.json not loaded (not a usable key map: ") + c.reason + "); kept a copy as"),
-                  std::string::npos)
-            << c.what;
+        EXPECT_NE(log.find("KeyMap.json not loaded (" + c.refusal + "); kept a copy as"), std::string::npos) << c.what;
+}
+
+TEST_F(KeyConfigFileTest, AByteOrderMarkBeforeTheKeyMapIsSkipped)
+{
+    // The game's own file as an editor that writes a byte-order mark saves it back.
+    const std::string edited = "\xEF\xBB\xBF" + DefaultFileWith("13_KEY_UP", "17");
+    ConnectPads(1);
+    ASSERT_TRUE(WriteKeyMap(edited));
+    g_KeyConfigMenu.LoadKeyConfig();
+    EXPECT_EQ(In::KeyboardKeyMap[0][0], 17);
+    EXPECT_TRUE(BrokenCopies().empty());
+    std::string refusal;
+    EXPECT_TRUE(g_KeyConfigMenu.LoadKeyConfigText(edited, refusal)) << refusal;
+    EXPECT_EQ(In::KeyboardKeyMap[0][0], 17);
+    // Saved back without the mark.
+    ASSERT_TRUE(g_KeyConfigMenu.SaveKeyConfig());
+    EXPECT_EQ(KeyMap(), DefaultFileWith("13_KEY_UP", "17"));
 }
 
 TEST_F(KeyConfigFileTest, AKeyMapTextAtHandLoadsAsTheFileDoes)
@@ -297,7 +315,7 @@ TEST_F(KeyConfigFileTest, AKeyMapTextAtHandLoadsAsTheFileDoes)
         {"the defaults", kDefaultFile, ""},
         {"changed bindings", DefaultFileWith("02_DECIDE", "19"), ""},
         {"missing keys", Player0(kNeededKeys), ""},
-        {"no text", "", ""},
+        {"no text", "", "an empty file"},
         {"decide 0", DefaultFileWith("17_KEY_DECIDE", "0"), "not a usable key map: no key for 17_KEY_DECIDE"},
         {"an array", "[1,2,3]", "not a key map"},
         {"cut short", "{\"Player0\":{\"13_KEY_UP\":17,", "not a key map"},
