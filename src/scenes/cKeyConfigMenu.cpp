@@ -59,8 +59,9 @@ constexpr float kPromptY = 275.0f;
 constexpr int kPromptWidth = 240;
 
 // Steps up to 5 may not repeat any earlier key; steps 6 to 9 may reuse the decide and cancel
-// keys of steps 4 and 5.
+// keys of steps 4 and 5, but not the directions' of steps 0 to 3.
 constexpr int kLastStrictStep = 5;
+constexpr int kLastDirectionStep = 3;
 constexpr int kFirstPadStep = 4;
 
 // The prompt of a step. A swap condition of -1 does not care about that flag.
@@ -438,6 +439,11 @@ void cKeyConfigMenu::UpdateDeviceChoice(const std::array<bool, In::kMaxPads>& pa
         Abandon();
         return;
     }
+    // The sequence starts from no keys at all: only the code itself can be refused.
+    if (!KeyFitsEssentialSlot({}, KeyConfigStepToSlot(0), key)) {
+        Play(eSePlayer::MenuCancel);
+        return;
+    }
     In::KeyboardKeyMap[kPlayer].fill(0);
     In::KeyboardEnabled[kPlayer] = true;
     In::KeyboardKeyMap[kPlayer][0] = key;
@@ -456,15 +462,23 @@ void cKeyConfigMenu::UpdateKeyboardStep()
         return;
     }
     const auto& keys = In::KeyboardKeyMap[kPlayer];
-    for (int earlier = 0; earlier < step; ++earlier) {
-        if (step > kLastStrictStep && (earlier == 4 || earlier == 5))
-            continue;
-        if (keys[static_cast<std::size_t>(KeyConfigStepToSlot(earlier))] == key) {
-            Play(eSePlayer::MenuCancel);
-            return;
-        }
+    const int slot = KeyConfigStepToSlot(step);
+    // The directions, decide and cancel take only a key none of them holds (the slots after the
+    // step's own were emptied when the sequence began); the later steps only refuse the keys of
+    // the directions and of the steps after cancel, so decide and cancel may be reused.
+    bool refused = false;
+    if (slot <= kLastEssentialSlot) {
+        refused = !KeyFitsEssentialSlot(keys, slot, key);
+    } else {
+        for (int earlier = 0; earlier < step && !refused; ++earlier)
+            if (earlier <= kLastDirectionStep || earlier > kLastStrictStep)
+                refused = keys[static_cast<std::size_t>(KeyConfigStepToSlot(earlier))] == key;
     }
-    In::KeyboardKeyMap[kPlayer][static_cast<std::size_t>(KeyConfigStepToSlot(step))] = key;
+    if (refused) {
+        Play(eSePlayer::MenuCancel);
+        return;
+    }
+    In::KeyboardKeyMap[kPlayer][static_cast<std::size_t>(slot)] = key;
     Play(eSePlayer::MenuOpen);
     ++step;
     keyWait = true;

@@ -15,9 +15,11 @@
 // starts from the defaults; a number is read truncated (through the saturating conversion) and
 // taken only when it is in range: "00_PADNO" 0..pads connected - 1 (anything else: no pad), pad
 // slots 0..19 or 255, key slots 0..255 (0: no key); anything else keeps that default. A key
-// missing from the file reads as 0. A leading byte-order mark is skipped. A file that is empty
-// or cannot be parsed is logged and kept aside (KeyMap.json.broken-<time>) before a save can
-// replace it, and the defaults run.
+// missing from the file reads as 0. A leading byte-order mark is skipped. A file that is empty,
+// cannot be parsed or leaves the directions, decide and cancel without keys of their own that a
+// keyboard has (KeyFitsEssentialSlot) is logged and kept aside (KeyMap.json.broken-<time>)
+// before a save can replace it, and the defaults run. The sequence takes for those six only a
+// key that fits them, so it never makes such a file.
 #pragma once
 
 #include "brimel/input/InputDevices.hpp"

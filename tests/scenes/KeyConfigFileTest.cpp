@@ -22,9 +22,9 @@ namespace In = Brimel::Input;
 
 const char* const kDefaultFile = testsupport::kDefaultKeyMapFile;
 
-// Keys for the directions (up on Q), decide and cancel (both on X) and nothing else.
+// Keys for the directions (up on W), decide (X) and cancel (C) and nothing else.
 const char* const kNeededKeys = "\"13_KEY_UP\":17,\"14_KEY_DOWN\":208,\"15_KEY_RIGHT\":205,\"16_KEY_LEFT\":203,"
-                                "\"17_KEY_DECIDE\":45,\"18_KEY_CANCEL\":45";
+                                "\"17_KEY_DECIDE\":45,\"18_KEY_CANCEL\":46";
 
 class KeyConfigFileTest : public scenetest::StageSceneTest
 {
@@ -79,7 +79,8 @@ TEST_F(KeyConfigFileTest, LoadTakesInRangeNumbersAndKeepsDefaultsOtherwise)
         int padIndex;            // PlayerPadIndex[0] after the load
         int decidePad;           // PadButtonMap[0][4]
         int decideKey;           // KeyboardKeyMap[0][4]
-        std::optional<int> upKey; // KeyboardKeyMap[0][0], when the case says
+        std::optional<int> upKey;   // KeyboardKeyMap[0][0], when the case says
+        std::optional<int> menuKey; // KeyboardKeyMap[0][9], when the case says
     };
     const auto all = DefaultFileWith;
     const std::vector<Case> cases {
@@ -92,7 +93,9 @@ TEST_F(KeyConfigFileTest, LoadTakesInRangeNumbersAndKeepsDefaultsOtherwise)
         {"key -5 keeps the default", all("17_KEY_DECIDE", "-5"), 1, 0, 1, 44, 200},
         {"key 256 keeps the default", all("17_KEY_DECIDE", "256"), 1, 0, 1, 44, 200},
         {"key 5.7 truncates to 5", all("17_KEY_DECIDE", "5.7"), 1, 0, 1, 5, 200},
-        {"key 255", all("17_KEY_DECIDE", "255"), 1, 0, 1, 255, 200},
+        {"key 255 on decide, which no key gives: all defaults", all("17_KEY_DECIDE", "255"), 1, 0, 1, 44, 200},
+        {"key 255 on a button besides the six", all("22_KEY_MENU", "255"), 1, 0, 1, 44, 200, 255},
+        {"a button besides the six may share decide's key", all("22_KEY_MENU", "44"), 1, 0, 1, 44, 200, 44},
         {"huge key keeps the default", all("17_KEY_DECIDE", "1e300"), 1, 0, 1, 44, 200},
         {"pad button 19", all("02_DECIDE", "19"), 1, 0, 19, 44, 200},
         {"pad button 20 keeps the default", all("02_DECIDE", "20"), 1, 0, 1, 44, 200},
@@ -119,6 +122,9 @@ TEST_F(KeyConfigFileTest, LoadTakesInRangeNumbersAndKeepsDefaultsOtherwise)
         EXPECT_EQ(In::KeyboardKeyMap[0][4], c.decideKey);
         if (c.upKey) {
             EXPECT_EQ(In::KeyboardKeyMap[0][0], *c.upKey);
+        }
+        if (c.menuKey) {
+            EXPECT_EQ(In::KeyboardKeyMap[0][9], *c.menuKey);
         }
         EXPECT_TRUE(In::KeyboardEnabled[0]); // "01_KEYBOARDFLAG" is written, never read
         // Players 2 to 4 keep no pad and no keyboard whatever the file says.
@@ -249,6 +255,21 @@ TEST_F(KeyConfigFileTest, ADamagedKeyMapIsKeptAsideAndTheDefaultsRun)
         {"left null", DefaultFileWith("16_KEY_LEFT", "null"), unusable + "no key for 16_KEY_LEFT"},
         {"decide 0", DefaultFileWith("17_KEY_DECIDE", "0"), unusable + "no key for 17_KEY_DECIDE"},
         {"cancel a text", DefaultFileWith("18_KEY_CANCEL", "\"X\""), unusable + "no key for 18_KEY_CANCEL"},
+        // Keys that lock the player out: one press doing two things, or a key that is never there.
+        {"all six on Z", Player0("\"13_KEY_UP\":44,\"14_KEY_DOWN\":44,\"15_KEY_RIGHT\":44,\"16_KEY_LEFT\":44,"
+                                 "\"17_KEY_DECIDE\":44,\"18_KEY_CANCEL\":44"),
+         unusable + "13_KEY_UP and 14_KEY_DOWN are both key code 44"},
+        {"all six on 255", Player0("\"13_KEY_UP\":255,\"14_KEY_DOWN\":255,\"15_KEY_RIGHT\":255,\"16_KEY_LEFT\":255,"
+                                   "\"17_KEY_DECIDE\":255,\"18_KEY_CANCEL\":255"),
+         unusable + "13_KEY_UP is key code 255, which no key gives"},
+        {"up and down on one key", DefaultFileWith("14_KEY_DOWN", "200"),
+         unusable + "13_KEY_UP and 14_KEY_DOWN are both key code 200"},
+        {"decide on left's key", DefaultFileWith("17_KEY_DECIDE", "203"),
+         unusable + "16_KEY_LEFT and 17_KEY_DECIDE are both key code 203"},
+        {"decide and cancel on one key", DefaultFileWith("18_KEY_CANCEL", "44"),
+         unusable + "17_KEY_DECIDE and 18_KEY_CANCEL are both key code 44"},
+        {"cancel on a code between two keys", DefaultFileWith("18_KEY_CANCEL", "84"),
+         unusable + "18_KEY_CANCEL is key code 84, which no key gives"},
     };
     platform::Log::SetFolder(Folder() / "save");
     platform::Log::Enable(true);

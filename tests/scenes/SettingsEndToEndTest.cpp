@@ -243,6 +243,14 @@ TEST_F(SettingsEndToEndTest, KeyboardSequenceRefusesRepeatsAndSavesTheResult)
     EXPECT_EQ(g_KeyConfigMenu.step, 0);
 
     const auto refusals = [this] { return Audio().PlayCount("SE/menucancel.wav"); };
+    // Codes that no key gives (a machine's own keys never do) are refused for the six that must
+    // be reachable.
+    for (const int nowhere : {0xFF, 0x54}) {
+        const int before = refusals();
+        Tap(nowhere);
+        EXPECT_EQ(g_KeyConfigMenu.step, 0);
+        EXPECT_EQ(refusals(), before + 1);
+    }
     Tap(In::KeyZ); // up
     EXPECT_EQ(g_KeyConfigMenu.step, 1);
     EXPECT_EQ(In::KeyboardKeyMap[0], (std::array<int, 20> {In::KeyZ}));
@@ -261,6 +269,9 @@ TEST_F(SettingsEndToEndTest, KeyboardSequenceRefusesRepeatsAndSavesTheResult)
 
     Tap(kKeyW); // left
     Tap(kKeyE); // right
+    Tap(kKeyO); // A may not take down's key,
+    Tap(0xFF);  // nor a code no key gives
+    EXPECT_EQ(g_KeyConfigMenu.step, 4);
     Tap(kKeyR); // A: decide
     Tap(kKeyR); // B may not repeat A
     EXPECT_EQ(g_KeyConfigMenu.step, 5);
@@ -286,6 +297,11 @@ TEST_F(SettingsEndToEndTest, KeyboardSequenceRefusesRepeatsAndSavesTheResult)
                         "\"21_KEY_ATTACK\":22,\n\"22_KEY_MENU\":23,\n\"23_KEY_L_TRIGGER\":0,"),
               std::string::npos)
         << file;
+    // What a sequence makes is a key map the game takes back as it is.
+    const auto made = In::KeyboardKeyMap[0];
+    g_KeyConfigMenu.LoadKeyConfig();
+    EXPECT_EQ(In::KeyboardKeyMap[0], made);
+    EXPECT_EQ(Folder().Read("save/KeyMap.json"), file);
     // The new decide key works in the menu: back (row 2) closes to the settings screen.
     Press(kKeyR);
     EXPECT_FALSE(g_SettingsMenu.keyConfigOpen);
