@@ -181,8 +181,20 @@ void cKeyConfigMenu::LoadKeyConfig()
     BeginLoad();
     std::string text;
     std::string refusal;
-    if (!TakeLoaded(config.LoadFile(&text), refusal))
+    // After a save that could not be written, its bytes are the bindings the player last set:
+    // they stay in force (an abandoned sequence brings them back, not the older file) and are
+    // what the next write, or the retry at exit, puts in the file.
+    if (const std::string* unwritten = SaveFile::UnwrittenBytes(config.GetPath())) {
+        if (TakeLoaded(config.LoadText(*unwritten), refusal))
+            platform::Log::Printf("%s: its last save could not be written; the bindings of that save are kept "
+                                  "instead of the file",
+                                  config.GetPath().c_str());
+        else
+            platform::Log::Printf("%s: the bytes of its last, unwritten save did not load (%s)",
+                                  config.GetPath().c_str(), refusal.c_str());
+    } else if (!TakeLoaded(config.LoadFile(&text), refusal)) {
         SaveFile::KeepBrokenAside(config.GetPath(), text, refusal);
+    }
     EndLoad();
 }
 

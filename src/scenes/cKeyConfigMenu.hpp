@@ -46,8 +46,9 @@ public:
     // Program-start values: an empty document named KeyMap.json, the screen closed.
     void Init();
 
-    // Defaults, then KeyMap.json from the save folder; the keyboard stays on for player 1; the
-    // talk manager (made here at start-up) takes the result.
+    // Defaults, then KeyMap.json from the save folder (or, after a save of it that could not be
+    // written, that save's bytes); the keyboard stays on for player 1; the talk manager (made
+    // here at start-up) takes the result.
     void LoadKeyConfig();
     // LoadKeyConfig for a text already at hand as KeyMap.json's bytes: the same bindings,
     // document and log, without the file work. A text the game would keep aside (and run the

@@ -17,6 +17,7 @@
 #include "brimel/sprite/DrawQueue.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "platform/Platform.hpp"
+#include "platform/SafeFileWriter.hpp"
 #include "platform/headless/HeadlessAudio.hpp"
 #include "platform/sdl/SdlBackend.hpp"
 #include "platform/sdl/SdlGraphics.hpp"
@@ -329,6 +330,42 @@ TEST_F(SettingsEndToEndTest, EscapeAbandonsTheSequenceAndReloadsTheFile)
     EXPECT_EQ(In::KeyboardKeyMap[0][2], In::KeyLeft);
     EXPECT_EQ(In::KeyboardKeyMap[0][7], 0); // not in the file: missing keys read 0
     EXPECT_TRUE(g_SettingsMenu.keyConfigOpen);
+}
+
+TEST_F(SettingsEndToEndTest, BindingsWhoseSaveFailedStayInForceAndAreWrittenAtExit)
+{
+    using platform::SafeFileWriter;
+    const std::string older = "{\"Player0\":{\"13_KEY_UP\":17,\"14_KEY_DOWN\":208,\"15_KEY_RIGHT\":205,"
+                              "\"16_KEY_LEFT\":203,\"17_KEY_DECIDE\":44,\"18_KEY_CANCEL\":45}}";
+    ASSERT_TRUE(Folder().Write("save/KeyMap.json", older));
+    StartInStage(800, 600);
+    OpenKeyConfig();
+    // A sequence whose save cannot be written (a folder that refuses writes).
+    SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::Open, SafeFileWriter::eInjection::UntilDisarmed);
+    Press(kDecide);
+    for (const int key : {kKeyQ, kKeyA, kKeyW, kKeyE, kKeyR, kKeyY, kKeyU, kKeyI, kKeyO, kKeyP})
+        Tap(key);
+    Frame(); // the finish, and its failed save
+    ASSERT_FALSE(g_KeyConfigMenu.running);
+    const auto newer = In::KeyboardKeyMap[0];
+    ASSERT_EQ(newer[0], kKeyQ);
+    EXPECT_EQ(KeyMap(), older);
+
+    // Another sequence, abandoned: the bindings of the run before come back, not the file's.
+    Press(kKeyQ); // up, twice: from back to configure
+    Press(kKeyQ);
+    ASSERT_EQ(g_KeyConfigMenu.row, cKeyConfigMenu::kRowConfigure);
+    Press(kKeyR);
+    ASSERT_TRUE(g_KeyConfigMenu.running);
+    Tap(In::KeyZ);
+    Tap(kEscape);
+    EXPECT_FALSE(g_KeyConfigMenu.running);
+    EXPECT_EQ(In::KeyboardKeyMap[0], newer);
+
+    // The folder takes writes again: the exit writes the bindings in force.
+    SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::None);
+    EXPECT_TRUE(StopGame());
+    EXPECT_NE(KeyMap().find("\"13_KEY_UP\":16,\n\"14_KEY_DOWN\":30,"), std::string::npos) << KeyMap();
 }
 
 TEST_F(SettingsEndToEndTest, APadHeldWhileTheScreenOpensIsNotTakenUntilPressedAgain)
