@@ -615,7 +615,9 @@ void cKeyConfigMenu::DrawAssignedValues(std::int32_t steps) const
     for (std::int32_t s = 0; s < steps && s < kKeyConfigLastStep; ++s) {
         const int y = static_cast<int>(panelBY + 70.0f + 35.0f * static_cast<float>(s));
         const int slot = KeyConfigStepToSlot(s);
-        if (showPad && s == 0)
+        // Player 1 may have no pad (none connected, or an abandoned sequence brought back a
+        // file whose pad is gone): nothing stands there then, rather than a pad numbered -1.
+        if (showPad && s == 0 && In::PlayerPadIndex[kPlayer] >= 0)
             text("PAD " + std::to_string(In::PlayerPadIndex[kPlayer]), panelBX + 364.0f, y);
         if (showPad && s >= kFirstPadStep) {
             const int button = slot < In::kLogicalButtonCount ? In::PadButtonMap[kPlayer][static_cast<std::size_t>(slot)]

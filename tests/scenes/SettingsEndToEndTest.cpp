@@ -561,6 +561,49 @@ TEST_F(SettingsEndToEndTest, PanelPicturesInScreenModesZeroAndTwo)
     }
 }
 
+TEST_F(SettingsEndToEndTest, NoPadShowsNoPadNumber)
+{
+    // The texts drawn left of the key column on the first row: where the pad's number stands.
+    const auto padColumnTexts = [] {
+        const float x = g_KeyConfigMenu.panelBX;
+        const float y = g_KeyConfigMenu.panelBY + 70.0f;
+        int texts = 0;
+        for (const DrawCommand& c : g_DrawQueue) {
+            DrawQuadGeometry quad;
+            if (c.priority != 33247 || !ComputeDrawQuad(c, quad))
+                continue;
+            const float left = *std::min_element(quad.x, quad.x + 4);
+            const float top = *std::min_element(quad.y, quad.y + 4);
+            if (left >= x + 364.0f && left < x + 500.0f && top >= y - 4.0f && top < y + 30.0f)
+                ++texts;
+        }
+        return texts;
+    };
+    for (const int pads : {0, 1}) {
+        SCOPED_TRACE(pads);
+        ASSERT_TRUE(Folder().Write("save/KeyMap.json", kDefaultKeyMap)); // pad 0, which needs a pad
+        ConnectPads(pads);
+        StartInStage(800, 600);
+        In::KeyboardKeyMap[0][9] = testsupport::kPauseKey;
+        OpenKeyConfig();
+        // A sequence begun and given up: the file's bindings again, with the pad they allow.
+        Press(kDecide);
+        Tap(kKeyQ);
+        Tap(kEscape);
+        ASSERT_FALSE(g_KeyConfigMenu.running);
+        Frames(12); // the texts fade in
+        EXPECT_EQ(In::PlayerPadIndex[0], pads == 0 ? -1 : 0);
+        if (pads == 0)
+            EXPECT_EQ(padColumnTexts(), 0);
+        else
+            EXPECT_EQ(padColumnTexts(), 4) << "PAD 0";
+        StopGame();
+        ResetGameProgram();
+        Backend().HeadlessInputPart() = platform::headless::HeadlessInput {};
+        std::filesystem::remove_all(Folder() / "save");
+    }
+}
+
 TEST_F(SettingsEndToEndTest, KeyConfigurationDrawsEverythingOnTheScreen)
 {
     // Everything the screen draws: its panels and highlights (33267, 33262) and its texts (33247).
