@@ -277,12 +277,12 @@ void cKeyConfigMenu::ResetMenuAnimation()
     textAlpha = 0;
     row = kRowConfigure;
     running = false;
-    openingDecide = true;
 }
 
 void cKeyConfigMenu::OpenFromTitle(std::int32_t& titleState)
 {
     ResetMenuAnimation();
+    g_InputFunc.SpendDecideAndCancel();
     g_MenuHost.titleState = &titleState;
     titleState = MenuHost::kTitleKeyConfig;
 }
@@ -290,6 +290,7 @@ void cKeyConfigMenu::OpenFromTitle(std::int32_t& titleState)
 void cKeyConfigMenu::OpenFromStageSelect(std::int32_t& subMenu, std::int32_t& frameCounter)
 {
     ResetMenuAnimation();
+    g_InputFunc.SpendDecideAndCancel();
     g_MenuHost.stageSelectSubMenu = &subMenu;
     g_MenuHost.stageSelectFrameCounter = &frameCounter;
     subMenu = MenuHost::kStageSelectKeyConfig;
@@ -305,6 +306,9 @@ void cKeyConfigMenu::Close()
     previousPadDown.fill(true);
     keyWait = true;
     blinkAlpha = 10;
+    // The closing press must not act again in the host (reopen the settings' key-configuration
+    // row, or close the settings too).
+    g_InputFunc.SpendDecideAndCancel();
 
     switch (g_GameScene) {
     case eGameScene::Title:
@@ -348,13 +352,13 @@ void cKeyConfigMenu::Update()
 void cKeyConfigMenu::UpdateMenu()
 {
     const cInputFunc& input = g_InputFunc;
-    if (input.HoldDecide != 1)
-        openingDecide = false;
-    if (input.HoldDecide == 1 && !openingDecide) {
+    if (input.HoldDecide == 1) {
         if (row == kRowBack) {
             Close();
         } else if (row == kRowRestoreDefaults) {
             mode = ModeRestoreQuestion;
+            // Its first choice is yes: the same press must not answer it.
+            g_InputFunc.SpendDecideAndCancel();
         } else {
             Play(eSePlayer::TitleDecide);
             running = true;
@@ -398,6 +402,8 @@ void cKeyConfigMenu::UpdateRestoreQuestion()
         mode = ModeMenu;
         // The choice lives in the step; the sequence must start from the device choice again.
         step = 0;
+        // Nor may the press ask the question again, or close the screen.
+        g_InputFunc.SpendDecideAndCancel();
     }
 }
 
@@ -420,6 +426,8 @@ void cKeyConfigMenu::Abandon()
     step = 0;
     running = false;
     LoadKeyConfig();
+    // Escape may also be a decide or cancel key of the bindings brought back.
+    g_InputFunc.SpendDecideAndCancel();
 }
 
 void cKeyConfigMenu::UpdateDeviceChoice(const std::array<bool, In::kMaxPads>& padDown)
@@ -531,6 +539,9 @@ void cKeyConfigMenu::Finish()
     step = 0;
     running = false;
     row = kRowBack;
+    // The last step may take the decide key (steps 6 to 9 may reuse it): a quick tap of it
+    // must not go on to choose back.
+    g_InputFunc.SpendDecideAndCancel();
     if (pad)
         In::KeyboardEnabled[kPlayer] = true;
     SaveKeyConfig();

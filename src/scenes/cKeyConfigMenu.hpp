@@ -67,8 +67,8 @@ public:
     // Leaves the screen to its host (see above).
     void Close();
     // The draw values back to the start (frame count 0, panels at 5 with speed 10, alphas 0),
-    // row 0 and the sequence off, and the press that opened the screen set aside; called by
-    // whoever opens the screen.
+    // row 0 and the sequence off; called by whoever opens the screen (which also spends the
+    // press that opened it, cInputFunc::SpendDecideAndCancel).
     void ResetMenuAnimation();
 
     Json::JsonKeyConfig config;
@@ -79,10 +79,6 @@ public:
     std::int32_t mode = ModeMenu;
     std::array<bool, Brimel::Input::kMaxPads> previousPadDown {};
     bool keyWait = false; // the next new key is dropped
-    // The decide press that opened the screen is not the configure row's: no decide counts
-    // until the counter has moved on from that press's 1 (it reads 1 again on the frame of a
-    // quick tap's release, which would start the sequence and bind the next key to UP).
-    bool openingDecide = false;
 
     std::int32_t frameCount = 0;
     float panelAX = 5.0f;

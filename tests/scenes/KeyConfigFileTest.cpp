@@ -80,7 +80,7 @@ TEST_F(KeyConfigFileTest, LoadTakesInRangeNumbersAndKeepsDefaultsOtherwise)
         int decidePad;           // PadButtonMap[0][4]
         int decideKey;           // KeyboardKeyMap[0][4]
         std::optional<int> upKey;   // KeyboardKeyMap[0][0], when the case says
-        std::optional<int> menuKey; // KeyboardKeyMap[0][9], when the case says
+        std::optional<int> menuKey {}; // KeyboardKeyMap[0][9], when the case says
     };
     const auto all = DefaultFileWith;
     const std::vector<Case> cases {

@@ -438,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                      "\"16_KEY_LEFT\":255,\"17_KEY_DECIDE\":255,\"18_KEY_CANCEL\":255"},
                       LockOutKeyMap {"UpAndDownOnOneKey", "\"13_KEY_UP\":200,\"14_KEY_DOWN\":200,\"15_KEY_RIGHT\":205,"
                                                           "\"16_KEY_LEFT\":203,\"17_KEY_DECIDE\":44,\"18_KEY_CANCEL\":45"}),
-    [](const ::testing::TestParamInfo<LockOutKeyMap>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<LockOutKeyMap>& param) { return std::string(param.param.what); });
 
 TEST_F(TitleEndToEndTest, KeyConfigurationTakesNoKeyUntilConfigureIsChosen)
 {
