@@ -1,6 +1,7 @@
 // Fuzzes the key-map loader over whole file bytes, as the game reads KeyMap.json at start-up:
 // never a crash or an exception; whatever the file says, every binding stays in range (pad
-// buttons 0..19 or none, keys 0..255, no pad beyond those connected) and the keyboard stays on.
+// buttons 0..19 or none, keys 0..255, no pad beyond those connected), the directions, decide
+// and cancel keep keys of their own, and the keyboard stays on.
 // A text that loads saves to text that loads to the same bindings; a refused text leaves exactly
 // the defaults, whose own save and load back is checked once.
 //
@@ -126,6 +127,10 @@ void CheckInRange()
         __builtin_trap();
     if (!In::KeyboardEnabled[0])
         __builtin_trap();
+    // Whatever the file said, the directions, decide and cancel are each a key of their own.
+    for (int slot = 0; slot <= kLastEssentialSlot; ++slot)
+        if (!KeyFitsEssentialSlot(In::KeyboardKeyMap[0], slot, In::KeyboardKeyMap[0][static_cast<std::size_t>(slot)]))
+            __builtin_trap();
 }
 
 // Loads the key map the game's way from what the save folder holds now.

@@ -116,6 +116,9 @@ public:
     static bool RetryUnwritten();
     // The files whose last write failed, in name order.
     static std::vector<std::string> UnwrittenFiles();
+    // The bytes of path's last write when it failed, else null: newer than the file, so a reader
+    // of the save folder (the key map) takes them in its place.
+    static const std::string* UnwrittenBytes(const std::string& path);
 
     // Keeps a file that another reader of the save folder refused (the key map) aside as a
     // damaged save is: logged, copied (or moved) to path + ".broken-<time>", once per content per
@@ -144,8 +147,6 @@ private:
         Failed,
     };
     static eRead ReadWhole(const std::string& path, std::string& bytes);
-    // The bytes of path's last write when it failed, else null.
-    static const std::string* UnwrittenBytes(const std::string& path);
     static void LogUnwrittenLoad(const std::string& path, eSaveLoadResult result, const std::string& error);
     // Logs why the file was refused and keeps it aside, once per file content per run (a broken
     // save.dat is loaded again at every return to the title).

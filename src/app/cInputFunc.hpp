@@ -21,6 +21,19 @@ public:
     // Replay channel k (0..7): up, down, left, right, decide, cancel, decoy, jump.
     int& Channel(int k);
 
+    // For a screen that hands control to another on a decide or cancel press: a counter that
+    // reads 1 goes on from 2, past the 1 that screens act on. Decide and cancel keep their count
+    // on the frame of the release, so a quick tap (two frames down) reads 1 twice, and the next
+    // screen would take the same press as its own. A counter at 0 is left alone: raised, it would
+    // keep its value through the first frame of the next press, which would then never read 1.
+    void SpendDecideAndCancel()
+    {
+        if (HoldDecide == 1)
+            HoldDecide = 2;
+        if (HoldCancel == 1)
+            HoldCancel = 2;
+    }
+
     // Hold counters: 0 while up and on the frame a button goes down, then 1, 2, 3...
     int HoldUp = 0;
     int HoldDown = 0;

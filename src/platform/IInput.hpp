@@ -22,6 +22,11 @@ inline constexpr int kMouseMiddle = 0x4;
 // non-zero while the key is down.
 using KeyStateArray = std::array<std::uint8_t, 256>;
 
+// Whether some key of a keyboard reports this DirectInput key code. Answered from the one key
+// table (defined with it in sdl/SdlKeyTable.cpp) whatever backend runs, so that a binding is
+// judged alike in a window and headless.
+bool IsKeyboardKeyCode(int code);
+
 struct MousePoint
 {
     int x = 0; // back-buffer pixels

@@ -14,9 +14,6 @@ namespace In = Brimel::Input;
 
 constexpr std::size_t kPlayer = kConfiguredPlayer;
 constexpr int kMaxKeyCode = 255;
-// A key map must leave a key on logical buttons 0 to this one: the four directions, decide and
-// cancel.
-constexpr int kLastNeededSlot = 5;
 
 // Player 1's default pad buttons by logical button (255: none).
 constexpr std::array<int, In::kLogicalButtonCount> kDefaultPadButtons {
@@ -64,7 +61,47 @@ constexpr std::array<KeyName, 106> kKeyNames {{
 // Steps 11 to 15 name the buttons after 9, with the triggers crossed over.
 constexpr std::array<int, 5> kLateStepSlots {11, 10, 12, 13, 14};
 
+// The essential button other than `slot` whose key is `code`; -1 when there is none.
+int EssentialSlotHolding(const std::array<int, In::kLogicalButtonCount>& keys, int slot, int code)
+{
+    for (int other = 0; other <= kLastEssentialSlot; ++other)
+        if (other != slot && keys[static_cast<std::size_t>(other)] == code)
+            return other;
+    return -1;
+}
+
+// The file's name of the key of logical button `slot`.
+std::string KeyEntryName(int slot)
+{
+    for (const KeyMapEntry& entry : kKeyMapEntries)
+        if (entry.field == eKeyMapField::KeySlot && entry.slot == slot)
+            return entry.name;
+    return "key slot " + std::to_string(slot);
+}
+
+// Why the essential keys of a row cannot serve; empty when they can.
+std::string EssentialKeysProblem(const std::array<int, In::kLogicalButtonCount>& keys)
+{
+    for (const KeyMapEntry& entry : kKeyMapEntries) {
+        if (entry.field != eKeyMapField::KeySlot || entry.slot > kLastEssentialSlot)
+            continue;
+        const int code = keys[static_cast<std::size_t>(entry.slot)];
+        if (code == In::KeyNone)
+            return std::string("no key for ") + entry.name;
+        if (!In::IsKeyboardKeyCode(code))
+            return std::string(entry.name) + " is key code " + std::to_string(code) + ", which no key gives";
+        if (const int other = EssentialSlotHolding(keys, entry.slot, code); other >= 0)
+            return std::string(entry.name) + " and " + KeyEntryName(other) + " are both key code " + std::to_string(code);
+    }
+    return {};
+}
+
 } // namespace
+
+bool KeyFitsEssentialSlot(const std::array<int, 20>& keys, int slot, int code)
+{
+    return In::IsKeyboardKeyCode(code) && EssentialSlotHolding(keys, slot, code) < 0;
+}
 
 void SetDefaultKeyConfig()
 {
@@ -117,12 +154,10 @@ bool ApplyKeyMapDocument(const Json::JsonKeyConfig& document, int padCount, std:
         }
     }
 
-    for (const KeyMapEntry& entry : kKeyMapEntries)
-        if (entry.field == eKeyMapField::KeySlot && entry.slot <= kLastNeededSlot
-            && keys[static_cast<std::size_t>(entry.slot)] == In::KeyNone) {
-            reason = std::string("no key for ") + entry.name;
-            return false;
-        }
+    if (std::string problem = EssentialKeysProblem(keys); !problem.empty()) {
+        reason = std::move(problem);
+        return false;
+    }
 
     In::PlayerPadIndex[kPlayer] = padIndex;
     In::PadButtonMap[kPlayer] = padButtons;

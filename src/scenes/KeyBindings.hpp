@@ -64,6 +64,9 @@ inline constexpr std::array<KeyMapEntry, 28> kKeyMapEntries {{
 
 // The player whose bindings the file and the screen configure (player 1).
 inline constexpr int kConfiguredPlayer = 0;
+// Logical buttons 0 to this one are those no player can do without: the four directions, decide
+// and cancel (decide and cancel trade places with the button layout, so both are needed).
+inline constexpr int kLastEssentialSlot = 5;
 // The assignment sequence ends at this step.
 inline constexpr int kKeyConfigLastStep = 10;
 // KeyConfigStepToSlot's answer for a step without a slot.
@@ -73,13 +76,19 @@ inline constexpr int kNoKeyConfigSlot = 20;
 // the talk manager takes the bindings.
 void SetDefaultKeyConfig();
 
+// Whether `code` can be the key of essential logical button `slot` beside the keys the other
+// essential buttons hold in `keys` (a player's row of KeyboardKeyMap): a key some keyboard has,
+// and none of theirs. Two of them on one key act together (a direction and decide on one key
+// moves the title's cursor and chooses in one press; up and down on one key leave down out of
+// reach), and a code no key gives can never be pressed.
+bool KeyFitsEssentialSlot(const std::array<int, 20>& keys, int slot, int code);
+
 // Takes what a loaded document says over the bindings: every number truncated through the
 // saturating conversion, out-of-range values leaving their binding as it is (see the file
 // format in the key-configuration record). padCount: the pads connected.
 // A document that cannot be player 1's bindings changes nothing and returns false with the
-// reason: one without a "Player0" object, or one that leaves a direction, decide or cancel
-// without a key (the keyboard is the one device sure to be there; decide and cancel trade
-// places with the button layout, so both are needed).
+// reason: one without a "Player0" object, or one whose keys for the essential buttons do not
+// fit them (KeyFitsEssentialSlot; the keyboard is the one device sure to be there).
 bool ApplyKeyMapDocument(const Json::JsonKeyConfig& document, int padCount, std::string& reason);
 // Writes the 28 numbers of the current bindings into the document (player 1's object).
 void StoreKeyMapDocument(Json::JsonKeyConfig& document);

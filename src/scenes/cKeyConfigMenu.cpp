@@ -59,8 +59,9 @@ constexpr float kPromptY = 275.0f;
 constexpr int kPromptWidth = 240;
 
 // Steps up to 5 may not repeat any earlier key; steps 6 to 9 may reuse the decide and cancel
-// keys of steps 4 and 5.
+// keys of steps 4 and 5, but not the directions' of steps 0 to 3.
 constexpr int kLastStrictStep = 5;
+constexpr int kLastDirectionStep = 3;
 constexpr int kFirstPadStep = 4;
 
 // The prompt of a step. A swap condition of -1 does not care about that flag.
@@ -180,8 +181,20 @@ void cKeyConfigMenu::LoadKeyConfig()
     BeginLoad();
     std::string text;
     std::string refusal;
-    if (!TakeLoaded(config.LoadFile(&text), refusal))
+    // After a save that could not be written, its bytes are the bindings the player last set:
+    // they stay in force (an abandoned sequence brings them back, not the older file) and are
+    // what the next write, or the retry at exit, puts in the file.
+    if (const std::string* unwritten = SaveFile::UnwrittenBytes(config.GetPath())) {
+        if (TakeLoaded(config.LoadText(*unwritten), refusal))
+            platform::Log::Printf("%s: its last save could not be written; the bindings of that save are kept "
+                                  "instead of the file",
+                                  config.GetPath().c_str());
+        else
+            platform::Log::Printf("%s: the bytes of its last, unwritten save did not load (%s)",
+                                  config.GetPath().c_str(), refusal.c_str());
+    } else if (!TakeLoaded(config.LoadFile(&text), refusal)) {
         SaveFile::KeepBrokenAside(config.GetPath(), text, refusal);
+    }
     EndLoad();
 }
 
@@ -226,8 +239,12 @@ bool cKeyConfigMenu::TakeLoaded(Json::JsonObject::eLoadResult found, std::string
         // the next save replaces it.
         refusal = "not a key map";
         return false;
-    case Json::JsonObject::eLoadResult::Missing:
     case Json::JsonObject::eLoadResult::Empty:
+        // Nothing the game writes is empty: a file cut short by a crash or a full disk, which
+        // the player should hear of like any other damage.
+        refusal = "an empty file";
+        return false;
+    case Json::JsonObject::eLoadResult::Missing:
         break;
     }
     return true;
@@ -260,12 +277,12 @@ void cKeyConfigMenu::ResetMenuAnimation()
     textAlpha = 0;
     row = kRowConfigure;
     running = false;
-    openingDecide = true;
 }
 
 void cKeyConfigMenu::OpenFromTitle(std::int32_t& titleState)
 {
     ResetMenuAnimation();
+    g_InputFunc.SpendDecideAndCancel();
     g_MenuHost.titleState = &titleState;
     titleState = MenuHost::kTitleKeyConfig;
 }
@@ -273,6 +290,7 @@ void cKeyConfigMenu::OpenFromTitle(std::int32_t& titleState)
 void cKeyConfigMenu::OpenFromStageSelect(std::int32_t& subMenu, std::int32_t& frameCounter)
 {
     ResetMenuAnimation();
+    g_InputFunc.SpendDecideAndCancel();
     g_MenuHost.stageSelectSubMenu = &subMenu;
     g_MenuHost.stageSelectFrameCounter = &frameCounter;
     subMenu = MenuHost::kStageSelectKeyConfig;
@@ -288,6 +306,9 @@ void cKeyConfigMenu::Close()
     previousPadDown.fill(true);
     keyWait = true;
     blinkAlpha = 10;
+    // The closing press must not act again in the host (reopen the settings' key-configuration
+    // row, or close the settings too).
+    g_InputFunc.SpendDecideAndCancel();
 
     switch (g_GameScene) {
     case eGameScene::Title:
@@ -331,13 +352,13 @@ void cKeyConfigMenu::Update()
 void cKeyConfigMenu::UpdateMenu()
 {
     const cInputFunc& input = g_InputFunc;
-    if (input.HoldDecide != 1)
-        openingDecide = false;
-    if (input.HoldDecide == 1 && !openingDecide) {
+    if (input.HoldDecide == 1) {
         if (row == kRowBack) {
             Close();
         } else if (row == kRowRestoreDefaults) {
             mode = ModeRestoreQuestion;
+            // Its first choice is yes: the same press must not answer it.
+            g_InputFunc.SpendDecideAndCancel();
         } else {
             Play(eSePlayer::TitleDecide);
             running = true;
@@ -381,6 +402,8 @@ void cKeyConfigMenu::UpdateRestoreQuestion()
         mode = ModeMenu;
         // The choice lives in the step; the sequence must start from the device choice again.
         step = 0;
+        // Nor may the press ask the question again, or close the screen.
+        g_InputFunc.SpendDecideAndCancel();
     }
 }
 
@@ -403,6 +426,8 @@ void cKeyConfigMenu::Abandon()
     step = 0;
     running = false;
     LoadKeyConfig();
+    // Escape may also be a decide or cancel key of the bindings brought back.
+    g_InputFunc.SpendDecideAndCancel();
 }
 
 void cKeyConfigMenu::UpdateDeviceChoice(const std::array<bool, In::kMaxPads>& padDown)
@@ -434,6 +459,11 @@ void cKeyConfigMenu::UpdateDeviceChoice(const std::array<bool, In::kMaxPads>& pa
         Abandon();
         return;
     }
+    // The sequence starts from no keys at all: only the code itself can be refused.
+    if (!KeyFitsEssentialSlot({}, KeyConfigStepToSlot(0), key)) {
+        Play(eSePlayer::MenuCancel);
+        return;
+    }
     In::KeyboardKeyMap[kPlayer].fill(0);
     In::KeyboardEnabled[kPlayer] = true;
     In::KeyboardKeyMap[kPlayer][0] = key;
@@ -452,15 +482,23 @@ void cKeyConfigMenu::UpdateKeyboardStep()
         return;
     }
     const auto& keys = In::KeyboardKeyMap[kPlayer];
-    for (int earlier = 0; earlier < step; ++earlier) {
-        if (step > kLastStrictStep && (earlier == 4 || earlier == 5))
-            continue;
-        if (keys[static_cast<std::size_t>(KeyConfigStepToSlot(earlier))] == key) {
-            Play(eSePlayer::MenuCancel);
-            return;
-        }
+    const int slot = KeyConfigStepToSlot(step);
+    // The directions, decide and cancel take only a key none of them holds (the slots after the
+    // step's own were emptied when the sequence began); the later steps only refuse the keys of
+    // the directions and of the steps after cancel, so decide and cancel may be reused.
+    bool refused = false;
+    if (slot <= kLastEssentialSlot) {
+        refused = !KeyFitsEssentialSlot(keys, slot, key);
+    } else {
+        for (int earlier = 0; earlier < step && !refused; ++earlier)
+            if (earlier <= kLastDirectionStep || earlier > kLastStrictStep)
+                refused = keys[static_cast<std::size_t>(KeyConfigStepToSlot(earlier))] == key;
     }
-    In::KeyboardKeyMap[kPlayer][static_cast<std::size_t>(KeyConfigStepToSlot(step))] = key;
+    if (refused) {
+        Play(eSePlayer::MenuCancel);
+        return;
+    }
+    In::KeyboardKeyMap[kPlayer][static_cast<std::size_t>(slot)] = key;
     Play(eSePlayer::MenuOpen);
     ++step;
     keyWait = true;
@@ -501,6 +539,9 @@ void cKeyConfigMenu::Finish()
     step = 0;
     running = false;
     row = kRowBack;
+    // The last step may take the decide key (steps 6 to 9 may reuse it): a quick tap of it
+    // must not go on to choose back.
+    g_InputFunc.SpendDecideAndCancel();
     if (pad)
         In::KeyboardEnabled[kPlayer] = true;
     SaveKeyConfig();
@@ -585,7 +626,9 @@ void cKeyConfigMenu::DrawAssignedValues(std::int32_t steps) const
     for (std::int32_t s = 0; s < steps && s < kKeyConfigLastStep; ++s) {
         const int y = static_cast<int>(panelBY + 70.0f + 35.0f * static_cast<float>(s));
         const int slot = KeyConfigStepToSlot(s);
-        if (showPad && s == 0)
+        // Player 1 may have no pad (none connected, or an abandoned sequence brought back a
+        // file whose pad is gone): nothing stands there then, rather than a pad numbered -1.
+        if (showPad && s == 0 && In::PlayerPadIndex[kPlayer] >= 0)
             text("PAD " + std::to_string(In::PlayerPadIndex[kPlayer]), panelBX + 364.0f, y);
         if (showPad && s >= kFirstPadStep) {
             const int button = slot < In::kLogicalButtonCount ? In::PadButtonMap[kPlayer][static_cast<std::size_t>(slot)]

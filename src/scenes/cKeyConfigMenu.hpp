@@ -15,8 +15,11 @@
 // starts from the defaults; a number is read truncated (through the saturating conversion) and
 // taken only when it is in range: "00_PADNO" 0..pads connected - 1 (anything else: no pad), pad
 // slots 0..19 or 255, key slots 0..255 (0: no key); anything else keeps that default. A key
-// missing from the file reads as 0. A file that cannot be parsed is logged and kept aside
-// (KeyMap.json.broken-<time>) before a save can replace it.
+// missing from the file reads as 0. A leading byte-order mark is skipped. A file that is empty,
+// cannot be parsed or leaves the directions, decide and cancel without keys of their own that a
+// keyboard has (KeyFitsEssentialSlot) is logged and kept aside (KeyMap.json.broken-<time>)
+// before a save can replace it, and the defaults run. The sequence takes for those six only a
+// key that fits them, so it never makes such a file.
 #pragma once
 
 #include "brimel/input/InputDevices.hpp"
@@ -43,8 +46,9 @@ public:
     // Program-start values: an empty document named KeyMap.json, the screen closed.
     void Init();
 
-    // Defaults, then KeyMap.json from the save folder; the keyboard stays on for player 1; the
-    // talk manager (made here at start-up) takes the result.
+    // Defaults, then KeyMap.json from the save folder (or, after a save of it that could not be
+    // written, that save's bytes); the keyboard stays on for player 1; the talk manager (made
+    // here at start-up) takes the result.
     void LoadKeyConfig();
     // LoadKeyConfig for a text already at hand as KeyMap.json's bytes: the same bindings,
     // document and log, without the file work. A text the game would keep aside (and run the
@@ -63,8 +67,8 @@ public:
     // Leaves the screen to its host (see above).
     void Close();
     // The draw values back to the start (frame count 0, panels at 5 with speed 10, alphas 0),
-    // row 0 and the sequence off, and the press that opened the screen set aside; called by
-    // whoever opens the screen.
+    // row 0 and the sequence off; called by whoever opens the screen (which also spends the
+    // press that opened it, cInputFunc::SpendDecideAndCancel).
     void ResetMenuAnimation();
 
     Json::JsonKeyConfig config;
@@ -75,10 +79,6 @@ public:
     std::int32_t mode = ModeMenu;
     std::array<bool, Brimel::Input::kMaxPads> previousPadDown {};
     bool keyWait = false; // the next new key is dropped
-    // The decide press that opened the screen is not the configure row's: no decide counts
-    // until the counter has moved on from that press's 1 (it reads 1 again on the frame of a
-    // quick tap's release, which would start the sequence and bind the next key to UP).
-    bool openingDecide = false;
 
     std::int32_t frameCount = 0;
     float panelAX = 5.0f;

@@ -149,12 +149,13 @@ void cSettingsMenu::Close()
     case eGameScene::Stage:
         g_StageScene.State = StageSceneState::Pause;
         g_StageScene.PauseOverlayMode = 2;
-        g_InputFunc.HoldDecide = 2;
-        g_InputFunc.HoldCancel = 2;
         break;
     default:
         break;
     }
+    // The closing press must not act again in the screen behind (the pause lists' rows, their
+    // cancel).
+    g_InputFunc.SpendDecideAndCancel();
 
     RegisterButtonGlyphs();
     Play(eSePlayer::MenuCancel);
@@ -232,6 +233,7 @@ void cSettingsMenu::UpdateFirstPage()
             Play(eSePlayer::TitleDecide);
             keyConfigOpen = true;
             g_KeyConfigMenu.ResetMenuAnimation();
+            g_InputFunc.SpendDecideAndCancel();
         }
         break;
     case kScreenSizeRow:

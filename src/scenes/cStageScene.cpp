@@ -559,6 +559,7 @@ void cStageScene::StageClear()
         break;
     case 2:
         if (SequenceFrames > kClearDecideFrames && (g_InputFunc.HoldDecide == 1 || g_InputFunc.HoldCancel == 1)) {
+            g_InputFunc.SpendDecideAndCancel();
             UnlockAchievement(2);
             SequenceFrames = 0;
             SequencePhase = 3;
@@ -843,7 +844,10 @@ void cStageScene::UpdatePauseMenu()
         PauseCursor = PauseCursor <= 0 ? kRows - 1 : PauseCursor - 1;
         PlayPlayer(eSePlayer::ListFocus);
     }
+    // Each row hands over (to the stage, the wipe, the settings or play): the press is spent
+    // first, so that it acts once.
     if (input.HoldDecide == 1) {
+        input.SpendDecideAndCancel();
         switch (PauseCursor) {
         case 0: // retry at once
             Enter();
@@ -869,6 +873,7 @@ void cStageScene::UpdatePauseMenu()
             break;
         }
     } else if (input.HoldCancel == 1) {
+        input.SpendDecideAndCancel();
         PlayPlayer(eSePlayer::MenuCancel);
         State = StageSceneState::Play;
         PauseOverlayMode = 0;

@@ -264,10 +264,12 @@ void cStageSelectScene::Update()
                 PlayPlayer(eSePlayer::TitleDecide);
                 Decided = true;
                 g_WipeManager.WipeSet(WipePaternNum::LeftBlind);
+                input.SpendDecideAndCancel();
             } else if (input.HoldPause == 1 || input.HoldCancel == 1) {
                 PlayPlayer(eSePlayer::MenuCancel);
                 g_GameScene = eGameScene::Title;
                 g_TitleScene.ReturnToTitle();
+                input.SpendDecideAndCancel();
             }
         }
 
@@ -329,7 +331,7 @@ void cStageSelectScene::MoveCursor()
 
 void cStageSelectScene::UpdatePauseList()
 {
-    const cInputFunc& input = g_InputFunc;
+    cInputFunc& input = g_InputFunc;
     if (!ConfirmOpen) {
         if (input.HoldUp == 1) {
             --PauseRow;
@@ -347,7 +349,11 @@ void cStageSelectScene::UpdatePauseList()
         ConfirmChoice = ConfirmChoice == 0 ? 1 : 0;
     }
 
+    // Every decide and cancel here hands over (to the question, the board, the title or the
+    // settings), and the next one must not take the same press: the question's first choice
+    // is yes, and cancel on the board returns to the title.
     if (input.HoldDecide == 1) {
+        input.SpendDecideAndCancel();
         if (PauseRow == 1 && !ConfirmOpen) {
             ConfirmOpen = true;
         } else if (PauseRow == 1) {
@@ -373,6 +379,7 @@ void cStageSelectScene::UpdatePauseList()
             FrameCounter = 0;
         }
     } else if (input.HoldCancel == 1) {
+        input.SpendDecideAndCancel();
         PlayPlayer(eSePlayer::MenuCancel);
         SubMenu = kBoard;
         FrameCounter = 0;
@@ -381,7 +388,7 @@ void cStageSelectScene::UpdatePauseList()
 
 void cStageSelectScene::UpdateDebugMenu()
 {
-    const cInputFunc& input = g_InputFunc;
+    cInputFunc& input = g_InputFunc;
     if (input.HoldDown == 1)
         DebugRow = DebugRow >= kDebugRows - 1 ? 0 : DebugRow + 1;
     if (input.HoldUp == 1)
@@ -427,8 +434,10 @@ void cStageSelectScene::UpdateDebugMenu()
     if (input.HoldDecide == 1) {
         SubMenu = kBoard;
         Decided = true;
+        input.SpendDecideAndCancel();
     } else if (input.HoldCancel == 1) {
         SubMenu = kBoard;
+        input.SpendDecideAndCancel();
     }
 }
 

@@ -223,6 +223,7 @@ void cTitleScene::Update()
         if (input.HoldDecide == 1 || (Brimel::Input::g_PlayerMasks[0].pressed & kCancelBinding) != 0) {
             State = TitleState::Menu;
             FrameCounter = 0;
+            input.SpendDecideAndCancel();
         }
         break;
     case TitleState::KeyConfigPrompt:
@@ -291,10 +292,12 @@ void cTitleScene::MenuFrame()
                 g_DataSelectMenu.rowValues[0] = kSlotScreenTopRowAtStart;
                 g_DataSelectMenu.slotCursorY = kSlotScreenCursorYAtStart;
                 g_WipeManager.WipeSet(WipePaternNum::LeftFeed);
+                input.SpendDecideAndCancel();
             } else if (MenuCursor == 1 && FrameCounter > 2) {
                 PlayPlayer(eSePlayer::TitleDecide);
                 FrameCounter = 0;
                 g_SettingsMenu.OpenFromTitle(State, FrameCounter);
+                input.SpendDecideAndCancel();
             } else if (MenuCursor == 2 && FrameCounter > 2) {
                 PlayPlayer(eSePlayer::TitleDecide);
                 g_QuitRequested = true;
@@ -351,11 +354,13 @@ void cTitleScene::StartGameFrame()
 void cTitleScene::DebugStageSelectFrame()
 {
     UpdateDebugStageSelect();
-    if (g_InputFunc.HoldCancel == 1)
+    if (g_InputFunc.HoldCancel == 1) {
         State = TitleState::Menu;
-    else if (g_InputFunc.HoldDecide == 1) {
+        g_InputFunc.SpendDecideAndCancel();
+    } else if (g_InputFunc.HoldDecide == 1) {
         PrepareDebugStageEntry();
         EnterStageFromTitle();
+        g_InputFunc.SpendDecideAndCancel();
     }
 }
 

@@ -61,6 +61,21 @@ TEST(SdlKeyTable, MapsScancodesToDirectInputCodes)
     }
 }
 
+TEST(SdlKeyTable, TheKeyboardsCodesAreExactlyThoseOfTheTable)
+{
+    std::set<int> produced;
+    for (int s = 0; s < SDL_NUM_SCANCODES; ++s)
+        if (const int code = DirectInputCodeOf(s); code != 0)
+            produced.insert(code);
+    for (int code = -1; code <= 256; ++code)
+        EXPECT_EQ(platform::IsKeyboardKeyCode(code), produced.contains(code)) << code;
+    // No key gives 0 or 255; the default bindings' keys are there.
+    EXPECT_FALSE(platform::IsKeyboardKeyCode(0));
+    EXPECT_FALSE(platform::IsKeyboardKeyCode(255));
+    for (const int code : {0x01, 0x1C, 0x2C, 0x2D, 0xC8, 0xCB, 0xCD, 0xD0})
+        EXPECT_TRUE(platform::IsKeyboardKeyCode(code)) << code;
+}
+
 TEST(SdlInput, KeysAreSnapshottedAndTapsAreNotLost)
 {
     SdlInput input;

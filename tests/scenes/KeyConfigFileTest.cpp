@@ -22,9 +22,9 @@ namespace In = Brimel::Input;
 
 const char* const kDefaultFile = testsupport::kDefaultKeyMapFile;
 
-// Keys for the directions (up on Q), decide and cancel (both on X) and nothing else.
+// Keys for the directions (up on W), decide (X) and cancel (C) and nothing else.
 const char* const kNeededKeys = "\"13_KEY_UP\":17,\"14_KEY_DOWN\":208,\"15_KEY_RIGHT\":205,\"16_KEY_LEFT\":203,"
-                                "\"17_KEY_DECIDE\":45,\"18_KEY_CANCEL\":45";
+                                "\"17_KEY_DECIDE\":45,\"18_KEY_CANCEL\":46";
 
 class KeyConfigFileTest : public scenetest::StageSceneTest
 {
@@ -79,7 +79,8 @@ TEST_F(KeyConfigFileTest, LoadTakesInRangeNumbersAndKeepsDefaultsOtherwise)
         int padIndex;            // PlayerPadIndex[0] after the load
         int decidePad;           // PadButtonMap[0][4]
         int decideKey;           // KeyboardKeyMap[0][4]
-        std::optional<int> upKey; // KeyboardKeyMap[0][0], when the case says
+        std::optional<int> upKey;   // KeyboardKeyMap[0][0], when the case says
+        std::optional<int> menuKey {}; // KeyboardKeyMap[0][9], when the case says
     };
     const auto all = DefaultFileWith;
     const std::vector<Case> cases {
@@ -92,7 +93,9 @@ TEST_F(KeyConfigFileTest, LoadTakesInRangeNumbersAndKeepsDefaultsOtherwise)
         {"key -5 keeps the default", all("17_KEY_DECIDE", "-5"), 1, 0, 1, 44, 200},
         {"key 256 keeps the default", all("17_KEY_DECIDE", "256"), 1, 0, 1, 44, 200},
         {"key 5.7 truncates to 5", all("17_KEY_DECIDE", "5.7"), 1, 0, 1, 5, 200},
-        {"key 255", all("17_KEY_DECIDE", "255"), 1, 0, 1, 255, 200},
+        {"key 255 on decide, which no key gives: all defaults", all("17_KEY_DECIDE", "255"), 1, 0, 1, 44, 200},
+        {"key 255 on a button besides the six", all("22_KEY_MENU", "255"), 1, 0, 1, 44, 200, 255},
+        {"a button besides the six may share decide's key", all("22_KEY_MENU", "44"), 1, 0, 1, 44, 200, 44},
         {"huge key keeps the default", all("17_KEY_DECIDE", "1e300"), 1, 0, 1, 44, 200},
         {"pad button 19", all("02_DECIDE", "19"), 1, 0, 19, 44, 200},
         {"pad button 20 keeps the default", all("02_DECIDE", "20"), 1, 0, 1, 44, 200},
@@ -119,6 +122,9 @@ TEST_F(KeyConfigFileTest, LoadTakesInRangeNumbersAndKeepsDefaultsOtherwise)
         EXPECT_EQ(In::KeyboardKeyMap[0][4], c.decideKey);
         if (c.upKey) {
             EXPECT_EQ(In::KeyboardKeyMap[0][0], *c.upKey);
+        }
+        if (c.menuKey) {
+            EXPECT_EQ(In::KeyboardKeyMap[0][9], *c.menuKey);
         }
         EXPECT_TRUE(In::KeyboardEnabled[0]); // "01_KEYBOARDFLAG" is written, never read
         // Players 2 to 4 keep no pad and no keyboard whatever the file says.
@@ -228,24 +234,42 @@ TEST_F(KeyConfigFileTest, AnUnparsableFileIsKeptAsideBeforeTheNextSave)
     EXPECT_EQ(BrokenCopies().size(), 1u);
 }
 
-TEST_F(KeyConfigFileTest, AKeyMapThatLeavesNoWayToMoveOrChooseIsKeptAsideAndTheDefaultsRun)
+TEST_F(KeyConfigFileTest, ADamagedKeyMapIsKeptAsideAndTheDefaultsRun)
 {
+    const std::string unusable = "not a usable key map: ";
     struct Case
     {
         const char* what;
         std::string text;
-        const char* reason;
+        std::string refusal;
     };
     const std::vector<Case> cases {
-        {"an empty object", "{}", "no \"Player0\" object"},
+        {"an empty file", "", "an empty file"},
+        {"a byte-order mark and nothing else", "\xEF\xBB\xBF", "an empty file"},
+        {"an empty object", "{}", unusable + "no \"Player0\" object"},
         {"another player's bindings only", "{\"Player1\":{" + std::string(kNeededKeys) + "}}",
-         "no \"Player0\" object"},
-        {"player 1 not an object", "{\"Player0\":[1,2]}", "no \"Player0\" object"},
-        {"player 1 empty", Player0(""), "no key for 13_KEY_UP"},
-        {"only up", Player0("\"13_KEY_UP\":17"), "no key for 14_KEY_DOWN"},
-        {"left null", DefaultFileWith("16_KEY_LEFT", "null"), "no key for 16_KEY_LEFT"},
-        {"decide 0", DefaultFileWith("17_KEY_DECIDE", "0"), "no key for 17_KEY_DECIDE"},
-        {"cancel a text", DefaultFileWith("18_KEY_CANCEL", "\"X\""), "no key for 18_KEY_CANCEL"},
+         unusable + "no \"Player0\" object"},
+        {"player 1 not an object", "{\"Player0\":[1,2]}", unusable + "no \"Player0\" object"},
+        {"player 1 empty", Player0(""), unusable + "no key for 13_KEY_UP"},
+        {"only up", Player0("\"13_KEY_UP\":17"), unusable + "no key for 14_KEY_DOWN"},
+        {"left null", DefaultFileWith("16_KEY_LEFT", "null"), unusable + "no key for 16_KEY_LEFT"},
+        {"decide 0", DefaultFileWith("17_KEY_DECIDE", "0"), unusable + "no key for 17_KEY_DECIDE"},
+        {"cancel a text", DefaultFileWith("18_KEY_CANCEL", "\"X\""), unusable + "no key for 18_KEY_CANCEL"},
+        // Keys that lock the player out: one press doing two things, or a key that is never there.
+        {"all six on Z", Player0("\"13_KEY_UP\":44,\"14_KEY_DOWN\":44,\"15_KEY_RIGHT\":44,\"16_KEY_LEFT\":44,"
+                                 "\"17_KEY_DECIDE\":44,\"18_KEY_CANCEL\":44"),
+         unusable + "13_KEY_UP and 14_KEY_DOWN are both key code 44"},
+        {"all six on 255", Player0("\"13_KEY_UP\":255,\"14_KEY_DOWN\":255,\"15_KEY_RIGHT\":255,\"16_KEY_LEFT\":255,"
+                                   "\"17_KEY_DECIDE\":255,\"18_KEY_CANCEL\":255"),
+         unusable + "13_KEY_UP is key code 255, which no key gives"},
+        {"up and down on one key", DefaultFileWith("14_KEY_DOWN", "200"),
+         unusable + "13_KEY_UP and 14_KEY_DOWN are both key code 200"},
+        {"decide on left's key", DefaultFileWith("17_KEY_DECIDE", "203"),
+         unusable + "16_KEY_LEFT and 17_KEY_DECIDE are both key code 203"},
+        {"decide and cancel on one key", DefaultFileWith("18_KEY_CANCEL", "44"),
+         unusable + "17_KEY_DECIDE and 18_KEY_CANCEL are both key code 44"},
+        {"cancel on a code between two keys", DefaultFileWith("18_KEY_CANCEL", "84"),
+         unusable + "18_KEY_CANCEL is key code 84, which no key gives"},
     };
     platform::Log::SetFolder(Folder() / "save");
     platform::Log::Enable(true);
@@ -277,9 +301,24 @@ TEST_F(KeyConfigFileTest, AKeyMapThatLeavesNoWayToMoveOrChooseIsKeptAsideAndTheD
     platform::Log::SetFolder("");
     const std::string log = Folder().Read("save/Log.txt");
     for (const Case& c : cases)
-        EXPECT_NE(log.find(std::string("KeyMap.json not loaded (not a usable key map: ") + c.reason + "); kept a copy as"),
-                  std::string::npos)
-            << c.what;
+        EXPECT_NE(log.find("KeyMap.json not loaded (" + c.refusal + "); kept a copy as"), std::string::npos) << c.what;
+}
+
+TEST_F(KeyConfigFileTest, AByteOrderMarkBeforeTheKeyMapIsSkipped)
+{
+    // The game's own file as an editor that writes a byte-order mark saves it back.
+    const std::string edited = "\xEF\xBB\xBF" + DefaultFileWith("13_KEY_UP", "17");
+    ConnectPads(1);
+    ASSERT_TRUE(WriteKeyMap(edited));
+    g_KeyConfigMenu.LoadKeyConfig();
+    EXPECT_EQ(In::KeyboardKeyMap[0][0], 17);
+    EXPECT_TRUE(BrokenCopies().empty());
+    std::string refusal;
+    EXPECT_TRUE(g_KeyConfigMenu.LoadKeyConfigText(edited, refusal)) << refusal;
+    EXPECT_EQ(In::KeyboardKeyMap[0][0], 17);
+    // Saved back without the mark.
+    ASSERT_TRUE(g_KeyConfigMenu.SaveKeyConfig());
+    EXPECT_EQ(KeyMap(), DefaultFileWith("13_KEY_UP", "17"));
 }
 
 TEST_F(KeyConfigFileTest, AKeyMapTextAtHandLoadsAsTheFileDoes)
@@ -297,7 +336,7 @@ TEST_F(KeyConfigFileTest, AKeyMapTextAtHandLoadsAsTheFileDoes)
         {"the defaults", kDefaultFile, ""},
         {"changed bindings", DefaultFileWith("02_DECIDE", "19"), ""},
         {"missing keys", Player0(kNeededKeys), ""},
-        {"no text", "", ""},
+        {"no text", "", "an empty file"},
         {"decide 0", DefaultFileWith("17_KEY_DECIDE", "0"), "not a usable key map: no key for 17_KEY_DECIDE"},
         {"an array", "[1,2,3]", "not a key map"},
         {"cut short", "{\"Player0\":{\"13_KEY_UP\":17,", "not a key map"},

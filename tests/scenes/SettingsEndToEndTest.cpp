@@ -17,6 +17,7 @@
 #include "brimel/sprite/DrawQueue.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "platform/Platform.hpp"
+#include "platform/SafeFileWriter.hpp"
 #include "platform/headless/HeadlessAudio.hpp"
 #include "platform/sdl/SdlBackend.hpp"
 #include "platform/sdl/SdlGraphics.hpp"
@@ -243,6 +244,14 @@ TEST_F(SettingsEndToEndTest, KeyboardSequenceRefusesRepeatsAndSavesTheResult)
     EXPECT_EQ(g_KeyConfigMenu.step, 0);
 
     const auto refusals = [this] { return Audio().PlayCount("SE/menucancel.wav"); };
+    // Codes that no key gives (a machine's own keys never do) are refused for the six that must
+    // be reachable.
+    for (const int nowhere : {0xFF, 0x54}) {
+        const int before = refusals();
+        Tap(nowhere);
+        EXPECT_EQ(g_KeyConfigMenu.step, 0);
+        EXPECT_EQ(refusals(), before + 1);
+    }
     Tap(In::KeyZ); // up
     EXPECT_EQ(g_KeyConfigMenu.step, 1);
     EXPECT_EQ(In::KeyboardKeyMap[0], (std::array<int, 20> {In::KeyZ}));
@@ -261,6 +270,9 @@ TEST_F(SettingsEndToEndTest, KeyboardSequenceRefusesRepeatsAndSavesTheResult)
 
     Tap(kKeyW); // left
     Tap(kKeyE); // right
+    Tap(kKeyO); // A may not take down's key,
+    Tap(0xFF);  // nor a code no key gives
+    EXPECT_EQ(g_KeyConfigMenu.step, 4);
     Tap(kKeyR); // A: decide
     Tap(kKeyR); // B may not repeat A
     EXPECT_EQ(g_KeyConfigMenu.step, 5);
@@ -286,6 +298,11 @@ TEST_F(SettingsEndToEndTest, KeyboardSequenceRefusesRepeatsAndSavesTheResult)
                         "\"21_KEY_ATTACK\":22,\n\"22_KEY_MENU\":23,\n\"23_KEY_L_TRIGGER\":0,"),
               std::string::npos)
         << file;
+    // What a sequence makes is a key map the game takes back as it is.
+    const auto made = In::KeyboardKeyMap[0];
+    g_KeyConfigMenu.LoadKeyConfig();
+    EXPECT_EQ(In::KeyboardKeyMap[0], made);
+    EXPECT_EQ(Folder().Read("save/KeyMap.json"), file);
     // The new decide key works in the menu: back (row 2) closes to the settings screen.
     Press(kKeyR);
     EXPECT_FALSE(g_SettingsMenu.keyConfigOpen);
@@ -313,6 +330,42 @@ TEST_F(SettingsEndToEndTest, EscapeAbandonsTheSequenceAndReloadsTheFile)
     EXPECT_EQ(In::KeyboardKeyMap[0][2], In::KeyLeft);
     EXPECT_EQ(In::KeyboardKeyMap[0][7], 0); // not in the file: missing keys read 0
     EXPECT_TRUE(g_SettingsMenu.keyConfigOpen);
+}
+
+TEST_F(SettingsEndToEndTest, BindingsWhoseSaveFailedStayInForceAndAreWrittenAtExit)
+{
+    using platform::SafeFileWriter;
+    const std::string older = "{\"Player0\":{\"13_KEY_UP\":17,\"14_KEY_DOWN\":208,\"15_KEY_RIGHT\":205,"
+                              "\"16_KEY_LEFT\":203,\"17_KEY_DECIDE\":44,\"18_KEY_CANCEL\":45}}";
+    ASSERT_TRUE(Folder().Write("save/KeyMap.json", older));
+    StartInStage(800, 600);
+    OpenKeyConfig();
+    // A sequence whose save cannot be written (a folder that refuses writes).
+    SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::Open, SafeFileWriter::eInjection::UntilDisarmed);
+    Press(kDecide);
+    for (const int key : {kKeyQ, kKeyA, kKeyW, kKeyE, kKeyR, kKeyY, kKeyU, kKeyI, kKeyO, kKeyP})
+        Tap(key);
+    Frame(); // the finish, and its failed save
+    ASSERT_FALSE(g_KeyConfigMenu.running);
+    const auto newer = In::KeyboardKeyMap[0];
+    ASSERT_EQ(newer[0], kKeyQ);
+    EXPECT_EQ(KeyMap(), older);
+
+    // Another sequence, abandoned: the bindings of the run before come back, not the file's.
+    Press(kKeyQ); // up, twice: from back to configure
+    Press(kKeyQ);
+    ASSERT_EQ(g_KeyConfigMenu.row, cKeyConfigMenu::kRowConfigure);
+    Press(kKeyR);
+    ASSERT_TRUE(g_KeyConfigMenu.running);
+    Tap(In::KeyZ);
+    Tap(kEscape);
+    EXPECT_FALSE(g_KeyConfigMenu.running);
+    EXPECT_EQ(In::KeyboardKeyMap[0], newer);
+
+    // The folder takes writes again: the exit writes the bindings in force.
+    SafeFileWriter::InjectFailure(SafeFileWriter::eFailurePoint::None);
+    EXPECT_TRUE(StopGame());
+    EXPECT_NE(KeyMap().find("\"13_KEY_UP\":16,\n\"14_KEY_DOWN\":30,"), std::string::npos) << KeyMap();
 }
 
 TEST_F(SettingsEndToEndTest, APadHeldWhileTheScreenOpensIsNotTakenUntilPressedAgain)
@@ -504,6 +557,49 @@ TEST_F(SettingsEndToEndTest, PanelPicturesInScreenModesZeroAndTwo)
         EXPECT_LT(Brightness(settings, 440, 46, 540, 58), 60.0);
         StopGame();
         ResetGameProgram();
+        std::filesystem::remove_all(Folder() / "save");
+    }
+}
+
+TEST_F(SettingsEndToEndTest, NoPadShowsNoPadNumber)
+{
+    // The texts drawn left of the key column on the first row: where the pad's number stands.
+    const auto padColumnTexts = [] {
+        const float x = g_KeyConfigMenu.panelBX;
+        const float y = g_KeyConfigMenu.panelBY + 70.0f;
+        int texts = 0;
+        for (const DrawCommand& c : g_DrawQueue) {
+            DrawQuadGeometry quad;
+            if (c.priority != 33247 || !ComputeDrawQuad(c, quad))
+                continue;
+            const float left = *std::min_element(quad.x, quad.x + 4);
+            const float top = *std::min_element(quad.y, quad.y + 4);
+            if (left >= x + 364.0f && left < x + 500.0f && top >= y - 4.0f && top < y + 30.0f)
+                ++texts;
+        }
+        return texts;
+    };
+    for (const int pads : {0, 1}) {
+        SCOPED_TRACE(pads);
+        ASSERT_TRUE(Folder().Write("save/KeyMap.json", kDefaultKeyMap)); // pad 0, which needs a pad
+        ConnectPads(pads);
+        StartInStage(800, 600);
+        In::KeyboardKeyMap[0][9] = testsupport::kPauseKey;
+        OpenKeyConfig();
+        // A sequence begun and given up: the file's bindings again, with the pad they allow.
+        Press(kDecide);
+        Tap(kKeyQ);
+        Tap(kEscape);
+        ASSERT_FALSE(g_KeyConfigMenu.running);
+        Frames(12); // the texts fade in
+        EXPECT_EQ(In::PlayerPadIndex[0], pads == 0 ? -1 : 0);
+        if (pads == 0)
+            EXPECT_EQ(padColumnTexts(), 0);
+        else
+            EXPECT_EQ(padColumnTexts(), 4) << "PAD 0";
+        StopGame();
+        ResetGameProgram();
+        Backend().HeadlessInputPart() = platform::headless::HeadlessInput {};
         std::filesystem::remove_all(Folder() / "save");
     }
 }

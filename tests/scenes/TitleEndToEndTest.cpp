@@ -19,7 +19,9 @@
 #include "support/DemoRoutes.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -387,6 +389,56 @@ TEST_F(TitleEndToEndTest, PicturesOfTheTitleAndTheBoard)
     Frames(70);
     PictureFrame("stage_select_all_cleared_lower.png");
 }
+
+// A key map that would lock the player out of the menus: all six of up, down, left, right,
+// decide and cancel on Z (one press would move the title's cursor to exit and choose it), all on
+// a code no key gives, or up and down on one key (down out of reach).
+struct LockOutKeyMap
+{
+    const char* what;
+    const char* sixKeys; // the six members of "Player0"
+};
+
+class LockOutKeyMapTest : public TitleEndToEndTest, public ::testing::WithParamInterface<LockOutKeyMap>
+{
+};
+
+TEST_P(LockOutKeyMapTest, IsKeptAsideAndTheDefaultsLeadFromTheTitleToTheSettings)
+{
+    const std::string file = std::string("{\"Player0\":{") + GetParam().sixKeys + "}}";
+    ASSERT_TRUE(Folder().Write("save/KeyMap.json", file));
+    StartToTitle();
+    namespace In = Brimel::Input;
+    EXPECT_EQ((std::array<int, 6> {In::KeyboardKeyMap[0][0], In::KeyboardKeyMap[0][1], In::KeyboardKeyMap[0][2],
+                                   In::KeyboardKeyMap[0][3], In::KeyboardKeyMap[0][4], In::KeyboardKeyMap[0][5]}),
+              (std::array<int, 6> {In::KeyUp, In::KeyDown, In::KeyLeft, In::KeyRight, KeyZ, KeyX}));
+    bool keptAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder() / "save"))
+        if (entry.path().filename().string().starts_with("KeyMap.json.broken-"))
+            keptAside = Folder().Read("save/" + entry.path().filename().string()) == file;
+    EXPECT_TRUE(keptAside);
+
+    Frames(4);
+    ASSERT_EQ(g_TitleScene.State, TitleState::Menu);
+    ASSERT_EQ(g_TitleScene.MenuCursor, 0);
+    Press(In::KeyDown);
+    EXPECT_EQ(g_TitleScene.MenuCursor, 1);
+    Press(KeyZ);
+    EXPECT_EQ(g_TitleScene.State, TitleState::Settings);
+    Press(KeyX);
+    EXPECT_EQ(g_TitleScene.State, TitleState::Menu);
+    EXPECT_FALSE(g_QuitRequested);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TitleEndToEndTest, LockOutKeyMapTest,
+    ::testing::Values(LockOutKeyMap {"AllOnZ", "\"13_KEY_UP\":44,\"14_KEY_DOWN\":44,\"15_KEY_RIGHT\":44,"
+                                               "\"16_KEY_LEFT\":44,\"17_KEY_DECIDE\":44,\"18_KEY_CANCEL\":44"},
+                      LockOutKeyMap {"AllOnANonKey", "\"13_KEY_UP\":255,\"14_KEY_DOWN\":255,\"15_KEY_RIGHT\":255,"
+                                                     "\"16_KEY_LEFT\":255,\"17_KEY_DECIDE\":255,\"18_KEY_CANCEL\":255"},
+                      LockOutKeyMap {"UpAndDownOnOneKey", "\"13_KEY_UP\":200,\"14_KEY_DOWN\":200,\"15_KEY_RIGHT\":205,"
+                                                          "\"16_KEY_LEFT\":203,\"17_KEY_DECIDE\":44,\"18_KEY_CANCEL\":45"}),
+    [](const ::testing::TestParamInfo<LockOutKeyMap>& param) { return std::string(param.param.what); });
 
 TEST_F(TitleEndToEndTest, KeyConfigurationTakesNoKeyUntilConfigureIsChosen)
 {

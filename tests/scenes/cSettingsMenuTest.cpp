@@ -276,7 +276,8 @@ TEST_F(cSettingsMenuTest, ClosingReturnsToEachHost)
     EXPECT_EQ(g_StageScene.PauseOverlayMode, 1);
     Frame({{&cInputFunc::HoldCancel, 1}});
     EXPECT_TRUE(ClosedToPauseList());
-    EXPECT_EQ(g_InputFunc.HoldDecide, 2);
+    // The closing press is spent; decide, not pressed, stays free for the next press.
+    EXPECT_EQ(g_InputFunc.HoldDecide, 0);
     EXPECT_EQ(g_InputFunc.HoldCancel, 2);
     g_StageScene.UpdatePauseMenu();
     EXPECT_EQ(g_StageScene.State, StageSceneState::Pause);

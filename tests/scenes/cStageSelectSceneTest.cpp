@@ -361,9 +361,11 @@ TEST_F(StageSelectTest, PauseList)
     EXPECT_EQ(s.SubMenu, cStageSelectScene::kBoard);
     EXPECT_EQ(s.FrameCounter, 0);
 
-    // Row 1 asks first; no closes the question.
+    // Row 1 asks first; no closes the question. (Each act is a press of its own: the press that
+    // acts is spent, so the next screen does not take it again.)
     s.SubMenu = cStageSelectScene::kPauseList;
     s.PauseRow = 1;
+    g_InputFunc.HoldDecide = 1;
     StageSelectFrame();
     EXPECT_TRUE(s.ConfirmOpen);
     ReleaseAll();
@@ -381,6 +383,7 @@ TEST_F(StageSelectTest, PauseList)
     // has no sub-menu in it (nothing in the game opens one from the board): the board alone.
     s.SubMenu = cStageSelectScene::kPauseList;
     s.PauseRow = 2;
+    g_InputFunc.HoldDecide = 1;
     StageSelectFrame();
     EXPECT_EQ(s.SubMenu, cStageSelectScene::kSettings);
     EXPECT_EQ(g_SettingsMenu.frameCount, 0);
@@ -392,7 +395,10 @@ TEST_F(StageSelectTest, PauseList)
     EXPECT_EQ(s.SubMenu, cStageSelectScene::kPauseList);
     EXPECT_EQ(s.FrameCounter, 0);
 
-    // Cancel closes the list.
+    // The closing press does not close the list as well; another cancel does.
+    StageSelectFrame();
+    EXPECT_EQ(s.SubMenu, cStageSelectScene::kPauseList);
+    g_InputFunc.HoldCancel = 1;
     StageSelectFrame();
     EXPECT_EQ(s.SubMenu, cStageSelectScene::kBoard);
 
@@ -403,6 +409,7 @@ TEST_F(StageSelectTest, PauseList)
     s.ConfirmChoice = 0;
     g_InputFunc.HoldDecide = 1;
     StageSelectFrame();
+    g_InputFunc.HoldDecide = 1;
     StageSelectFrame();
     EXPECT_EQ(g_GameScene, eGameScene::Title);
     EXPECT_EQ(g_TitleScene.State, TitleState::Menu);

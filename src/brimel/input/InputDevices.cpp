@@ -337,4 +337,6 @@ int NextNewKey()
     return g_NewKeys[static_cast<std::size_t>(g_NewKeyReadPosition++)];
 }
 
+bool IsKeyboardKeyCode(int code) { return platform::IsKeyboardKeyCode(code); }
+
 } // namespace Brimel::Input

@@ -169,6 +169,9 @@ int GetKeyboardKey(int player, int button);
 bool IsPadButtonDown(int player, int button);
 // The next key of this frame's new-key list, advancing the read position; -1 when none is left.
 int NextNewKey();
+// Whether some key of a keyboard gives this key code; a binding to any other code can never be
+// pressed.
+bool IsKeyboardKeyCode(int code);
 
 // The default virtual-button order of a pad (button numbers; 0 = unassigned), and a button
 // number turned into its pad-bit mask.

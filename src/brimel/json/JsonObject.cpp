@@ -175,16 +175,22 @@ JsonObject::eLoadResult JsonObject::LoadFile(std::string* text)
         break;
     }
     const eLoadResult result = LoadText(bytes);
-    if (text && result != eLoadResult::Empty)
+    if (text)
         *text = std::move(bytes);
     return result;
 }
 
 JsonObject::eLoadResult JsonObject::LoadText(const std::string& bytes)
 {
-    if (bytes.empty())
+    // Editors that save UTF-8 with a byte-order mark put it in front of the document; it is no
+    // part of the JSON, and refusing it would lose what the player wrote.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const std::string_view text = std::string_view(bytes).starts_with(kByteOrderMark)
+        ? std::string_view(bytes).substr(kByteOrderMark.size())
+        : std::string_view(bytes);
+    if (text.empty())
         return eLoadResult::Empty;
-    return Deserialize(bytes) ? eLoadResult::Loaded : eLoadResult::NotJson;
+    return Deserialize(std::string(text)) ? eLoadResult::Loaded : eLoadResult::NotJson;
 }
 
 int JsonObject::Save()

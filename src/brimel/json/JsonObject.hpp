@@ -46,7 +46,8 @@ public:
     // an owner can keep a file it could not use.
     eLoadResult LoadFile(std::string* text);
     // What LoadFile does with a file's bytes once it has read them: Empty, NotJson (logged with
-    // the file's path) or Loaded. For an owner whose text comes from elsewhere than the file.
+    // the file's path) or Loaded; a leading UTF-8 byte-order mark is skipped (a file of nothing
+    // else is Empty). For an owner whose text comes from elsewhere than the file.
     eLoadResult LoadText(const std::string& bytes);
     // 0 when the document was written; 1 when it is not dirty or could not be written (the old
     // file is then left as it was).

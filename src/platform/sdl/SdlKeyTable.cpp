@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlKeyTable.hpp"
 
+#include "platform/IInput.hpp"
+
 #include <SDL.h>
 
 #include <array>
@@ -152,6 +154,17 @@ constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> BuildLookup()
 
 constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> kLookup = BuildLookup();
 
+// Code -> whether some row gives it.
+constexpr std::array<bool, 256> BuildCodeSet()
+{
+    std::array<bool, 256> codes {};
+    for (const KeyRow& row : kKeyRows)
+        codes[row.code] = true;
+    return codes;
+}
+
+constexpr std::array<bool, 256> kCodes = BuildCodeSet();
+
 } // namespace
 
 std::uint8_t DirectInputCodeOf(int sdlScancode)
@@ -162,3 +175,12 @@ std::uint8_t DirectInputCodeOf(int sdlScancode)
 }
 
 } // namespace platform::sdl
+
+namespace platform {
+
+bool IsKeyboardKeyCode(int code)
+{
+    return code >= 0 && code < static_cast<int>(sdl::kCodes.size()) && sdl::kCodes[static_cast<std::size_t>(code)];
+}
+
+} // namespace platform
