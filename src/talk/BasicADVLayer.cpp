@@ -54,6 +54,7 @@ int OpenStateProtected(lua_State* L)
     lua_pop(L, 1);
     luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
     lua_pop(L, 1);
+    ScriptLimits::BoundLibraryCalls(L);
     InstallScriptFileFunctions(L);
     layer->RegisterScriptApi(L);
     return 0;
