@@ -32,6 +32,9 @@ public:
     // An error that a script catches costs as much as this many instructions: unwinding to the
     // protected call is a C++ exception.
     static constexpr long long kCaughtErrorInstructions = 1000;
+    // A value that a table function reads or writes in C, or a comparison of a sort, costs as
+    // much as this many instructions: each may go through a metamethod.
+    static constexpr long long kInstructionsPerValue = 10;
 
     ScriptLimits() = default;
     ScriptLimits(const ScriptLimits&) = delete;
@@ -45,7 +48,8 @@ public:
     // field. Only on a state whose base library is open.
     static void RefuseFinalizers(lua_State* L);
     // Replaces pcall and xpcall by ones that count a caught error and never run a message handler
-    // once the run is stopped. Only on a state whose base library is open.
+    // once the run is stopped, and the table library's functions that loop in C by ones that
+    // count their work first. Only on a state whose base and table libraries are open.
     static void BoundLibraryCalls(lua_State* L);
 
     // Counts work that a library call is about to do in C as that many instructions of the run
