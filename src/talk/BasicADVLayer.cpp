@@ -396,6 +396,8 @@ void BasicADVLayer::RunSkip()
     m_DeferredMusic = false;
     if (m_Busy)
         OnAdvance();
+    // The whole skip happens in one frame, so it is one run for the script's bounds.
+    ScriptLimits::SharedRun oneRun(m_Limits);
     int resumes = 0;
     while (!m_Finished && m_Thread) {
         if (++resumes > kMaxSkipResumes) {

@@ -44,6 +44,8 @@ lua_State* ScriptLimits::NewState()
     m_Bytes = 0;
     m_PeakBytes = 0;
     m_Running = false;
+    m_Shared = false;
+    m_SharedStarted = false;
     m_MemoryRefused = false;
     m_Stop = Stop::None;
     m_Instructions = 0;
@@ -211,6 +213,9 @@ ScriptLimits::Run::Run(ScriptLimits& limits, lua_State* L)
 {
     m_Limits.m_Running = true;
     m_Limits.m_MemoryRefused = false;
+    if (m_Limits.m_Shared && m_Limits.m_SharedStarted)
+        return;
+    m_Limits.m_SharedStarted = m_Limits.m_Shared;
     m_Limits.m_Stop = Stop::None;
     m_Limits.m_Instructions = 0;
     m_Limits.m_RunStart = std::chrono::steady_clock::now();
@@ -220,6 +225,15 @@ ScriptLimits::Run::Run(ScriptLimits& limits, lua_State* L)
 }
 
 ScriptLimits::Run::~Run() { m_Limits.m_Running = false; }
+
+ScriptLimits::SharedRun::SharedRun(ScriptLimits& limits)
+    : m_Limits(limits)
+{
+    m_Limits.m_Shared = true;
+    m_Limits.m_SharedStarted = false;
+}
+
+ScriptLimits::SharedRun::~SharedRun() { m_Limits.m_Shared = false; }
 
 void ScriptLimits::ExplainFailure(lua_State* L, int status) const
 {

@@ -1,6 +1,6 @@
 // The bounds a talk script runs within, so that a broken or hostile script ends with an error
 // report instead of holding the game: the memory its Lua state may take, the instructions and the
-// time one run (a start-up script, one resume of a talk) may take, the game's
+// time one run (a start-up script, one resume of a talk, a whole skip) may take, the game's
 // quit request, and no finalizers of its own (a __gc runs with Lua's hooks off, where nothing
 // could stop it, and at shutdown). Library calls that do their work in C count that work as
 // instructions before they start it, and no script code runs inside the count hook, where Lua's
@@ -74,6 +74,20 @@ public:
         ScriptLimits& m_Limits;
     };
 
+    // While a SharedRun lives, the Runs made on these limits count their instructions and time
+    // as one run: a skip resumes the script many times within one frame.
+    class SharedRun
+    {
+    public:
+        explicit SharedRun(ScriptLimits& limits);
+        ~SharedRun();
+        SharedRun(const SharedRun&) = delete;
+        SharedRun& operator=(const SharedRun&) = delete;
+
+    private:
+        ScriptLimits& m_Limits;
+    };
+
     // After the last run on L failed with status: a memory error that the limit caused gets a
     // message saying so, in place of Lua's own, on top of L's stack.
     void ExplainFailure(lua_State* L, int status) const;
@@ -112,6 +126,8 @@ private:
     std::size_t m_Bytes = 0;
     std::size_t m_PeakBytes = 0;
     bool m_Running = false;
+    bool m_Shared = false;
+    bool m_SharedStarted = false;
     bool m_MemoryRefused = false;
     Stop m_Stop = Stop::None;
     long long m_Instructions = 0;

@@ -3,7 +3,8 @@
 // a message handler, a metamethod or a comparator ends with its error report, also when it
 // catches its own errors; the talk system then comes up without a script state and shuts down.
 // A talk that breaks a bound fails alone and the next talk runs, and still waits inside its
-// protected calls. The library functions that count their work give what the libraries' own give.
+// protected calls; a skip is one run. The library functions that count their work give what the
+// libraries' own give.
 #include "TalkScriptSupport.hpp"
 #include "platform/OsServices.hpp"
 #include "talk/ScriptLimits.hpp"
@@ -174,6 +175,23 @@ TEST_F(ScriptLimitsTest, HostileTalksFailAloneAndTheNextTalkRuns)
         EXPECT_EQ(Global("step"), 2.0);
         EXPECT_TRUE(Finished());
     }
+}
+
+TEST_F(ScriptLimitsTest, ASkipIsOneRun)
+{
+    // Each step stays far within the count of a run; a skip takes them all in one frame.
+    Start("talk/script/long.lua", "steps = 0\nwhile true do\n  for i = 1, 200000 do end\n  steps = steps + 1\n"
+                                  "  g_ADVObject:wait(1)\nend");
+    Frames(6);
+    EXPECT_GE(Global("steps"), 3.0) << "resumed frame by frame, the talk goes on";
+    testing::internal::CaptureStdout();
+    const ProcessorTimer timer;
+    Tap(kKeySkip);
+    EXPECT_LT(timer.Seconds(), kSanityBoundSeconds);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.rfind("ERROR: talk/script/long.lua:3: " + kTooLong + "\n\nBacktrace:\n", 0), 0u) << printed;
+    EXPECT_TRUE(Finished());
+    EXPECT_LT(Global("steps"), 60.0);
 }
 
 TEST_F(ScriptLimitsTest, ATalkWaitsInsideItsProtectedCalls)
