@@ -61,6 +61,14 @@ std::int64_t MonotonicMicroseconds()
         .count();
 }
 
+std::int64_t ThreadCpuMicroseconds()
+{
+    timespec used {};
+    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used) != 0)
+        return 0;
+    return static_cast<std::int64_t>(used.tv_sec) * 1'000'000 + used.tv_nsec / 1000;
+}
+
 namespace {
 
 // The kernel keeps a process's start in clock ticks since boot (field 22 of /proc/self/stat),

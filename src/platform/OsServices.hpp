@@ -16,6 +16,8 @@ bool CreateFolder(const std::string& path);
 LocalTime Now();
 std::int64_t CalendarSeconds();
 std::int64_t MonotonicMicroseconds();
+// The processor time the calling thread has used, in and out of the kernel.
+std::int64_t ThreadCpuMicroseconds();
 // When this process started, on the MonotonicMicroseconds clock, so that start-up times count
 // the loading of the program and its libraries too. Read once from the kernel.
 std::int64_t ProcessStartMicroseconds();

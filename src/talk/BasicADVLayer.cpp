@@ -54,6 +54,7 @@ int OpenStateProtected(lua_State* L)
     lua_pop(L, 1);
     luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
     lua_pop(L, 1);
+    ScriptLimits::BoundLibraryCalls(L);
     InstallScriptFileFunctions(L);
     layer->RegisterScriptApi(L);
     return 0;
@@ -395,6 +396,8 @@ void BasicADVLayer::RunSkip()
     m_DeferredMusic = false;
     if (m_Busy)
         OnAdvance();
+    // The whole skip happens in one frame, so it is one run for the script's bounds.
+    ScriptLimits::SharedRun oneRun(m_Limits);
     int resumes = 0;
     while (!m_Finished && m_Thread) {
         if (++resumes > kMaxSkipResumes) {

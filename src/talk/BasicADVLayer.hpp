@@ -36,8 +36,10 @@ class BasicADVLayer : public ADVLayer, public IADVTalkServices
 public:
     static constexpr std::size_t kBacklogSize = 20;
     static constexpr int kStartGuardFrames = 50;
-    // Resumes one skip may make before the script counts as never ending.
-    static constexpr int kMaxSkipResumes = 100000;
+    // Resumes one skip may make before the script counts as never ending: far more than a talk
+    // has messages, and few enough to take a small part of the time one run may take (a skip is
+    // one run for the script's bounds).
+    static constexpr int kMaxSkipResumes = 10000;
     // The scripts the Lua state runs when it is built.
     static constexpr const char* kLibraryScript = "talk/script/lib.lua";
     static constexpr const char* kRegistryScript = "talk/script/regData.lua";

@@ -1,8 +1,12 @@
 #include "talk/ScriptLimits.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/OsServices.hpp"
+#include "platform/QuitSignal.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -40,7 +44,10 @@ lua_State* ScriptLimits::NewState()
     m_Bytes = 0;
     m_PeakBytes = 0;
     m_Running = false;
+    m_Shared = false;
+    m_SharedStarted = false;
     m_MemoryRefused = false;
+    m_Stop = Stop::None;
     m_Instructions = 0;
     m_MostInstructions = 0;
     lua_State* L = lua_newstate(&Allocate, this);
@@ -84,27 +91,121 @@ void* ScriptLimits::Allocate(void* ud, void* block, std::size_t oldSize, std::si
     return grown;
 }
 
-void ScriptLimits::CountHook(lua_State* L, lua_Debug* ar)
+ScriptLimits* ScriptLimits::Of(lua_State* L)
 {
     void* ud = nullptr;
-    lua_getallocf(L, &ud);
-    auto& limits = *static_cast<ScriptLimits*>(ud);
-    if (!limits.m_Running)
-        return;
-    if (limits.m_Instructions <= kInstructionsPerRun) {
-        limits.m_Instructions += kCountInterval;
-        if (limits.m_Instructions > limits.m_MostInstructions)
-            limits.m_MostInstructions = limits.m_Instructions;
-        if (limits.m_Instructions <= kInstructionsPerRun)
-            return;
-        // From here every instruction fails, so that a script catching the error with pcall
-        // fails again at its next instruction outside the pcall.
-        lua_sethook(L, &CountHook, LUA_MASKCOUNT, 1);
+    if (lua_getallocf(L, &ud) != &Allocate)
+        return nullptr;
+    return static_cast<ScriptLimits*>(ud);
+}
+
+void ScriptLimits::Count(long long instructions)
+{
+    m_Instructions += instructions;
+    if (m_Instructions > m_MostInstructions)
+        m_MostInstructions = m_Instructions;
+}
+
+ScriptLimits::Stop ScriptLimits::Check() const
+{
+    if (platform::QuitSignalled())
+        return Stop::Quit;
+    if (m_Instructions > kInstructionsPerRun)
+        return Stop::Instructions;
+    // A thread's processor time never runs ahead of the clock, and the clock costs far less to read.
+    const auto limit = std::chrono::duration_cast<std::chrono::microseconds>(kTimePerRun);
+    if (std::chrono::steady_clock::now() - m_RunStart > limit
+        && platform::os::ThreadCpuMicroseconds() - m_RunProcessorStart > limit.count())
+        return Stop::Time;
+    return Stop::None;
+}
+
+void ScriptLimits::StopRun(lua_State* L, Stop reason)
+{
+    m_Stop = reason;
+    lua_sethook(L, &CountHook, LUA_MASKCOUNT, 1);
+}
+
+void ScriptLimits::RaiseStop(lua_State* L, int level, const char* call)
+{
+    {
+        // The message is the host's: a state at its memory bound must still be told why it stops.
+        const bool running = std::exchange(m_Running, false);
+        struct Restore
+        {
+            bool& flag;
+            bool value;
+            ~Restore() { flag = value; }
+        } restore {m_Running, running};
+        luaL_where(L, level);
+        const char* where = lua_tostring(L, -1);
+        const int limit = static_cast<int>(kInstructionsPerRun);
+        switch (m_Stop) {
+        case Stop::Quit:
+            lua_pushfstring(L, "%sthe script was stopped: the game is quitting", where);
+            break;
+        case Stop::Time:
+            lua_pushfstring(L, "%sthe script ran for more than %d ms of processor time without pausing", where,
+                            static_cast<int>(kTimePerRun.count()));
+            break;
+        default:
+            if (call)
+                lua_pushfstring(L, "%s%s would run the script past %d instructions without pausing", where, call, limit);
+            else
+                lua_pushfstring(L, "%sthe script ran more than %d instructions without pausing", where, limit);
+            break;
+        }
+        lua_remove(L, -2);
     }
-    lua_getinfo(L, "Sl", ar);
-    lua_pushfstring(L, "%s:%d: the script ran more than %d instructions without pausing", ar->short_src,
-                    ar->currentline, static_cast<int>(kInstructionsPerRun));
     lua_error(L);
+    std::abort(); // not reached: lua_error does not return
+}
+
+void ScriptLimits::CountHook(lua_State* L, lua_Debug*)
+{
+    ScriptLimits* limits = Of(L);
+    if (!limits || !limits->m_Running)
+        return;
+    if (limits->m_Stop == Stop::None) {
+        limits->Count(kCountInterval);
+        const Stop reason = limits->Check();
+        if (reason == Stop::None)
+            return;
+        limits->StopRun(L, reason);
+    }
+    // Raised inside the hook, where the hooks are off: a message handler would run unbounded
+    // here, so the protected calls that scripts have run none once the run is stopped. Level 0
+    // is the script function at its instruction.
+    limits->RaiseStop(L, 0, nullptr);
+}
+
+void ScriptLimits::Charge(lua_State* L, lua_Unsigned instructions, const char* call)
+{
+    ScriptLimits* limits = Of(L);
+    if (!limits || !limits->m_Running)
+        return;
+    const char* overBy = nullptr;
+    if (limits->m_Stop == Stop::None) {
+        const auto left = static_cast<lua_Unsigned>(std::max(0LL, kInstructionsPerRun - limits->m_Instructions));
+        if (instructions > left) {
+            limits->StopRun(L, Stop::Instructions);
+            overBy = call;
+        } else {
+            limits->Count(static_cast<long long>(instructions));
+            const Stop reason = limits->Check();
+            if (reason == Stop::None)
+                return;
+            limits->StopRun(L, reason);
+        }
+    }
+    // Level 1: where the script called the library function.
+    limits->RaiseStop(L, 1, overBy);
+}
+
+bool ScriptLimits::Stopped(lua_State* L)
+{
+    const ScriptLimits* limits = Of(L);
+    return limits && limits->m_Running && limits->m_Stop != Stop::None;
 }
 
 ScriptLimits::Run::Run(ScriptLimits& limits, lua_State* L)
@@ -112,12 +213,27 @@ ScriptLimits::Run::Run(ScriptLimits& limits, lua_State* L)
 {
     m_Limits.m_Running = true;
     m_Limits.m_MemoryRefused = false;
+    if (m_Limits.m_Shared && m_Limits.m_SharedStarted)
+        return;
+    m_Limits.m_SharedStarted = m_Limits.m_Shared;
+    m_Limits.m_Stop = Stop::None;
     m_Limits.m_Instructions = 0;
-    // A thread that ran out of instructions before counts from the start again.
+    m_Limits.m_RunStart = std::chrono::steady_clock::now();
+    m_Limits.m_RunProcessorStart = platform::os::ThreadCpuMicroseconds();
+    // A thread that was stopped before counts from the start again.
     lua_sethook(L, &CountHook, LUA_MASKCOUNT, kCountInterval);
 }
 
 ScriptLimits::Run::~Run() { m_Limits.m_Running = false; }
+
+ScriptLimits::SharedRun::SharedRun(ScriptLimits& limits)
+    : m_Limits(limits)
+{
+    m_Limits.m_Shared = true;
+    m_Limits.m_SharedStarted = false;
+}
+
+ScriptLimits::SharedRun::~SharedRun() { m_Limits.m_Shared = false; }
 
 void ScriptLimits::ExplainFailure(lua_State* L, int status) const
 {

@@ -1,13 +1,18 @@
 // The bounds a talk script runs within, so that a broken or hostile script ends with an error
-// report instead of holding the game: the memory its Lua state may take, the instructions one
-// run (a start-up script, one resume of a talk) may execute, and no finalizers of its own (a
-// __gc runs with Lua's hooks off, where nothing could stop it, and at shutdown). It bounds Lua's
-// own memory only; what the script API makes on the C++ side is the API's.
+// report instead of holding the game: the memory its Lua state may take, the instructions and the
+// time one run (a start-up script, one resume of a talk, a whole skip) may take, the game's
+// quit request, and no finalizers of its own (a __gc runs with Lua's hooks off, where nothing
+// could stop it, and at shutdown). Library calls that do their work in C count that work as
+// instructions before they start it, and no script code runs inside the count hook, where Lua's
+// hooks are off. It bounds Lua's own memory only; what the script API makes on the C++ side is
+// the API's.
 #pragma once
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 
 class ScriptLimits
 {
@@ -17,8 +22,19 @@ public:
     // million instructions take tens of milliseconds, long enough to be a hitch on screen.
     static constexpr std::size_t kMemoryBytes = 32u << 20;
     static constexpr long long kInstructionsPerRun = 10'000'000;
-    // The instruction count is checked every this many instructions.
-    static constexpr int kCountInterval = 1000;
+    // For what the count cannot see: instructions that each take long (comparing or joining texts
+    // of megabytes) and the script API's own work. Processor time, so that a machine busy with
+    // other work does not fail a script; the demo's start-up scripts, the longest runs it has,
+    // take a few milliseconds.
+    static constexpr std::chrono::milliseconds kTimePerRun {1000};
+    // The count, the clock and the quit request are looked at every this many instructions.
+    static constexpr int kCountInterval = 100;
+    // An error that a script catches costs as much as this many instructions: unwinding to the
+    // protected call is a C++ exception.
+    static constexpr long long kCaughtErrorInstructions = 1000;
+    // A value that a table function reads or writes in C, or a comparison of a sort, costs as
+    // much as this many instructions: each may go through a metamethod.
+    static constexpr long long kInstructionsPerValue = 10;
 
     ScriptLimits() = default;
     ScriptLimits(const ScriptLimits&) = delete;
@@ -31,6 +47,18 @@ public:
     // Replaces the base library's setmetatable with one that refuses a metatable with a __gc
     // field. Only on a state whose base library is open.
     static void RefuseFinalizers(lua_State* L);
+    // Replaces pcall and xpcall by ones that count a caught error and never run a message handler
+    // once the run is stopped, and the table library's functions that loop in C by ones that
+    // count their work first. Only on a state whose base and table libraries are open.
+    static void BoundLibraryCalls(lua_State* L);
+
+    // Counts work that a library call is about to do in C as that many instructions of the run
+    // on L. When the run may not go on, stops it and raises its error where the script called;
+    // `call` names the library function in the error when its own work is what goes over. Does
+    // nothing on a state not made by NewState or between runs.
+    static void Charge(lua_State* L, lua_Unsigned instructions, const char* call);
+    // Whether the run on L has been stopped.
+    static bool Stopped(lua_State* L);
 
     // While a Run lives, the script code on L counts against the limits; host code between runs
     // (building the state, reporting errors, closing) is never refused memory.
@@ -41,6 +69,20 @@ public:
         ~Run();
         Run(const Run&) = delete;
         Run& operator=(const Run&) = delete;
+
+    private:
+        ScriptLimits& m_Limits;
+    };
+
+    // While a SharedRun lives, the Runs made on these limits count their instructions and time
+    // as one run: a skip resumes the script many times within one frame.
+    class SharedRun
+    {
+    public:
+        explicit SharedRun(ScriptLimits& limits);
+        ~SharedRun();
+        SharedRun(const SharedRun&) = delete;
+        SharedRun& operator=(const SharedRun&) = delete;
 
     private:
         ScriptLimits& m_Limits;
@@ -57,13 +99,40 @@ public:
     long long MostInstructionsInARun() const { return m_MostInstructions; }
 
 private:
+    // Why a run was stopped.
+    enum class Stop
+    {
+        None,
+        Instructions,
+        Time,
+        Quit,
+    };
+
     static void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
     static void CountHook(lua_State* L, lua_Debug* ar);
+    // The limits of a state made by NewState, else null.
+    static ScriptLimits* Of(lua_State* L);
+
+    void Count(long long instructions);
+    // Why the run must stop now (Stop::None when it may go on).
+    Stop Check() const;
+    // Stops the run on L: from its next instruction on, every instruction fails, so that a script
+    // catching the error fails again at its next instruction outside the protected call.
+    void StopRun(lua_State* L, Stop reason);
+    // Raises the stop's error with the position of the function at this stack level; call: the
+    // library function whose own work went over the count, or null.
+    [[noreturn]] void RaiseStop(lua_State* L, int level, const char* call);
 
     std::size_t m_Bytes = 0;
     std::size_t m_PeakBytes = 0;
     bool m_Running = false;
+    bool m_Shared = false;
+    bool m_SharedStarted = false;
     bool m_MemoryRefused = false;
+    Stop m_Stop = Stop::None;
     long long m_Instructions = 0;
     long long m_MostInstructions = 0;
+    // When the run started, on the clock and in the thread's processor time (microseconds).
+    std::chrono::steady_clock::time_point m_RunStart;
+    std::int64_t m_RunProcessorStart = 0;
 };

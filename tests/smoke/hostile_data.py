@@ -7,7 +7,9 @@ searched before data.bin, so the game finds them first:
 - FIFOs in the place of sounds, a loop-point file, the music, pictures and fonts (opening one
   for reading would wait for a writer that never comes);
 - sparse 1 GiB files that begin as the real files do (over the size their format allows);
-- the title music with 48 MiB of nothing after it (costs one pass, and the music still loads).
+- the title music with 48 MiB of nothing after it (costs one pass, and the music still loads);
+- a start-up talk script whose first line would hold the game for ever (a message handler that
+  never returns): it ends with its report, and the game goes on to its first frame.
 
 The game runs from a copy of its binary in a temporary folder (with the data set linked in) on
 SDL's dummy video and audio drivers, asked for explicitly.
@@ -40,6 +42,11 @@ LARGE = {
     "img/title/sheet_323.png": 'image "img/title/sheet_323.png" not loaded: larger than 268435456 bytes (1073741824)',
     "font_30.jqv": "font font_30.jqv: larger than 67108864 bytes (1073741824)",
 }
+
+# The first line of the hostile start-up talk script, and its report in the log.
+ENDLESS_TALK_LINE = "xpcall(function() while true do end end, function() while true do end end)"
+ENDLESS_TALK_REPORT = ("talk script: ERROR: talk/script/lib.lua:1: the script ran more than 10000000 instructions"
+                       " without pausing")
 
 
 def log_of(work):
@@ -127,11 +134,19 @@ def main():
         shutil.copyfile(os.path.join(sources, "BGM", "title.ogg"), path)
         os.truncate(path, os.path.getsize(path) + (48 << 20))
 
+    def endless_talk_script(data_win):
+        path = os.path.join(data_win, "talk", "script", "lib.lua")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(b"\xef\xbb\xbf" + ENDLESS_TALK_LINE.encode() + b"\n")
+
     fifo_lines = ["data file {work}/data_win/%s refused: not a regular file (a FIFO)" % n for n in FIFOS]
     ok = run(game, data_bin, "FIFOs", fifos, fifo_lines)
     ok = run(game, data_bin, "1 GiB files", large, LARGE.values()) and ok
     ok = run(game, data_bin, "48 MiB after the music", junk_after_music, [],
              ["sound could not be loaded: BGM/title.ogg"]) and ok
+    ok = run(game, data_bin, "a start-up talk script that never ends", endless_talk_script,
+             [ENDLESS_TALK_REPORT]) and ok
     return 0 if ok else 1
 
 

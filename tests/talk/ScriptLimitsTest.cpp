@@ -1,24 +1,53 @@
-// The bounds of the talk scripts: a start-up script that runs for ever, eats memory or leaves a
-// finalizer that would never return ends with its error report, also when it catches its own
-// errors; the talk system then comes up without a script state and shuts down. A talk that runs
-// for ever fails alone and the state goes on.
+// The bounds of the talk scripts: a start-up script that runs for ever, eats memory, leaves a
+// finalizer that would never return, keeps a library function looping in C or hides its loop in
+// a message handler, a metamethod or a comparator ends with its error report, also when it
+// catches its own errors; the talk system then comes up without a script state and shuts down.
+// A talk that breaks a bound fails alone and the next talk runs, and still waits inside its
+// protected calls; a skip is one run. The library functions that count their work give what the
+// libraries' own give.
 #include "TalkScriptSupport.hpp"
+#include "platform/OsServices.hpp"
 #include "talk/ScriptLimits.hpp"
 
+#include <lualib.h>
+
+#include <cstdint>
 #include <string>
 
 namespace {
 
 using namespace talktest;
 
+// Far above the processor time any row takes (a second for the slowest); only there to tell a
+// bound that holds from one that does not. Processor time, which a busy machine does not stretch.
+constexpr double kSanityBoundSeconds = 5.0;
+
+// The processor time this thread has used since the timer was made.
+struct ProcessorTimer
+{
+    std::int64_t start = platform::os::ThreadCpuMicroseconds();
+    double Seconds() const { return static_cast<double>(platform::os::ThreadCpuMicroseconds() - start) / 1e6; }
+};
+
+const std::string kTooLong =
+    "the script ran more than " + std::to_string(ScriptLimits::kInstructionsPerRun) + " instructions without pausing";
+
+// What a library function's own work going over the count says.
+std::string TooMuchFor(const char* call)
+{
+    return std::string(call) + " would run the script past " + std::to_string(ScriptLimits::kInstructionsPerRun)
+        + " instructions without pausing";
+}
+
 class ScriptLimitsTest : public TalkScriptFixture
 {
+protected:
+    bool Finished() { return ADVManager::GetInstance()->IsFinished(); }
 };
 
 TEST_F(ScriptLimitsTest, StartUpScriptsThatWouldHangEndWithTheirReport)
 {
-    const std::string tooLong = "talk/script/regData.lua:2: the script ran more than "
-        + std::to_string(ScriptLimits::kInstructionsPerRun) + " instructions without pausing";
+    const std::string tooLong = "talk/script/regData.lua:2: " + kTooLong;
     const std::string tooBig =
         "not enough memory: talk scripts may hold at most " + std::to_string(ScriptLimits::kMemoryBytes >> 20) + " MiB";
     struct Row
@@ -41,13 +70,44 @@ TEST_F(ScriptLimitsTest, StartUpScriptsThatWouldHangEndWithTheirReport)
         {"a finalizer added afterwards", "local mt = {}\nlocal t = setmetatable({}, mt)\n"
                                          "mt.__gc = function() while true do end end\nt = nil\ncollectgarbage()",
          ""},
+        // The count hook raises the error with Lua's hooks off: a message handler run there
+        // would never be stopped.
+        {"a message handler that never returns", "xpcall(function() while true do end end, function() while true do end end)",
+         tooLong},
+        {"a handler that never returns after an error outside the count",
+         "xpcall(error, function() while true do end end)", tooLong},
+        {"a comparator that never returns, called from C, under such a handler",
+         "xpcall(function() table.sort({3, 2, 1}, function() while true do end end) end, function() while true do end end)",
+         tooLong},
+        {"a metamethod that never returns, called from C, under such a handler",
+         "local mt = {__lt = function() while true do end end}\n"
+         "xpcall(table.sort, function() while true do end end, {setmetatable({}, mt), setmetatable({}, mt)})",
+         "talk/script/regData.lua:3: " + kTooLong},
+        // Every error caught costs a C++ exception, far more than the instructions around it.
+        {"an error caught at every turn", "while true do pcall(error) end", tooLong},
+        {"a move over a range without end", "table.move({}, 1, 1e15, 1, {})",
+         "talk/script/regData.lua:2: " + TooMuchFor("table.move")},
+        {"values inserted at the front without end", "local t = {}\nfor i = 1, 1e9 do table.insert(t, 1, i) end",
+         "talk/script/regData.lua:3: " + TooMuchFor("table.insert")},
+        {"a concatenation of values that a library function makes",
+         "table.concat(setmetatable({}, {__index = table.concat}), '', 1, 1e15)",
+         "talk/script/regData.lua:2: " + TooMuchFor("table.concat")},
+        {"a long sort by a library function", "local t = {}\nfor i = 1, 1e6 do t[i] = i end\ntable.sort(t, rawequal)",
+         "talk/script/regData.lua:4: " + TooMuchFor("table.sort")},
+        // Each comparison of two equal texts of 4 MiB walks both: few instructions, much time.
+        {"texts of megabytes compared without end",
+         "local a, b = 'x', 'x'\nfor i = 1, 22 do a = a .. a b = b .. b end\nwhile true do local same = a == b end",
+         "talk/script/regData.lua:4: the script ran for more than "
+             + std::to_string(ScriptLimits::kTimePerRun.count()) + " ms of processor time without pausing"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ADVManager::Destroy();
         WriteScript("talk/script/regData.lua", std::string("-- start-up\n") + row.source);
         testing::internal::CaptureStdout();
+        const ProcessorTimer timer;
         zimzimADV& talk = Talk();
+        EXPECT_LT(timer.Seconds(), kSanityBoundSeconds);
         const std::string printed = testing::internal::GetCapturedStdout();
         if (row.printed.empty()) {
             EXPECT_NE(talk.LuaState(), nullptr);
@@ -76,6 +136,178 @@ TEST_F(ScriptLimitsTest, ATalkThatRunsForEverFailsAloneAndTheStateGoesOn)
     Start("talk/script/next.lua", "for i = 1, 1000 do count = i end");
     EXPECT_EQ(Global("count"), 1000.0);
     EXPECT_TRUE(ADVManager::GetInstance()->IsFinished());
+}
+
+TEST_F(ScriptLimitsTest, HostileTalksFailAloneAndTheNextTalkRuns)
+{
+    const std::string at = "talk/script/hostile.lua:1: ";
+    struct Row
+    {
+        const char* name;
+        const char* firstLine;
+        std::string printed;
+    };
+    const Row rows[] = {
+        {"a message handler that never returns",
+         "xpcall(function() while true do end end, function() while true do end end)", at + kTooLong},
+        {"a move over a range without end", "table.move({}, 1, 1e15, 1, {})", at + TooMuchFor("table.move")},
+        {"values inserted at the front without end", "local t = {} for i = 1, 1e9 do table.insert(t, 1, i) end",
+         at + TooMuchFor("table.insert")},
+        {"an error caught at every turn", "while true do pcall(error) end", at + kTooLong},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testing::internal::CaptureStdout();
+        const ProcessorTimer timer;
+        Start("talk/script/hostile.lua", std::string(row.firstLine) + "\nreached = true");
+        EXPECT_LT(timer.Seconds(), kSanityBoundSeconds);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed.rfind("ERROR: " + row.printed + "\n\nBacktrace:\n", 0), 0u) << printed;
+        EXPECT_TRUE(Finished());
+        EXPECT_FALSE(Talk().HasScriptThread());
+        EXPECT_EQ(Global("reached"), 0.0);
+
+        // The next talk waits, is resumed and reaches its end.
+        Start("talk/script/next.lua", "step = 1\ng_ADVObject:wait(1)\nstep = 2");
+        EXPECT_EQ(Global("step"), 1.0);
+        EXPECT_FALSE(Finished());
+        Frames(3);
+        EXPECT_EQ(Global("step"), 2.0);
+        EXPECT_TRUE(Finished());
+    }
+}
+
+TEST_F(ScriptLimitsTest, ASkipIsOneRun)
+{
+    // Each step stays far within the count of a run; a skip takes them all in one frame.
+    Start("talk/script/long.lua", "steps = 0\nwhile true do\n  for i = 1, 200000 do end\n  steps = steps + 1\n"
+                                  "  g_ADVObject:wait(1)\nend");
+    Frames(6);
+    EXPECT_GE(Global("steps"), 3.0) << "resumed frame by frame, the talk goes on";
+    testing::internal::CaptureStdout();
+    const ProcessorTimer timer;
+    Tap(kKeySkip);
+    EXPECT_LT(timer.Seconds(), kSanityBoundSeconds);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.rfind("ERROR: talk/script/long.lua:3: " + kTooLong + "\n\nBacktrace:\n", 0), 0u) << printed;
+    EXPECT_TRUE(Finished());
+    EXPECT_LT(Global("steps"), 60.0);
+}
+
+TEST_F(ScriptLimitsTest, ATalkWaitsInsideItsProtectedCalls)
+{
+    Start("talk/script/p.lua", "local adv = g_ADVObject\nlocal ok = pcall(adv.wait, adv, 1)\nstep = ok and 1 or -1\n"
+                               "local _, result = xpcall(function() adv:wait(1) return 2 end, print)\nstep = result");
+    EXPECT_EQ(Global("step"), 0.0);
+    Frames(3);
+    EXPECT_EQ(Global("step"), 1.0);
+    EXPECT_FALSE(Finished());
+    Frames(3);
+    EXPECT_EQ(Global("step"), 2.0);
+    EXPECT_TRUE(Finished());
+}
+
+// What a chunk gave: its results, or its error, as text.
+std::string RunChunk(lua_State* L, const std::string& source)
+{
+    const int top = lua_gettop(L);
+    int status = luaL_loadbufferx(L, source.data(), source.size(), "=case", "t");
+    if (status == LUA_OK)
+        status = lua_pcall(L, 0, LUA_MULTRET, 0);
+    std::string given = status == LUA_OK ? "results:" : "error:";
+    for (int i = top + 1; i <= lua_gettop(L); ++i) {
+        given += std::string(" ") + luaL_tolstring(L, i, nullptr);
+        lua_pop(L, 1);
+    }
+    lua_settop(L, top);
+    return given;
+}
+
+TEST_F(ScriptLimitsTest, TheCountedLibraryFunctionsGiveWhatTheLibrariesGive)
+{
+    // Results, what metamethods see, and errors with their wording and place. Left out: the sort
+    // comparator's "invalid order function" is raised by the library's sort, and it names no
+    // place when the counted sort calls it.
+    const char* cases[] = {
+        "local t = {1, 2, 3} table.insert(t, 4) table.insert(t, 1, 0) table.insert(t, 3, 'x') "
+        "return table.concat(t, ',')",
+        "local t = {1} table.insert(t, 2, 9) return t[2], #t",
+        "table.insert({}, 1, 2, 3)",
+        "table.insert({})",
+        "table.insert({1}, 0, 1)",
+        "table.insert({1}, 3, 1)",
+        "table.insert({1}, 'x', 1)",
+        "table.insert({1}, 1.5, 1)",
+        "table.insert(nil, 1)",
+        "table.insert('abc', 1)",
+        "local log = {} local p = setmetatable({}, {__len = function() return 3 end, "
+        "__index = function(t, k) return k * 10 end, "
+        "__newindex = function(t, k, v) log[#log + 1] = k .. '=' .. tostring(v) end}) "
+        "table.insert(p, 2, 'v') table.remove(p, 1) table.remove(p) table.move(p, 1, 3, 2) "
+        "return table.concat(log, ' '), table.concat(p, ',', 1, 3), table.unpack(p)",
+        "local t = {1, 2, 3} return table.remove(t), table.remove(t, 1), #t, t[1]",
+        "local t = {} return table.remove(t), table.remove(t, 0), table.remove(t, 1), #t",
+        "local t = {1, 2} return table.remove(t, 3), #t",
+        "table.remove({1, 2}, 4)",
+        "table.remove({1, 2}, -1)",
+        "table.remove({}, 'x')",
+        "table.remove(nil)",
+        "return table.concat(table.move({1, 2, 3, 4, 5}, 2, 5, 1), ',')",
+        "return table.concat(table.move({1, 2, 3, 4, 5}, 1, 4, 2), ',')",
+        "return table.concat(table.move({1, 2, 3}, 1, 3, 3, {7, 8}), ',')",
+        "return #table.move({1, 2}, 3, 1, 1, {})",
+        "table.move({}, math.mininteger, 1, 1)",
+        "table.move({}, 1, math.maxinteger, 2)",
+        "table.move({1}, 1, 1, 1, 5)",
+        "table.move(nil, 1, 1, 1)",
+        "table.move({}, 'a', 1, 1)",
+        "table.move({}, 1, 2)",
+        "return table.concat({1, 2.5, 'x'})",
+        "return table.concat({1, 2, 3}, ', ', 2)",
+        "return table.concat({1, 2, 3}, '-', 2, 3)",
+        "return table.concat({}, 'x', 5, 1)",
+        "return table.concat({'a', 'b'}, 0)",
+        "table.concat({1, {}, 3})",
+        "table.concat({1}, '', 1, 3)",
+        "table.concat({1, 2}, {})",
+        "table.concat(nil)",
+        "return table.unpack({1, 2, 3})",
+        "return table.unpack({1, 2, 3}, 2)",
+        "return table.unpack({1, 2, 3}, 2, 5)",
+        "return select('#', table.unpack({}, 3, 1))",
+        "return table.unpack('abc', 1, 0)",
+        "table.unpack({}, 1, 1e7)",
+        "table.unpack({}, math.mininteger, math.maxinteger)",
+        "table.unpack(nil)",
+        "table.unpack({}, 1, 'x')",
+        "local t = {5, 1, 4, 2, 3} table.sort(t) return table.concat(t, ',')",
+        "local t = {'b', 'c', 'a'} table.sort(t, function(a, b) return a > b end) return table.concat(t, ',')",
+        "table.sort({3, 1, 2}, 5)",
+        "table.sort({1, 'x', 3})",
+        "table.sort(nil)",
+        "return pcall(error, 'x')",
+        "return pcall(error)",
+        "pcall()",
+        "return pcall(5)",
+        "return pcall(function(...) return ... end, 1, 2, 3)",
+        "return pcall(pcall, error, 'e')",
+        "return xpcall(error, function(m) return 'h:' .. m end, 'x')",
+        "return xpcall(function(a, b) return a + b end, print, 2, 3)",
+        "return xpcall(error, function(m) error('again') end, 'x')",
+        "return xpcall(function() local x = nil; return x.y end, function(m) return 'caught ' .. m end)",
+        "xpcall(error)",
+    };
+    lua_State* library = luaL_newstate();
+    for (const luaL_Reg& open : {luaL_Reg {"_G", luaopen_base}, luaL_Reg {LUA_TABLIBNAME, luaopen_table},
+                                 luaL_Reg {LUA_MATHLIBNAME, luaopen_math}}) {
+        luaL_requiref(library, open.name, open.func, 1);
+        lua_pop(library, 1);
+    }
+    lua_State* talk = Talk().LuaState();
+    ASSERT_NE(talk, nullptr);
+    for (const char* source : cases)
+        EXPECT_EQ(RunChunk(talk, source), RunChunk(library, source)) << source;
+    lua_close(library);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // state from the generated start-up scripts, the demo talk runs through ADVManager::Start,
 // Update and Draw to IsFinished with a player pressing keys, and its draw commands, music and
 // sounds are checked; key moments are drawn at the 1920 x 1080 layout into a contact sheet. A
-// script that fails prints its report, and the game goes on.
+// script that fails prints its report, and the game goes on; a start-up script that would hold
+// the game stops when the game is told to quit, and the game shuts down.
 #include "TalkScriptSupport.hpp"
 #include "talk/ScriptLimits.hpp"
 #include "app/AppGlobals.hpp"
@@ -12,9 +13,11 @@
 #include "brimel/resource/AsyncLoadResourceList.hpp"
 #include "common/PngWriter.hpp"
 #include "platform/AsyncLoad.hpp"
+#include "platform/QuitSignal.hpp"
 #include "support/LayoutPicture.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -321,6 +324,54 @@ TEST_F(TalkEndToEndTest, TheEnglishDataFolderSwitchesTheScriptsToEnglish)
     lua_pop(talk->LuaState(), 1);
     EXPECT_EQ(talk->CharaTable().at("mira").displayName, "<tume>Mira</tume>");
     EXPECT_EQ(talk->CharaTable().at("toto").displayName, "<tume>Toto</tume>");
+}
+
+// SIGINT and SIGTERM handled as the game's entry handles them, for one test; the test process's
+// own handling comes back after it.
+class QuitSignalHandling
+{
+public:
+    QuitSignalHandling()
+    {
+        sigaction(SIGINT, nullptr, &m_Interrupt);
+        sigaction(SIGTERM, nullptr, &m_Terminate);
+        platform::InstallQuitSignalHandlers();
+    }
+    ~QuitSignalHandling()
+    {
+        sigaction(SIGINT, &m_Interrupt, nullptr);
+        sigaction(SIGTERM, &m_Terminate, nullptr);
+        platform::ClearQuitSignal();
+    }
+    QuitSignalHandling(const QuitSignalHandling&) = delete;
+    QuitSignalHandling& operator=(const QuitSignalHandling&) = delete;
+
+private:
+    struct sigaction m_Interrupt {};
+    struct sigaction m_Terminate {};
+};
+
+TEST_F(TalkEndToEndTest, AStartUpScriptThatWouldHoldTheGameEndsWhenTheGameIsToldToQuit)
+{
+    // Put first in lib.lua (data_win is searched before data.bin), the line would hold the game
+    // for ever without its bounds; SIGTERM is there when the game starts and the script runs.
+    ASSERT_TRUE(Folder().Write("data_win/talk/script/lib.lua",
+                               std::string(kBom)
+                                   + "xpcall(function() while true do end end, function() while true do end end)\n"));
+    QuitSignalHandling quitSignals;
+    std::raise(SIGTERM);
+    ASSERT_TRUE(platform::QuitSignalled());
+    testing::internal::CaptureStdout();
+    const int code = RunGame([](int) { return false; });
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(code, 0) << "saves written";
+    const std::string report = "ERROR: talk/script/lib.lua:1: the script was stopped: the game is quitting";
+    EXPECT_NE(printed.find(report + "\n\nBacktrace:\n"), std::string::npos) << printed;
+    const std::string log = Folder().Read("save/Log.txt");
+    EXPECT_NE(log.find("talk script: " + report), std::string::npos) << log;
+    EXPECT_NE(log.find("main loop ended; shutting down"), std::string::npos) << log;
+    EXPECT_TRUE(Folder().Exists("save/globalsave.dat"));
 }
 
 } // namespace

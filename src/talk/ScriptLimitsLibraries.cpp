@@ -1,0 +1,293 @@
+// The library calls of a talk script's state, held within the script's bounds: pcall and xpcall,
+// whose message handler would otherwise run inside the count hook with the hooks off, and the
+// table functions that loop in C, where the instruction count never looks.
+#include "talk/ScriptLimits.hpp"
+
+#include <bit>
+#include <climits>
+#include <cstddef>
+
+namespace {
+
+// How many values first..last are (none when last is before first).
+lua_Unsigned Span(lua_Integer first, lua_Integer last)
+{
+    return last < first ? 0 : static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(first) + 1;
+}
+
+// Counts the values a table function is about to touch.
+void ChargeValues(lua_State* L, lua_Unsigned values, const char* call)
+{
+    constexpr auto perValue = static_cast<lua_Unsigned>(ScriptLimits::kInstructionsPerValue);
+    constexpr lua_Unsigned most = ~lua_Unsigned {0};
+    ScriptLimits::Charge(L, values > most / perValue ? most : values * perValue, call);
+}
+
+// ---- Protected calls ---------------------------------------------------------------------------
+
+// Ends pcall and xpcall as the base library does (false and the error, or true and the results
+// above extra values), with a caught error counted.
+int FinishProtectedCall(lua_State* L, int status, lua_KContext extra)
+{
+    if (status != LUA_OK && status != LUA_YIELD) {
+        lua_pushboolean(L, 0);
+        lua_pushvalue(L, -2);
+        ScriptLimits::Charge(L, ScriptLimits::kCaughtErrorInstructions, nullptr);
+        return 2;
+    }
+    return lua_gettop(L) - static_cast<int>(extra);
+}
+
+int ProtectedCall(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    lua_pushboolean(L, 1);
+    lua_insert(L, 1);
+    const int status = lua_pcallk(L, lua_gettop(L) - 2, LUA_MULTRET, 0, 0, &FinishProtectedCall);
+    return FinishProtectedCall(L, status, 0);
+}
+
+// The script's message handler (upvalue 1), unless the run was stopped: the stop's error is
+// raised inside the count hook, where a handler would run with the hooks off.
+int GuardedMessageHandler(lua_State* L)
+{
+    if (ScriptLimits::Stopped(L))
+        return 1;
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+// xpcall (f, handler, ...).
+int ProtectedCallWithHandler(lua_State* L)
+{
+    const int given = lua_gettop(L);
+    luaL_checktype(L, 2, LUA_TFUNCTION);
+    lua_pushvalue(L, 2);
+    lua_pushcclosure(L, &GuardedMessageHandler, 1);
+    lua_replace(L, 2);
+    // handler, true, f, arguments...
+    lua_pushboolean(L, 1);
+    lua_pushvalue(L, 1);
+    lua_rotate(L, 3, 2);
+    const int status = lua_pcallk(L, given - 2, LUA_MULTRET, 2, 2, &FinishProtectedCall);
+    return FinishProtectedCall(L, status, 2);
+}
+
+// ---- Table functions ---------------------------------------------------------------------------
+// insert, remove, move, concat and unpack do what the table library's own do, argument checks
+// and messages included, with the values they touch counted before they start; sort is the
+// library's own, its arguments checked and its comparisons counted first.
+
+// What a table argument must allow when it is not a table: reading, writing, a length.
+enum TableUse : int
+{
+    kRead = 1,
+    kWrite = 2,
+    kLength = 4,
+};
+
+bool HasMetaField(lua_State* L, const char* field)
+{
+    lua_pushstring(L, field);
+    const bool present = lua_rawget(L, -2) != LUA_TNIL;
+    lua_pop(L, 1);
+    return present;
+}
+
+// A table, or a value whose metatable gives it what the use needs; else an argument error.
+void CheckTable(lua_State* L, int index, int use)
+{
+    if (lua_type(L, index) == LUA_TTABLE)
+        return;
+    if (lua_getmetatable(L, index)) {
+        const bool fits = (!(use & kRead) || HasMetaField(L, "__index"))
+            && (!(use & kWrite) || HasMetaField(L, "__newindex")) && (!(use & kLength) || HasMetaField(L, "__len"));
+        lua_pop(L, 1);
+        if (fits)
+            return;
+    }
+    luaL_checktype(L, index, LUA_TTABLE);
+}
+
+lua_Integer CheckedLength(lua_State* L, int index, int use)
+{
+    CheckTable(L, index, use | kLength);
+    return luaL_len(L, index);
+}
+
+// Lua's integers wrap, as the library's own arithmetic does.
+lua_Integer Add(lua_Integer a, lua_Integer b)
+{
+    return static_cast<lua_Integer>(static_cast<lua_Unsigned>(a) + static_cast<lua_Unsigned>(b));
+}
+
+// table.insert (t, [pos,] value)
+int BoundedInsert(lua_State* L)
+{
+    const lua_Integer end = Add(CheckedLength(L, 1, kRead | kWrite), 1);
+    lua_Integer position = end;
+    switch (lua_gettop(L)) {
+    case 2:
+        break;
+    case 3:
+        position = luaL_checkinteger(L, 2);
+        luaL_argcheck(L, static_cast<lua_Unsigned>(position) - 1u < static_cast<lua_Unsigned>(end), 2,
+                      "position out of bounds");
+        ChargeValues(L, Span(position, end), "table.insert");
+        for (lua_Integer i = end; i > position; --i) {
+            lua_geti(L, 1, i - 1);
+            lua_seti(L, 1, i);
+        }
+        break;
+    default:
+        return luaL_error(L, "wrong number of arguments to 'insert'");
+    }
+    lua_seti(L, 1, position);
+    return 0;
+}
+
+// table.remove (t [, pos])
+int BoundedRemove(lua_State* L)
+{
+    const lua_Integer size = CheckedLength(L, 1, kRead | kWrite);
+    lua_Integer position = luaL_optinteger(L, 2, size);
+    if (position != size)
+        luaL_argcheck(L, static_cast<lua_Unsigned>(position) - 1u <= static_cast<lua_Unsigned>(size), 1,
+                      "position out of bounds");
+    ChargeValues(L, Span(position, size), "table.remove");
+    lua_geti(L, 1, position);
+    for (; position < size; ++position) {
+        lua_geti(L, 1, position + 1);
+        lua_seti(L, 1, position);
+    }
+    lua_pushnil(L);
+    lua_seti(L, 1, position);
+    return 1;
+}
+
+// table.move (a1, f, e, t [, a2])
+int BoundedMove(lua_State* L)
+{
+    const lua_Integer first = luaL_checkinteger(L, 2);
+    const lua_Integer last = luaL_checkinteger(L, 3);
+    const lua_Integer to = luaL_checkinteger(L, 4);
+    const int target = !lua_isnoneornil(L, 5) ? 5 : 1;
+    CheckTable(L, 1, kRead);
+    CheckTable(L, target, kWrite);
+    if (last >= first) {
+        luaL_argcheck(L, first > 0 || last < LUA_MAXINTEGER + first, 3, "too many elements to move");
+        const lua_Integer count = last - first + 1;
+        luaL_argcheck(L, to <= LUA_MAXINTEGER - count + 1, 4, "destination wrap around");
+        ChargeValues(L, static_cast<lua_Unsigned>(count), "table.move");
+        if (to > last || to <= first || (target != 1 && !lua_compare(L, 1, target, LUA_OPEQ))) {
+            for (lua_Integer i = 0; i < count; ++i) {
+                lua_geti(L, 1, first + i);
+                lua_seti(L, target, to + i);
+            }
+        } else {
+            for (lua_Integer i = count - 1; i >= 0; --i) {
+                lua_geti(L, 1, first + i);
+                lua_seti(L, target, to + i);
+            }
+        }
+    }
+    lua_pushvalue(L, target);
+    return 1;
+}
+
+void AddConcatValue(lua_State* L, luaL_Buffer& buffer, lua_Integer index)
+{
+    lua_geti(L, 1, index);
+    if (!lua_isstring(L, -1))
+        luaL_error(L, "invalid value (%s) at index %I in table for 'concat'", luaL_typename(L, -1),
+                   static_cast<LUAI_UACINT>(index));
+    luaL_addvalue(&buffer);
+}
+
+// table.concat (t [, sep [, i [, j]]])
+int BoundedConcat(lua_State* L)
+{
+    lua_Integer last = CheckedLength(L, 1, kRead);
+    std::size_t separatorLength = 0;
+    const char* separator = luaL_optlstring(L, 2, "", &separatorLength);
+    lua_Integer i = luaL_optinteger(L, 3, 1);
+    last = luaL_optinteger(L, 4, last);
+    ChargeValues(L, Span(i, last), "table.concat");
+    luaL_Buffer buffer;
+    luaL_buffinit(L, &buffer);
+    for (; i < last; ++i) {
+        AddConcatValue(L, buffer, i);
+        luaL_addlstring(&buffer, separator, separatorLength);
+    }
+    if (i == last)
+        AddConcatValue(L, buffer, i);
+    luaL_pushresult(&buffer);
+    return 1;
+}
+
+// table.unpack (t [, i [, j]])
+int BoundedUnpack(lua_State* L)
+{
+    lua_Integer i = luaL_optinteger(L, 2, 1);
+    const lua_Integer last = lua_isnoneornil(L, 3) ? luaL_len(L, 1) : luaL_checkinteger(L, 3);
+    if (i > last)
+        return 0;
+    lua_Unsigned count = static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(i);
+    if (count >= static_cast<unsigned int>(INT_MAX) || !lua_checkstack(L, static_cast<int>(++count)))
+        return luaL_error(L, "too many results to unpack");
+    ChargeValues(L, count, "table.unpack");
+    // The last one apart, so that i never steps past the largest integer.
+    for (; i < last; ++i)
+        lua_geti(L, 1, i);
+    lua_geti(L, 1, last);
+    return static_cast<int>(count);
+}
+
+// table.sort (t [, comp]): the library's own (upvalue 1), after about n log2 n comparisons,
+// each perhaps a call, are counted.
+int BoundedSort(lua_State* L)
+{
+    const lua_Integer size = CheckedLength(L, 1, kRead | kWrite);
+    if (size > 1) {
+        luaL_argcheck(L, size < INT_MAX, 1, "array too big");
+        if (!lua_isnoneornil(L, 2))
+            luaL_checktype(L, 2, LUA_TFUNCTION);
+        const auto n = static_cast<lua_Unsigned>(size);
+        ChargeValues(L, n * static_cast<lua_Unsigned>(std::bit_width(n)), "table.sort");
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 0);
+    return 0;
+}
+
+struct BoundedFunction
+{
+    const char* name;
+    lua_CFunction function;
+};
+constexpr BoundedFunction kBoundedTableFunctions[] = {
+    {"insert", &BoundedInsert}, {"remove", &BoundedRemove}, {"move", &BoundedMove},
+    {"concat", &BoundedConcat}, {"unpack", &BoundedUnpack}, {"sort", &BoundedSort},
+};
+
+} // namespace
+
+void ScriptLimits::BoundLibraryCalls(lua_State* L)
+{
+    lua_pushcfunction(L, &ProtectedCall);
+    lua_setglobal(L, "pcall");
+    lua_pushcfunction(L, &ProtectedCallWithHandler);
+    lua_setglobal(L, "xpcall");
+
+    lua_getglobal(L, LUA_TABLIBNAME);
+    const int library = lua_gettop(L);
+    for (const BoundedFunction& row : kBoundedTableFunctions) {
+        lua_getfield(L, library, row.name); // the library's own, which sort calls
+        lua_pushcclosure(L, row.function, 1);
+        lua_setfield(L, library, row.name);
+    }
+    lua_pop(L, 1);
+}
