@@ -1,5 +1,7 @@
 // The log file "Log.txt" in the save folder, standing in for the platform kit's own log.
-// Thread-safe: the background loading thread logs refused files too.
+// Thread-safe: the background loading thread logs refused files too. It writes only into a
+// regular file of its own: a link, a FIFO or a folder in its place is moved aside, and where the
+// file cannot be had the log goes to standard error, saying why once.
 #pragma once
 
 #include <string>
