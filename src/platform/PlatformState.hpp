@@ -9,7 +9,7 @@
 #pragma once
 
 #include <atomic>
-#include <csignal>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -31,8 +31,8 @@ struct PlatformState
     std::atomic<const char*> displayLost {nullptr};
     std::atomic<bool> displayLossLogged {false};
 
-    // Set by the SIGINT and SIGTERM handler.
-    volatile std::sig_atomic_t quitSignalled = 0;
+    // The first quit signal (SIGINT, SIGTERM, SIGHUP) and its sender, packed by its handler.
+    std::atomic<std::int64_t> quitSignal {0};
 
     // The safe file writer's armed failure points (tests), one bit each; those in lasting stay
     // armed after they strike.

@@ -1,10 +1,16 @@
-// SIGINT and SIGTERM act as the quit request, so the normal shutdown path (saves included) runs.
+// SIGINT, SIGTERM and SIGHUP (a closed terminal) act as the quit request, so the normal shutdown
+// path (saves included) runs. The first signal is kept with its sender, for the log line that
+// says why the game ended.
 #pragma once
+
+#include <string>
 
 namespace platform {
 
 void InstallQuitSignalHandlers();
 bool QuitSignalled();
 void ClearQuitSignal();
+// The first quit signal and who sent it ("SIGTERM from process 4242"); empty while none came.
+std::string DescribeQuitSignal();
 
 } // namespace platform
