@@ -27,9 +27,11 @@
 #include "brimel/sound/SoundPlayerFactory.hpp"
 #include "brimel/text/CodePage.hpp"
 #include "platform/AsyncLoad.hpp"
+#include "platform/DisplayLoss.hpp"
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PlatformState.hpp"
+#include "platform/QuitSignal.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +52,28 @@ constexpr const char* kWipePicture = "img/system/wipe.png";
 // The pictures the game start loads at once and decodes itself, in the order it asks for them
 // (the fonts' pages decode behind, on first use or once the first frame is on screen).
 std::vector<std::string> StartUpPictures() { return {kLoadingPicture, kWipePicture}; }
+
+// Why the game ends, for the log: every way out writes the same shutdown lines after it.
+std::string LoopEndReason()
+{
+    switch (g_LoopEnd) {
+    case eLoopEnd::None:
+        break;
+    case eLoopEnd::QuitRequested:
+        return "EXIT was chosen on the title";
+    case eLoopEnd::Signal:
+        return platform::DescribeQuitSignal();
+    case eLoopEnd::WindowClosed:
+        return "its window was closed";
+    case eLoopEnd::DisplayLost: {
+        const char* what = platform::DisplayLoss::What();
+        return std::string("the display was lost (") + (what ? what : "the display") + ")";
+    }
+    case eLoopEnd::PlatformFailed:
+        return "the platform failed (its message pump stopped)";
+    }
+    return {};
+}
 
 // Adds one second to a play-time counter unless it reached the cap.
 template <typename T>
@@ -296,6 +320,8 @@ bool BeginGameMain()
     if (!InitEngine()) {
         // Without a window the log file is the only trace, and a player who started the game
         // from a shell or a launcher would not know to look there.
+        platform::Log::Printf("the game ends: the platform could not start (%s)",
+                              platform::System().StartError().c_str());
         std::fprintf(stderr, "%s: could not start: %s\n", kGameTitle, platform::System().StartError().c_str());
         return false;
     }
@@ -316,6 +342,9 @@ bool BeginGameMain()
 
 bool EndGameMain()
 {
+    // A driver that leaves the loop itself (tests, tools) gives no reason.
+    if (const std::string reason = LoopEndReason(); !reason.empty())
+        platform::Log::Printf("the game ends: %s", reason.c_str());
     platform::Log::Write("main loop ended; shutting down");
     g_GlobalSaveData.Save();
     // A save that failed during the run gets its last chance; what still cannot be written is
