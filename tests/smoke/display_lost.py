@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Takes the X display away from the running game, on the display given by DISPLAY (Xvfb in CI),
 and checks that it ends as if its window was closed: exit code 0, globalsave.dat written, the
-loss and the shutdown logged. Two ways, each run twice (Xlib noticed the loss inside a GL call
+loss, the reason the game ended and the shutdown logged. Two ways, each run twice (Xlib noticed the loss inside a GL call
 or outside it by chance):
 
 - xdotool windowkill: the X server closes the game's connection;
@@ -23,6 +23,11 @@ EXPECTED = {
     "windowkill": "display lost: the connection to the X server broke; the game ends as if its window was closed",
     "windowclose": "display lost: the window was destroyed by another X client; the game ends as if its window "
     "was closed",
+}
+
+REASON = {
+    "windowkill": "the game ends: the display was lost (the connection to the X server broke)",
+    "windowclose": "the game ends: the display was lost (the window was destroyed by another X client)",
 }
 
 
@@ -71,6 +76,8 @@ def run(game, data_bin, how):
             failures.append("globalsave.dat was not written")
         if EXPECTED[how] + "\n" not in log:
             failures.append("the loss was not logged")
+        if REASON[how] + "\n" not in log:
+            failures.append("the log does not say why the game ended")
         if not log.rstrip().endswith("shut down"):
             failures.append("the shutdown was not logged")
         if failures:
