@@ -32,6 +32,7 @@
 #include "platform/Platform.hpp"
 #include "platform/PlatformState.hpp"
 #include "platform/QuitSignal.hpp"
+#include "platform/Watchdog.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +45,12 @@ namespace {
 constexpr int kPlaySecondsCap = 3'599'999;
 // How long the shutdown waits for reads on other threads before it leaves them running.
 constexpr int kShutdownReadWaitMilliseconds = 2'000;
+// How long the window may take to open at start: the display may accept the connection and never
+// answer. A start takes well under a second.
+constexpr int kWindowOpenBoundSeconds = 10;
+// How long the rest of the shutdown may take once the saves are written (the read wait above
+// included): a display that stopped answering would hold its teardown for ever.
+constexpr int kTeardownBoundSeconds = 5;
 
 // The pictures of sprite sheets 0 and 12, which the game start loads at once.
 constexpr const char* kLoadingPicture = "img/system/loading.png";
@@ -316,8 +323,14 @@ int GameMain()
 
 bool BeginGameMain()
 {
+    // Connecting to the display starts with the desktop size, in the configuration.
+    platform::Watchdog::Arm(kWindowOpenBoundSeconds * 1000, kExitStartFailed,
+                            std::string(kGameTitle) + ": could not start: the window did not open within "
+                                + std::to_string(kWindowOpenBoundSeconds) + " s (the display does not answer)");
     ConfigureApplication();
-    if (!InitEngine()) {
+    const bool started = InitEngine();
+    platform::Watchdog::Disarm();
+    if (!started) {
         // Without a window the log file is the only trace, and a player who started the game
         // from a shell or a launcher would not know to look there.
         platform::Log::Printf("the game ends: the platform could not start (%s)",
@@ -357,6 +370,13 @@ bool EndGameMain()
         platform::Log::Printf("not written at exit: %s", files.c_str());
         std::fprintf(stderr, "%s: could not write %s\n", kGameTitle, files.c_str());
     }
+    // The saves are on disk (or cannot be): from here nothing the player would lose is left, and
+    // the process ends within the bound with the code it would have had.
+    const int exitCode = savesWritten ? kExitOk : kExitSavesNotWritten;
+    platform::Watchdog::Arm(kTeardownBoundSeconds * 1000, exitCode,
+                            std::string(kGameTitle) + ": the shutdown did not finish within "
+                                + std::to_string(kTeardownBoundSeconds)
+                                + " s of writing the saves; the process ends with code " + std::to_string(exitCode));
     RunHook(g_GameHooks.finishTitleLoadList);
     RunHook(g_GameHooks.finishStageLoadLists);
     // Sprite sheets 0 to 334 are unloaded here.

@@ -176,25 +176,30 @@ bool IsEnabled()
     return s.enabled;
 }
 
-void Write(const std::string& line)
+namespace {
+
+// Writes one line where the log goes now (the file, or standard error); with fileOnly, a line
+// that would not reach the file is dropped. True when the file got it.
+bool WriteLocked(State& s, const std::string& line, bool fileOnly)
 {
-    State& s = S();
-    std::lock_guard lock(s.mutex);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - s.start)
                         .count();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%lld: ", static_cast<long long>(ms));
     if (s.failed) {
-        std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
-        return;
+        if (!fileOnly)
+            std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
+        return false;
     }
     if (!s.enabled || s.folder.empty()) {
+        if (fileOnly)
+            return false;
         std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
         constexpr std::size_t kMaxPending = 1000;
         if (!s.folder.empty() && s.pending.size() < kMaxPending)
             s.pending.push_back(stamp + line);
-        return;
+        return false;
     }
     if (!s.file) {
         const Opened opened = OpenLogFile(s.folder, s.opened);
@@ -203,8 +208,9 @@ void Write(const std::string& line)
             // Said once: from here on every line goes to standard error.
             s.failed = true;
             std::fprintf(stderr, "%s%s; the log goes to standard error\n", stamp, opened.failure.c_str());
-            std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
-            return;
+            if (!fileOnly)
+                std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
+            return false;
         }
         s.file = opened.file;
         for (const std::string& early : s.pending)
@@ -221,8 +227,27 @@ void Write(const std::string& line)
         s.failed = true;
         std::fprintf(stderr, "%s%sLog.txt could not be written (%s); the log goes to standard error from here\n",
                      stamp, s.folder.c_str(), std::strerror(error));
-        std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
+        if (!fileOnly)
+            std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+void Write(const std::string& line)
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    WriteLocked(s, line, false);
+}
+
+bool WriteToFileOnly(const std::string& line)
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return WriteLocked(s, line, true);
 }
 
 void Printf(const char* format, ...)

@@ -19,6 +19,9 @@ bool IsEnabled();
 // Writes one line, prefixed with the time since the log started.
 void Write(const std::string& line);
 void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes one line only when it reaches the file (for a line its caller shows on standard error
+// itself); false when the log is off or goes to standard error.
+bool WriteToFileOnly(const std::string& line);
 
 // Flushes and closes the file (shutdown and tests).
 void Close();
