@@ -20,6 +20,7 @@ bool EndLoop(eLoopEnd why)
 {
     if (g_LoopEnd == eLoopEnd::None)
         g_LoopEnd = why;
+    platform::NoteMainLoopEnded();
     return false;
 }
 

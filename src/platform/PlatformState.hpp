@@ -33,6 +33,8 @@ struct PlatformState
 
     // The first quit signal (SIGINT, SIGTERM, SIGHUP) and its sender, packed by its handler.
     std::atomic<std::int64_t> quitSignal {0};
+    // Set when the main loop ends (read by the display watch's thread).
+    std::atomic<bool> mainLoopEnded {false};
 
     // The safe file writer's armed failure points (tests), one bit each; those in lasting stay
     // armed after they strike.

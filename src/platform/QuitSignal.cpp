@@ -51,6 +51,9 @@ bool QuitSignalled() { return g_PlatformState.quitSignal.load() != 0; }
 
 void ClearQuitSignal() { g_PlatformState.quitSignal = 0; }
 
+void NoteMainLoopEnded() { g_PlatformState.mainLoopEnded = true; }
+bool MainLoopEnded() { return g_PlatformState.mainLoopEnded.load(); }
+
 std::string DescribeQuitSignal()
 {
     const std::int64_t packed = g_PlatformState.quitSignal.load();

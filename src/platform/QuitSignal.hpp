@@ -12,5 +12,9 @@ bool QuitSignalled();
 void ClearQuitSignal();
 // The first quit signal and who sent it ("SIGTERM from process 4242"); empty while none came.
 std::string DescribeQuitSignal();
+// The main loop has ended, for whatever reason: a quit signal needs nothing more of it. Until
+// then a signal waits for the loop, which a main thread stuck in a library call never reaches.
+void NoteMainLoopEnded();
+bool MainLoopEnded();
 
 } // namespace platform
