@@ -239,7 +239,7 @@ TEST(LogTest, WhatStandsInPlaceOfTheFileIsMovedAsideAndNeverWrittenThrough)
         EXPECT_FALSE(outside.Exists("precious.txt.none"));
         struct stat now {};
         ASSERT_EQ(::lstat(path.c_str(), &now), 0);
-        EXPECT_TRUE(S_ISREG(now.st_mode));
+        ASSERT_TRUE(S_ISREG(now.st_mode)) << "Log.txt is not a file of the log's own";
         const std::string log = folder.Read("Log.txt");
         EXPECT_NE(log.find("engine started\n"), std::string::npos) << log;
         EXPECT_NE(log.find("shut down\n"), std::string::npos) << log;
@@ -278,6 +278,9 @@ TEST(LogTest, FifoWithAReaderIsNeverWrittenInto)
     EXPECT_LE(::read(reader, &byte, 1), 0) << "the log wrote into the pipe";
     ::close(reader);
     EXPECT_EQ(NamesStartingWith(folder.Path(), "Log.txt.broken-").size(), 1u);
+    struct stat now {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &now), 0);
+    ASSERT_TRUE(S_ISREG(now.st_mode)) << "the log is still the pipe";
     EXPECT_GE(folder.Read("Log.txt").size(), 200u * filler.size());
 }
 
