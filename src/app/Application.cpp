@@ -29,6 +29,7 @@
 #include "platform/AsyncLoad.hpp"
 #include "platform/DisplayLoss.hpp"
 #include "platform/Log.hpp"
+#include "platform/OsServices.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PlatformState.hpp"
 #include "platform/QuitSignal.hpp"
@@ -144,9 +145,13 @@ bool ConfigureApplication()
 
     g_SaveFolder = GetSaveFolderPath();
     const std::string folder = g_SaveFolder.substr(0, g_SaveFolder.size() - 1);
-    if (!system.FolderExists(folder))
-        system.CreateFolder(folder);
     platform::Log::SetFolder(g_SaveFolder);
+    // Said first, before every save file and the log itself fail for the same reason.
+    if (!system.FolderExists(folder) && !system.CreateFolder(folder)) {
+        const std::string blocked = platform::os::WhatBlocksFolder(folder);
+        platform::Log::Printf("the save folder %s could not be made (%s); nothing can be saved in this run",
+                              folder.c_str(), blocked.empty() ? "it cannot be created there" : blocked.c_str());
+    }
 
     g_GlobalSaveData.Load();
 

@@ -55,24 +55,6 @@ struct Opened
 
 constexpr const char* kHardLink = "a regular file with other names (a hard link)";
 
-// Why the folder cannot hold the log: the part of its path that is no folder, when that is it.
-std::string FolderFailure(const std::string& folder, int error)
-{
-    if (error == ENOTDIR || error == ENOENT) {
-        std::string part = folder;
-        while (!part.empty() && part.back() == '/')
-            part.pop_back();
-        struct stat info {};
-        while (!part.empty() && ::stat(part.c_str(), &info) != 0) {
-            const std::size_t slash = part.find_last_of('/');
-            part = slash == std::string::npos ? std::string {} : part.substr(0, slash);
-        }
-        if (!part.empty() && !S_ISDIR(info.st_mode))
-            return part + " is not a folder but " + RegularFileReader::DescribeType(info.st_mode);
-    }
-    return std::strerror(error);
-}
-
 // A descriptor of a regular file at path with no other name, or -1. obstacle then says what
 // stands there when that is the reason (a link, a FIFO, a folder...), else error is the open's.
 int OpenRegular(const std::string& path, int extraFlags, std::string& obstacle, int& error)
@@ -118,7 +100,10 @@ Opened OpenLogFile(const std::string& folder, bool append)
         fd = OpenRegular(path, O_EXCL, obstacle, error);
     }
     if (fd < 0) {
-        const std::string why = obstacle.empty() ? FolderFailure(folder, error) : "it is " + obstacle;
+        const std::string blocked = os::WhatBlocksFolder(folder);
+        const std::string why = !obstacle.empty() ? "it is " + obstacle
+            : blocked.empty()                     ? std::string(std::strerror(error))
+                                                  : blocked;
         opened.failure = path + " could not be opened (" + why + ")";
         return opened;
     }

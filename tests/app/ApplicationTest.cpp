@@ -340,6 +340,25 @@ TEST_F(ApplicationTest, EveryWayOutLogsWhyTheGameEndsThenShutsDown)
         << log;
 }
 
+TEST_F(ApplicationTest, SaveFolderTakenByAFileIsNamedBeforeAnythingFailsForIt)
+{
+    // Every save file and the log fail for one reason; the first line about it must say which.
+    ASSERT_TRUE(Folder().Write("save", "a file where the save folder belongs"));
+    g_GameHooks.updateTitle = [] { g_QuitRequested = true; };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ApplicationMain(), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string cause = "the save folder " + Folder() / "save" + " could not be made (" + Folder() / "save" +
+        " is not a folder but a regular file); nothing can be saved in this run\n";
+    EXPECT_NE(err.find(cause), std::string::npos) << err;
+    const std::size_t first = err.find(Folder() / "save");
+    ASSERT_NE(first, std::string::npos) << err;
+    const std::string firstLine = err.substr(err.rfind('\n', first) + 1, err.find('\n', first) - err.rfind('\n', first));
+    EXPECT_NE(firstLine.find("is not a folder but a regular file"), std::string::npos)
+        << "something failed for it before it was named:\n" << err;
+    EXPECT_EQ(Folder().Read("save"), "a file where the save folder belongs");
+}
+
 TEST_F(ApplicationTest, ReadStuckOnTheLoadingThreadDoesNotKeepTheGameFromEnding)
 {
     // A read that does not end (a file on a hung network share) holds the loading thread.
