@@ -15,8 +15,10 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_folder import copy_game, data_beside, log_of  # noqa: E402
 
 TITLE = "VEXO VEXO NOOK ver1.01"
 EXPECTED = {
@@ -31,19 +33,9 @@ REASON = {
 }
 
 
-def log_of(work):
-    try:
-        with open(os.path.join(work, "save", "Log.txt"), encoding="utf-8", errors="replace") as f:
-            return f.read()
-    except OSError:
-        return ""
-
-
 def run(game, data_bin, how):
-    work = tempfile.mkdtemp(prefix="display_lost_")
+    work = copy_game(game, data_bin, "display_lost_")
     try:
-        shutil.copy2(game, os.path.join(work, "game"))
-        os.symlink(data_bin, os.path.join(work, "data.bin"))
         env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
         proc = subprocess.Popen([os.path.join(work, "game")], cwd="/", env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -91,8 +83,8 @@ def run(game, data_bin, how):
 
 def main():
     game = os.path.abspath(sys.argv[1])
-    data_bin = os.path.join(os.path.dirname(game), "data.bin")
-    if not os.path.exists(data_bin):
+    data_bin = data_beside(game)
+    if not data_bin:
         print("SKIP: no generated data beside the game")
         return 0
     ok = True

@@ -18,26 +18,13 @@ import signal
 import socket
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_folder import copy_game, data_beside, log_of  # noqa: E402
 
 TITLE = "VEXO VEXO NOOK ver1.01"
 SILENT_LINE = TITLE + ": could not start: the window did not open within 10 s (the display does not answer)"
-
-
-def log_of(work):
-    try:
-        with open(os.path.join(work, "save", "Log.txt"), encoding="utf-8", errors="replace") as f:
-            return f.read()
-    except OSError:
-        return ""
-
-
-def copy_game(game, data_bin):
-    work = tempfile.mkdtemp(prefix="frozen_display_")
-    shutil.copy2(game, os.path.join(work, "game"))
-    os.symlink(data_bin, os.path.join(work, "data.bin"))
-    return work
 
 
 def silent_server():
@@ -56,7 +43,7 @@ def silent_server():
 
 
 def silent(game, data_bin):
-    work = copy_game(game, data_bin)
+    work = copy_game(game, data_bin, "frozen_display_")
     listener, display = silent_server()
     try:
         env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
@@ -88,7 +75,7 @@ def server_pid():
 
 
 def stopped(game, data_bin):
-    work = copy_game(game, data_bin)
+    work = copy_game(game, data_bin, "frozen_display_")
     server = server_pid()
     env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
     proc = subprocess.Popen([os.path.join(work, "game")], cwd="/", env=env,
@@ -142,8 +129,8 @@ def stopped(game, data_bin):
 
 def main():
     game = os.path.abspath(sys.argv[1])
-    data_bin = os.path.join(os.path.dirname(game), "data.bin")
-    if not os.path.exists(data_bin):
+    data_bin = data_beside(game)
+    if not data_bin:
         print("SKIP: no generated data beside the game")
         return 0
     ok = silent(game, data_bin)

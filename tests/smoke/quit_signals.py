@@ -18,26 +18,19 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_folder import copy_game, data_beside, log_of  # noqa: E402
+
 TITLE = "VEXO VEXO NOOK ver1.01"
 TEARDOWN_LINE = TITLE + ": the shutdown did not finish within 5 s of writing the saves; the process ends with code 0"
-
-
-def log_of(work):
-    try:
-        with open(os.path.join(work, "save", "Log.txt"), encoding="utf-8", errors="replace") as f:
-            return f.read()
-    except OSError:
-        return ""
 
 
 def run(game, data_bin, name, sig, audio, check):
     """Starts the game, sends sig once its title shows, and hands code, log, standard error and the
     seconds it took to end to check, which returns the failures."""
-    work = tempfile.mkdtemp(prefix="quit_signals_")
+    work = copy_game(game, data_bin, "quit_signals_")
     reader = None
     try:
-        shutil.copy2(game, os.path.join(work, "game"))
-        os.symlink(data_bin, os.path.join(work, "data.bin"))
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         if audio == "stuck":
             fifo = os.path.join(work, "audio.fifo")
@@ -115,8 +108,8 @@ def stuck_teardown(code, log, stderr, took):
 
 def main():
     game = os.path.abspath(sys.argv[1])
-    data_bin = os.path.join(os.path.dirname(game), "data.bin")
-    if not os.path.exists(data_bin):
+    data_bin = data_beside(game)
+    if not data_bin:
         print("SKIP: no generated data beside the game")
         return 0
     ok = True
