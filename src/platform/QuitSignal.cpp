@@ -16,7 +16,9 @@ std::int64_t Pack(int signal, int sender) { return static_cast<std::int64_t>(sen
 
 extern "C" void OnQuitSignal(int signal, siginfo_t* info, void*)
 {
-    const bool fromProcess = info && info->si_code <= 0;
+    // Only these name a sending process; a terminal's Ctrl+C or hang-up comes from the kernel.
+    const bool fromProcess =
+        info && (info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL);
     std::int64_t none = 0;
     g_PlatformState.quitSignal.compare_exchange_strong(none, Pack(signal, fromProcess ? info->si_pid : 0));
 }
