@@ -4,8 +4,9 @@
 // whoever installed it: the game's entry or a test, and outliving a reset), the log (written from
 // any thread, a read left running at shutdown included), the loading thread and the reads left
 // running at shutdown (the process's; a reset must not wait for a stuck read), the stream table
-// (the engine's, installed and removed with its mounts), and facts of the process and machine
-// (start time, best raster kernel, the X display watch, thread-local scratch).
+// (the engine's, installed and removed with its mounts), the watchdog (its thread outlives every
+// record, to the process's exit), and facts of the process and machine (start time, best raster
+// kernel, the X display watch and its thread, thread-local scratch).
 #pragma once
 
 #include <atomic>
