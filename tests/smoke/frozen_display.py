@@ -21,7 +21,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_folder import copy_game, data_beside, log_of  # noqa: E402
+from game_folder import copy_game, game_and_data, log_of  # noqa: E402
 
 TITLE = "VEXO VEXO NOOK ver1.01"
 SILENT_LINE = TITLE + ": could not start: the window did not open within 10 s (the display does not answer)"
@@ -128,10 +128,8 @@ def stopped(game, data_bin):
 
 
 def main():
-    game = os.path.abspath(sys.argv[1])
-    data_bin = data_beside(game)
+    game, data_bin = game_and_data(sys.argv)
     if not data_bin:
-        print("SKIP: no generated data beside the game")
         return 0
     ok = silent(game, data_bin)
     ok = stopped(game, data_bin) and ok

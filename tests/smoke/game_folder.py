@@ -6,10 +6,15 @@ import shutil
 import tempfile
 
 
-def data_beside(game):
-    """The generated data.bin beside the game binary, or None when it has not been generated."""
-    data_bin = os.path.join(os.path.dirname(os.path.abspath(game)), "data.bin")
-    return data_bin if os.path.exists(data_bin) else None
+def game_and_data(argv):
+    """The game binary named first on the command line and the generated data.bin beside it; the
+    data is None, SKIP said, when it has not been generated."""
+    game = os.path.abspath(argv[1])
+    data_bin = os.path.join(os.path.dirname(game), "data.bin")
+    if not os.path.exists(data_bin):
+        print("SKIP: no generated data beside the game")
+        return game, None
+    return game, data_bin
 
 
 def copy_game(game, data_bin, prefix):

@@ -19,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_folder import copy_game, data_beside, log_of  # noqa: E402
+from game_folder import copy_game, game_and_data, log_of  # noqa: E402
 
 TITLE = "VEXO VEXO NOOK ver1.01"
 TEARDOWN_LINE = TITLE + ": the shutdown did not finish within 5 s of writing the saves; the process ends with code 0"
@@ -107,10 +107,8 @@ def stuck_teardown(code, log, stderr, took):
 
 
 def main():
-    game = os.path.abspath(sys.argv[1])
-    data_bin = data_beside(game)
+    game, data_bin = game_and_data(sys.argv)
     if not data_bin:
-        print("SKIP: no generated data beside the game")
         return 0
     ok = True
     for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
