@@ -27,7 +27,7 @@ enum eGameScene : int
 extern int& g_Language;            // eLanguage; chosen by ApplicationMain
 extern int& g_GameScene;           // eGameScene
 extern bool& g_GameRunning;        // set just before the main loop
-extern bool& g_QuitRequested;      // set by the title menu's exit (and SIGINT/SIGTERM)
+extern bool& g_QuitRequested;      // set by the title menu's exit
 extern std::string& g_WindowTitle; // UTF-8; base of the frame-rate title
 extern std::string& g_SaveFolder;  // UTF-8, ends with '/'
 extern int& g_FpsDisplayMode;      // 1 or 2: the window title carries the measured rate

@@ -32,6 +32,7 @@ FrameTiming& g_FrameTiming = g_AppState.frameTiming;
 std::int64_t& g_StepMicroseconds = g_AppState.stepMicroseconds;
 int& g_MeasuredFps = g_AppState.measuredFps;
 bool& g_FirstFramePresented = g_AppState.firstFramePresented;
+eLoopEnd& g_LoopEnd = g_AppState.loopEnd;
 
 GameHooks& g_GameHooks = g_AppState.gameHooks;
 GlobalSaveData::LinkTable& GlobalSaveData::Links = g_AppState.globalSaveLinks;

@@ -48,6 +48,7 @@ struct AppState
     std::int64_t stepMicroseconds = 0;
     int measuredFps = 0;
     bool firstFramePresented = false;
+    eLoopEnd loopEnd = eLoopEnd::None;
 
     // What the game fills in: its hooks and the saves' links.
     GameHooks gameHooks;

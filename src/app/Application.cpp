@@ -27,9 +27,13 @@
 #include "brimel/sound/SoundPlayerFactory.hpp"
 #include "brimel/text/CodePage.hpp"
 #include "platform/AsyncLoad.hpp"
+#include "platform/DisplayLoss.hpp"
 #include "platform/Log.hpp"
+#include "platform/OsServices.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PlatformState.hpp"
+#include "platform/QuitSignal.hpp"
+#include "platform/Watchdog.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +46,12 @@ namespace {
 constexpr int kPlaySecondsCap = 3'599'999;
 // How long the shutdown waits for reads on other threads before it leaves them running.
 constexpr int kShutdownReadWaitMilliseconds = 2'000;
+// How long the window may take to open at start: the display may accept the connection and never
+// answer. A start takes well under a second.
+constexpr int kWindowOpenBoundSeconds = 10;
+// How long the rest of the shutdown may take once the saves are written (the read wait above
+// included): a display that stopped answering would hold its teardown for ever.
+constexpr int kTeardownBoundSeconds = 5;
 
 // The pictures of sprite sheets 0 and 12, which the game start loads at once.
 constexpr const char* kLoadingPicture = "img/system/loading.png";
@@ -50,6 +60,28 @@ constexpr const char* kWipePicture = "img/system/wipe.png";
 // The pictures the game start loads at once and decodes itself, in the order it asks for them
 // (the fonts' pages decode behind, on first use or once the first frame is on screen).
 std::vector<std::string> StartUpPictures() { return {kLoadingPicture, kWipePicture}; }
+
+// Why the game ends, for the log: every way out writes the same shutdown lines after it.
+std::string LoopEndReason()
+{
+    switch (g_LoopEnd) {
+    case eLoopEnd::None:
+        break;
+    case eLoopEnd::QuitRequested:
+        return "EXIT was chosen on the title";
+    case eLoopEnd::Signal:
+        return platform::DescribeQuitSignal();
+    case eLoopEnd::WindowClosed:
+        return "its window was closed";
+    case eLoopEnd::DisplayLost: {
+        const char* what = platform::DisplayLoss::What();
+        return std::string("the display was lost (") + (what ? what : "the display") + ")";
+    }
+    case eLoopEnd::PlatformFailed:
+        return "the platform failed (its message pump stopped)";
+    }
+    return {};
+}
 
 // Adds one second to a play-time counter unless it reached the cap.
 template <typename T>
@@ -113,9 +145,13 @@ bool ConfigureApplication()
 
     g_SaveFolder = GetSaveFolderPath();
     const std::string folder = g_SaveFolder.substr(0, g_SaveFolder.size() - 1);
-    if (!system.FolderExists(folder))
-        system.CreateFolder(folder);
     platform::Log::SetFolder(g_SaveFolder);
+    // Said first, before every save file and the log itself fail for the same reason.
+    if (!system.FolderExists(folder) && !system.CreateFolder(folder)) {
+        const std::string blocked = platform::os::WhatBlocksFolder(folder);
+        platform::Log::Printf("the save folder %s could not be made (%s); nothing can be saved in this run",
+                              folder.c_str(), blocked.empty() ? "it cannot be created there" : blocked.c_str());
+    }
 
     g_GlobalSaveData.Load();
 
@@ -292,10 +328,18 @@ int GameMain()
 
 bool BeginGameMain()
 {
+    // Connecting to the display starts with the desktop size, in the configuration.
+    platform::Watchdog::Arm(kWindowOpenBoundSeconds * 1000, kExitStartFailed,
+                            std::string(kGameTitle) + ": could not start: the window did not open within "
+                                + std::to_string(kWindowOpenBoundSeconds) + " s (the display does not answer)");
     ConfigureApplication();
-    if (!InitEngine()) {
+    const bool started = InitEngine();
+    platform::Watchdog::Disarm();
+    if (!started) {
         // Without a window the log file is the only trace, and a player who started the game
         // from a shell or a launcher would not know to look there.
+        platform::Log::Printf("the game ends: the platform could not start (%s)",
+                              platform::System().StartError().c_str());
         std::fprintf(stderr, "%s: could not start: %s\n", kGameTitle, platform::System().StartError().c_str());
         return false;
     }
@@ -316,6 +360,9 @@ bool BeginGameMain()
 
 bool EndGameMain()
 {
+    // A driver that leaves the loop itself (tests, tools) gives no reason.
+    if (const std::string reason = LoopEndReason(); !reason.empty())
+        platform::Log::Printf("the game ends: %s", reason.c_str());
     platform::Log::Write("main loop ended; shutting down");
     g_GlobalSaveData.Save();
     // A save that failed during the run gets its last chance; what still cannot be written is
@@ -328,6 +375,13 @@ bool EndGameMain()
         platform::Log::Printf("not written at exit: %s", files.c_str());
         std::fprintf(stderr, "%s: could not write %s\n", kGameTitle, files.c_str());
     }
+    // The saves are on disk (or cannot be): from here nothing the player would lose is left, and
+    // the process ends within the bound with the code it would have had.
+    const int exitCode = savesWritten ? kExitOk : kExitSavesNotWritten;
+    platform::Watchdog::Arm(kTeardownBoundSeconds * 1000, exitCode,
+                            std::string(kGameTitle) + ": the shutdown did not finish within "
+                                + std::to_string(kTeardownBoundSeconds)
+                                + " s of writing the saves; the process ends with code " + std::to_string(exitCode));
     RunHook(g_GameHooks.finishTitleLoadList);
     RunHook(g_GameHooks.finishStageLoadLists);
     // Sprite sheets 0 to 334 are unloaded here.

@@ -6,20 +6,49 @@
 #include "brimel/input/InputDevices.hpp"
 #include "brimel/resource/AsyncLoaderList.hpp"
 #include "brimel/sound/SoundPlayerList.hpp"
+#include "platform/DisplayLoss.hpp"
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "platform/QuitSignal.hpp"
 
 #include <cstdio>
 
+namespace {
+
+// Records why the loop ends (the first cause stands) and ends it.
+bool EndLoop(eLoopEnd why)
+{
+    if (g_LoopEnd == eLoopEnd::None)
+        g_LoopEnd = why;
+    platform::NoteMainLoopEnded();
+    return false;
+}
+
+// Why the message pump returned false.
+eLoopEnd PumpEnd(const platform::ISystem& system)
+{
+    // A signal also ends the wait of a window that halts the game while inactive.
+    if (platform::QuitSignalled())
+        return eLoopEnd::Signal;
+    if (platform::DisplayLoss::What())
+        return eLoopEnd::DisplayLost;
+    if (system.WindowClosed())
+        return eLoopEnd::WindowClosed;
+    return eLoopEnd::PlatformFailed;
+}
+
+} // namespace
+
 bool StepFrame()
 {
-    if (g_QuitRequested || platform::QuitSignalled())
-        return false;
+    if (g_QuitRequested)
+        return EndLoop(eLoopEnd::QuitRequested);
+    if (platform::QuitSignalled())
+        return EndLoop(eLoopEnd::Signal);
     platform::ISystem& system = platform::System();
     const std::int64_t t0 = system.NowMicroseconds();
     if (!system.ProcessMessages())
-        return false;
+        return EndLoop(PumpEnd(system));
 
     // Sound players' fades, then the asynchronous loaders, are stepped here.
     SoundPlayer::UpdateSoundPlayers();

@@ -17,13 +17,26 @@ struct FrameTiming
     bool operator==(const FrameTiming&) const = default;
 };
 
+// Why the main loop ended: the first cause StepFrame met (the log says it at shutdown).
+enum class eLoopEnd
+{
+    None,           // still running, or left by a driver that steps the loop itself
+    QuitRequested,  // EXIT chosen on the title
+    Signal,         // SIGINT, SIGTERM or SIGHUP
+    WindowClosed,   // the window manager's close request
+    DisplayLost,    // the X server went away or the window was destroyed under the game
+    PlatformFailed, // the message pump stopped for none of those reasons
+};
+
 // Parts of the application's state (AppState.hpp).
 extern FrameTiming& g_FrameTiming;
 extern std::int64_t& g_StepMicroseconds; // the last frame step's own work
 extern int& g_MeasuredFps;
 extern bool& g_FirstFramePresented;
+extern eLoopEnd& g_LoopEnd;
 
-// One engine frame; false ends the main loop (quit requested, window closed).
+// One engine frame; false ends the main loop (quit requested, window closed), and g_LoopEnd
+// then says why.
 bool StepFrame();
 // Holds the frame to its budget. Called only by StepFrame.
 void LimitFrameRate();

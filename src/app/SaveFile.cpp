@@ -1,11 +1,11 @@
 #include "app/SaveFile.hpp"
 
 #include "app/AppState.hpp"
+#include "platform/AsideName.hpp"
 #include "platform/Log.hpp"
 #include "platform/RegularFileReader.hpp"
 #include "platform/SafeFileWriter.hpp"
 
-#include <ctime>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -28,21 +28,6 @@ std::string Identity(const std::string& path, const std::string& bytes)
     return path + '|' + std::to_string(size) + '|' + std::to_string(hash) + '|' + std::to_string(stamp);
 }
 
-// path + tag + the local time, with a number added when that name is taken.
-std::string FreshName(const std::string& path, const char* tag)
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path + tag + stamp;
-    std::string name = base;
-    for (int n = 2; SaveFile::Exists(name) && n < 1000; ++n)
-        name = base + "-" + std::to_string(n);
-    return name;
-}
-
 } // namespace
 
 bool SaveFile::Exists(const std::string& path)
@@ -63,7 +48,7 @@ bool SaveFile::Write(const std::string& path, std::string_view bytes)
         written = platform::SafeFileWriter::Write(path, bytes);
     } else {
         if (held->second.empty()) {
-            held->second = FreshName(path, ".unsaved-");
+            held->second = platform::AsideName(path, ".unsaved-");
             platform::Log::Printf("%s was not kept aside, so it is not replaced in this run; saved as %s instead",
                                   path.c_str(), held->second.c_str());
         }
@@ -140,7 +125,8 @@ void SaveFile::KeepAside(const std::string& path, const std::string& bytes, eSav
     // aside instead: a rename needs no room and never reads the file. Bytes at hand are the
     // whole file, just read by a reader with the same rules, so they are written as they are
     // rather than read a second time; an empty or unread file is copied from the disk.
-    const std::string aside = FreshName(path, why == eSaveLoadResult::OtherVersion ? ".other-version-" : ".broken-");
+    const std::string aside =
+        platform::AsideName(path, why == eSaveLoadResult::OtherVersion ? ".other-version-" : ".broken-");
     const bool copied = bytes.empty() || bytes.size() > kMaxFileBytes
         ? platform::SafeFileWriter::Copy(path, aside, kMaxFileBytes)
         : platform::SafeFileWriter::Write(aside, bytes);

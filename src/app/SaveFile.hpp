@@ -59,6 +59,13 @@ public:
             return eSaveLoadResult::Broken;
         }
         if (version != kSaveFileVersion) {
+            // Kept as another version only when it is a save at all: its number, then one whole
+            // member array that ends the file. Text and other stray files often start with a
+            // byte that reads as a small number ("{}" is 123, then 125).
+            if (!reader.SkipMembersToTheEnd()) {
+                error = "not a save file: " + reader.Error();
+                return eSaveLoadResult::Broken;
+            }
             error = "version " + std::to_string(version);
             return eSaveLoadResult::OtherVersion;
         }
@@ -72,7 +79,8 @@ public:
     }
 
     // Reads path and converts it into record. A damaged or foreign file is logged and kept
-    // aside (path + ".broken-<time>" or ".other-version-<time>"). While the last write of path
+    // aside (path + ".broken-<time>", or ".other-version-<time>" for a whole save of another
+    // version). While the last write of path
     // failed, the bytes of that write are read in place of the file: they are newer than it.
     template <typename Record>
     static eSaveLoadResult Load(const std::string& path, Record& record)

@@ -1,5 +1,6 @@
 #include "app/SaveFileReader.hpp"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -177,6 +178,111 @@ bool SaveFileReader::BeginMembers()
     if (m_Failed)
         return false;
     return ReadArrayHeader(m_MembersLeft);
+}
+
+bool SaveFileReader::SkipMembersToTheEnd()
+{
+    std::uint32_t count = 0;
+    if (!ReadArrayHeader(count) || !SkipObjects(count))
+        return false;
+    return m_Pos == m_Size || Fail("bytes after the member array");
+}
+
+namespace {
+
+// What follows each msgpack tag from 0xC0 to 0xDF: fixed bytes, then a length of lengthWidth
+// bytes (that many bytes more), or an element count of countWidth bytes (objects: one each in
+// an array, two in a map).
+struct TagLayout
+{
+    std::uint8_t bytes = 0;
+    std::uint8_t lengthWidth = 0;
+    std::uint8_t countWidth = 0;
+    std::uint8_t objectsPerElement = 0;
+    bool valid = true;
+};
+constexpr std::array<TagLayout, 32> kTagLayouts {{
+    {},                  // C0 nil
+    {.valid = false},    // C1 (never used)
+    {},                  // C2 false
+    {},                  // C3 true
+    {.lengthWidth = 1},  // C4 bin 8
+    {.lengthWidth = 2},  // C5 bin 16
+    {.lengthWidth = 4},  // C6 bin 32
+    {1, 1},              // C7 ext 8: its type byte, then the data
+    {1, 2},              // C8 ext 16
+    {1, 4},              // C9 ext 32
+    {4},                 // CA float 32
+    {8},                 // CB float 64
+    {1},                 // CC uint 8
+    {2},                 // CD uint 16
+    {4},                 // CE uint 32
+    {8},                 // CF uint 64
+    {1},                 // D0 int 8
+    {2},                 // D1 int 16
+    {4},                 // D2 int 32
+    {8},                 // D3 int 64
+    {2},                 // D4 fixext 1, with its type byte
+    {3},                 // D5 fixext 2
+    {5},                 // D6 fixext 4
+    {9},                 // D7 fixext 8
+    {17},                // D8 fixext 16
+    {.lengthWidth = 1},  // D9 str 8
+    {.lengthWidth = 2},  // DA str 16
+    {.lengthWidth = 4},  // DB str 32
+    {0, 0, 2, 1},        // DC array 16
+    {0, 0, 4, 1},        // DD array 32
+    {0, 0, 2, 2},        // DE map 16
+    {0, 0, 4, 2},        // DF map 32
+}};
+
+} // namespace
+
+bool SaveFileReader::SkipObjects(std::uint64_t count)
+{
+    // One pass with a count of objects still owed, not a recursion: a file of arrays nested a
+    // million deep must not reach the end of the stack. Every object owed takes at least one
+    // byte, so the count never outgrows the bytes left.
+    while (count > 0) {
+        --count;
+        if (m_Pos >= m_Size)
+            return Fail("file ends where a value was expected");
+        const unsigned char tag = m_Data[m_Pos++];
+        TagLayout layout;
+        std::uint64_t objects = 0;
+        if (tag <= 0x7F || tag >= 0xE0) {
+            // a small integer
+        } else if (tag <= 0x8F) {
+            objects = 2u * (tag & 0x0Fu); // fixmap
+        } else if (tag <= 0x9F) {
+            objects = tag & 0x0Fu; // fixarray
+        } else if (tag <= 0xBF) {
+            layout.bytes = tag & 0x1Fu; // fixstr
+        } else {
+            layout = kTagLayouts[tag - 0xC0];
+        }
+        if (!layout.valid)
+            return Fail("not a msgpack value");
+        std::uint64_t bytes = layout.bytes;
+        std::uint64_t value = 0;
+        if (layout.lengthWidth > 0) {
+            if (!ReadBigEndian(layout.lengthWidth, value))
+                return false;
+            bytes += value;
+        }
+        if (layout.countWidth > 0) {
+            if (!ReadBigEndian(layout.countWidth, value))
+                return false;
+            objects = value * layout.objectsPerElement;
+        }
+        if (bytes > m_Size - m_Pos)
+            return Fail("value longer than the file");
+        m_Pos += static_cast<std::size_t>(bytes);
+        if (objects > m_Size - m_Pos || count > m_Size - m_Pos - objects)
+            return Fail("array longer than the file");
+        count += objects;
+    }
+    return true;
 }
 
 void SaveFileReader::Chars(std::array<char, 3>& field)

@@ -25,6 +25,9 @@ public:
     bool ReadVersion(std::uint64_t& version);
     // Opens the member array that follows the version. False when the next object is no array.
     bool BeginMembers();
+    // Reads past a member array of any content, as a save of another version holds, which must
+    // end the file. False when it is no well-formed msgpack array, or bytes follow it.
+    bool SkipMembersToTheEnd();
 
     // One member each, in member order. After a failure, or past the end of the member array,
     // they leave the field untouched.
@@ -82,6 +85,8 @@ private:
     bool ReadIntegerInRange(std::int64_t low, std::uint64_t high, std::int64_t& value);
     bool ReadArrayHeader(std::uint32_t& count);
     bool ReadBigEndian(std::size_t bytes, std::uint64_t& value);
+    // Reads past count whole msgpack objects of any type.
+    bool SkipObjects(std::uint64_t count);
     bool Fail(const char* what);
 
     const unsigned char* m_Data;

@@ -4,6 +4,7 @@
 #include "app/Application.hpp"
 #include "game/GameLayer.hpp"
 #include "platform/QuitSignal.hpp"
+#include "platform/Watchdog.hpp"
 #include "platform/sdl/SdlBackend.hpp"
 
 #include <cstdlib>
@@ -12,6 +13,8 @@ int main(int, char**)
 {
     platform::sdl::InstallSdl();
     platform::InstallQuitSignalHandlers();
+    // Only the game's own process may be ended by its bounds (the window opening, the teardown).
+    platform::Watchdog::AllowEndingTheProcess();
     WireGameHooks();
     const int result = ApplicationMain();
     // Saves and log are done. A loading thread stuck in a read would keep the backend's teardown

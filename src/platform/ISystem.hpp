@@ -49,6 +49,8 @@ public:
 
     // Handles pending window messages. False once the window was closed (or the platform ends).
     virtual bool ProcessMessages() = 0;
+    // True once the user asked to close the window (its close button): why the pump said false.
+    virtual bool WindowClosed() const = 0;
 
     virtual void SetWindowTitle(const std::string& utf8) = 0;
     // Switches between windowed and desktop full screen and resizes the back buffer.

@@ -1,6 +1,8 @@
 #include "platform/Log.hpp"
 
+#include "platform/AsideName.hpp"
 #include "platform/OsServices.hpp"
+#include "platform/RegularFileReader.hpp"
 
 #include <cerrno>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::Log {
@@ -23,7 +26,7 @@ struct State
     bool enabled = false;
     std::FILE* file = nullptr;
     bool opened = false; // the file was started afresh for the current folder
-    bool failed = false; // a write to the file failed: lines go to standard error from then on
+    bool failed = false; // the file could not be opened or written: lines go to standard error from then on
     // Lines written while a folder is set but the log is not yet switched on (the settings
     // files are read before the engine starts); they go to the file first once it is on.
     std::vector<std::string> pending;
@@ -37,20 +40,85 @@ State& S()
     return s;
 }
 
-// Log.txt is opened and written without ever waiting: a named pipe put in its place would
-// otherwise hold the game at its first log line (no reader) or at a full pipe (a reader that
-// stopped). The first fails to open and is tried again at the next line; the second is a failed
-// write, which sends the log to standard error. Regular files and devices behave as before.
-std::FILE* OpenLogFile(const std::string& path, bool append)
+// Log.txt is only ever a regular file of its own: it is opened without following a link and
+// checked after the open, and it is cut to nothing only after that check, so a link (symbolic or
+// hard) can never lead the log into another file and truncate it. Anything else in its place (a
+// link, a FIFO, a folder, a device) is moved aside as a refused save file is, and a fresh file
+// made; what cannot be moved aside leaves the log on standard error, and so does a folder that
+// cannot hold the file. The open never waits: O_NONBLOCK keeps a FIFO from holding the game.
+struct Opened
 {
-    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    std::FILE* file = nullptr;
+    std::string notice;  // a line for the log's head: what was moved aside
+    std::string failure; // why there is no file: the log goes to standard error
+};
+
+constexpr const char* kHardLink = "a regular file with other names (a hard link)";
+
+// A descriptor of a regular file at path with no other name, or -1. obstacle then says what
+// stands there when that is the reason (a link, a FIFO, a folder...), else error is the open's.
+int OpenRegular(const std::string& path, int extraFlags, std::string& obstacle, int& error)
+{
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags;
+    struct stat info {};
     const int fd = ::open(path.c_str(), flags, 0644);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
-    if (!file)
+    if (fd < 0) {
+        error = errno;
+        if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            obstacle = RegularFileReader::DescribeType(info.st_mode);
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        obstacle = RegularFileReader::DescribeType(info.st_mode);
+    } else if (info.st_nlink > 1) {
+        obstacle = kHardLink;
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+Opened OpenLogFile(const std::string& folder, bool append)
+{
+    const std::string path = folder + "Log.txt";
+    Opened opened;
+    std::string obstacle;
+    int error = 0;
+    int fd = OpenRegular(path, 0, obstacle, error);
+    if (fd < 0 && !obstacle.empty()) {
+        const std::string aside = AsideName(path, ".broken-");
+        if (std::rename(path.c_str(), aside.c_str()) != 0) {
+            opened.failure = path + " is " + obstacle + " and could not be moved aside (" + std::strerror(errno) + ")";
+            return opened;
+        }
+        opened.notice = path + " was " + obstacle + "; moved aside as " + aside + ", and the log starts afresh";
+        append = false;
+        obstacle.clear();
+        fd = OpenRegular(path, O_EXCL, obstacle, error);
+    }
+    if (fd < 0) {
+        const std::string blocked = os::WhatBlocksFolder(folder);
+        const std::string why = !obstacle.empty() ? "it is " + obstacle
+            : blocked.empty()                     ? std::string(std::strerror(error))
+                                                  : blocked;
+        opened.failure = path + " could not be opened (" + why + ")";
+        return opened;
+    }
+    // The first write of a run starts the file afresh; later reopenings append.
+    if (!append && ::ftruncate(fd, 0) != 0) {
+        opened.failure = path + " could not be started afresh (" + std::strerror(errno) + ")";
         ::close(fd);
-    return file;
+        return opened;
+    }
+    opened.file = ::fdopen(fd, "ab");
+    if (!opened.file) {
+        opened.failure = path + " could not be opened (" + std::strerror(errno) + ")";
+        ::close(fd);
+    }
+    return opened;
 }
 
 void CloseLocked(State& s)
@@ -93,37 +161,48 @@ bool IsEnabled()
     return s.enabled;
 }
 
-void Write(const std::string& line)
+namespace {
+
+// Writes one line where the log goes now (the file, or standard error); with fileOnly, a line
+// that would not reach the file is dropped. True when the file got it.
+bool WriteLocked(State& s, const std::string& line, bool fileOnly)
 {
-    State& s = S();
-    std::lock_guard lock(s.mutex);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - s.start)
                         .count();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%lld: ", static_cast<long long>(ms));
     if (s.failed) {
-        std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
-        return;
+        if (!fileOnly)
+            std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
+        return false;
     }
     if (!s.enabled || s.folder.empty()) {
+        if (fileOnly)
+            return false;
         std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
         constexpr std::size_t kMaxPending = 1000;
         if (!s.folder.empty() && s.pending.size() < kMaxPending)
             s.pending.push_back(stamp + line);
-        return;
+        return false;
     }
     if (!s.file) {
-        // The first write of a run starts the file afresh; later reopenings append.
-        s.file = OpenLogFile(s.folder + "Log.txt", s.opened);
+        const Opened opened = OpenLogFile(s.folder, s.opened);
         s.opened = true;
-        if (!s.file) {
-            std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
-            return;
+        if (!opened.file) {
+            // Said once: from here on every line goes to standard error.
+            s.failed = true;
+            std::fprintf(stderr, "%s%s; the log goes to standard error\n", stamp, opened.failure.c_str());
+            if (!fileOnly)
+                std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
+            return false;
         }
+        s.file = opened.file;
         for (const std::string& early : s.pending)
             std::fprintf(s.file, "%s\n", early.c_str());
         s.pending.clear();
+        if (!opened.notice.empty())
+            std::fprintf(s.file, "%s%s\n", stamp, opened.notice.c_str());
     }
     std::fprintf(s.file, "%s%s\n", stamp, line.c_str());
     if (std::fflush(s.file) != 0 || std::ferror(s.file)) {
@@ -133,8 +212,27 @@ void Write(const std::string& line)
         s.failed = true;
         std::fprintf(stderr, "%s%sLog.txt could not be written (%s); the log goes to standard error from here\n",
                      stamp, s.folder.c_str(), std::strerror(error));
-        std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
+        if (!fileOnly)
+            std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+void Write(const std::string& line)
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    WriteLocked(s, line, false);
+}
+
+bool WriteToFileOnly(const std::string& line)
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return WriteLocked(s, line, true);
 }
 
 void Printf(const char* format, ...)

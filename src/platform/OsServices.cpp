@@ -1,5 +1,7 @@
 #include "platform/OsServices.hpp"
 
+#include "platform/RegularFileReader.hpp"
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -43,6 +45,22 @@ bool FolderExists(const std::string& path)
 }
 
 bool CreateFolder(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0 || FolderExists(path); }
+
+std::string WhatBlocksFolder(const std::string& path)
+{
+    // The deepest part of the path that exists is what is in the way, unless it is a folder.
+    std::string part = path;
+    while (part.size() > 1 && part.back() == '/')
+        part.pop_back();
+    struct stat info {};
+    while (!part.empty() && ::stat(part.c_str(), &info) != 0) {
+        const std::size_t slash = part.find_last_of('/');
+        part = slash == std::string::npos ? std::string {} : part.substr(0, slash);
+    }
+    if (part.empty() || S_ISDIR(info.st_mode))
+        return {};
+    return part + " is not a folder but " + RegularFileReader::DescribeType(info.st_mode);
+}
 
 LocalTime Now()
 {

@@ -13,6 +13,10 @@ std::string CurrentFolder();
 bool SetCurrentFolder(const std::string& path);
 bool FolderExists(const std::string& path);
 bool CreateFolder(const std::string& path);
+// What keeps path from being a folder, when a part of it is something else: "/a/save is not a
+// folder but a regular file". Empty when no part of it is in the way (it is a folder, or it is
+// missing under a folder).
+std::string WhatBlocksFolder(const std::string& path);
 LocalTime Now();
 std::int64_t CalendarSeconds();
 std::int64_t MonotonicMicroseconds();

@@ -12,7 +12,8 @@ bool PlatformState::operator==(const PlatformState& other) const
 {
     return useAsyncLoad.load() == other.useAsyncLoad.load() && handles == other.handles
         && nextHandle == other.nextHandle && displayLost.load() == other.displayLost.load()
-        && displayLossLogged.load() == other.displayLossLogged.load() && quitSignalled == other.quitSignalled
+        && displayLossLogged.load() == other.displayLossLogged.load() && quitSignal.load() == other.quitSignal.load()
+        && mainLoopEnded.load() == other.mainLoopEnded.load()
         && injectedWriteFailures == other.injectedWriteFailures && lastingWriteFailures == other.lastingWriteFailures;
 }
 

@@ -4,12 +4,13 @@
 // whoever installed it: the game's entry or a test, and outliving a reset), the log (written from
 // any thread, a read left running at shutdown included), the loading thread and the reads left
 // running at shutdown (the process's; a reset must not wait for a stuck read), the stream table
-// (the engine's, installed and removed with its mounts), and facts of the process and machine
-// (start time, best raster kernel, the X display watch, thread-local scratch).
+// (the engine's, installed and removed with its mounts), the watchdog (its thread outlives every
+// record, to the process's exit), and facts of the process and machine (start time, best raster
+// kernel, the X display watch and its thread, thread-local scratch).
 #pragma once
 
 #include <atomic>
-#include <csignal>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -31,8 +32,10 @@ struct PlatformState
     std::atomic<const char*> displayLost {nullptr};
     std::atomic<bool> displayLossLogged {false};
 
-    // Set by the SIGINT and SIGTERM handler.
-    volatile std::sig_atomic_t quitSignalled = 0;
+    // The first quit signal (SIGINT, SIGTERM, SIGHUP) and its sender, packed by its handler.
+    std::atomic<std::int64_t> quitSignal {0};
+    // Set when the main loop ends (read by the display watch's thread).
+    std::atomic<bool> mainLoopEnded {false};
 
     // The safe file writer's armed failure points (tests), one bit each; those in lasting stay
     // armed after they strike.

@@ -3,6 +3,7 @@
 #include "platform/Log.hpp"
 #include "platform/PlatformState.hpp"
 #include "platform/RegularFileReader.hpp"
+#include "platform/Watchdog.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -159,6 +160,8 @@ void SafeFileWriter::InjectFailure(eFailurePoint point, eInjection how)
 
 bool SafeFileWriter::Write(const std::string& path, std::string_view bytes)
 {
+    // Whatever bound runs out meanwhile, the file is whole or as it was before.
+    Watchdog::Hold hold;
     TemporaryFile file(path);
     return file.Open() && file.Append(bytes.data(), bytes.size()) && file.Commit();
 }

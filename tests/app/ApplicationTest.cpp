@@ -10,16 +10,22 @@
 #include "platform/DisplayLoss.hpp"
 #include "platform/ImageDecoder.hpp"
 #include "platform/OsServices.hpp"
+#include "platform/QuitSignal.hpp"
 #include "platform/Streams.hpp"
 
 #include "AppFixture.hpp"
 
+#include <array>
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -253,6 +259,104 @@ TEST_F(ApplicationTest, LostDisplayEndsTheLoopLikeAClosedWindowAndKeepsTheProgre
     g_GlobalSaveData = GlobalSaveData {};
     EXPECT_EQ(g_GlobalSaveData.Load(), eSaveLoadResult::Loaded);
     EXPECT_EQ(g_GlobalSaveData.BgmVolume, 45);
+}
+
+// The quit signals' handlers for one test, the previous ones put back after it.
+class QuitSignalHandlers
+{
+public:
+    QuitSignalHandlers()
+    {
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            ::sigaction(kSignals[i], nullptr, &m_Previous[i]);
+        platform::InstallQuitSignalHandlers();
+        platform::ClearQuitSignal();
+    }
+    ~QuitSignalHandlers()
+    {
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            ::sigaction(kSignals[i], &m_Previous[i], nullptr);
+        platform::ClearQuitSignal();
+    }
+
+private:
+    static constexpr std::array<int, 3> kSignals {SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, 3> m_Previous {};
+};
+
+TEST_F(ApplicationTest, EveryWayOutLogsWhyTheGameEndsThenShutsDown)
+{
+    // Every way out runs the same shutdown; only this line tells them apart afterwards.
+    QuitSignalHandlers handlers;
+    const std::string self = std::to_string(::getpid());
+    struct Case
+    {
+        const char* what;
+        std::function<void()> onThirdFrame;
+        std::string reason;
+    };
+    const std::vector<Case> cases {
+        {"EXIT on the title", [] { g_QuitRequested = true; }, "EXIT was chosen on the title"},
+        {"window closed", [this] { System().RequestClose(); }, "its window was closed"},
+        {"display lost", [] { platform::DisplayLoss::Report("the connection to the X server broke"); },
+         "the display was lost (the connection to the X server broke)"},
+        {"SIGTERM", [] { ::kill(::getpid(), SIGTERM); }, "SIGTERM from process " + self},
+        {"SIGINT", [] { ::kill(::getpid(), SIGINT); }, "SIGINT from process " + self},
+        // A closed terminal: handled as SIGTERM, saves and all.
+        {"SIGHUP", [] { ::kill(::getpid(), SIGHUP); }, "SIGHUP from process " + self},
+        {"pump failed", [this] { System().End(); }, "the platform failed (its message pump stopped)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetApplicationState();
+        platform::ClearQuitSignal();
+        int frames = 0;
+        g_GameHooks.updateTitle = [&] {
+            if (++frames == 3)
+                c.onThirdFrame();
+        };
+        EXPECT_EQ(ApplicationMain(), 0);
+        EXPECT_EQ(frames, 3);
+        const std::string log = Folder().Read("save/Log.txt");
+        const std::string line = "the game ends: " + c.reason + "\n";
+        const std::size_t said = log.find(line);
+        ASSERT_NE(said, std::string::npos) << log;
+        EXPECT_EQ(log.find("the game ends:", said + 1), std::string::npos) << log;
+        EXPECT_NE(log.find("main loop ended; shutting down\n", said), std::string::npos) << log;
+        EXPECT_TRUE(Folder().Exists("save/globalsave.dat"));
+        EXPECT_TRUE(log.ends_with(": shut down\n")) << log;
+        std::filesystem::remove(Folder() / "save/globalsave.dat");
+    }
+
+    // The platform that cannot start ends the game too, with its reason.
+    ResetApplicationState();
+    System().SetFailStart(true);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ApplicationMain(), 1);
+    testing::internal::GetCapturedStderr();
+    const std::string log = Folder().Read("save/Log.txt");
+    EXPECT_NE(log.find("the game ends: the platform could not start (the headless platform was told to fail)\n"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(ApplicationTest, SaveFolderTakenByAFileIsNamedBeforeAnythingFailsForIt)
+{
+    // Every save file and the log fail for one reason; the first line about it must say which.
+    ASSERT_TRUE(Folder().Write("save", "a file where the save folder belongs"));
+    g_GameHooks.updateTitle = [] { g_QuitRequested = true; };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ApplicationMain(), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string cause = "the save folder " + Folder() / "save" + " could not be made (" + Folder() / "save" +
+        " is not a folder but a regular file); nothing can be saved in this run\n";
+    EXPECT_NE(err.find(cause), std::string::npos) << err;
+    const std::size_t first = err.find(Folder() / "save");
+    ASSERT_NE(first, std::string::npos) << err;
+    const std::string firstLine = err.substr(err.rfind('\n', first) + 1, err.find('\n', first) - err.rfind('\n', first));
+    EXPECT_NE(firstLine.find("is not a folder but a regular file"), std::string::npos)
+        << "something failed for it before it was named:\n" << err;
+    EXPECT_EQ(Folder().Read("save"), "a file where the save folder belongs");
 }
 
 TEST_F(ApplicationTest, ReadStuckOnTheLoadingThreadDoesNotKeepTheGameFromEnding)

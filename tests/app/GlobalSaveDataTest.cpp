@@ -217,6 +217,16 @@ TEST_F(GlobalSaveDataTest, MalformedFilesLeaveTheRecordAndAreKeptAside)
          }()},
         {"table longer than declared", longAchievements},
         {"array count beyond the file", Bytes().Version().Raw("\xDD\xFF\xFF\xFF\xFF\x00").Data()},
+        // Not a save of any version, though each starts with a byte that reads as a number.
+        {"braces", "{}"},
+        {"brackets", "[]"},
+        {"a line of text", "screen=2\n"},
+        {"other version, members not an array", Bytes().Version(20220720).Int(5).Data()},
+        {"other version, members cut short", Bytes().Version(20220720).Array(3).Int(1).Int(2).Data()},
+        {"other version, bytes after the members", Bytes().Version(20220720).Array(1).Int(1).Raw("x").Data()},
+        {"other version, a byte no value starts with", Bytes().Version(20220720).Array(1).Raw("\xC1").Data()},
+        {"other version, nested count beyond the file",
+         Bytes().Version(20220720).Array(1).Raw("\xDF\x7F\xFF\xFF\xFF").Data()},
     };
     int n = 0;
     for (const auto& c : cases) {

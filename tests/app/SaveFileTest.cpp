@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 using savetest::Bytes;
+using namespace std::string_literals;
 
 namespace {
 
@@ -75,6 +76,47 @@ bool FinishesWithoutBlocking(const std::string& fifo, bool workWrites, const std
     for (const int fd : readers)
         ::close(fd);
     return !blocked;
+}
+
+TEST_F(SaveFileTest, OnlyAWholeSaveOfAnotherVersionIsKeptAsOne)
+{
+    // Its version, then one member array of whatever another version holds, ending the file.
+    const std::vector<std::pair<const char*, std::string>> saves {
+        {"empty members", Bytes().Version(20990101).Array(0).Data()},
+        {"version 0", Bytes().Version(0).Array(1).Int(1).Data()},
+        {"every kind of value",
+         Bytes()
+             .Version(20230101)
+             .Array(13)
+             .Raw("\xC0\xC2\xC3")               // nil, false, true
+             .Raw("\xCA\x3F\x80\x00\x00"s)      // float 32
+             .Raw("\xCB\x3F\xF0\0\0\0\0\0\0"s)  // float 64
+             .Int(-70000)
+             .Uint(1ull << 40)
+             .String("name")
+             .Bin("\x01\x02")
+             .Raw("\x81\xA1k\x92\x01\x02")      // {"k": [1, 2]}
+             .Raw("\xC7\x02\x05" "ab")          // ext 8
+             .Raw("\xD6\x05\x00\x00\x00\x01"s)  // fixext 4
+             .Array(1)
+             .Array(1)
+             .Zeros(2)
+             .Data()},
+    };
+    for (const SaveFileKind& kind : Kinds()) {
+        for (const auto& [what, bytes] : saves) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + what);
+            SaveFile::ResetRunState();
+            for (const std::string& name : FilesStartingWith(kind.name))
+                std::filesystem::remove(Folder() / name);
+            ASSERT_TRUE(Folder().Write(kind.name, bytes));
+            EXPECT_EQ(kind.load(), eSaveLoadResult::OtherVersion);
+            const auto kept = FilesStartingWith(std::string(kind.name) + ".other-version-");
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(Folder().Read(kept[0]), bytes);
+            EXPECT_TRUE(FilesStartingWith(std::string(kind.name) + ".broken-").empty());
+        }
+    }
 }
 
 TEST_F(SaveFileTest, FileThatCannotBeCopiedAsideIsMovedAsideInstead)

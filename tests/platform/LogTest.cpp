@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <fcntl.h>
 #include <future>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -69,23 +74,75 @@ TEST(LogTest, TimeStampsCountFromTheStartOfTheProcess)
     EXPECT_LT(stamp, sinceLoad + 10'000) << text;
 }
 
+// Standard error read through a pipe while alive, so that what a test writes there is seen even
+// while the process may write no regular file.
+class StderrPipe
+{
+public:
+    StderrPipe()
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        std::fflush(stderr);
+        m_Saved = ::dup(2);
+        ::dup2(ends[1], 2);
+        ::close(ends[1]);
+        m_Reader = std::thread([this, fd = ends[0]] {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                m_Text.append(buffer, static_cast<std::size_t>(n));
+            ::close(fd);
+        });
+    }
+    ~StderrPipe() { Finish(); }
+    // Everything written to standard error since the pipe was put in place.
+    const std::string& Finish()
+    {
+        if (m_Saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_Saved, 2);
+            ::close(m_Saved);
+            m_Saved = -1;
+            m_Reader.join();
+        }
+        return m_Text;
+    }
+
+private:
+    int m_Saved = -1;
+    std::thread m_Reader;
+    std::string m_Text;
+};
+
 TEST(LogTest, FailedWriteFallsBackToStandardErrorOnceSayingSo)
 {
-    // A full disk: Log.txt takes nothing. What the log says must still reach someone.
+    // A disk that takes nothing more: Log.txt opens, but no write to it goes through. What the
+    // log says must still reach someone. (A file-size limit of 0 fails every write to a regular
+    // file; standard error is a pipe here, which the limit does not touch.)
     testsupport::TempFolder folder;
-    ASSERT_EQ(::symlink("/dev/full", (folder / "Log.txt").c_str()), 0);
     platform::Log::SetFolder(folder.Path());
     platform::Log::Enable(true);
-    testing::internal::CaptureStderr();
-    platform::Log::Write("could not write save.dat (write failed: No space left on device)");
-    platform::Log::Write("shut down");
-    platform::Log::Close();
-    platform::Log::Write("after closing");
-    const std::string err = testing::internal::GetCapturedStderr();
+    std::string err;
+    {
+        StderrPipe pipe;
+        struct rlimit previous {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const struct rlimit none {0, previous.rlim_max};
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        platform::Log::Write("could not write save.dat (write failed: No space left on device)");
+        platform::Log::Write("shut down");
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, oldHandler);
+        platform::Log::Close();
+        platform::Log::Write("after closing");
+        err = pipe.Finish();
+    }
     platform::Log::Enable(false);
     platform::Log::SetFolder("");
 
-    const std::string notice = "could not be written (No space left on device); the log goes to standard error";
+    const std::string notice = "could not be written (File too large); the log goes to standard error";
     const auto first = err.find(notice);
     ASSERT_NE(first, std::string::npos) << err;
     EXPECT_EQ(err.find(notice, first + 1), std::string::npos) << "said once only:\n" << err;
@@ -119,36 +176,138 @@ bool ReturnsSoon(std::function<void()> work)
     return returned.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
 }
 
-TEST(LogTest, NamedPipeInPlaceOfTheFileNeverHoldsTheGame)
+// The names in folder that start with prefix.
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix)
 {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(LogTest, WhatStandsInPlaceOfTheFileIsMovedAsideAndNeverWrittenThrough)
+{
+    // A link would lead the log into another file and cut it to nothing; a FIFO would hold the
+    // game at its first line (no reader) or fill up (a reader that never reads). Each is moved
+    // aside as it is, and the log starts in a fresh file of its own.
+    struct Case
+    {
+        const char* what;
+        const char* described;
+        // Puts the thing at path; other is a file beside the folder that must stay as it is.
+        std::function<void(const std::string& path, const std::string& other)> make;
+    };
+    const std::vector<Case> cases {
+        {"symbolic link to a file", "a symbolic link",
+         [](const std::string& path, const std::string& other) { ASSERT_EQ(::symlink(other.c_str(), path.c_str()), 0); }},
+        {"symbolic link to nowhere", "a symbolic link",
+         [](const std::string& path, const std::string& other) {
+             ASSERT_EQ(::symlink((other + ".none").c_str(), path.c_str()), 0);
+         }},
+        {"hard link to a file", "a regular file with other names (a hard link)",
+         [](const std::string& path, const std::string& other) { ASSERT_EQ(::link(other.c_str(), path.c_str()), 0); }},
+        {"FIFO without a reader", "a FIFO",
+         [](const std::string& path, const std::string&) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"folder", "a folder",
+         [](const std::string& path, const std::string&) { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder outside;
+        const std::string other = outside / "precious.txt";
+        ASSERT_TRUE(outside.Write("precious.txt", "the player's own notes\n"));
+        testsupport::TempFolder folder;
+        const std::string path = folder / "Log.txt";
+        c.make(path, other);
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+
+        platform::Log::SetFolder(folder.Path());
+        platform::Log::Enable(true);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(ReturnsSoon([] {
+            platform::Log::Write("engine started");
+            platform::Log::Write("shut down");
+        }));
+        platform::Log::Close();
+        platform::Log::Enable(false);
+        platform::Log::SetFolder("");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+        EXPECT_EQ(outside.Read("precious.txt"), "the player's own notes\n");
+        EXPECT_FALSE(outside.Exists("precious.txt.none"));
+        struct stat now {};
+        ASSERT_EQ(::lstat(path.c_str(), &now), 0);
+        ASSERT_TRUE(S_ISREG(now.st_mode)) << "Log.txt is not a file of the log's own";
+        const std::string log = folder.Read("Log.txt");
+        EXPECT_NE(log.find("engine started\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("shut down\n"), std::string::npos) << log;
+
+        const std::vector<std::string> aside = NamesStartingWith(folder.Path(), "Log.txt.broken-");
+        ASSERT_EQ(aside.size(), 1u);
+        struct stat kept {};
+        ASSERT_EQ(::lstat((folder / aside[0]).c_str(), &kept), 0);
+        EXPECT_EQ(kept.st_ino, before.st_ino) << "the very thing that stood there is kept";
+        EXPECT_NE(log.find(path + " was " + c.described + "; moved aside as " + folder.Path() + "/" + aside[0]),
+                  std::string::npos)
+            << log;
+    }
+}
+
+TEST(LogTest, FifoWithAReaderIsNeverWrittenInto)
+{
+    // A reader that never reads would let the pipe fill and then fail the writes; the pipe is
+    // moved aside while it is held open, and nothing reaches its reader.
     testsupport::TempFolder folder;
-    const std::string pipe = folder.Path() + "/Log.txt";
+    const std::string pipe = folder / "Log.txt";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    platform::Log::SetFolder(folder.Path());
-    platform::Log::Enable(true);
-
-    // Nobody reads the pipe: the lines go to standard error.
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(ReturnsSoon([] { platform::Log::Write("engine started"); }));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("engine started\n"), std::string::npos);
-
-    // A reader that never reads: the pipe fills, the write fails and the log goes to standard
-    // error, saying so once.
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    testing::internal::CaptureStderr();
+    platform::Log::SetFolder(folder.Path());
+    platform::Log::Enable(true);
     const std::string filler(900, 'x');
-    ASSERT_TRUE(ReturnsSoon([&filler] {
+    EXPECT_TRUE(ReturnsSoon([&filler] {
         for (int i = 0; i < 200; ++i)
             platform::Log::Write(filler);
-        platform::Log::Write("shut down");
     }));
-    const std::string err = testing::internal::GetCapturedStderr();
-    ::close(reader);
+    platform::Log::Close();
     platform::Log::Enable(false);
     platform::Log::SetFolder("");
-    EXPECT_NE(err.find("Log.txt could not be written"), std::string::npos) << err.substr(0, 300);
-    EXPECT_NE(err.find("shut down\n"), std::string::npos);
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "the log wrote into the pipe";
+    ::close(reader);
+    EXPECT_EQ(NamesStartingWith(folder.Path(), "Log.txt.broken-").size(), 1u);
+    struct stat now {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &now), 0);
+    ASSERT_TRUE(S_ISREG(now.st_mode)) << "the log is still the pipe";
+    EXPECT_GE(folder.Read("Log.txt").size(), 200u * filler.size());
+}
+
+TEST(LogTest, SaveFolderThatIsAFileSendsTheLogToStandardErrorNamingIt)
+{
+    // The save folder's name taken by a regular file: no log file can be made, and the one line
+    // that says so must name what is in the way rather than leave the player with a bare error.
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("save", "not a folder"));
+    platform::Log::SetFolder(folder / "save");
+    platform::Log::Enable(true);
+    testing::internal::CaptureStderr();
+    platform::Log::Write("engine started");
+    platform::Log::Write("shut down");
+    platform::Log::Close();
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::Log::Enable(false);
+    platform::Log::SetFolder("");
+
+    const std::string notice = folder / "save/Log.txt could not be opened (" + folder / "save" +
+        " is not a folder but a regular file); the log goes to standard error\n";
+    const auto said = err.find(notice);
+    ASSERT_NE(said, std::string::npos) << err;
+    EXPECT_EQ(err.find("could not be opened", said + notice.size()), std::string::npos) << "said once:\n" << err;
+    EXPECT_NE(err.find("engine started\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("shut down\n", said), std::string::npos) << err;
+    EXPECT_EQ(folder.Read("save"), "not a folder");
 }
 
 } // namespace

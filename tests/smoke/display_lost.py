@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Takes the X display away from the running game, on the display given by DISPLAY (Xvfb in CI),
 and checks that it ends as if its window was closed: exit code 0, globalsave.dat written, the
-loss and the shutdown logged. Two ways, each run twice (Xlib noticed the loss inside a GL call
+loss, the reason the game ended and the shutdown logged. Two ways, each run twice (Xlib noticed the loss inside a GL call
 or outside it by chance):
 
 - xdotool windowkill: the X server closes the game's connection;
@@ -15,8 +15,10 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_folder import copy_game, game_and_data, log_of  # noqa: E402
 
 TITLE = "VEXO VEXO NOOK ver1.01"
 EXPECTED = {
@@ -25,20 +27,15 @@ EXPECTED = {
     "was closed",
 }
 
-
-def log_of(work):
-    try:
-        with open(os.path.join(work, "save", "Log.txt"), encoding="utf-8", errors="replace") as f:
-            return f.read()
-    except OSError:
-        return ""
+REASON = {
+    "windowkill": "the game ends: the display was lost (the connection to the X server broke)",
+    "windowclose": "the game ends: the display was lost (the window was destroyed by another X client)",
+}
 
 
 def run(game, data_bin, how):
-    work = tempfile.mkdtemp(prefix="display_lost_")
+    work = copy_game(game, data_bin, "display_lost_")
     try:
-        shutil.copy2(game, os.path.join(work, "game"))
-        os.symlink(data_bin, os.path.join(work, "data.bin"))
         env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
         proc = subprocess.Popen([os.path.join(work, "game")], cwd="/", env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -71,6 +68,8 @@ def run(game, data_bin, how):
             failures.append("globalsave.dat was not written")
         if EXPECTED[how] + "\n" not in log:
             failures.append("the loss was not logged")
+        if REASON[how] + "\n" not in log:
+            failures.append("the log does not say why the game ended")
         if not log.rstrip().endswith("shut down"):
             failures.append("the shutdown was not logged")
         if failures:
@@ -83,10 +82,8 @@ def run(game, data_bin, how):
 
 
 def main():
-    game = os.path.abspath(sys.argv[1])
-    data_bin = os.path.join(os.path.dirname(game), "data.bin")
-    if not os.path.exists(data_bin):
-        print("SKIP: no generated data beside the game")
+    game, data_bin = game_and_data(sys.argv)
+    if not data_bin:
         return 0
     ok = True
     for how in ("windowkill", "windowclose", "windowkill", "windowclose"):

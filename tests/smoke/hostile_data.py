@@ -21,8 +21,10 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_folder import copy_game, log_of  # noqa: E402
 
 FIFOS = [
     "SE/titlefocus.wav",
@@ -49,20 +51,10 @@ ENDLESS_TALK_REPORT = ("talk script: ERROR: talk/script/lib.lua:1: the script ra
                        " without pausing")
 
 
-def log_of(work):
-    try:
-        with open(os.path.join(work, "save", "Log.txt"), encoding="utf-8", errors="replace") as f:
-            return f.read()
-    except OSError:
-        return ""
-
-
 def run(game, data_bin, name, prepare, expected_lines, absent_lines=()):
     """Runs the game once in a fresh folder that prepare(data_win) filled; True when it passed."""
-    work = tempfile.mkdtemp(prefix="hostile_data_")
+    work = copy_game(game, data_bin, "hostile_data_")
     try:
-        shutil.copy2(game, os.path.join(work, "game"))
-        os.symlink(data_bin, os.path.join(work, "data.bin"))
         data_win = os.path.join(work, "data_win")
         prepare(data_win)
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")

@@ -19,6 +19,9 @@ import zlib
 
 from Xlib import X, display
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_folder import copy_game, log_of  # noqa: E402
+
 TITLE = "VEXO VEXO NOOK ver1.01"
 # What a sanitizer build writes to standard error when it finds a leak or a memory fault.
 SANITIZER_MARKS = ("LeakSanitizer", "ERROR: AddressSanitizer")
@@ -116,10 +119,7 @@ def changed_in(a, b, fx0, fy0, fx1, fy1):
 
 def game_copy(game, prefix):
     """A fresh folder holding a copy of the game's binary, with its data set linked in."""
-    work = tempfile.mkdtemp(prefix=prefix)
-    shutil.copy2(game, os.path.join(work, "game"))
-    os.symlink(os.path.join(os.path.dirname(game), "data.bin"), os.path.join(work, "data.bin"))
-    return work
+    return copy_game(game, os.path.join(os.path.dirname(game), "data.bin"), prefix)
 
 
 def start_game(work):
@@ -262,7 +262,7 @@ def main():
     finally:
         # Also when a step above failed with an exception (the window gone, say).
         ended(proc, d, err, failures)
-    log = open(os.path.join(work, "save", "Log.txt"), encoding="utf-8", errors="replace").read()
+    log = log_of(work)
     if not log.rstrip().endswith("shut down"):
         failures.append("the log does not end with the shutdown")
     shutil.rmtree(work, ignore_errors=True)

@@ -3,7 +3,7 @@
 the window appears with the game's title and is the only window the game shows (it is not
 destroyed and made again), the title shows the measured frame rate (a second after loading, which
 takes longer on a loaded machine), and both a window-manager close request and SIGTERM end the process with code 0 after the shutdown steps
-ran (the log ends with "shut down").
+ran (the log ends with "shut down"), the log naming which of the two ended it.
 
 usage: window_smoke.py <game binary>
 """
@@ -99,6 +99,10 @@ def run_once(d, game, how):
     log = open(os.path.join(folder, "save", "Log.txt"), encoding="utf-8", errors="replace").read()
     if not log.rstrip().endswith("shut down"):
         print("FAIL: the log does not end with the shutdown:\n" + log)
+        return False
+    reason = "the game ends: " + ("its window was closed" if how == "close" else "SIGTERM from process %d" % os.getpid())
+    if reason + "\n" not in log:
+        print("FAIL: the log does not say why the game ended (%s):\n%s" % (reason, log))
         return False
     print("%s: exit code 0, shutdown logged" % how)
     return True

@@ -20,6 +20,7 @@ public:
     std::string StartError() const override { return m_FailStart ? "the headless platform was told to fail" : ""; }
     bool IsStarted() const override { return m_Started; }
     bool ProcessMessages() override;
+    bool WindowClosed() const override { return m_CloseRequested; }
     void SetWindowTitle(const std::string& utf8) override;
     void SetWindowMode(bool windowed, int width, int height) override;
     const WindowSettings& Settings() const override { return m_Settings; }

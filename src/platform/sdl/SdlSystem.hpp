@@ -27,6 +27,7 @@ public:
     std::string StartError() const override { return m_StartError; }
     bool IsStarted() const override { return m_Window != nullptr; }
     bool ProcessMessages() override;
+    bool WindowClosed() const override { return m_Closed; }
     void SetWindowTitle(const std::string& utf8) override;
     void SetWindowMode(bool windowed, int width, int height) override;
     const WindowSettings& Settings() const override { return m_Settings; }

@@ -7,8 +7,18 @@
 #include <SDL_syswm.h>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include "platform/QuitSignal.hpp"
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <sys/socket.h>
 #endif
 
 namespace platform::sdl {
@@ -58,6 +68,73 @@ int OnIOError(Display*)
 // process, and every later call on the display returns at once.
 void OnIOErrorExit(Display*, void*) { DisplayLoss::Report("the connection to the X server broke"); }
 
+// A quit signal is answered within a frame, unless the main thread waits in an Xlib call for the
+// reply of an X server that stopped (SIGSTOP, a hung machine): then it would never reach the
+// shutdown and its saves. Once the main loop has not ended this long after the signal, the
+// connection is cut under the waiting call, which then fails as for a killed connection.
+constexpr auto kQuitAnswerTime = std::chrono::seconds(3);
+// A flag set by a signal handler wakes no thread: it is looked at this often while a window is
+// watched.
+constexpr auto kQuitLookInterval = std::chrono::milliseconds(200);
+
+struct FreezeWatch
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool threadStarted = false;
+    int connection = -1; // the watched display's socket, -1 while none is watched
+};
+
+// Built once and never destroyed: its thread lives as long as the process.
+FreezeWatch& Freeze()
+{
+    static FreezeWatch* const watch = new FreezeWatch;
+    return *watch;
+}
+
+void WatchForAFrozenServer()
+{
+    FreezeWatch& f = Freeze();
+    std::unique_lock lock(f.mutex);
+    std::optional<std::chrono::steady_clock::time_point> signalSeen;
+    for (;;) {
+        if (f.connection < 0) {
+            signalSeen.reset();
+            f.changed.wait(lock);
+            continue;
+        }
+        f.changed.wait_for(lock, kQuitLookInterval);
+        if (f.connection < 0 || !QuitSignalled() || MainLoopEnded())
+            continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (!signalSeen)
+            signalSeen = now;
+        if (now - *signalSeen < kQuitAnswerTime)
+            continue;
+        DisplayLoss::Report("the X server stopped answering");
+        Log::Printf("the X server has not answered for %lld s since %s; its connection is cut so that the game "
+                    "can save and end",
+                    static_cast<long long>(kQuitAnswerTime.count()), DescribeQuitSignal().c_str());
+        // A write that was waiting for room would otherwise end the process by SIGPIPE, saves
+        // unwritten.
+        std::signal(SIGPIPE, SIG_IGN);
+        ::shutdown(f.connection, SHUT_RDWR);
+        f.connection = -1;
+    }
+}
+
+void WatchConnection(int connection)
+{
+    FreezeWatch& f = Freeze();
+    std::lock_guard lock(f.mutex);
+    if (!f.threadStarted && connection >= 0) {
+        std::thread(&WatchForAFrozenServer).detach();
+        f.threadStarted = true;
+    }
+    f.connection = connection;
+    f.changed.notify_all();
+}
+
 } // namespace
 
 bool XDisplayWatch::Watch(SDL_Window* window)
@@ -89,11 +166,13 @@ bool XDisplayWatch::Watch(SDL_Window* window)
         w.setIOErrorExit(w.display, &OnIOErrorExit, nullptr);
     else
         Log::Write("this Xlib has no XSetIOErrorExitHandler: a broken X connection ends the game at once");
+    WatchConnection(ConnectionNumber(w.display));
     return true;
 }
 
 void XDisplayWatch::Unwatch()
 {
+    WatchConnection(-1);
     if (!g_Watched.library)
         return;
     g_Watched.setError(g_Watched.previousError);

@@ -6,6 +6,9 @@
 // SDL loaded, so nothing is linked against it and other video drivers are unaffected. An Xlib
 // without XSetIOErrorExitHandler (before 1.7) still ends the process when its connection
 // breaks, though without the crash: the report comes first, and the teardown skips GL.
+// A server that stops answering (stopped, hung) holds the main thread inside an Xlib call; once
+// a quit signal has gone unanswered for a few seconds, the watch cuts the connection, so that
+// the call fails, the loss is reported and the game ends through its shutdown, saves included.
 #pragma once
 
 struct SDL_Window;
