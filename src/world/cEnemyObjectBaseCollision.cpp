@@ -387,29 +387,53 @@ void cEnemyObjectBase::ResetContactFlags()
 
 void cEnemyObjectBase::SeparateOverlaps()
 {
-    CharacterManager& manager = g_CharacterManager;
-    const auto pushedBy = [this](const cEnemyObjectBase& o) {
-        // Only an equal or heavier object pushes this one; a lighter one is pushed by it in its
-        // own turn. The later of several overlapping objects decides the push.
-        if (o.id == id || !pushable || !o.pushable || o.mass < mass || o.removed)
-            return;
+    // Only an equal or heavier object pushes this one; a lighter one is pushed by it in its own
+    // turn.
+    if (!pushable)
+        return;
+    const auto pushes = [this](const cEnemyObjectBase& o) {
+        if (o.id == id || !o.pushable || o.mass < mass || o.removed)
+            return false;
         // Most objects are far apart sideways; the margin keeps this quick test from ever
         // rejecting a pair that the rounded distance would let touch.
         const float reach = radius + o.radius;
         if (std::fabs(x - o.x) > reach * 1.0001f + 0.001f)
-            return;
-        if (CharacterManager::Distance(x, y, o.x, o.y) > reach)
-            return;
-        // Away from o, give or take 1000 units.
-        const std::int32_t away = WrapAdd(Brimel::Atan2Float(o.x - x, o.y - y), RandBelow(2001) + 31768);
-        knockback.base = 4.0f;
-        knockback.speed = 4.0f;
-        knockback.frames = 4;
-        knockback.angle = away;
-        knockback.lastAngle = away;
+            return false;
+        return !(CharacterManager::Distance(x, y, o.x, o.y) > reach);
     };
-    // Nothing here moves a centre, so one answer serves the whole pass.
-    manager.ForEachObjectWithinReach(x, y, radius, pushedBy);
+    // Every overlapping object draws a random number in turn, and the later of several decides
+    // the push; only the last draw's number is read, so the earlier ones are skipped unread and
+    // the push is worked out once, for the last object. Nothing here moves a centre or changes
+    // an object, so the grid's answer can be the overlapping objects themselves.
+    CharacterManager& manager = g_CharacterManager;
+    const cEnemyObjectBase* pusher = nullptr;
+    std::uint64_t draws = 0;
+    if (manager.broadPhase) {
+        std::vector<std::int32_t> near = std::move(manager.circleQuery);
+        manager.circleGrid.QueryAroundWhere(x, y, radius, near, [&](std::int32_t position) {
+            return pushes(*manager.objects[static_cast<std::size_t>(position)]);
+        });
+        draws = near.size();
+        if (!near.empty())
+            pusher = manager.objects[static_cast<std::size_t>(near.back())].get();
+        manager.circleQuery = std::move(near);
+    } else {
+        for (const auto& o : manager.objects)
+            if (pushes(*o)) {
+                pusher = o.get();
+                ++draws;
+            }
+    }
+    if (!pusher)
+        return;
+    Brimel::RandSkip(draws - 1);
+    // Away from the pusher, give or take 1000 units.
+    const std::int32_t away = WrapAdd(Brimel::Atan2Float(pusher->x - x, pusher->y - y), RandBelow(2001) + 31768);
+    knockback.base = 4.0f;
+    knockback.speed = 4.0f;
+    knockback.frames = 4;
+    knockback.angle = away;
+    knockback.lastAngle = away;
 }
 
 bool cEnemyObjectBase::IsEdgeAhead()
