@@ -67,7 +67,17 @@ public:
         m_Count = std::max(m_Count, m_Next == 0 ? m_Entries.size() : m_Next);
     }
 
-    bool operator==(const BlockCoverMemo&) const = default;
+    // Alike when they would give the same answers: a closed memo gives none, whatever it held.
+    bool operator==(const BlockCoverMemo& other) const
+    {
+        if (m_Open != other.m_Open)
+            return false;
+        if (!m_Open)
+            return true;
+        return m_Stamp == other.m_Stamp && m_Count == other.m_Count
+            && std::equal(m_Entries.begin(), m_Entries.begin() + static_cast<std::ptrdiff_t>(m_Count),
+                          other.m_Entries.begin());
+    }
 
 private:
     void Forget()
