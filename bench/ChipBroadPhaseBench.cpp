@@ -1,10 +1,13 @@
 // The whole stage frame (the stage scene's update with every world pass and its draw pass into
 // the queue, no rasterising) on generated stages of 1,000, 20,000 and 120,000 chips (the last
-// the largest map a stage may have, 400 x 300 cells) with 50 to 1,000 active walkers, once with
-// the collision tests scanning every chip and once through the chip grid. The crowd settles for
-// two seconds of frames (through the grid, which is quick) before the timing starts. The last
-// rows time a frame of demo stages from the generated data both ways.
+// the largest map a stage may have, 400 x 300 cells) with 50 to 1,000 map objects in the view,
+// once with the collision tests scanning every chip and object and once through the grids; on
+// the largest map also a mixed crowd of seven kinds. The crowd settles for two seconds of frames
+// (through the grids, which is quick) before the timing starts, and every timed frame must be a
+// play frame with the heroine alive in the view and most of the crowd moving, or the benchmark
+// fails. The last rows time a frame of demo stages from the generated data both ways.
 #include "BenchStageGame.hpp"
+#include "PlayFrameCheck.hpp"
 
 #include "support/CrowdStageSource.hpp"
 #include "world/CharacterManager.hpp"
@@ -24,16 +27,33 @@ struct MapSize
 // About 1,000, 20,000 and 120,000 chips once the open room is taken out.
 constexpr std::array<MapSize, 3> kMaps {{{36, 35}, {160, 127}, {400, 300}}};
 constexpr int kSettleFrames = 120;
+// Of the objects asked for, this share at least must move in every timed frame.
+constexpr int kMinMovingPercent = 20;
 
 // Lets the entered stage settle with the grids on (so both settings time the same state), then
-// times its frames with the broad phase as asked.
-void TimeFrames(benchmark::State& state, bool broadPhase)
+// times its frames with the broad phase as asked. With a crowd, each timed frame is checked to be
+// a play frame in which at least `minMoving` objects moved.
+void TimeFrames(benchmark::State& state, bool broadPhase, int minMoving = -1)
 {
     for (int i = 0; i < kSettleFrames; ++i)
         g_StageScene.Update();
     g_CharacterManager.broadPhase = broadPhase;
-    for (auto _ : state)
-        g_StageScene.Update();
+    if (minMoving < 0) {
+        for (auto _ : state)
+            g_StageScene.Update();
+    } else {
+        PlayFrameCheck check(minMoving);
+        for (auto _ : state) {
+            g_StageScene.Update();
+            if (!check.Frame()) {
+                state.SkipWithError(check.Failure().c_str());
+                break;
+            }
+        }
+        state.counters["moving"] = check.MeanMoving();
+        state.counters["leastMoving"] = check.LeastMoving();
+    }
+    g_CharacterManager.broadPhase = true;
     state.counters["chips"] = static_cast<double>(g_CharacterManager.chips.size());
     state.SetLabel(broadPhase ? "grid" : "full scan");
 }
@@ -43,12 +63,13 @@ void BM_StageFrameChips(benchmark::State& state)
     const MapSize map = kMaps[static_cast<std::size_t>(state.range(0))];
     const auto objects = static_cast<int>(state.range(1));
     const bool broadPhase = state.range(2) != 0;
+    const bool mixed = state.range(3) != 0;
     BenchStageGame game;
-    const std::string source =
-        testsupport::CrowdStageSource({.columns = map.columns, .rows = map.rows, .objects = objects});
+    const std::string source = testsupport::CrowdStageSource(
+        {.columns = map.columns, .rows = map.rows, .objects = objects, .mixed = mixed});
     if (!game.EnterSource(state, 9, 2, source, "crowd.stage"))
         return;
-    TimeFrames(state, broadPhase);
+    TimeFrames(state, broadPhase, objects * kMinMovingPercent / 100);
     int active = 0;
     for (const auto& o : g_CharacterManager.objects)
         active += o->active == 1 && o->removed == 0 ? 1 : 0;
@@ -60,9 +81,14 @@ void Cases(benchmark::internal::Benchmark* b)
     for (std::int64_t broad : {0, 1})
         for (std::int64_t map = 0; map < static_cast<std::int64_t>(kMaps.size()); ++map)
             for (std::int64_t objects : {50, 150, 500, 1000})
-                b->Args({map, objects, broad});
+                b->Args({map, objects, broad, 0});
+    for (std::int64_t objects : {150, 1000})
+        b->Args({static_cast<std::int64_t>(kMaps.size()) - 1, objects, 1, 1});
 }
-BENCHMARK(BM_StageFrameChips)->Apply(Cases)->ArgNames({"map", "objects", "grid"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageFrameChips)
+    ->Apply(Cases)
+    ->ArgNames({"map", "objects", "grid", "mixed"})
+    ->Unit(benchmark::kMillisecond);
 
 // A demo stage (world 1 to 3, stage 1) after its settling frames, standing idle.
 void BM_StageFrameDemoStage(benchmark::State& state)

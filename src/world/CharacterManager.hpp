@@ -10,6 +10,7 @@
 #include "world/EffectKind.hpp"
 #include "world/cEffect.hpp"
 #include "world/cEnemyObjectBase.hpp"
+#include "world/BlockCoverMemo.hpp"
 #include "world/ChipGrid.hpp"
 #include "world/CircleGrid.hpp"
 #include "world/ObjectGrid.hpp"
@@ -211,6 +212,7 @@ public:
     std::vector<std::int32_t> chipCandidates; // scratch of Update
     std::vector<std::int32_t> chipQuery;      // scratch of Update
     std::vector<std::int32_t> circleQuery;    // scratch of ForEachObjectWithinReach
+    BlockCoverMemo blockCoverMemo;            // of the block-cover test, within one object's world pass
 
     bool operator==(const CharacterManager&) const = default;
 

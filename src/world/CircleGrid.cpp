@@ -64,23 +64,26 @@ void CircleGrid::Moved(cEnemyObjectBase& object)
     m_Grid.Move(object.circlePosition, BoxOf(object));
 }
 
-void CircleGrid::QueryAround(float x, float y, float reach, std::vector<std::int32_t>& out)
+PositionGrid::Box CircleGrid::Around(float x, float y, float reach)
 {
-    if (m_Grid.Stale() || m_Grid.Size() != m_Objects.size())
-        Rebuild();
     // A centre within the distance lies within it along each axis, give or take the rounding of
     // the distance, of the sum of the radii and of the filed square's edges, which grows with
-    // the coordinates (a filed square is at most the grid's regular extent wide).
+    // the coordinates (a filed square is at most the grid's regular extent wide). A reach that
+    // is negative or not a number asks for every object.
     float r = reach;
     if (!(r >= 0.0f))
         r = std::numeric_limits<float>::quiet_NaN();
     r += 1.0f + (std::fabs(x) + std::fabs(y) + std::fabs(r) + PositionGrid::kMaxRegularExtent) * 1.0e-5f;
-    m_Grid.Query(y - r, y + r, x - r, x + r, out);
+    return {.top = y - r, .bottom = y + r, .left = x - r, .right = x + r};
+}
+
+bool CircleGrid::AnswerFiled(const std::vector<std::int32_t>& answer)
+{
     // An object put in the list by hand is not where the grid filed it: start again from the list.
-    for (const std::int32_t position : out)
+    for (const std::int32_t position : answer)
         if (m_Objects[static_cast<std::size_t>(position)]->circlePosition != position) {
             m_Grid.Invalidate();
-            QueryAround(x, y, reach, out);
-            return;
+            return false;
         }
+    return true;
 }

@@ -35,9 +35,31 @@ public:
     // The list positions, ascending, of every object whose centre may lie within reach plus its
     // own radius of (x, y): a superset of those with Distance(x, y, o.x, o.y) <= reach + o.radius,
     // whatever the rounding. A reach that is negative or not a number asks for every object.
-    void QueryAround(float x, float y, float reach, std::vector<std::int32_t>& out);
+    void QueryAround(float x, float y, float reach, std::vector<std::int32_t>& out)
+    {
+        QueryAroundWhere(x, y, reach, out, [](std::int32_t) { return true; });
+    }
+    // The same answer with only the positions `keep` takes (see PositionGrid::QueryWhere).
+    template <typename Keep>
+    void QueryAroundWhere(float x, float y, float reach, std::vector<std::int32_t>& out, Keep&& keep)
+    {
+        const PositionGrid::Box around = Around(x, y, reach);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (m_Grid.Stale() || m_Grid.Size() != m_Objects.size())
+                Rebuild();
+            m_Grid.QueryWhere(around.top, around.bottom, around.left, around.right, out, keep);
+            if (AnswerFiled(out))
+                return;
+        }
+    }
 
 private:
+    // The square a query looks in: within the distance along each axis, give or take the
+    // rounding.
+    static PositionGrid::Box Around(float x, float y, float reach);
+    // Whether every object of an answer is where the grid filed it; if not (an object put in the
+    // list by hand), the grid is made to rebuild.
+    bool AnswerFiled(const std::vector<std::int32_t>& answer);
     void Rebuild();
     // Whether the object is at the position the grid gave it, in a list the grid is filed for.
     bool Filed(const cEnemyObjectBase& object) const;

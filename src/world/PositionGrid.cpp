@@ -154,68 +154,35 @@ bool PositionGrid::Append(std::size_t position, const Box& box)
     return true;
 }
 
-void PositionGrid::Move(std::int32_t position, const Box& box)
+bool PositionGrid::Move(std::int32_t position, const Box& box)
 {
     if (!InsideBounds(box)) {
         Invalidate();
-        return;
+        return false;
     }
     const std::int32_t cell = CellOf(box);
     std::int32_t& filed = m_CellOfPosition[static_cast<std::size_t>(position)];
     if (cell == filed)
-        return;
+        return false;
     Unfile(position, filed);
     File(position, cell);
     filed = cell;
     ++m_Version;
+    return true;
 }
 
-void PositionGrid::Query(float top, float bottom, float left, float right, std::vector<std::int32_t>& out)
+bool PositionGrid::CellsMeeting(float top, float bottom, float left, float right, CellRange& cells) const
 {
-    out.clear();
-    const std::size_t count = m_CellOfPosition.size();
-    const auto everything = [&] {
-        out.resize(count);
-        for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] = static_cast<std::int32_t>(i);
-    };
     const bool finite = std::isfinite(top) && std::isfinite(bottom) && std::isfinite(left) && std::isfinite(right);
     const bool number = !(std::isnan(top) || std::isnan(bottom) || std::isnan(left) || std::isnan(right));
-    if (m_Tuning.wholeListUnlessFinite ? !finite : !number) {
-        everything();
-        return;
-    }
+    if (m_Tuning.wholeListUnlessFinite ? !finite : !number)
+        return false;
     // A box is filed by its top-left corner, so one that reaches into the rectangle from the left
     // or from above has its corner up to one box size before it.
-    const std::int32_t c0 = ColumnOf(left - m_MaxWidth - Pad(left));
-    const std::int32_t c1 = ColumnOf(right + Pad(right));
-    const std::int32_t r0 = RowOf(top - m_MaxHeight - Pad(top));
-    const std::int32_t r1 = RowOf(bottom + Pad(bottom));
-    if (c1 < c0 || r1 < r0) { // an inverted rectangle meets nothing, but stay on the safe side
-        everything();
-        return;
-    }
-    if (!m_Tuning.markAnswer) {
-        for (std::int32_t r = r0; r <= r1; ++r)
-            for (std::int32_t c = c0; c <= c1; ++c) {
-                const std::vector<std::int32_t>& cell = m_Cells[static_cast<std::size_t>(r * m_Columns + c)];
-                out.insert(out.end(), cell.begin(), cell.end());
-            }
-        out.insert(out.end(), m_Odd.begin(), m_Odd.end());
-        // Each position is filed once, so sorting leaves no repeats.
-        std::sort(out.begin(), out.end());
-        return;
-    }
-    m_Marks.assign((count + 63) / 64, 0);
-    const auto mark = [&](const std::vector<std::int32_t>& list) {
-        for (const std::int32_t position : list)
-            m_Marks[static_cast<std::size_t>(position) / 64] |= std::uint64_t {1} << (position % 64);
-    };
-    for (std::int32_t r = r0; r <= r1; ++r)
-        for (std::int32_t c = c0; c <= c1; ++c)
-            mark(m_Cells[static_cast<std::size_t>(r * m_Columns + c)]);
-    mark(m_Odd);
-    for (std::size_t word = 0; word < m_Marks.size(); ++word)
-        for (std::uint64_t bits = m_Marks[word]; bits != 0; bits &= bits - 1)
-            out.push_back(static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+    cells.c0 = ColumnOf(left - m_MaxWidth - Pad(left));
+    cells.c1 = ColumnOf(right + Pad(right));
+    cells.r0 = RowOf(top - m_MaxHeight - Pad(top));
+    cells.r1 = RowOf(bottom + Pad(bottom));
+    // An inverted rectangle meets nothing, but stay on the safe side.
+    return cells.c0 <= cells.c1 && cells.r0 <= cells.r1;
 }

@@ -4,6 +4,8 @@
 // list itself: the owner says when a box was appended or moved and hands in every box to rebuild.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -70,15 +72,71 @@ public:
     // the grid is stale, the position is not next, or the box lies outside what the grid covers.
     bool Append(std::size_t position, const Box& box);
     // Refiles a filed position whose box changed; a box the grid cannot hold makes it stale.
-    void Move(std::int32_t position, const Box& box);
+    // True when the position went to another cell.
+    bool Move(std::int32_t position, const Box& box);
     // The filed positions, ascending, whose box may meet the closed rectangle; every position
     // when an edge is NaN. The grid must not be stale.
-    void Query(float top, float bottom, float left, float right, std::vector<std::int32_t>& out);
+    void Query(float top, float bottom, float left, float right, std::vector<std::int32_t>& out)
+    {
+        QueryWhere(top, bottom, left, right, out, [](std::int32_t) { return true; });
+    }
+    // The same answer with only the positions `keep` takes; `keep` is asked once about each
+    // position the grid finds (in no order) and must not change the grid. Cheaper than a whole
+    // answer filtered afterwards when the grid finds crowds and the caller wants few of them.
+    template <typename Keep>
+    void QueryWhere(float top, float bottom, float left, float right, std::vector<std::int32_t>& out, Keep&& keep)
+    {
+        out.clear();
+        CellRange cells;
+        if (!CellsMeeting(top, bottom, left, right, cells)) {
+            for (std::size_t i = 0; i < Size(); ++i)
+                if (keep(static_cast<std::int32_t>(i)))
+                    out.push_back(static_cast<std::int32_t>(i));
+            return;
+        }
+        if (!m_Tuning.markAnswer) {
+            const auto gather = [&](const std::vector<std::int32_t>& list) {
+                for (const std::int32_t position : list)
+                    if (keep(position))
+                        out.push_back(position);
+            };
+            ForEachList(cells, gather);
+            // Each position is filed once, so sorting leaves no repeats.
+            std::sort(out.begin(), out.end());
+            return;
+        }
+        m_Marks.assign((Size() + 63) / 64, 0);
+        const auto mark = [&](const std::vector<std::int32_t>& list) {
+            for (const std::int32_t position : list)
+                if (keep(position))
+                    m_Marks[static_cast<std::size_t>(position) / 64] |= std::uint64_t {1} << (position % 64);
+        };
+        ForEachList(cells, mark);
+        for (std::size_t word = 0; word < m_Marks.size(); ++word)
+            for (std::uint64_t bits = m_Marks[word]; bits != 0; bits &= bits - 1)
+                out.push_back(static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+    }
 
     // Program start: nothing built.
     void Reset();
 
 private:
+    struct CellRange
+    {
+        std::int32_t c0, c1, r0, r1;
+    };
+    // The cells a query of the rectangle looks in; false when it must answer every position.
+    bool CellsMeeting(float top, float bottom, float left, float right, CellRange& cells) const;
+    // Each cell list of the range, then the odd list.
+    template <typename Visit>
+    void ForEachList(const CellRange& cells, Visit&& visit) const
+    {
+        for (std::int32_t r = cells.r0; r <= cells.r1; ++r)
+            for (std::int32_t c = cells.c0; c <= cells.c1; ++c)
+                visit(m_Cells[static_cast<std::size_t>(r * m_Columns + c)]);
+        visit(m_Odd);
+    }
+
     static bool Regular(const Box& box);
     std::int32_t ColumnOf(float x) const;
     std::int32_t RowOf(float y) const;

@@ -185,7 +185,13 @@ void cEnemyObjectBase::CircleMoved() { g_CharacterManager.circleGrid.Moved(*this
 void cEnemyObjectBase::SetBlockKind(std::int32_t kind)
 {
     blockKind = kind;
-    g_CharacterManager.objectGrid.Blocking(*this);
+    g_CharacterManager.objectGrid.Marked(*this);
+}
+
+void cEnemyObjectBase::SetTouchTag(std::int32_t tag)
+{
+    touchTag = tag;
+    g_CharacterManager.objectGrid.Marked(*this);
 }
 
 void cEnemyObjectBase::DrawBody(int sheet)

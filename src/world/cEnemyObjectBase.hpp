@@ -132,6 +132,9 @@ public:
     void SetHitBox(float top, float bottom, float left, float right);
     // Every write of blockKind comes through here, so that the object grid knows the blocks.
     void SetBlockKind(std::int32_t kind);
+    // Every write of touchTag after the object joined the list comes through here, so that the
+    // object grid knows what tags a touch.
+    void SetTouchTag(std::int32_t tag);
     // Every write of x, y or radius comes through here (their type calls it), so that the circle
     // grid files the object anew.
     void CircleMoved();

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -85,19 +86,11 @@ void CrawlAgainst(cEnemyObjectBase& o, float top, float bottom, float left, floa
 
 // ---- World collision ----------------------------------------------------------------------------
 
-struct BlockNeighbours
-{
-    bool above = false;
-    bool below = false;
-    bool left = false;
-    bool right = false;
-};
-
 // Which faces of a block rectangle a solid chip or solid object covers (exact edges: tiles and
 // boxes that sit on the same grid line).
-BlockNeighbours FindBlockNeighbours(float top, float bottom, float left, float right)
+BlockCover FindBlockNeighbours(const cEnemyObjectBase& asking, float top, float bottom, float left, float right)
 {
-    BlockNeighbours n;
+    BlockCover n;
     const auto note = [&](float t, float b, float l, float r) {
         if (l == left && r == right) {
             n.above = n.above || b == top;
@@ -110,30 +103,33 @@ BlockNeighbours FindBlockNeighbours(float top, float bottom, float left, float r
     };
     CharacterManager& manager = g_CharacterManager;
     if (manager.broadPhase) {
+        // A stack of blocks with one box is tested block after block: the answer is kept for as
+        // long as no solid object moved, came or went.
+        const std::uint64_t stamp = manager.objectGrid.MarkedStamp(asking);
+        if (manager.blockCoverMemo.Find(top, bottom, left, right, stamp, n))
+            return n;
         // Every face it notes touches the rectangle, and the order does not matter.
-        std::vector<std::int32_t> near;
+        std::vector<std::int32_t> near = manager.objectGrid.TakeScratch();
         manager.chipGrid.Query(top, bottom, left, right, near);
         for (const std::int32_t i : near) {
             const cMapHitObjectBase& c = *manager.chips[static_cast<std::size_t>(i)];
             if (c.kind == 2)
                 note(c.top, c.bottom, c.left, c.right);
         }
+        manager.objectGrid.QueryMarked(top, bottom, left, right, near);
+        for (const std::int32_t i : near) {
+            const cEnemyObjectBase& o = *manager.objects[static_cast<std::size_t>(i)];
+            if (o.blockKind == 2)
+                note(o.boxTop, o.boxBottom, o.boxLeft, o.boxRight);
+        }
+        manager.objectGrid.ReturnScratch(std::move(near));
+        manager.blockCoverMemo.Keep(top, bottom, left, right, stamp, n);
     } else {
         for (std::size_t i = 0; i < manager.chips.size(); ++i) {
             const cMapHitObjectBase& c = *manager.chips[i];
             if (c.kind == 2)
                 note(c.top, c.bottom, c.left, c.right);
         }
-    }
-    if (manager.broadPhase) {
-        std::vector<std::int32_t> near;
-        manager.objectGrid.Query(top, bottom, left, right, near);
-        for (const std::int32_t i : near) {
-            const cEnemyObjectBase& o = *manager.objects[static_cast<std::size_t>(i)];
-            if (o.blockKind == 2)
-                note(o.boxTop, o.boxBottom, o.boxLeft, o.boxRight);
-        }
-    } else {
         for (std::size_t i = 0; i < manager.objects.size(); ++i) {
             const cEnemyObjectBase& o = *manager.objects[i];
             if (o.blockKind == 2)
@@ -234,32 +230,76 @@ void cEnemyObjectBase::CollideChipsNear()
 void cEnemyObjectBase::CollideObjectsNear()
 {
     CharacterManager& manager = g_CharacterManager;
-    // CollideObject does nothing at all with an object that neither meets the box nor blocks
-    // within 5 px sideways, so only the others are called, in list order. A call may move this
-    // object or others, or make new objects, so the grid is asked again, for the objects after
-    // the one just called, whenever this box or the grid's filing changed.
+    // CollideObject acts on an object whose box meets this box, and on a block within 5 px
+    // sideways at any height; with a block whose box does not meet, all it does is clear
+    // landedThisTest and refresh the box. While the box is fresh (the refresh changes nothing)
+    // and a chip test follows (the first one clears landedThisTest again before anything reads
+    // it), such a call changes nothing, so only the objects meeting the box are asked of the grid
+    // and called, in list order. Otherwise the grid's list of blocks goes with the answer.
+    const auto& chips = manager.chips;
+    const bool chipTestFollows = std::any_of(chips.begin(), chips.end(), [](const auto& c) {
+        return c->kind == 2 || c->kind == 5;
+    });
+    const auto everyBlock = [&] {
+        const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+        const bool fresh = bits(boxTop) == bits(nextY - halfSizeY) && bits(boxBottom) == bits(nextY + halfSizeY)
+            && bits(boxLeft) == bits(nextX - halfSizeX) && bits(boxRight) == bits(nextX + halfSizeX);
+        return !(fresh && chipTestFollows);
+    };
+    // A call may move this object or others, or make new objects, so the grid is asked again,
+    // for the objects after the one just called, whenever another object went to another cell,
+    // this box left the rectangle asked about (the box and a margin, as boxes move a few pixels
+    // a call) or the need for every block changed. The scratch is taken for the pass: a call
+    // may start another.
+    constexpr float kMargin = 8.0f;
     ObjectGrid& grid = manager.objectGrid;
-    std::vector<std::int32_t> near;
+    grid.Confirm(*this);
+    std::vector<std::int32_t> near = grid.TakeScratch();
     std::int32_t called = -1;
     std::size_t next = 0;
     bool ask = true;
+    bool wide = false;
     std::uint64_t version = 0;
     float top = 0.0f;
     float bottom = 0.0f;
     float left = 0.0f;
     float right = 0.0f;
+    // Without a ram no call hurts another object, so a call changes nothing but this one, and
+    // only blocks and objects with a touch tag are called: the grid's answer can be those of
+    // them that a box inside the rectangle would call.
+    const bool quiet = ramming == 0;
+    // Whether o's box meets a rectangle, and whether o blocks something there.
+    const auto meets = [](const cEnemyObjectBase& o, float t, float b, float l, float r) {
+        return l <= o.boxRight && o.boxLeft <= r && t <= o.boxBottom && o.boxTop <= b;
+    };
+    const auto blocks = [&](const cEnemyObjectBase& o, float t, float b, float l, float r) {
+        return (o.blockKind == 2 || o.blockKind == 4 || o.blockKind == 5) && !(o.vulnerable && o.hp <= 0.0f)
+            && (wide ? l <= o.boxRight + 5.0f && o.boxLeft <= r + 5.0f : meets(o, t, b, l, r));
+    };
+    const auto mayBeCalled = [&](const cEnemyObjectBase& o) {
+        return o.id != id
+            && ((o.active && o.touchTag != 0 && meets(o, top, bottom, left, right)) || blocks(o, top, bottom, left, right));
+    };
     for (;;) {
-        if (!ask)
-            ask = grid.Version() != version || top != boxTop || bottom != boxBottom || left != boxLeft
-                || right != boxRight;
         if (ask) {
-            top = boxTop;
-            bottom = boxBottom;
-            left = boxLeft;
-            right = boxRight;
-            grid.Query(top, bottom, left, right, near);
-            grid.AddBlocks(near);
-            version = grid.Version();
+            wide = everyBlock();
+            // The rectangle grows to take in the box where it went, so that a box pushed to and
+            // fro between blocks (a stack of them on either side) is asked about once each way.
+            const std::array<float, 4> box {boxTop - kMargin, boxBottom + kMargin, boxLeft - kMargin, boxRight + kMargin};
+            const bool grow = called >= 0 && std::none_of(box.begin(), box.end(), [](float v) { return std::isnan(v); });
+            top = grow ? std::min(top, box[0]) : box[0];
+            bottom = grow ? std::max(bottom, box[1]) : box[1];
+            left = grow ? std::min(left, box[2]) : box[2];
+            right = grow ? std::max(right, box[3]) : box[3];
+            if (quiet)
+                grid.QueryMarkedWhere(top, bottom, left, right, near, [&](std::int32_t position) {
+                    return mayBeCalled(*manager.objects[static_cast<std::size_t>(position)]);
+                });
+            else
+                grid.Query(top, bottom, left, right, near);
+            if (wide)
+                grid.AddBlocks(near);
+            version = grid.VersionBesides(*this);
             next = static_cast<std::size_t>(std::upper_bound(near.begin(), near.end(), called) - near.begin());
             ask = false;
         }
@@ -269,16 +309,18 @@ void cEnemyObjectBase::CollideObjectsNear()
         cEnemyObjectBase& o = *manager.objects[static_cast<std::size_t>(i)];
         if (o.id == id)
             continue;
-        const bool touches = o.active && boxLeft <= o.boxRight && o.boxLeft <= boxRight && boxTop <= o.boxBottom
-            && o.boxTop <= boxBottom;
-        const bool blocks = (o.blockKind == 2 || o.blockKind == 4 || o.blockKind == 5)
-            && boxLeft <= o.boxRight + 5.0f && o.boxLeft <= boxRight + 5.0f && !(o.vulnerable && o.hp <= 0.0f);
-        if (!touches && !blocks)
+        // A touch without a ram or a tag leaves nothing behind.
+        const bool felt = o.active && (ramming || o.touchTag != 0) && meets(o, boxTop, boxBottom, boxLeft, boxRight);
+        if (!felt && !blocks(o, boxTop, boxBottom, boxLeft, boxRight))
             continue;
         manager.current = &o;
         CollideObject();
         called = i;
+        // Negated so that a box gone NaN asks again.
+        const bool inside = boxTop >= top && boxBottom <= bottom && boxLeft >= left && boxRight <= right;
+        ask = grid.VersionBesides(*this) != version || !inside || wide != everyBlock();
     }
+    grid.ReturnScratch(std::move(near));
     if (!manager.objects.empty())
         manager.current = manager.objects.back().get();
 }
@@ -387,29 +429,53 @@ void cEnemyObjectBase::ResetContactFlags()
 
 void cEnemyObjectBase::SeparateOverlaps()
 {
-    CharacterManager& manager = g_CharacterManager;
-    const auto pushedBy = [this](const cEnemyObjectBase& o) {
-        // Only an equal or heavier object pushes this one; a lighter one is pushed by it in its
-        // own turn. The later of several overlapping objects decides the push.
-        if (o.id == id || !pushable || !o.pushable || o.mass < mass || o.removed)
-            return;
+    // Only an equal or heavier object pushes this one; a lighter one is pushed by it in its own
+    // turn.
+    if (!pushable)
+        return;
+    const auto pushes = [this](const cEnemyObjectBase& o) {
+        if (o.id == id || !o.pushable || o.mass < mass || o.removed)
+            return false;
         // Most objects are far apart sideways; the margin keeps this quick test from ever
         // rejecting a pair that the rounded distance would let touch.
         const float reach = radius + o.radius;
         if (std::fabs(x - o.x) > reach * 1.0001f + 0.001f)
-            return;
-        if (CharacterManager::Distance(x, y, o.x, o.y) > reach)
-            return;
-        // Away from o, give or take 1000 units.
-        const std::int32_t away = WrapAdd(Brimel::Atan2Float(o.x - x, o.y - y), RandBelow(2001) + 31768);
-        knockback.base = 4.0f;
-        knockback.speed = 4.0f;
-        knockback.frames = 4;
-        knockback.angle = away;
-        knockback.lastAngle = away;
+            return false;
+        return !(CharacterManager::Distance(x, y, o.x, o.y) > reach);
     };
-    // Nothing here moves a centre, so one answer serves the whole pass.
-    manager.ForEachObjectWithinReach(x, y, radius, pushedBy);
+    // Every overlapping object draws a random number in turn, and the later of several decides
+    // the push; only the last draw's number is read, so the earlier ones are skipped unread and
+    // the push is worked out once, for the last object. Nothing here moves a centre or changes
+    // an object, so the grid's answer can be the overlapping objects themselves.
+    CharacterManager& manager = g_CharacterManager;
+    const cEnemyObjectBase* pusher = nullptr;
+    std::uint64_t draws = 0;
+    if (manager.broadPhase) {
+        std::vector<std::int32_t> near = std::move(manager.circleQuery);
+        manager.circleGrid.QueryAroundWhere(x, y, radius, near, [&](std::int32_t position) {
+            return pushes(*manager.objects[static_cast<std::size_t>(position)]);
+        });
+        draws = near.size();
+        if (!near.empty())
+            pusher = manager.objects[static_cast<std::size_t>(near.back())].get();
+        manager.circleQuery = std::move(near);
+    } else {
+        for (const auto& o : manager.objects)
+            if (pushes(*o)) {
+                pusher = o.get();
+                ++draws;
+            }
+    }
+    if (!pusher)
+        return;
+    Brimel::RandSkip(draws - 1);
+    // Away from the pusher, give or take 1000 units.
+    const std::int32_t away = WrapAdd(Brimel::Atan2Float(pusher->x - x, pusher->y - y), RandBelow(2001) + 31768);
+    knockback.base = 4.0f;
+    knockback.speed = 4.0f;
+    knockback.frames = 4;
+    knockback.angle = away;
+    knockback.lastAngle = away;
 }
 
 bool cEnemyObjectBase::IsEdgeAhead()
@@ -456,6 +522,7 @@ void cEnemyObjectBase::CollideWorld()
     if (hp <= 0.0f && vulnerable == 1)
         return;
     CharacterManager& manager = g_CharacterManager;
+    manager.blockCoverMemo.Open();
     // `current` is the shared cursor the object tests read; it is left on the last object.
     if (manager.broadPhase) {
         CollideObjectsNear();
@@ -486,6 +553,7 @@ void cEnemyObjectBase::CollideWorld()
             boxFresh = true;
         }
     }
+    manager.blockCoverMemo.Close();
 
     const cStageScene& view = g_StageScene;
     if (g_StageCamera.ScrollX > boxLeft && speed < 0.0f) {
@@ -564,11 +632,11 @@ void cEnemyObjectBase::CollideRect(float top, float bottom, float left, float ri
         return;
     }
     // Which faces of the block another solid block covers; worked out once, on first need.
-    BlockNeighbours neighbours;
+    BlockCover neighbours;
     bool neighboursKnown = false;
-    const auto cover = [&]() -> const BlockNeighbours& {
+    const auto cover = [&]() -> const BlockCover& {
         if (!neighboursKnown) {
-            neighbours = FindBlockNeighbours(top, bottom, left, right);
+            neighbours = FindBlockNeighbours(*this, top, bottom, left, right);
             neighboursKnown = true;
         }
         return neighbours;

@@ -131,4 +131,14 @@ TEST(BroadPhaseSamenessTest, TheBusiestTestStagesPlayTheSameFramesWithAndWithout
     ExpectSameFrames(9, 2, 1200, StageAndRoute(9, 2, gimmicks, route));
 }
 
+TEST(BroadPhaseSamenessTest, TheMixedCrowdPlaysTheSameFramesWithAndWithoutTheGrids)
+{
+    // The seven kinds of the crowd benchmark, blocks stacked several deep: walkers, chasers and
+    // dashers meeting stacks of turrets and push blocks, apprentices and turrets shooting at the
+    // heroine, needles rolling through.
+    const std::string route = "10 -\n300 right\n40 right jump\n200 left\n100 -\n";
+    const std::string crowd = testsupport::CrowdStageSource({.columns = 40, .rows = 30, .objects = 140, .mixed = true});
+    ExpectSameFrames(9, 2, 400, StageAndRoute(9, 2, crowd, route));
+}
+
 } // namespace

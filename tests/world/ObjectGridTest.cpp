@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -21,7 +22,7 @@ class ObjectGridTest : public GridFixture
 protected:
     ObjectGridTest() { m_Random.seed(20261216u); }
 
-    // Objects of assorted sizes scattered over the field.
+    // Objects of assorted sizes scattered over the field, some of them blocks or tagged.
     void Scatter(int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -29,12 +30,28 @@ protected:
             o.halfSizeX = Uniform(2.0f, 40.0f);
             o.halfSizeY = Uniform(2.0f, 40.0f);
             o.UpdateHitBox();
+            const int mark = Below(8);
+            if (mark < 3)
+                o.SetBlockKind(mark == 0 ? 2 : mark == 1 ? 4 : 5);
+            else if (mark == 3)
+                o.SetTouchTag(1 + Below(3));
         }
     }
 
     void ExpectQueryCoversScan(float top, float bottom, float left, float right) override
     {
         ExpectCovers(g_CharacterManager.objectGrid, g_CharacterManager.objects, top, bottom, left, right);
+        // The marked objects alone: every block and tagged object whose box meets the rectangle.
+        std::vector<std::int32_t> marked;
+        g_CharacterManager.objectGrid.QueryMarked(top, bottom, left, right, marked);
+        ASSERT_TRUE(std::is_sorted(marked.begin(), marked.end()));
+        for (std::size_t i = 0; i < g_CharacterManager.objects.size(); ++i) {
+            const cEnemyObjectBase& o = *g_CharacterManager.objects[i];
+            const bool isMarked = o.blockKind == 2 || o.blockKind == 4 || o.blockKind == 5 || o.touchTag != 0;
+            if (isMarked && o.boxLeft <= right && left <= o.boxRight && o.boxTop <= bottom && top <= o.boxBottom)
+                ASSERT_TRUE(std::binary_search(marked.begin(), marked.end(), static_cast<std::int32_t>(i)))
+                    << "marked object " << i << " missing";
+        }
     }
 
     void RandomQueries(int count) override
@@ -57,6 +74,17 @@ TEST_F(ObjectGridTest, QueriesFindEveryObjectTheScanFindsAsObjectsComeMoveGrowAn
         cEnemyObjectBase& o = *g_CharacterManager.objects[static_cast<std::size_t>(Below(500))];
         o.nextX += Uniform(-300.0f, 300.0f);
         o.nextY += Uniform(-300.0f, 300.0f);
+        o.UpdateHitBox();
+        RandomQueries(1);
+    }
+    // Marks taken and lost as the stage runs: blocks defeated and rebuilt, tags lit and put out.
+    for (int i = 0; i < 100; ++i) {
+        cEnemyObjectBase& o = *g_CharacterManager.objects[static_cast<std::size_t>(Below(500))];
+        if (Below(2) == 0)
+            o.SetBlockKind(Below(2) == 0 ? 0 : 2);
+        else
+            o.SetTouchTag(Below(2) == 0 ? 0 : 1);
+        o.nextX += Uniform(-100.0f, 100.0f);
         o.UpdateHitBox();
         RandomQueries(1);
     }
@@ -113,12 +141,30 @@ struct Outcome
     bool operator==(const Outcome&) const = default;
 };
 
-TEST_F(ObjectGridTest, WorldCollisionEndsAsTheFullScanEndsAmongRandomObjectsAndBlocks)
+// The rounds of the test below, in one of its settings.
+struct WorldRounds
 {
-    for (int i = 0; i < 30; ++i)
-        Chip(Below(40), Below(30), Below(4) == 0 ? 288 : 32);
+    const char* name;
+    bool chips;      // solid chips on the field, whose test after the objects' settles landedThisTest
+    bool staleBox;   // the box not refreshed since the requested position last moved
+    bool selfBlocks; // the object tested is itself a block, which moves as it is pushed
+
+    friend void PrintTo(const WorldRounds& rounds, std::ostream* out) { *out << rounds.name; }
+};
+
+class ObjectGridWorldTest : public ObjectGridTest, public ::testing::WithParamInterface<WorldRounds>
+{
+};
+
+TEST_P(ObjectGridWorldTest, WorldCollisionEndsAsTheFullScanEndsAmongRandomObjectsAndBlocks)
+{
+    const WorldRounds& setting = GetParam();
+    if (setting.chips)
+        for (int i = 0; i < 30; ++i)
+            Chip(Below(40), Below(30), Below(4) == 0 ? 288 : 32);
     // Others of every sort the object tests tell apart: blocks of the three kinds, defeated
-    // blocks, touch tags, inactive ones; a third on the 32-px lattice where edges meet exactly.
+    // blocks, touch tags, inactive ones; a third on the 32-px lattice where edges meet exactly,
+    // and stacks of blocks with one box.
     std::vector<float> startHp;
     for (int i = 0; i < 400; ++i) {
         const bool lattice = Below(3) == 0;
@@ -137,6 +183,16 @@ TEST_F(ObjectGridTest, WorldCollisionEndsAsTheFullScanEndsAmongRandomObjectsAndB
         o.actsAsFloor = static_cast<std::uint8_t>(Below(2));
         startHp.push_back(o.hp);
     }
+    for (int i = 0; i < 40; ++i) {
+        cEnemyObjectBase& o = *g_CharacterManager.objects[static_cast<std::size_t>(Below(400))];
+        cEnemyObjectBase& copy = Add(o.x, o.y);
+        copy.halfSizeX = o.halfSizeX;
+        copy.halfSizeY = o.halfSizeY;
+        copy.UpdateHitBox();
+        copy.SetBlockKind(2);
+        copy.hp = Uniform(100.0f, 400.0f);
+        startHp.push_back(copy.hp);
+    }
 
     int touches = 0;
     int pushes = 0;
@@ -146,6 +202,8 @@ TEST_F(ObjectGridTest, WorldCollisionEndsAsTheFullScanEndsAmongRandomObjectsAndB
             for (const auto& object : g_CharacterManager.objects)
                 object->SetPosition(std::trunc(640.0f - (object->y - 480.0f)), std::trunc(480.0f + (object->x - 640.0f)));
         }
+        if (round % 20 == 0) // a tag lit or put out between frames, as a lantern does
+            g_CharacterManager.objects[static_cast<std::size_t>(Below(400))]->SetTouchTag(Below(2) == 0 ? 0 : 1 + Below(3));
         const bool lattice = Below(3) == 0;
         const float x = lattice ? static_cast<float>(32 * Below(40) + 16 + 8 * Below(4)) : Uniform(0.0f, 1280.0f);
         const float y = lattice ? static_cast<float>(32 * Below(30) + 16) : Uniform(0.0f, 960.0f);
@@ -157,6 +215,7 @@ TEST_F(ObjectGridTest, WorldCollisionEndsAsTheFullScanEndsAmongRandomObjectsAndB
         const bool ramming = Below(3) == 0;
         const std::uint32_t seed = m_Random();
         cEnemyObjectBase& self = Add(x, y);
+        self.SetBlockKind(setting.selfBlocks ? 2 : 0);
         const auto run = [&](bool grid) {
             for (std::size_t i = 0; i < startHp.size(); ++i) {
                 g_CharacterManager.objects[i]->hp = startHp[i];
@@ -164,11 +223,17 @@ TEST_F(ObjectGridTest, WorldCollisionEndsAsTheFullScanEndsAmongRandomObjectsAndB
             }
             Brimel::GetRandomGenerator().seed(seed);
             self.SetPosition(x, y);
-            self.nextX = x + dx;
-            self.nextY = y + dy;
             self.halfSizeX = half;
             self.halfSizeY = half;
-            self.UpdateHitBox();
+            if (setting.staleBox) {
+                self.UpdateHitBox();
+                self.nextX = x + dx;
+                self.nextY = y + dy;
+            } else {
+                self.nextX = x + dx;
+                self.nextY = y + dy;
+                self.UpdateHitBox();
+            }
             self.speed = speed;
             self.fallSpeed = fall;
             self.ramming = static_cast<std::uint8_t>(ramming);
@@ -202,5 +267,12 @@ TEST_F(ObjectGridTest, WorldCollisionEndsAsTheFullScanEndsAmongRandomObjectsAndB
     EXPECT_GT(pushes, 50);
     EXPECT_GT(hurts, 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, ObjectGridWorldTest,
+                         ::testing::Values(WorldRounds {"chips", true, false, false},
+                                           WorldRounds {"noChips", false, false, false},
+                                           WorldRounds {"staleBox", true, true, false},
+                                           WorldRounds {"selfBlocks", true, false, true}),
+                         [](const ::testing::TestParamInfo<WorldRounds>& info) { return info.param.name; });
 
 } // namespace

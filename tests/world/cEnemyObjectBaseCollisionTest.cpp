@@ -8,6 +8,8 @@
 #include "brimel/math/Random.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <random>
 #include <utility>
 
 namespace {
@@ -433,6 +435,56 @@ TEST_F(cEnemyObjectBaseCollisionTest, PushApartNeedsBothPushableAndALiveNeighbou
     self.SeparateOverlaps();
     EXPECT_GE(self.knockback.angle, 0x8000 - 1000);
     EXPECT_LE(self.knockback.angle, 0x8000 + 1000);
+}
+
+TEST_F(cEnemyObjectBaseCollisionTest, EachOverlappingPusherDrawsInTurnAndTheLastDecides)
+{
+    // Pushers, lighter objects, removed ones and objects just out of reach, in mixed list order;
+    // the generator must move on by one draw per pusher and the push come from the last pusher
+    // with the last draw, through the grid and without it.
+    struct Other
+    {
+        float x, y, mass;
+        std::uint8_t removed;
+        bool pushes;
+    };
+    const Other others[] = {
+        {110, 100, 1, 0, true}, {100, 130, 0, 0, false}, {100, 70, 1, 1, false}, {90, 90, 2, 0, true},
+        {170, 100, 1, 0, false}, {100, 100, 1, 0, true}, {120, 115, 1, 0, true}, {40, 40, 5, 0, false},
+    };
+    for (const bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid" : "scan");
+        g_CharacterManager.objects.clear();
+        g_CharacterManager.broadPhase = grid;
+        cEnemyObjectBase& self = Add(100, 100);
+        self.radius = 20.0f;
+        self.mass = 1.0f;
+        const cEnemyObjectBase* last = nullptr;
+        int pushers = 0;
+        for (const Other& other : others) {
+            cEnemyObjectBase& o = Add(other.x, other.y);
+            o.radius = 20.0f;
+            o.mass = other.mass;
+            o.removed = other.removed;
+            if (other.pushes) {
+                last = &o;
+                ++pushers;
+            }
+        }
+        std::mt19937 reference = Brimel::GetRandomGenerator();
+        std::uint32_t lastDraw = 0;
+        for (int i = 0; i < pushers; ++i)
+            lastDraw = static_cast<std::uint32_t>(reference());
+        self.SeparateOverlaps();
+        const auto away = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(Brimel::Atan2Float(last->x - self.x, last->y - self.y))
+            + (lastDraw >> 1) % 2001u + 31768u);
+        EXPECT_EQ(self.knockback.angle, away);
+        EXPECT_EQ(self.knockback.lastAngle, away);
+        EXPECT_EQ(self.knockback.frames, 4);
+        EXPECT_EQ(Brimel::GetRandomGenerator(), reference);
+    }
+    g_CharacterManager.broadPhase = true;
 }
 
 } // namespace

@@ -40,7 +40,7 @@ void Tourou::Action()
     bool doused = false;
     if (phase == kLit) {
         if (frameCounter >= kPassOnFrames)
-            touchTag = kFireShot;
+            SetTouchTag(kFireShot);
         if (frameCounter % 3 == 0) {
             const float dx = FlameOffset();
             const float dy = FlameOffset();

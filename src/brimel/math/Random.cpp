@@ -10,6 +10,8 @@ void SeedRandom(std::uint32_t seed) { g_EngineState.random.seed(seed); }
 
 std::uint32_t RandNext() { return static_cast<std::uint32_t>(g_EngineState.random()); }
 
+void RandSkip(std::uint64_t count) { g_EngineState.random.discard(count); }
+
 int RandInt(int a, int b)
 {
     const std::int64_t lo = a < b ? a : b;

@@ -12,6 +12,9 @@ std::mt19937& GetRandomGenerator();
 void SeedRandom(std::uint32_t seed);
 
 std::uint32_t RandNext();
+// Moves the generator on as `count` calls of RandNext would, for draws whose numbers nobody
+// reads; much cheaper than drawing them.
+void RandSkip(std::uint64_t count);
 // In [min(a, b), b]; a > b gives b. Works over the full int range.
 int RandInt(int a, int b);
 // In [min(a, b), b]; a > b gives b.
