@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 namespace platform {
@@ -107,6 +109,84 @@ std::string OverlongChunkBeforeData(const std::uint8_t* data, std::size_t size)
     return {};
 }
 
+// libpng's low-level reader over a file in memory. Its errors end in a longjmp back to the
+// setjmp of DecodeSixteenBitPng, which keeps every object with a destructor outside its reach.
+struct PngReadState
+{
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t at = 0;
+    char message[256] = {};
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, png_size_t count)
+{
+    auto* state = static_cast<PngReadState*>(png_get_io_ptr(png));
+    if (count > state->size - state->at)
+        png_error(png, "file cut short");
+    std::memcpy(out, state->data + state->at, count);
+    state->at += count;
+}
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message)
+{
+    auto* state = static_cast<PngReadState*>(png_get_error_ptr(png));
+    std::snprintf(state->message, sizeof state->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// A 16-bit PNG as 8-bit sRGB, the way an image editor shows it and the way the simplified
+// reader shows an 8-bit file: without a gAMA or sRGB chunk the samples are sRGB already (the
+// simplified reader took them for linear light and brightened them), and each is rounded to 8
+// bits. The simplified reader also got about half the pixels of interlaced 16-bit files wrong;
+// the low-level reader gets them right. The header's size was checked by the caller.
+bool DecodeSixteenBitPng(const std::uint8_t* data, std::size_t size, Bitmap& bitmap, std::string* error)
+{
+    // Nothing that lives in this frame changes between the setjmp and a longjmp, so nothing is
+    // left indeterminate by one: the read state is on the heap, the rows are laid out first.
+    const auto state = std::make_unique<PngReadState>();
+    state->data = data;
+    state->size = size;
+    std::vector<png_bytep> rows(static_cast<std::size_t>(bitmap.height));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = reinterpret_cast<png_bytep>(bitmap.pixels.data() + y * static_cast<std::size_t>(bitmap.width));
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state.get(), &OnPngError, &OnPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return Fail(error, "PNG data not readable: out of memory");
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Fail(error, std::string("PNG data not readable: ") + state->message);
+    }
+    png_set_read_fn(png, state.get(), &ReadPngBytes);
+    png_read_info(png, info);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
+    if (!(png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR))
+        png_set_gray_to_rgb(png);
+    // Output sRGB; a file without a gAMA or sRGB chunk is taken as sRGB too.
+    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    png_set_scale_16(png);
+    png_set_bgr(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    // BGRA bytes are 0xAARRGGBB words on the little-endian machines we run on.
+    if (png_get_image_width(png, info) != static_cast<png_uint_32>(bitmap.width)
+        || png_get_image_height(png, info) != static_cast<png_uint_32>(bitmap.height)
+        || png_get_rowbytes(png, info) != static_cast<std::size_t>(bitmap.width) * 4)
+        png_error(png, "unexpected row layout");
+    // What follows the image data is not read: like the simplified reader, a file cut after its
+    // last pixels still gives them.
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
 } // namespace
 
 bool DecodeImage(const std::uint8_t* data, std::size_t size, Bitmap& out, std::string* error)
@@ -146,12 +226,19 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
         return Fail(error, "PNG of " + SideText(image.width, image.height) + " pixels cannot fit in its "
                                + std::to_string(size) + " bytes");
     }
-    // BGRA bytes are 0xAARRGGBB words on the little-endian machines we run on.
-    image.format = PNG_FORMAT_BGRA;
     Bitmap bitmap;
     bitmap.width = static_cast<int>(image.width);
     bitmap.height = static_cast<int>(image.height);
     bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height));
+    if (image.format & PNG_FORMAT_FLAG_LINEAR) { // 16 bits a sample
+        png_image_free(&image);
+        if (!DecodeSixteenBitPng(data, size, bitmap, error))
+            return false;
+        out = std::move(bitmap);
+        return true;
+    }
+    // BGRA bytes are 0xAARRGGBB words on the little-endian machines we run on.
+    image.format = PNG_FORMAT_BGRA;
     if (!png_image_finish_read(&image, nullptr, bitmap.pixels.data(), bitmap.width * 4, nullptr)) {
         const std::string message = image.message;
         png_image_free(&image);
