@@ -60,8 +60,10 @@ bool SizeAccepted(std::uint64_t width, std::uint64_t height)
 
 std::uint32_t Expand5(std::uint32_t v) { return (v << 3) | (v >> 2); }
 
-// One TGA pixel of the given depth at p (the caller checked there are enough bytes).
-std::uint32_t TgaPixel(const std::uint8_t* p, int depth)
+// One TGA pixel of the given depth at p (the caller checked there are enough bytes). Alpha comes
+// from the pixel only when the header declares alpha bits; without them a 16-bit pixel's top bit
+// and a 32-bit pixel's fourth byte are no alpha, and the picture is opaque.
+std::uint32_t TgaPixel(const std::uint8_t* p, int depth, bool alpha)
 {
     switch (depth) {
     case 8:
@@ -69,13 +71,14 @@ std::uint32_t TgaPixel(const std::uint8_t* p, int depth)
     case 15:
     case 16: {
         const std::uint32_t v = p[0] | (std::uint32_t {p[1]} << 8);
-        const std::uint32_t a = (depth == 16 && !(v & 0x8000)) ? 0u : 0xFFu;
+        const std::uint32_t a = (depth == 16 && alpha && !(v & 0x8000)) ? 0u : 0xFFu;
         return (a << 24) | (Expand5((v >> 10) & 31) << 16) | (Expand5((v >> 5) & 31) << 8) | Expand5(v & 31);
     }
     case 24:
         return 0xFF000000u | (std::uint32_t {p[2]} << 16) | (std::uint32_t {p[1]} << 8) | p[0];
     default: // 32
-        return (std::uint32_t {p[3]} << 24) | (std::uint32_t {p[2]} << 16) | (std::uint32_t {p[1]} << 8) | p[0];
+        return (alpha ? std::uint32_t {p[3]} << 24 : 0xFF000000u) | (std::uint32_t {p[2]} << 16)
+            | (std::uint32_t {p[1]} << 8) | p[0];
     }
 }
 
@@ -262,6 +265,9 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
     const int height = data[14] | (data[15] << 8);
     const int depth = data[16];
     const int descriptor = data[17];
+    // The image descriptor's low four bits count each pixel's alpha (attribute) bits; they apply
+    // to the colour map's entries of a colour-mapped picture as well.
+    const bool alpha = (descriptor & 0x0F) != 0;
 
     // TGA has no signature: a colour-map type or image type that no TGA writer uses means the
     // file is something else altogether.
@@ -295,7 +301,7 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
             return Fail(error, "TGA colour map cut short");
         palette.reserve(static_cast<std::size_t>(mapLength));
         for (int i = 0; i < mapLength; ++i)
-            palette.push_back(TgaPixel(data + pos + entryBytes * static_cast<std::size_t>(i), mapDepth));
+            palette.push_back(TgaPixel(data + pos + entryBytes * static_cast<std::size_t>(i), mapDepth, alpha));
         pos += mapBytes;
     }
 
@@ -317,7 +323,7 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
             argb = palette[static_cast<std::size_t>(index)];
             return true;
         }
-        argb = TgaPixel(p, pixelDepth);
+        argb = TgaPixel(p, pixelDepth, alpha);
         return true;
     };
 
@@ -366,7 +372,7 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
                 const std::size_t literal = std::min(n, available);
                 if (baseType != 1 && pixelDepth == 32) {
                     for (std::size_t i = 0; i < literal; ++i, dst += step, pos += 4)
-                        *dst = TgaPixel(data + pos, 32);
+                        *dst = TgaPixel(data + pos, 32, alpha);
                 } else {
                     for (std::size_t i = 0; i < literal; ++i, dst += step, pos += pixelBytes) {
                         if (!decodeOne(data + pos, *dst))

@@ -243,6 +243,51 @@ TEST(ImageDecoderTest, TopDownTgaKeepsRowOrder)
     EXPECT_EQ(b.At(0, 1), 0xFF0000FFu);
 }
 
+TEST(ImageDecoderTest, TgaAlphaOnlyWhereTheDescriptorDeclaresAlphaBits)
+{
+    // One-pixel TGAs written by hand. The low four bits of the image descriptor count a pixel's
+    // alpha bits: with none declared the picture is opaque, whatever the 16th bit of a 16-bit
+    // pixel, the fourth byte of a 32-bit one or a colour map's entries hold.
+    auto tga = [](int type, int depth, int descriptor, int mapDepth, std::vector<std::uint8_t> body) {
+        std::vector<std::uint8_t> bytes(18, 0);
+        bytes[2] = static_cast<std::uint8_t>(type);
+        bytes[12] = 1;
+        bytes[14] = 1;
+        bytes[16] = static_cast<std::uint8_t>(depth);
+        bytes[17] = static_cast<std::uint8_t>(descriptor);
+        if (mapDepth != 0) {
+            bytes[1] = 1;     // a colour map
+            bytes[5] = 1;     // of one entry
+            bytes[7] = static_cast<std::uint8_t>(mapDepth);
+        }
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        return bytes;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t pixel;
+    } cases[] = {
+        {"16-bit, no alpha bits, top bit clear", tga(2, 16, 0, 0, {0x1F, 0x7C}), 0xFFFF00FFu},
+        {"16-bit, one alpha bit, top bit clear", tga(2, 16, 1, 0, {0x1F, 0x7C}), 0x00FF00FFu},
+        {"16-bit, one alpha bit, top bit set", tga(2, 16, 1, 0, {0x1F, 0xFC}), 0xFFFF00FFu},
+        {"32-bit, no alpha bits", tga(2, 32, 0, 0, {0x10, 0x20, 0x30, 0x00}), 0xFF302010u},
+        {"32-bit, eight alpha bits", tga(2, 32, 8, 0, {0x10, 0x20, 0x30, 0x40}), 0x40302010u},
+        {"32-bit run-length, no alpha bits", tga(10, 32, 0, 0, {0x80, 0x10, 0x20, 0x30, 0x00}), 0xFF302010u},
+        {"32-bit top-down, no alpha bits", tga(2, 32, 0x20, 0, {0x10, 0x20, 0x30, 0x00}), 0xFF302010u},
+        {"16-bit colour map, no alpha bits", tga(1, 8, 0, 16, {0xE0, 0x03, 0x00}), 0xFF00FF00u},
+        {"32-bit colour map, no alpha bits", tga(1, 8, 0, 32, {0x01, 0x02, 0x03, 0x00, 0x00}), 0xFF030201u},
+        {"32-bit colour map, eight alpha bits", tga(1, 8, 8, 32, {0x01, 0x02, 0x03, 0x80, 0x00}), 0x80030201u},
+    };
+    for (const auto& c : cases) {
+        platform::Bitmap b;
+        std::string error;
+        ASSERT_TRUE(platform::DecodeTga(c.bytes.data(), c.bytes.size(), b, &error)) << c.what << ": " << error;
+        EXPECT_EQ(b.At(0, 0), c.pixel) << c.what;
+    }
+}
+
 TEST(ImageDecoderTest, MalformedFilesAreRefusedWithoutReadingPastTheEnd)
 {
     const platform::Bitmap original = Sample(4, 4);
