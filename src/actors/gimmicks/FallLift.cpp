@@ -37,7 +37,7 @@ void FallLift::PlaceLift(float& px, float& py)
 void FallLift::Action()
 {
     if (extra0 == 0.0f) {
-        std::int32_t width = static_cast<std::int32_t>(direction);
+        std::int32_t width = Brimel::SaturatingFloatToInt(direction);
         const bool even = SizeBlockToWidth(*this, width);
         direction = static_cast<float>(width);
         if (even) {
