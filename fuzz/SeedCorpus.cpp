@@ -103,9 +103,13 @@ void OggSeeds(SeedFolder& out)
     out.Put("fuzz_ogg", "loop_length_only",
             toolkit::EncodeOgg(Tone(300, 1, 7), 1, 11025, {"LOOPLENGTH=100", "TITLE=seed"}, -0.1f));
     out.Put("fuzz_ogg", "no_frames", toolkit::EncodeOgg({}, 1, 22050, {}, -0.1f));
-    // No chained file: libvorbisfile leaks whenever a later link fails to parse (see
-    // fuzz_ogg.lsan), and mutations of a chained seed did so often enough that libFuzzer stopped
-    // looking for leaks after each input.
+    // Three files put together, each stream in its own channels and rate. The reader hands
+    // libvorbisfile one stream at a time, so a later stream that fails to parse no longer runs
+    // into libvorbisfile's leak of the streams before it (fuzz_ogg.lsan).
+    out.Put("fuzz_ogg", "chained",
+            toolkit::EncodeOgg(Tone(200, 1, 37), 1, 8000, {"LOOPSTART=20"}, -0.1f, 1)
+                + toolkit::EncodeOgg(Tone(300, 2, 53), 2, 22050, {}, -0.1f, 2)
+                + toolkit::EncodeOgg(Tone(200, 1, 11), 1, 11025, {}, -0.1f, 3));
 }
 
 // A talk script as the data generator writes it (with its byte-order mark) is the source form;

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 namespace platform {
@@ -58,8 +60,10 @@ bool SizeAccepted(std::uint64_t width, std::uint64_t height)
 
 std::uint32_t Expand5(std::uint32_t v) { return (v << 3) | (v >> 2); }
 
-// One TGA pixel of the given depth at p (the caller checked there are enough bytes).
-std::uint32_t TgaPixel(const std::uint8_t* p, int depth)
+// One TGA pixel of the given depth at p (the caller checked there are enough bytes). Alpha comes
+// from the pixel only when the header declares alpha bits; without them a 16-bit pixel's top bit
+// and a 32-bit pixel's fourth byte are no alpha, and the picture is opaque.
+std::uint32_t TgaPixel(const std::uint8_t* p, int depth, bool alpha)
 {
     switch (depth) {
     case 8:
@@ -67,13 +71,14 @@ std::uint32_t TgaPixel(const std::uint8_t* p, int depth)
     case 15:
     case 16: {
         const std::uint32_t v = p[0] | (std::uint32_t {p[1]} << 8);
-        const std::uint32_t a = (depth == 16 && !(v & 0x8000)) ? 0u : 0xFFu;
+        const std::uint32_t a = (depth == 16 && alpha && !(v & 0x8000)) ? 0u : 0xFFu;
         return (a << 24) | (Expand5((v >> 10) & 31) << 16) | (Expand5((v >> 5) & 31) << 8) | Expand5(v & 31);
     }
     case 24:
         return 0xFF000000u | (std::uint32_t {p[2]} << 16) | (std::uint32_t {p[1]} << 8) | p[0];
     default: // 32
-        return (std::uint32_t {p[3]} << 24) | (std::uint32_t {p[2]} << 16) | (std::uint32_t {p[1]} << 8) | p[0];
+        return (alpha ? std::uint32_t {p[3]} << 24 : 0xFF000000u) | (std::uint32_t {p[2]} << 16)
+            | (std::uint32_t {p[1]} << 8) | p[0];
     }
 }
 
@@ -105,6 +110,84 @@ std::string OverlongChunkBeforeData(const std::uint8_t* data, std::size_t size)
         at += 8 + std::size_t {length} + 4; // the data and its checksum
     }
     return {};
+}
+
+// libpng's low-level reader over a file in memory. Its errors end in a longjmp back to the
+// setjmp of DecodeSixteenBitPng, which keeps every object with a destructor outside its reach.
+struct PngReadState
+{
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t at = 0;
+    char message[256] = {};
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, png_size_t count)
+{
+    auto* state = static_cast<PngReadState*>(png_get_io_ptr(png));
+    if (count > state->size - state->at)
+        png_error(png, "file cut short");
+    std::memcpy(out, state->data + state->at, count);
+    state->at += count;
+}
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message)
+{
+    auto* state = static_cast<PngReadState*>(png_get_error_ptr(png));
+    std::snprintf(state->message, sizeof state->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// A 16-bit PNG as 8-bit sRGB, the way an image editor shows it and the way the simplified
+// reader shows an 8-bit file: without a gAMA or sRGB chunk the samples are sRGB already (the
+// simplified reader took them for linear light and brightened them), and each is rounded to 8
+// bits. The simplified reader also got about half the pixels of interlaced 16-bit files wrong;
+// the low-level reader gets them right. The header's size was checked by the caller.
+bool DecodeSixteenBitPng(const std::uint8_t* data, std::size_t size, Bitmap& bitmap, std::string* error)
+{
+    // Nothing that lives in this frame changes between the setjmp and a longjmp, so nothing is
+    // left indeterminate by one: the read state is on the heap, the rows are laid out first.
+    const auto state = std::make_unique<PngReadState>();
+    state->data = data;
+    state->size = size;
+    std::vector<png_bytep> rows(static_cast<std::size_t>(bitmap.height));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = reinterpret_cast<png_bytep>(bitmap.pixels.data() + y * static_cast<std::size_t>(bitmap.width));
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state.get(), &OnPngError, &OnPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return Fail(error, "PNG data not readable: out of memory");
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Fail(error, std::string("PNG data not readable: ") + state->message);
+    }
+    png_set_read_fn(png, state.get(), &ReadPngBytes);
+    png_read_info(png, info);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
+    if (!(png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR))
+        png_set_gray_to_rgb(png);
+    // Output sRGB; a file without a gAMA or sRGB chunk is taken as sRGB too.
+    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    png_set_scale_16(png);
+    png_set_bgr(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    // BGRA bytes are 0xAARRGGBB words on the little-endian machines we run on.
+    if (png_get_image_width(png, info) != static_cast<png_uint_32>(bitmap.width)
+        || png_get_image_height(png, info) != static_cast<png_uint_32>(bitmap.height)
+        || png_get_rowbytes(png, info) != static_cast<std::size_t>(bitmap.width) * 4)
+        png_error(png, "unexpected row layout");
+    // What follows the image data is not read: like the simplified reader, a file cut after its
+    // last pixels still gives them.
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
 }
 
 } // namespace
@@ -146,12 +229,19 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
         return Fail(error, "PNG of " + SideText(image.width, image.height) + " pixels cannot fit in its "
                                + std::to_string(size) + " bytes");
     }
-    // BGRA bytes are 0xAARRGGBB words on the little-endian machines we run on.
-    image.format = PNG_FORMAT_BGRA;
     Bitmap bitmap;
     bitmap.width = static_cast<int>(image.width);
     bitmap.height = static_cast<int>(image.height);
     bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height));
+    if (image.format & PNG_FORMAT_FLAG_LINEAR) { // 16 bits a sample
+        png_image_free(&image);
+        if (!DecodeSixteenBitPng(data, size, bitmap, error))
+            return false;
+        out = std::move(bitmap);
+        return true;
+    }
+    // BGRA bytes are 0xAARRGGBB words on the little-endian machines we run on.
+    image.format = PNG_FORMAT_BGRA;
     if (!png_image_finish_read(&image, nullptr, bitmap.pixels.data(), bitmap.width * 4, nullptr)) {
         const std::string message = image.message;
         png_image_free(&image);
@@ -175,6 +265,9 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
     const int height = data[14] | (data[15] << 8);
     const int depth = data[16];
     const int descriptor = data[17];
+    // The image descriptor's low four bits count each pixel's alpha (attribute) bits; they apply
+    // to the colour map's entries of a colour-mapped picture as well.
+    const bool alpha = (descriptor & 0x0F) != 0;
 
     // TGA has no signature: a colour-map type or image type that no TGA writer uses means the
     // file is something else altogether.
@@ -208,7 +301,7 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
             return Fail(error, "TGA colour map cut short");
         palette.reserve(static_cast<std::size_t>(mapLength));
         for (int i = 0; i < mapLength; ++i)
-            palette.push_back(TgaPixel(data + pos + entryBytes * static_cast<std::size_t>(i), mapDepth));
+            palette.push_back(TgaPixel(data + pos + entryBytes * static_cast<std::size_t>(i), mapDepth, alpha));
         pos += mapBytes;
     }
 
@@ -230,7 +323,7 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
             argb = palette[static_cast<std::size_t>(index)];
             return true;
         }
-        argb = TgaPixel(p, pixelDepth);
+        argb = TgaPixel(p, pixelDepth, alpha);
         return true;
     };
 
@@ -279,7 +372,7 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
                 const std::size_t literal = std::min(n, available);
                 if (baseType != 1 && pixelDepth == 32) {
                     for (std::size_t i = 0; i < literal; ++i, dst += step, pos += 4)
-                        *dst = TgaPixel(data + pos, 32);
+                        *dst = TgaPixel(data + pos, 32, alpha);
                 } else {
                     for (std::size_t i = 0; i < literal; ++i, dst += step, pos += pixelBytes) {
                         if (!decodeOne(data + pos, *dst))

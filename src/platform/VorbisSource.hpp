@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/PcmSource.hpp"
+#include "platform/Streams.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +28,8 @@ public:
     ~VorbisSource() override;
     // Null when the file cannot be opened, is larger than kMaxOggFileBytes or is not Ogg Vorbis
     // (1 or 2 channels); error (when given) then says why. Whatever follows the last intact
-    // Ogg page is not read.
+    // Ogg page is not read. A chained file (logical streams one after another, as two files put
+    // together give) plays its streams in turn, each in the first one's channels and rate.
     static std::unique_ptr<VorbisSource> Open(const std::string& path, std::string* error = nullptr);
 
     int Channels() const override { return m_Channels; }
@@ -35,24 +37,48 @@ public:
     std::int64_t TotalFrames() const override { return m_Total; }
     bool ReadFrame(std::int64_t index, float& left, float& right) override;
 
+    // The first stream's comments.
     const std::vector<std::string>& Comments() const { return m_Comments; }
 
 private:
     friend bool DecodeVorbis(const std::string& path, PcmData& out, std::vector<std::string>& comments,
                              std::string* error);
     VorbisSource() = default;
-    bool Refill(std::int64_t index);
+    // Makes the decoder that of `link`, opening it when another link's was in use; false (with
+    // why) when it does not open.
+    bool UseLink(std::size_t link, std::string& why);
+    bool Refill(std::size_t link, std::int64_t from);
 
-    struct File;
-    std::unique_ptr<File> m_File;
+    // One logical stream: its bytes in the file, its own layout, and where its frames fall
+    // among the source's.
+    struct Link
+    {
+        std::int64_t begin = 0; // bytes [begin, end) of the file
+        std::int64_t end = 0;
+        int channels = 0;
+        int rate = 0;
+        std::int64_t frames = 0; // at its own rate
+        std::int64_t first = 0;  // its first frame among the source's frames
+        std::int64_t length = 0; // its frames at the source's rate
+    };
+    struct Stream;
+    struct Decoder;
+    // vorbisfile on bytes [begin, end) of the file; the reason in error when it does not open.
+    static std::unique_ptr<Decoder> OpenDecoder(StreamHandle handle, std::int64_t begin, std::int64_t end,
+                                                std::string& error);
+    std::unique_ptr<Stream> m_Stream; // declared before the decoder, which reads through it
+    std::vector<Link> m_Links;
+    std::unique_ptr<Decoder> m_Decoder; // of one link at a time
     int m_Channels = 0;
     int m_Rate = 0;
     std::int64_t m_Total = 0;
     std::vector<std::string> m_Comments;
-    // Decoded block [m_BlockStart, m_BlockStart + frames), interleaved.
+    // Decoded frames [m_BlockStart, m_BlockStart + frames) of link m_BlockLink at its own rate,
+    // interleaved in the source's channels.
     std::vector<float> m_Block;
+    std::size_t m_BlockLink = 0;
     std::int64_t m_BlockStart = 0;
-    std::int64_t m_DecoderPos = 0; // next frame the decoder gives without a seek
+    std::int64_t m_DecoderPos = 0; // next frame of its link the decoder gives without a seek
     bool m_Failed = false;         // the decoder reported an error: it is not called again
 };
 

@@ -44,6 +44,26 @@ std::string Unsupported(int tag, int bits)
         + " with " + std::to_string(bits) + "-bit samples is not supported";
 }
 
+// A chunk id for a message: printable bytes as they are, any other as \xNN, so that the id read
+// from a misaligned chunk (control bytes, bytes of sample data) shows what it holds. A quote or a
+// backslash is shown in hex too, so that the quotes around the id cannot be misread.
+std::string ChunkIdText(const std::uint8_t* id)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint8_t c = id[i];
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            text += static_cast<char>(c);
+        } else {
+            text += "\\x";
+            text += kHex[c >> 4];
+            text += kHex[c & 15];
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 bool ReadWav(const std::vector<std::uint8_t>& bytes, PcmData& out, std::string* error)
@@ -78,7 +98,7 @@ bool ReadWav(const std::vector<std::uint8_t>& bytes, PcmData& out, std::string* 
             break;
         }
         if (length > available)
-            return Fail(error, "WAV chunk \"" + std::string(reinterpret_cast<const char*>(chunk), 4) + "\" is cut short");
+            return Fail(error, "WAV chunk \"" + ChunkIdText(chunk) + "\" is cut short");
         at = body + length + (length & 1);
     }
     if (!haveFormat)

@@ -282,6 +282,17 @@ void CharacterManager::GatherChipCandidates(bool areaScroll)
     chipCandidates.erase(std::unique(chipCandidates.begin(), chipCandidates.end()), chipCandidates.end());
 }
 
+namespace {
+
+// The frame counter wraps as the hardware's would, without signed overflow: a stage's start delay
+// can put it at the int32 limit.
+void CountFrame(cEnemyObjectBase& o)
+{
+    o.frameCounter = static_cast<std::int32_t>(static_cast<std::uint32_t>(o.frameCounter) + 1u);
+}
+
+} // namespace
+
 void CharacterManager::ActivateObject()
 {
     if (!current)
@@ -300,11 +311,11 @@ void CharacterManager::ActivateObject()
             o.active = 1;
         }
         if (o.active && !o.removed && o.invincibleTimer <= 0)
-            ++o.frameCounter;
+            CountFrame(o);
     } else if (o.alwaysActive == 1) {
         if ((o.vulnerable == 1 && o.hp > 0.0f) || o.vulnerable == 0) {
             o.active = 1;
-            ++o.frameCounter;
+            CountFrame(o);
         }
     }
 }

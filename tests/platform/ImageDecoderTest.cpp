@@ -4,9 +4,11 @@
 #include "platform/ImageDecoder.hpp"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -78,6 +80,152 @@ TEST(ImageDecoderTest, PalettePngsGiveBackEveryPixel)
     }
 }
 
+// A picture as an image editor would save it, through libpng's own writer: `channels` samples a
+// pixel (grey, grey and alpha, RGB, RGBA), each given at 16 bits; an 8-bit file holds each sample
+// rounded to 8 bits. Its colour chunk, when there is one, says the samples are sRGB.
+enum class ColourChunk
+{
+    None,
+    Gamma,   // gAMA of 1/2.2
+    Srgb,    // sRGB
+    Profile, // iCCP: an embedded ICC profile (not sRGB)
+};
+
+struct PngPicture
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::vector<std::uint16_t> samples;
+};
+
+PngPicture Gradients(int width, int height, int channels)
+{
+    PngPicture p {width, height, channels, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c)
+                p.samples.push_back(static_cast<std::uint16_t>((x * 4099 + y * 7919 + c * 21011 + x * y * 613) % 65536));
+    return p;
+}
+
+// A minimal ICC display profile of the picture's colour space: a header and no tags.
+std::string IccProfile(bool grey)
+{
+    std::string icc(132, '\0');
+    icc[3] = static_cast<char>(132);
+    icc.replace(8, 4, std::string("\x02\x10\x00\x00", 4));
+    icc.replace(12, 4, "mntr");
+    icc.replace(16, 4, grey ? "GRAY" : "RGB ");
+    icc.replace(20, 4, "XYZ ");
+    icc.replace(36, 4, "acsp");
+    icc.replace(68, 12, std::string("\x00\x00\xF6\xD6\x00\x01\x00\x00\x00\x00\xD3\x2D", 12)); // D50
+    return icc;
+}
+
+std::string WritePng(const PngPicture& picture, int bitDepth, bool interlaced, ColourChunk chunk)
+{
+    static constexpr int kColourTypes[] = {0, PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_COLOR_TYPE_RGB,
+                                           PNG_COLOR_TYPE_RGB_ALPHA};
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        ADD_FAILURE() << "libpng could not write the test picture";
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), bitDepth,
+                 kColourTypes[picture.channels], interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const std::string icc = IccProfile(picture.channels < 3);
+    if (chunk == ColourChunk::Gamma)
+        png_set_gAMA_fixed(png, info, 45455);
+    else if (chunk == ColourChunk::Srgb)
+        png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    else if (chunk == ColourChunk::Profile)
+        png_set_iCCP(png, info, "editor", 0, reinterpret_cast<png_const_bytep>(icc.data()), static_cast<png_uint_32>(icc.size()));
+    const std::size_t rowSamples = static_cast<std::size_t>(picture.width * picture.channels);
+    std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(picture.height));
+    std::vector<png_bytep> rowPointers;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        for (std::size_t i = 0; i < rowSamples; ++i) {
+            const std::uint16_t v = picture.samples[y * rowSamples + i];
+            if (bitDepth == 16) {
+                rows[y].push_back(static_cast<png_byte>(v >> 8)); // big-endian, as PNG stores it
+                rows[y].push_back(static_cast<png_byte>(v & 0xFF));
+            } else {
+                rows[y].push_back(static_cast<png_byte>((v + 128) / 257));
+            }
+        }
+        rowPointers.push_back(rows[y].data());
+    }
+    png_set_rows(png, info, rowPointers.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+TEST(ImageDecoderTest, SixteenBitPngsGiveTheEightBitFilesPixels)
+{
+    // 16-bit files without a gAMA or sRGB chunk (as image editors save them) came out too bright,
+    // read as linear light, and interlaced ones had about half their pixels wrong.
+    const char* const kKinds[] = {"", "grey", "grey and alpha", "RGB", "RGBA"};
+    const struct
+    {
+        ColourChunk chunk;
+        const char* name;
+    } chunks[] = {{ColourChunk::None, "no colour chunk"},
+                  {ColourChunk::Gamma, "gAMA"},
+                  {ColourChunk::Srgb, "sRGB"},
+                  {ColourChunk::Profile, "ICC profile"}};
+    for (int channels = 1; channels <= 4; ++channels) {
+        const PngPicture picture = Gradients(13, 11, channels);
+        for (const bool interlaced : {false, true}) {
+            for (const auto& chunk : chunks) {
+                SCOPED_TRACE(std::string(kKinds[channels]) + (interlaced ? ", interlaced, " : ", ") + chunk.name);
+                const auto eight = Bytes(WritePng(picture, 8, interlaced, chunk.chunk));
+                const auto sixteen = Bytes(WritePng(picture, 16, interlaced, chunk.chunk));
+                platform::Bitmap fromEight, fromSixteen;
+                std::string error;
+                ASSERT_TRUE(platform::DecodePng(eight.data(), eight.size(), fromEight, &error)) << error;
+                ASSERT_TRUE(platform::DecodePng(sixteen.data(), sixteen.size(), fromSixteen, &error)) << error;
+                ASSERT_EQ(fromSixteen.width, 13);
+                ASSERT_EQ(fromSixteen.height, 11);
+                int worst = 0;
+                for (std::size_t i = 0; i < fromEight.pixels.size(); ++i)
+                    for (int shift = 0; shift < 32; shift += 8) {
+                        const int a = static_cast<int>((fromEight.pixels[i] >> shift) & 0xFF);
+                        const int b = static_cast<int>((fromSixteen.pixels[i] >> shift) & 0xFF);
+                        worst = std::max(worst, std::abs(a - b));
+                    }
+                EXPECT_LE(worst, 1);
+                // As for 8-bit files, what follows the pixels is not needed.
+                platform::Bitmap withoutEnd;
+                ASSERT_TRUE(platform::DecodePng(sixteen.data(), sixteen.size() - 12, withoutEnd, &error)) << error;
+                EXPECT_EQ(withoutEnd.pixels, fromSixteen.pixels);
+                // The 8-bit file itself reads as its samples: grey on all three colours, opaque
+                // without alpha.
+                const std::size_t at = 5 * 13 + 7;
+                const auto sample = [&](int c) {
+                    return static_cast<std::uint32_t>((picture.samples[at * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] + 128) / 257);
+                };
+                const std::uint32_t alpha = channels % 2 == 0 ? sample(channels - 1) : 0xFF;
+                const std::uint32_t r = sample(0);
+                const std::uint32_t g = channels >= 3 ? sample(1) : r;
+                const std::uint32_t b = channels >= 3 ? sample(2) : r;
+                EXPECT_EQ(fromEight.pixels[at], alpha << 24 | r << 16 | g << 8 | b);
+            }
+        }
+    }
+}
+
 TEST(ImageDecoderTest, TopDownTgaKeepsRowOrder)
 {
     // A 1x2 uncompressed 24-bit TGA stored top row first (descriptor bit 5).
@@ -93,6 +241,51 @@ TEST(ImageDecoderTest, TopDownTgaKeepsRowOrder)
     ASSERT_TRUE(platform::DecodeTga(tga.data(), tga.size(), b));
     EXPECT_EQ(b.At(0, 0), 0xFFFF0000u);
     EXPECT_EQ(b.At(0, 1), 0xFF0000FFu);
+}
+
+TEST(ImageDecoderTest, TgaAlphaOnlyWhereTheDescriptorDeclaresAlphaBits)
+{
+    // One-pixel TGAs written by hand. The low four bits of the image descriptor count a pixel's
+    // alpha bits: with none declared the picture is opaque, whatever the 16th bit of a 16-bit
+    // pixel, the fourth byte of a 32-bit one or a colour map's entries hold.
+    auto tga = [](int type, int depth, int descriptor, int mapDepth, std::vector<std::uint8_t> body) {
+        std::vector<std::uint8_t> bytes(18, 0);
+        bytes[2] = static_cast<std::uint8_t>(type);
+        bytes[12] = 1;
+        bytes[14] = 1;
+        bytes[16] = static_cast<std::uint8_t>(depth);
+        bytes[17] = static_cast<std::uint8_t>(descriptor);
+        if (mapDepth != 0) {
+            bytes[1] = 1;     // a colour map
+            bytes[5] = 1;     // of one entry
+            bytes[7] = static_cast<std::uint8_t>(mapDepth);
+        }
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        return bytes;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t pixel;
+    } cases[] = {
+        {"16-bit, no alpha bits, top bit clear", tga(2, 16, 0, 0, {0x1F, 0x7C}), 0xFFFF00FFu},
+        {"16-bit, one alpha bit, top bit clear", tga(2, 16, 1, 0, {0x1F, 0x7C}), 0x00FF00FFu},
+        {"16-bit, one alpha bit, top bit set", tga(2, 16, 1, 0, {0x1F, 0xFC}), 0xFFFF00FFu},
+        {"32-bit, no alpha bits", tga(2, 32, 0, 0, {0x10, 0x20, 0x30, 0x00}), 0xFF302010u},
+        {"32-bit, eight alpha bits", tga(2, 32, 8, 0, {0x10, 0x20, 0x30, 0x40}), 0x40302010u},
+        {"32-bit run-length, no alpha bits", tga(10, 32, 0, 0, {0x80, 0x10, 0x20, 0x30, 0x00}), 0xFF302010u},
+        {"32-bit top-down, no alpha bits", tga(2, 32, 0x20, 0, {0x10, 0x20, 0x30, 0x00}), 0xFF302010u},
+        {"16-bit colour map, no alpha bits", tga(1, 8, 0, 16, {0xE0, 0x03, 0x00}), 0xFF00FF00u},
+        {"32-bit colour map, no alpha bits", tga(1, 8, 0, 32, {0x01, 0x02, 0x03, 0x00, 0x00}), 0xFF030201u},
+        {"32-bit colour map, eight alpha bits", tga(1, 8, 8, 32, {0x01, 0x02, 0x03, 0x80, 0x00}), 0x80030201u},
+    };
+    for (const auto& c : cases) {
+        platform::Bitmap b;
+        std::string error;
+        ASSERT_TRUE(platform::DecodeTga(c.bytes.data(), c.bytes.size(), b, &error)) << c.what << ": " << error;
+        EXPECT_EQ(b.At(0, 0), c.pixel) << c.what;
+    }
 }
 
 TEST(ImageDecoderTest, MalformedFilesAreRefusedWithoutReadingPastTheEnd)

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
+#include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <unistd.h>
@@ -170,6 +172,183 @@ TEST(VorbisSourceTest, JunkAfterTheMusicIsReadOnceAndNotPlayed)
     }
     float left = 0, right = 0;
     EXPECT_FALSE(source->ReadFrame(clean->TotalFrames(), left, right));
+}
+
+// One logical stream of a chained file, and its samples: a saw per channel whose slope differs
+// between the channels, so that a lost or swapped channel shows.
+struct Section
+{
+    int channels;
+    int rate;
+    int frames;
+};
+
+std::vector<std::int16_t> Saw(const Section& s)
+{
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(s.frames) * static_cast<std::size_t>(s.channels));
+    for (int i = 0; i < s.frames; ++i)
+        for (int c = 0; c < s.channels; ++c)
+            samples[static_cast<std::size_t>(i * s.channels + c)]
+                = static_cast<std::int16_t>((i * (40 + 70 * c)) % 14000 - 7000);
+    return samples;
+}
+
+// What libvorbisfile's own reader gives for a file of one stream, interleaved.
+platform::PcmData ReferenceDecode(const std::string& path)
+{
+    platform::PcmData pcm;
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) {
+        ADD_FAILURE() << "libvorbisfile cannot open " << path;
+        return pcm;
+    }
+    pcm.channels = ov_info(&vf, -1)->channels;
+    pcm.rate = static_cast<int>(ov_info(&vf, -1)->rate);
+    for (;;) {
+        float** data = nullptr;
+        int link = 0;
+        const long got = ov_read_float(&vf, &data, 1024, &link);
+        if (got <= 0)
+            break;
+        for (long i = 0; i < got; ++i)
+            for (int c = 0; c < pcm.channels; ++c)
+                pcm.samples.push_back(data[c][i]);
+    }
+    ov_clear(&vf);
+    return pcm;
+}
+
+// Frame f of a section in the first section's channel layout: a mono section on both sides of a
+// stereo file, a stereo section mixed down for a mono one.
+std::vector<float> InLayout(const platform::PcmData& section, std::int64_t f, int channels)
+{
+    const float* p = section.samples.data() + f * section.channels;
+    if (section.channels == channels)
+        return {p, p + channels};
+    if (channels == 2)
+        return {p[0], p[0]};
+    return {(p[0] + p[1]) * 0.5f};
+}
+
+TEST(VorbisSourceTest, ChainedStreamsPlayEachSectionInTheFirstSectionsLayoutAndRate)
+{
+    // Sections read by the first one's channel count ran past their buffers (more channels) or
+    // lost a channel (fewer), and a faster section played slowed down.
+    struct Case
+    {
+        const char* what;
+        std::vector<Section> sections;
+        bool sameSerial;     // two files of one writer put together
+        std::size_t between; // bytes of junk between the sections
+    };
+    const Case cases[] = {
+        // Long enough that vorbisfile reads the first stream on after the others were looked at.
+        {"mono, then stereo, then mono twice as fast", {{1, 22050, 60000}, {2, 22050, 900}, {1, 44100, 1100}}, false, 0},
+        {"stereo, then mono at half the rate, then stereo at 32 kHz", {{2, 44100, 900}, {1, 22050, 500}, {2, 32000, 800}},
+         false, 0},
+        {"stereo then mono under one serial number", {{2, 44100, 600}, {1, 44100, 700}}, true, 0},
+        {"mono, junk, then stereo at 48 kHz", {{1, 22050, 500}, {2, 48000, 600}}, false, 3000},
+    };
+    testsupport::TempFolder folder;
+    platform::ChangeStreamFunctions(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string chain;
+        std::vector<platform::PcmData> references;
+        for (std::size_t i = 0; i < c.sections.size(); ++i) {
+            const Section& s = c.sections[i];
+            const std::uint32_t serial = c.sameSerial ? toolkit::kOggSerial : 0x5EED0000u + static_cast<std::uint32_t>(i);
+            const std::string section = toolkit::EncodeOgg(Saw(s), s.channels, s.rate, {}, 0.3f, serial);
+            const std::string name = "section" + std::to_string(i) + ".ogg";
+            ASSERT_TRUE(folder.Write(name, section));
+            references.push_back(ReferenceDecode(folder / name));
+            ASSERT_EQ(references.back().Frames(), s.frames);
+            chain += (i > 0 ? Junk(c.between) : std::string()) + section;
+        }
+        ASSERT_TRUE(folder.Write("chain.ogg", chain));
+
+        platform::PcmData whole;
+        std::vector<std::string> comments;
+        std::string error;
+        ASSERT_TRUE(platform::DecodeVorbis(folder / "chain.ogg", whole, comments, &error)) << error;
+        const int channels = c.sections[0].channels;
+        const std::int64_t rate = c.sections[0].rate;
+        ASSERT_EQ(whole.channels, channels);
+        ASSERT_EQ(whole.rate, rate);
+
+        // Section by section: a section at the first one's rate is the reference's frames in
+        // the first one's layout; another keeps its length in time, and each output frame lies
+        // on the straight line between the two source frames around its moment, on the source
+        // frame itself where the moment is one.
+        std::int64_t at = 0;
+        for (std::size_t i = 0; i < c.sections.size(); ++i) {
+            SCOPED_TRACE("section " + std::to_string(i));
+            const platform::PcmData& ref = references[i];
+            const std::int64_t frames = (ref.Frames() * rate + ref.rate - 1) / ref.rate;
+            ASSERT_LE(at + frames, whole.Frames());
+            for (std::int64_t j = 0; j < frames; ++j) {
+                const std::int64_t moment = j * ref.rate;
+                const std::int64_t before = moment / rate;
+                const std::int64_t after = std::min(before + 1, ref.Frames() - 1);
+                const std::vector<float> a = InLayout(ref, before, channels);
+                const std::vector<float> b = InLayout(ref, after, channels);
+                for (int ch = 0; ch < channels; ++ch) {
+                    const float got = whole.samples[static_cast<std::size_t>((at + j) * channels + ch)];
+                    if (moment % rate == 0) {
+                        ASSERT_EQ(got, a[static_cast<std::size_t>(ch)]) << "frame " << j << " channel " << ch;
+                    } else {
+                        ASSERT_GE(got, std::min(a[static_cast<std::size_t>(ch)], b[static_cast<std::size_t>(ch)]))
+                            << "frame " << j << " channel " << ch;
+                        ASSERT_LE(got, std::max(a[static_cast<std::size_t>(ch)], b[static_cast<std::size_t>(ch)]))
+                            << "frame " << j << " channel " << ch;
+                    }
+                }
+            }
+            at += frames;
+        }
+        EXPECT_EQ(at, whole.Frames());
+
+        // Streamed, read in order and then out of order across the sections' joins (the seeks of
+        // a loop), the same frames.
+        const std::unique_ptr<platform::VorbisSource> source = platform::VorbisSource::Open(folder / "chain.ogg", &error);
+        ASSERT_NE(source, nullptr) << error;
+        EXPECT_EQ(source->Channels(), channels);
+        EXPECT_EQ(source->Rate(), rate);
+        ASSERT_EQ(source->TotalFrames(), whole.Frames());
+        auto sample = [&](std::int64_t f, int ch) { return whole.samples[static_cast<std::size_t>(f * channels + ch)]; };
+        std::vector<std::int64_t> order;
+        for (std::int64_t f = 0; f < whole.Frames(); ++f)
+            order.push_back(f);
+        for (std::int64_t f = whole.Frames() - 1; f >= 0; f -= 97)
+            order.push_back(f);
+        for (const std::int64_t f : order) {
+            float left = 0.0f, right = 0.0f;
+            ASSERT_TRUE(source->ReadFrame(f, left, right)) << f;
+            ASSERT_EQ(left, sample(f, 0)) << f;
+            ASSERT_EQ(right, sample(f, channels - 1)) << f;
+        }
+        float left = 0.0f, right = 0.0f;
+        EXPECT_FALSE(source->ReadFrame(whole.Frames(), left, right));
+    }
+}
+
+TEST(VorbisSourceTest, ChainWithASectionOfMoreChannelsThanTwoIsRefusedWithItsReason)
+{
+    testsupport::TempFolder folder;
+    const Section first {2, 44100, 300};
+    const Section surround {3, 44100, 300};
+    ASSERT_TRUE(folder.Write("chain.ogg", toolkit::EncodeOgg(Saw(first), 2, 44100, {}, 0.3f, 1)
+                                              + toolkit::EncodeOgg(Saw(surround), 3, 44100, {}, 0.3f, 2)));
+    platform::ChangeStreamFunctions(nullptr);
+    const std::string expected = "Ogg Vorbis chain whose stream 2 has 3 channels (1 or 2 are supported)";
+    std::string error;
+    EXPECT_EQ(platform::VorbisSource::Open(folder / "chain.ogg", &error), nullptr);
+    EXPECT_EQ(error, expected);
+    platform::PcmData pcm;
+    std::vector<std::string> comments;
+    error.clear();
+    EXPECT_FALSE(platform::DecodeVorbis(folder / "chain.ogg", pcm, comments, &error));
+    EXPECT_EQ(error, expected);
 }
 
 TEST(VorbisSourceTest, FilesTooLargeForMusicOrEndingInBrokenPagesAreRefusedUnread)

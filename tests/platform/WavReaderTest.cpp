@@ -101,6 +101,8 @@ TEST(WavReaderTest, DecodesEverySupportedSampleFormat)
 TEST(WavReaderTest, RefusalsNameWhatWasFound)
 {
     const std::string sample = Raw<std::int16_t>({1, 2});
+    // The RIFF header and fmt chunk of a 16-bit mono file, before any other chunk.
+    const std::string header = toolkit::EncodeWavOfFormat(1, 1, 8000, 16, "").substr(0, 36);
     const struct
     {
         const char* what;
@@ -127,6 +129,13 @@ TEST(WavReaderTest, RefusalsNameWhatWasFound)
         {"no data chunk", toolkit::EncodeWavOfFormat(1, 1, 8000, 16, "").substr(0, 36), "WAV file has no data chunk"},
         {"no fmt chunk", "RIFF" + Bytes({12, 0, 0, 0}) + "WAVEdata" + Bytes({0, 0, 0, 0}), "WAV file has no fmt chunk"},
         {"fmt cut short", toolkit::EncodeWavOfFormat(1, 1, 8000, 16, "").substr(0, 30), "WAV fmt chunk is cut short"},
+        {"chunk cut short", header + "LIST" + Bytes({0, 1, 0, 0}) + "INFO", "WAV chunk \"LIST\" is cut short"},
+        // A chunk of odd length written without its pad byte: the next id is read one byte
+        // late, and its bytes are shown as they are only where they are printable.
+        {"misaligned chunk", header + "junk" + Bytes({3, 0, 0, 0}) + "abc" + "data" + Bytes({4, 0, 0, 0}) + sample,
+         "WAV chunk \"ata\\x04\" is cut short"},
+        {"chunk id of quotes and high bytes", header + "\"\\" + Bytes({0xFF, 0x7F}) + Bytes({0, 1, 0, 0}),
+         "WAV chunk \"\\x22\\x5C\\xFF\\x7F\" is cut short"},
         {"RIFF of another kind", "RIFF" + Bytes({4, 0, 0, 0}) + "AVI ", "not a WAV file"},
         {"Ogg text", "OggS" + std::string(40, 'x'), "not a WAV file"},
         {"empty", "", "not a WAV file"},

@@ -19,9 +19,9 @@ void Append(std::string& out, const ogg_page& page)
 } // namespace
 
 std::string EncodeOgg(const std::vector<std::int16_t>& samples, int channels, int rate,
-                      const std::vector<std::string>& comments, float quality)
+                      const std::vector<std::string>& comments, float quality, std::uint32_t serial)
 {
-    if (channels < 1 || channels > 2 || rate <= 0)
+    if (channels < 1 || channels > 8 || rate <= 0)
         return {};
     vorbis_info vi;
     vorbis_info_init(&vi);
@@ -40,7 +40,7 @@ std::string EncodeOgg(const std::vector<std::int16_t>& samples, int channels, in
     vorbis_analysis_init(&vd, &vi);
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, 0x5EED);
+    ogg_stream_init(&os, static_cast<int>(serial));
 
     std::string out;
     ogg_packet header, headerComment, headerCode;

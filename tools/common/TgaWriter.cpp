@@ -57,7 +57,7 @@ std::string EncodeTga(int width, int height, const std::vector<std::uint32_t>& p
         static_cast<unsigned char>(width & 0xFF), static_cast<unsigned char>(width >> 8),
         static_cast<unsigned char>(height & 0xFF), static_cast<unsigned char>(height >> 8),
         32,                // bits per pixel
-        8,                 // 8 alpha bits, bottom row first
+        8,                 // 8 alpha bits (without them a reader takes the picture as opaque), bottom row first
     };
     out.append(reinterpret_cast<const char*>(header), sizeof header);
     out.reserve(out.size() + (rle ? pixels.size() / 8 : pixels.size() * 4));

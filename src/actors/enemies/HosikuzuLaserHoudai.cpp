@@ -6,6 +6,7 @@
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
 #include "brimel/math/RandomDraws.hpp"
+#include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
@@ -111,7 +112,7 @@ void HosikuzuLaserHoudai::Update()
         for (const auto& chip : m.chips)
             shortenAtChip(*chip);
     }
-    reach = static_cast<std::int32_t>(r);
+    reach = Brimel::SaturatingFloatToInt(r);
 
     const auto inBeam = [&](const cPlayer& body) {
         if (!(body.committedX >= boxLeft && body.committedX <= boxRight && body.committedY >= boxTop
@@ -175,11 +176,12 @@ void HosikuzuLaserHoudai::Draw()
     const float c = Brimel::Cos16(angle);
     const float s = Brimel::Sin16(angle);
     if (phase == 1 && subCounter % 3 == 0) {
-        const int lo = std::min(reach - 90, -16);
-        const int hi = reach - 90;
+        // In 64 bits: the reach of a beam from a stage's extreme numbers can be either int32 limit.
+        const std::int64_t hi = std::int64_t {reach} - 90;
+        const std::int64_t lo = std::min<std::int64_t>(hi, -16);
         for (int i = 0; i < 2; ++i) {
             const int across = RandBelow(33) - 16;
-            const int along = lo + RandBelow(static_cast<std::uint32_t>(std::max(1, hi - lo + 1)));
+            const std::int64_t along = lo + RandBelow(static_cast<std::uint32_t>(std::max<std::int64_t>(1, hi - lo + 1)));
             const float px = x + static_cast<float>(along) * c - static_cast<float>(across) * s;
             const float py = y + static_cast<float>(along) * s + static_cast<float>(across) * c;
             g_CharacterManager.CreateEffect({.x = px, .y = py, .kind = EffectKind::kParticle, .speed = 1.0f,

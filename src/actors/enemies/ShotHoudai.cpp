@@ -1,5 +1,6 @@
 #include "actors/enemies/ShotHoudai.hpp"
 
+#include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
@@ -29,12 +30,12 @@ void ShotHoudai::Action()
         speed = kDefaultSpeed;
     // The start delay is taken once into the counter, so the first shot comes that much earlier.
     if (range != 0.0f) {
-        frameCounter = static_cast<std::int32_t>(range);
+        frameCounter = Brimel::SaturatingFloatToInt(range);
         range = 0.0f;
     }
     if (option == 0.0f)
         option = kDefaultInterval;
-    const auto interval = static_cast<std::int32_t>(option);
+    const std::int32_t interval = Brimel::SaturatingFloatToInt(option);
     if (interval <= 0 || frameCounter % interval != 0)
         return;
 

@@ -66,10 +66,11 @@ void BeltConvear::Action()
 
 void BeltConvear::Draw()
 {
-    const std::int32_t pacing = std::max(1, Brimel::SaturatingFloatToInt(speed) + kFramePacing);
+    // In 64 bits: a stage's speed near the int32 limit would overflow the pacing and the cycle.
+    const std::int64_t pacing = std::max<std::int64_t>(1, std::int64_t {Brimel::SaturatingFloatToInt(speed)} + kFramePacing);
     if (subCounter >= kFrameCount * pacing)
         subCounter = 0;
-    const std::int32_t frame = subCounter / pacing;
+    const auto frame = static_cast<std::int32_t>(subCounter / pacing);
     DrawRect({.slot = kSheet, .srcX = static_cast<float>((frame + kFirstFrameColumn) * 32), .srcY = kFramesY,
               .srcWidth = 32.0f, .srcHeight = 32.0f, .dstX = x - g_StageCamera.ScrollX - 16.0f,
               .dstY = y - g_StageCamera.ScrollY - 16.0f, .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kPriority,

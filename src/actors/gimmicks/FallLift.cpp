@@ -5,10 +5,13 @@
 #include "actors/bodies/cPlayer.hpp"
 #include "actors/gimmicks/ChangingBlocks.hpp"
 #include "app/cSEManager.hpp"
+#include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageWorld.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,7 +37,7 @@ void FallLift::PlaceLift(float& px, float& py)
 void FallLift::Action()
 {
     if (extra0 == 0.0f) {
-        std::int32_t width = static_cast<std::int32_t>(direction);
+        std::int32_t width = Brimel::SaturatingFloatToInt(direction);
         const bool even = SizeBlockToWidth(*this, width);
         direction = static_cast<float>(width);
         if (even) {
@@ -142,7 +145,9 @@ void FallLift::Draw()
                   .dstY = top, .dstWidth = 32.0f, .dstHeight = 32.0f, .priority = kPriority, .colour = kOpaqueWhite});
     };
     piece(0.0f, left);
-    const int middle = static_cast<int>((2.0f * halfSizeX - 64.0f) / 32.0f);
+    // No map is wider than the collision grid, so no lift needs more middle pieces than it has
+    // columns: a stage's width of millions of tiles queued millions of pieces every frame.
+    const int middle = std::min(Brimel::SaturatingFloatToInt((2.0f * halfSizeX - 64.0f) / 32.0f), cStageWorld::kGridColumns);
     for (int k = 1; k <= middle; ++k)
         piece(32.0f, left + 32.0f * static_cast<float>(k));
     piece(64.0f, x + halfSizeX - 32.0f - g_StageCamera.ScrollX);

@@ -102,8 +102,11 @@ void KaitenSwitch::Draw()
               .angle = spin, .flip = direction <= 0.0f ? 1 : 0, .colour = MakeArgb(kAlpha, red, green, blue),
               .centred = false});
 
-    const std::int32_t degrees = std::abs(shown);
-    const std::array<std::int32_t, 3> digits {degrees / 100 % 10, degrees / 10 % 10, degrees % 10};
+    // Its size in 64 bits: a stage's turn can saturate the angle to INT32_MIN.
+    const std::int64_t degrees = std::abs(std::int64_t {shown});
+    const std::array<std::int32_t, 3> digits {static_cast<std::int32_t>(degrees / 100 % 10),
+                                              static_cast<std::int32_t>(degrees / 10 % 10),
+                                              static_cast<std::int32_t>(degrees % 10)};
     const std::array<bool, 3> drawn {degrees >= 100, degrees >= 10, true};
     for (std::size_t i = 0; i < digits.size(); ++i)
         if (drawn[i])

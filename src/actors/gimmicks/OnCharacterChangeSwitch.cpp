@@ -85,5 +85,6 @@ void OnCharacterChangeSwitch::Update()
 
 void OnCharacterChangeSwitch::Draw()
 {
-    DrawSwitchedBlock(*this, static_cast<float>((param + 5) * 32), 288.0f, 0xFFFFFFFFu);
+    // In 64 bits: until its first update, `param` is the stage file's, which may be any int32.
+    DrawSwitchedBlock(*this, static_cast<float>((std::int64_t {param} + 5) * 32), 288.0f, 0xFFFFFFFFu);
 }

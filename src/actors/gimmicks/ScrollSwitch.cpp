@@ -80,14 +80,16 @@ void DrawScrollSwitch(const cEnemyObjectBase& o, int cell, std::uint32_t colour,
               .priority = ScrollSwitch::kPriority, .angle = o.spin, .colour = colour, .centred = false});
     // The distance still to scroll, in tiles.
     const float frames = running ? static_cast<float>(timer) : o.direction;
-    const std::int32_t tiles = std::abs(Brimel::SaturatingFloatToInt(o.speed * frames / 32.0f));
+    // Its size in 64 bits: a stage's speed and time can saturate the count to INT32_MIN, whose
+    // size an int32 cannot hold.
+    const std::int64_t tiles = std::abs(std::int64_t {Brimel::SaturatingFloatToInt(o.speed * frames / 32.0f)});
     std::array<std::int32_t, 3> digits {};
     int count = 0;
     if (tiles >= 100)
-        digits[static_cast<std::size_t>(count++)] = tiles / 100 % 10;
+        digits[static_cast<std::size_t>(count++)] = static_cast<std::int32_t>(tiles / 100 % 10);
     if (tiles >= 10)
-        digits[static_cast<std::size_t>(count++)] = tiles / 10 % 10;
-    digits[static_cast<std::size_t>(count++)] = tiles % 10;
+        digits[static_cast<std::size_t>(count++)] = static_cast<std::int32_t>(tiles / 10 % 10);
+    digits[static_cast<std::size_t>(count++)] = static_cast<std::int32_t>(tiles % 10);
     for (int i = 0; i < count; ++i)
         DrawCell({.slot = ScrollSwitch::kDigitSheet, .cell = digits[static_cast<std::size_t>(i)],
                   .x = o.x + kDigitStep * static_cast<float>(i) - sx, .y = o.y - sy,

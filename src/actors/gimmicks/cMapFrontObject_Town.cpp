@@ -1,5 +1,6 @@
 #include "actors/gimmicks/cMapFrontObject_Town.hpp"
 
+#include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "scenes/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
@@ -51,7 +52,11 @@ void cMapFrontObject_Town::Draw()
     const std::int32_t id = variant;
     if (id < 0)
         return;
-    drawPriority = IsFrontId(id) ? kFrontPriority : static_cast<std::uint16_t>(kBackPriority - static_cast<int>(speed));
+    // The priority wraps to 16 bits; worked out in 64 so that a stage's speed at the int32 limits
+    // cannot overflow on the way.
+    drawPriority = IsFrontId(id) ? kFrontPriority
+                                 : static_cast<std::uint16_t>(std::int64_t {kBackPriority}
+                                                              - std::int64_t {Brimel::SaturatingFloatToInt(speed)});
     if (id < kFirstUndrawnId)
         srcRect = {static_cast<float>(id % kChipsPerRow) * kChip, static_cast<float>(id / kChipsPerRow) * kChip, kChip,
                    kChip};

@@ -2,6 +2,7 @@
 
 #include "brimel/core/ScreenTransform.hpp"
 #include "brimel/math/Angle.hpp"
+#include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/CSpriteSheet.hpp"
 #include "platform/Platform.hpp"
 
@@ -124,10 +125,11 @@ bool ComputeDrawQuad(const DrawCommand& command, DrawQuadGeometry& out)
 
     if (command.kind == DrawCommand::KindRect) {
         out.image = sheet->drawHandles.front();
-        out.srcX = static_cast<int>(command.srcX);
-        out.srcY = static_cast<int>(command.srcY);
-        out.srcWidth = static_cast<int>(command.srcWidth);
-        out.srcHeight = static_cast<int>(command.srcHeight);
+        // Source rectangles come from stage numbers too, at any size: saturated, not cast.
+        out.srcX = Brimel::SaturatingFloatToInt(command.srcX);
+        out.srcY = Brimel::SaturatingFloatToInt(command.srcY);
+        out.srcWidth = Brimel::SaturatingFloatToInt(command.srcWidth);
+        out.srcHeight = Brimel::SaturatingFloatToInt(command.srcHeight);
         if (out.srcWidth <= 0 || out.srcHeight <= 0)
             return false;
         const float w = command.srcWidth;

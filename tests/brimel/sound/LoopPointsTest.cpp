@@ -1,8 +1,10 @@
 #include "SoundFixture.hpp"
 
 #include "brimel/sound/LoopPoints.hpp"
+#include "common/OggWriter.hpp"
 #include "platform/VorbisSource.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -216,6 +218,44 @@ TEST_F(LoopPointsFile, StreamedOggLoopsFromCommentStartToTheEnd)
     for (int k = 0; k < 5000; k += 499)
         EXPECT_EQ(out[static_cast<std::size_t>(total + k) * 2], expected(44100 + k)) << k;
     EXPECT_NEAR(player->GetCurrentTime(), (44100 + 4999) / 44100.0, 0.002);
+    player.reset();
+}
+
+// A streamed chain (two files put together: stereo at 44.1 kHz with the loop comment, then mono
+// at half the rate) plays on through the join in the first file's layout and rate, and its loop
+// seeks back from the second stream into the first.
+TEST_F(LoopPointsFile, StreamedChainedOggPlaysThroughTheJoinAndLoopsBackAcrossIt)
+{
+    std::vector<std::int16_t> stereo;
+    for (const std::int16_t v : soundtest::Tone(2000, 90)) {
+        stereo.push_back(v);
+        stereo.push_back(static_cast<std::int16_t>(-v / 2));
+    }
+    const std::string path = Folder() / "chain.ogg";
+    ASSERT_TRUE(Folder().Write("chain.ogg", toolkit::EncodeOgg(stereo, 2, 44100, {"LOOPSTART=500"}, 0.3f, 1)
+                                                + toolkit::EncodeOgg(soundtest::Tone(1500, 70), 1, 22050, {}, 0.3f, 2)));
+    platform::PcmData reference;
+    std::vector<std::string> comments;
+    ASSERT_TRUE(platform::DecodeVorbis(path, reference, comments));
+    ASSERT_EQ(reference.channels, 2);
+    const auto total = static_cast<int>(reference.Frames());
+    ASSERT_EQ(total, 2000 + 3000);
+    auto expected = [&](int frame, int channel) {
+        const double v = std::lrint(static_cast<double>(reference.samples[static_cast<std::size_t>(frame * 2 + channel)]) * 32768.0);
+        return static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0));
+    };
+
+    auto player = SoundPlayer::CreateSoundPlayer(path);
+    ASSERT_FALSE(player->IsNull());
+    player->PlayLoop();
+    const std::vector<std::int16_t> out = Audio().Render(total + 3000);
+    for (int i = 0; i < total + 3000; ++i) {
+        const int frame = i < total ? i : 500 + (i - total);
+        for (int ch = 0; ch < 2; ++ch)
+            ASSERT_EQ(out[static_cast<std::size_t>(i * 2 + ch)], expected(frame, ch)) << "output frame " << i;
+    }
+    // The second stream, mono, plays on both sides.
+    EXPECT_EQ(out[2500 * 2], out[2500 * 2 + 1]);
     player.reset();
 }
 
