@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -99,6 +100,8 @@ struct HandOver
     bool (*after)();  // handed over once, not twice
     // The press acts through the new-key list, which takes even a one-frame tap.
     bool anyTapActs = false;
+
+    friend void PrintTo(const HandOver& handOver, std::ostream* out) { *out << handOver.name; }
 };
 
 bool TitleMenu() { return g_GameScene == eGameScene::Title && g_TitleScene.State == TitleState::Menu; }

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -397,6 +398,8 @@ struct LockOutKeyMap
 {
     const char* what;
     const char* sixKeys; // the six members of "Player0"
+
+    friend void PrintTo(const LockOutKeyMap& map, std::ostream* out) { *out << map.what; }
 };
 
 class LockOutKeyMapTest : public TitleEndToEndTest, public ::testing::WithParamInterface<LockOutKeyMap>
