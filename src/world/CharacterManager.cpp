@@ -557,7 +557,7 @@ cEnemyObjectBase* CharacterManager::CreateObject(const ObjectRequest& r)
     const ObjectKindRow* row = FindObjectKindRow(r.kind);
     if (!row)
         return nullptr;
-    if (row->objectClass == ObjectClass::Coin) {
+    if (r.kind == kPoolCoinKind) {
         SpawnCoin(x, y, 1, 0.0f, 0.0f);
         return nullptr;
     }

@@ -646,7 +646,7 @@ TEST_F(CharacterManagerTest, ObjectsMadeDuringAPassAreVisitedInThatPass)
     public:
         void Action() override { ++g_PassActions; }
     };
-    SetObjectCreator(ObjectClass::SecretMoon, [] { return std::unique_ptr<cEnemyObjectBase>(new Counted); });
+    ASSERT_TRUE(SetObjectCreator("SecretMoon", [] { return std::unique_ptr<cEnemyObjectBase>(new Counted); }));
     g_PassActions = 0;
     auto spawner = std::make_unique<Spawner>();
     spawner->active = 1;
