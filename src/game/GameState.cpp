@@ -20,6 +20,7 @@ cBinarySlime& cBinarySlimeObj = g_GameState.binarySlime;
 CharacterManager& g_CharacterManager = g_GameState.characterManager;
 cStageWorld& g_StageWorld = g_GameState.stageWorld;
 ObjectCreatorTable& g_ObjectCreators = g_GameState.objectCreators;
+MapChipSheetRecord& g_MapChipSheet = g_GameState.mapChipSheet;
 
 cStageScene& g_StageScene = g_GameState.stageScene;
 cEndingScene& g_EndingScene = g_GameState.endingScene;
