@@ -105,7 +105,7 @@ void ScrollLockBlock::CarryMirroredBody()
     cBinarySlime& body = cBinarySlimeObj;
     const float v = fallSpeed;
     const float u = speed;
-    const float along = Brimel::Cos16(Brimel::SaturatingFloatToInt(direction));
+    const float along = Brimel::Cos16(Brimel::SaturatingFloatToInt(Heading()));
     bool moved = false;
     if (v > 0.0f) {
         if (!body.jumping && body.facingLock <= kCarryFacingLockLimit) {

@@ -129,7 +129,7 @@ void ScrollSwitch::Update()
     if (!touched)
         return;
     running = 1;
-    timer = Brimel::SaturatingFloatToInt(direction);
+    timer = Brimel::SaturatingFloatToInt(DriveFrames());
     cSEManager::Player(eSePlayer::ScrollUp).Play();
     g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .cell = 5, .scale = 2.0f,
                                      .scaleStep = 0.02f, .life = 40, .subtype = 5});

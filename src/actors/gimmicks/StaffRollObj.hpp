@@ -17,4 +17,7 @@ public:
     void Action() override;
     // The stand (cell 0), then the figure (cell param) at its offset.
     void Draw() override;
+
+    // The stage file's p4 (extra0) is also the mark of the one-time set-up: 0 until it has run.
+    float& SetUpDone() { return extra0; }
 };

@@ -57,7 +57,7 @@ void TimedBlockSwitch::Press()
     if (pressed)
         return;
     std::int32_t& timer = g_StageScene.*m_Row.timer;
-    timer = Brimel::SaturatingFloatToInt(static_cast<float>(timer) + extra0);
+    timer = Brimel::SaturatingFloatToInt(static_cast<float>(timer) + PressFrames());
     pressed = 1;
     overlayRising = 1;
     frameCounter = 0;
@@ -70,8 +70,8 @@ void TimedBlockSwitch::Press()
 void TimedBlockSwitch::Update()
 {
     SetHitBox(y - halfSizeY, y + halfSizeY, x - halfSizeX, x + halfSizeX);
-    if (extra0 == 0.0f)
-        extra0 = static_cast<float>(angle);
+    if (PressFrames() == 0.0f)
+        PressFrames() = static_cast<float>(angle);
 
     if (!pressed && BoxOverlapsViewInset(*this, kViewInset)) {
         const cPlayer& h = cPlayerObj;

@@ -43,7 +43,7 @@ void SawSparks(float px, float py)
 
 void TogeGear::Action()
 {
-    if (static_cast<float>(frameCounter) >= option)
+    if (static_cast<float>(frameCounter) >= StartDelay())
         MoveOnGround();
 }
 

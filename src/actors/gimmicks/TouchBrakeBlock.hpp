@@ -22,6 +22,12 @@ public:
     // Cell 6 intact, 7 touched, 8 and 9 through the breaking.
     void Draw() override;
 
+    // The stage file's p4 (extra0) is also the mark of the one-time set-up: 0 until it has run.
+    float& SetUpDone() { return extra0; }
+    // The frames from the touch to the crumbling come as the direction (short ones take the
+    // usual count).
+    float BreakFrames() const { return direction; }
+
 private:
     bool Touched() const;
 };
