@@ -16,7 +16,7 @@
 #include "support/TempFolder.hpp"
 #include "world/CharacterManager.hpp"
 #include "game/GameLayer.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/cStageWorld.hpp"
 

@@ -13,7 +13,7 @@
 #include "world/CharacterManager.hpp"
 #include "world/ObjectFactory.hpp"
 #include "scenes/Achievements.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 #include "scenes/MenuHost.hpp"
 #include "scenes/RecordScreen.hpp"
 #include "scenes/cDataSelectMenu.hpp"

@@ -27,7 +27,7 @@
 #include "scenes/cEndingScene.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 #include "scenes/cStageSelectScene.hpp"
 #include "scenes/MenuGlide.hpp"
 #include "scenes/cWipeManager.hpp"

@@ -12,7 +12,7 @@
 #include "brimel/math/SaturatingCast.hpp"
 #include "world/ObjectFactory.hpp"
 #include "world/ObjectKindTable.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/cStageWorld.hpp"
 

@@ -7,10 +7,10 @@
 #include "actors/bodies/cPlayer.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/EnemyObjectBaseHelpers.hpp"
 #include "world/cMapHitObjectBase.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <array>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "world/MapChipSheet.hpp"
 #include "world/ObjectKindTable.hpp"
 #include "world/StageObjectPlacement.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 
 #include <memory>

@@ -17,7 +17,7 @@
 #include "scenes/cDataSelectMenu.hpp"
 #include "scenes/cExtraMenu.hpp"
 #include "scenes/RecordScreen.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 #include "scenes/cStageSelectScene.hpp"
 #include "scenes/cTitleScene.hpp"
 #include "talk/ADVManager.hpp"

@@ -6,7 +6,7 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/Random.hpp"
 #include "world/ObjectFactory.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <functional>
 

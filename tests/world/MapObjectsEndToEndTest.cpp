@@ -14,7 +14,7 @@
 #include "brimel/math/Angle.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/ObjectFactory.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -13,8 +13,8 @@
 #include "common/PngWriter.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "platform/OsServices.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "support/HeadlessFixture.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -9,9 +9,9 @@
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "scenes/ReplayFiles.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 #include "actors/bodies/cPlayer.hpp"
 #include "brimel/math/SaturatingCast.hpp"
