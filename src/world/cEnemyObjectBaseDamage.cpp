@@ -53,6 +53,9 @@ int AnyAngle() { return RandBelow(65537); }
 float AlongX(float x, float distance, int a) { return x + distance * Brimel::Cos16(a); }
 float AlongY(float y, float distance, int a) { return y + distance * Brimel::Sin16(a); }
 
+// The spread of a spark around a shot's flight angle.
+int ShotSparkSpread() { return RandBelow(8001u) - 4000; }
+
 // ---- Damage ---------------------------------------------------------------------------------
 
 // Rounds of type-35 sparks 30 px from (ox, oy): one along `aim`, and with `sides` two more 1100
@@ -677,6 +680,21 @@ void cEnemyObjectBase::HitByPlayerBullets()
         recentHitCursor = static_cast<std::int32_t>(slot) + 1;
         if (recentHitCursor >= 10)
             recentHitCursor = 0;
+    }
+}
+
+void SpawnHitSparks(const cPlayerBullet& shot)
+{
+    for (int round = 0; round < 7; ++round) {
+        int d = ShotSparkSpread();
+        float u = RandFraction();
+        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kParticle,
+                                         .speed = 12.0f + 6.0f * u, .angle = WrapAdd(shot.flightAngle, d), .cell = 4});
+        d = ShotSparkSpread();
+        u = RandFraction();
+        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kSpark,
+                                         .speed = 8.0f + 5.0f * u, .angle = WrapAdd(shot.flightAngle, d), .alpha = 250,
+                                         .alphaStep = -5.0f, .scale = 0.4f});
     }
 }
 

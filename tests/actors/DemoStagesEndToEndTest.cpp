@@ -7,6 +7,7 @@
 // recall through the walls and the decoy alone firing the rotation switch.
 #include "DemoStageRun.hpp"
 
+#include "actors/collectibles/Coin.hpp"
 #include "actors/gimmicks/KaitenSwitch.hpp"
 #include "actors/gimmicks/ScrollLockBlock.hpp"
 #include "actors/gimmicks/ScrollSwitch.hpp"

@@ -3,6 +3,9 @@
 // the loop wrap, the pre-move pass's gates, removal, and the geometry helpers.
 #include "WorldFixture.hpp"
 
+#include "actors/bodies/cPlayerBullet.hpp"
+#include "actors/collectibles/Coin.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Random.hpp"
 #include "world/ObjectFactory.hpp"

@@ -136,7 +136,7 @@ protected:
         window.backgroundColor = kBackdrop;
         ASSERT_TRUE(System().Start(window));
         SetSpriteSheetCount(450);
-        g_CharacterManager.BuildPools();
+        BuildObjectPools();
         LoadSheets();
     }
 

@@ -5,6 +5,7 @@
 #include "WorldFixture.hpp"
 
 #include "actors/bodies/cPlayer.hpp"
+#include "actors/collectibles/Coin.hpp"
 #include "actors/enemies/IceBullet.hpp"
 #include "actors/markers/Kaidan.hpp"
 #include "actors/markers/MapNameDraw.hpp"

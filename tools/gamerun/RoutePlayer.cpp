@@ -2,6 +2,9 @@
 
 #include "actors/bodies/cDecoi.hpp"
 #include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/cPlayerBullet.hpp"
+#include "actors/collectibles/Coin.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"
 #include "brimel/math/Random.hpp"

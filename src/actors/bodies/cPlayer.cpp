@@ -2,6 +2,7 @@
 
 #include "actors/bodies/SquashAndStretch.hpp"
 #include "actors/bodies/cBinarySlime.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "app/SaveData.hpp"
 #include "app/cInputFunc.hpp"
 #include "app/cSEManager.hpp"

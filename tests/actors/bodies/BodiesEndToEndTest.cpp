@@ -6,6 +6,7 @@
 #include "support/StageSceneFixture.hpp"
 
 #include "actors/bodies/cPlayer.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "app/SaveData.hpp"
 #include "app/cInputFunc.hpp"
 #include "brimel/math/Random.hpp"
