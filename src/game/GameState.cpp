@@ -2,6 +2,7 @@
 
 #include "platform/Log.hpp"
 #include "scenes/Achievements.hpp"
+#include "talk/DrawEffectList.hpp"
 #include "talk/TalkHooks.hpp"
 
 #include <memory>
@@ -40,6 +41,8 @@ std::set<int>& g_UnlockedAchievementIds = g_GameState.unlockedAchievementIds;
 
 std::unique_ptr<ADVManager>& g_ADVManager = g_GameState.advManager;
 TalkPools& g_TalkPools = g_GameState.talkPools;
+DrawEffectList*& g_FreeEffectLists = g_GameState.freeEffectLists;
+std::size_t& g_FreeEffectListCount = g_GameState.freeEffectListCount;
 
 void ResetGameState() noexcept
 {
