@@ -1,20 +1,20 @@
 #include "world/CharacterManager.hpp"
 
+#include "actors/bodies/StageBodies.hpp"
+#include "actors/bodies/cPlayerBullet.hpp"
 #include "actors/collectibles/Coin.hpp"
 #include "actors/enemies/BulletLookTable.hpp"
 #include "actors/enemies/EnemyBullet.hpp"
-#include "actors/bodies/cPlayer.hpp"
-#include "actors/bodies/cPlayerBullet.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
+#include "scenes/cStageScene.hpp"
 #include "world/ObjectFactory.hpp"
 #include "world/ObjectKindTable.hpp"
 #include "world/cStageCamera.hpp"
-#include "scenes/cStageScene.hpp"
 #include "world/cStageWorld.hpp"
 
 #include <algorithm>

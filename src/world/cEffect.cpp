@@ -1,7 +1,6 @@
 #include "world/cEffect.hpp"
 
-#include "actors/bodies/cDecoi.hpp"
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
 #include "brimel/math/RandomDraws.hpp"

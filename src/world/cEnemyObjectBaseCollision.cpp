@@ -3,8 +3,7 @@
 // settles where the object ends the frame; damage is dealt elsewhere.
 #include "world/cEnemyObjectBase.hpp"
 
-#include "actors/bodies/cDecoi.hpp"
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/RandomDraws.hpp"

@@ -2,7 +2,7 @@
 // with its sparks and shake, and the defeat styles with their rewards, bursts and drops.
 #include "world/cEnemyObjectBase.hpp"
 
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
 #include "actors/bodies/cPlayerBullet.hpp"
 #include "actors/enemies/EnemyBullet.hpp"
 #include "app/SaveData.hpp"

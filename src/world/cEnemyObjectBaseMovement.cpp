@@ -3,7 +3,7 @@
 // the box; collision settles the move afterwards.
 #include "world/cEnemyObjectBase.hpp"
 
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/RandomDraws.hpp"

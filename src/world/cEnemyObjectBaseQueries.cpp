@@ -2,9 +2,7 @@
 // and the sight search in a cone. Questions only, apart from the search's rays and balloon.
 #include "world/cEnemyObjectBase.hpp"
 
-#include "actors/bodies/cBinarySlime.hpp"
-#include "actors/bodies/cDecoi.hpp"
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "world/CharacterManager.hpp"

@@ -1,18 +1,16 @@
 #include "world/cStageWorld.hpp"
 
+#include "actors/bodies/StageBodies.hpp"
 #include "actors/collectibles/Coin.hpp"
-#include "actors/bodies/cBinarySlime.hpp"
-#include "actors/bodies/cDecoi.hpp"
-#include "actors/bodies/cPlayer.hpp"
 #include "app/cBgmManager.hpp"
 #include "platform/Log.hpp"
+#include "scenes/cStageScene.hpp"
 #include "world/CStageInfo.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MapChipSheet.hpp"
 #include "world/ObjectKindTable.hpp"
 #include "world/StageObjectPlacement.hpp"
 #include "world/cStageCamera.hpp"
-#include "scenes/cStageScene.hpp"
 
 #include <memory>
 #include <string>
