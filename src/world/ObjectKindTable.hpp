@@ -2,7 +2,7 @@
 // kind ids that make a class, the class's name and creator, the kind it stores, its size, hit
 // points, flags, further builder defaults and display names), the range of kinds a stage file
 // places, and the check that every row is whole. The rows themselves stand above the actors they
-// make (game/ObjectKindTable.cpp), one row per class; CharacterManager::CreateObject applies them.
+// make (game/ObjectClasses.cpp), one row per class; CharacterManager::CreateObject applies them.
 #pragma once
 
 #include <array>
@@ -94,7 +94,7 @@ inline constexpr unsigned W = 1u << 6;
 inline constexpr unsigned D = 1u << 7;
 inline constexpr unsigned C = 1u << 8;
 
-// The kind table, one row per class (defined in game/ObjectKindTable.cpp).
+// The kind table, one row per class (defined in game/ObjectClasses.cpp).
 extern const std::span<const ObjectKindRow> kTable;
 
 } // namespace ObjectKinds

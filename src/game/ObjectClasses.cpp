@@ -4,10 +4,10 @@
 // display names (Japanese, English, Japanese description). A class without a size or hit points
 // of its own has the base's (16 x 16, radius 20, 1 hit point). A new class adds its header below
 // and its row; the tests read the rows from here, and the factory's test refuses a row that is
-// not whole (KindTableFault). Notes: Coin takes a pool coin (the factory's special case, so its row has no
-// creator); Kaidan, ScreenOutChangeMap, TriggerDoor and ScenarioEvent have an empty update,
-// StaffRollEvent an empty action; MapNameDraw, IceBullet and MonsterHousePoint keep the base
-// behaviour; ScrollPosSet is never wrapped by the world pass.
+// not whole (KindTableFault). Notes: Coin takes a pool coin (the factory's special case, so its
+// row has no creator); Kaidan, ScreenOutChangeMap, TriggerDoor and ScenarioEvent have an empty
+// update, StaffRollEvent an empty action; MapNameDraw, IceBullet and MonsterHousePoint keep the
+// base behaviour; ScrollPosSet is never wrapped by the world pass.
 #include "world/ObjectKindTable.hpp"
 
 #include "actors/collectibles/BandukeReadObj.hpp"
