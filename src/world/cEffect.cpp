@@ -126,19 +126,40 @@ void Draw(CellDraw d)
     DrawCell(d);
 }
 
+// A cell at (x, y) on the screen at the effect's scale, with the vertical scale given.
+void DrawScaled(const cEffect& e, int slot, int cell, float x, float y, std::uint16_t priority, std::int32_t angle,
+                float scaleY, std::uint32_t colour)
+{
+    Draw({.slot = slot,
+          .cell = cell,
+          .x = x,
+          .y = y,
+          .priority = priority,
+          .angle = angle,
+          .scaleX = e.scale,
+          .scaleY = scaleY,
+          .colour = colour});
+}
+
 // The common draw: a cell at the camera position, scale on both axes.
 void DrawAtCamera(const cEffect& e, int slot, int cell, std::uint32_t colour, std::int32_t angle,
                   std::uint16_t priority = kPriorityWorld)
 {
-    Draw({.slot = slot,
-          .cell = cell,
-          .x = e.x - ScrollX(),
-          .y = e.y - ScrollY(),
-          .priority = priority,
-          .angle = angle,
-          .scaleX = e.scale,
-          .scaleY = e.scale,
-          .colour = colour});
+    DrawScaled(e, slot, cell, e.x - ScrollX(), e.y - ScrollY(), priority, angle, e.scale, colour);
+}
+
+// The common draw stretched vertically: scaleY in place of the scale on the vertical axis.
+void DrawStretchedAtCamera(const cEffect& e, int slot, int cell, std::uint32_t colour, std::int32_t angle,
+                           float scaleY)
+{
+    DrawScaled(e, slot, cell, e.x - ScrollX(), e.y - ScrollY(), kPriorityWorld, angle, scaleY, colour);
+}
+
+// The same cell at the effect's own position on the screen, which the view does not move.
+void DrawOnScreen(const cEffect& e, int slot, int cell, std::uint32_t colour, std::int32_t angle,
+                  std::uint16_t priority)
+{
+    DrawScaled(e, slot, cell, e.x, e.y, priority, angle, e.scale, colour);
 }
 
 // ---- The particles (kinds 1 and 4) ------------------------------------------------------------
@@ -207,6 +228,34 @@ void SetEmber(cEffect& e)
     e.cell = 0;
 }
 
+// The looks both particle kinds give parameters 1 to 4: a cell of their sheet, the last also
+// turned along its flight. False for other parameters, which each kind sets itself.
+bool SetSharedParticleLook(cEffect& e, int p)
+{
+    static constexpr std::array<std::uint16_t, 4> kCells {5, 9, 13, 14};
+    if (p < 1 || p > 4)
+        return false;
+    e.cell = kCells[static_cast<std::size_t>(p - 1)];
+    if (p == 4)
+        e.drawAngle = MoveAngleOf(e);
+    return true;
+}
+
+// A particle's cell at the camera position, or at its own place on the screen in front of the
+// view (subtype 9).
+void DrawParticle(const cEffect& e, int slot, int cell, float scaleX, float scaleY, bool onScreen)
+{
+    Draw({.slot = slot,
+          .cell = cell,
+          .x = onScreen ? e.x : e.x - ScrollX(),
+          .y = onScreen ? e.y : e.y - ScrollY(),
+          .priority = onScreen ? kPriorityOverlay : kPriorityWorld,
+          .angle = e.drawAngle,
+          .scaleX = scaleX,
+          .scaleY = scaleY,
+          .colour = RecordColour(e)});
+}
+
 void Particle(cEffect& e)
 {
     if (ParticleMotion(e))
@@ -226,33 +275,28 @@ void Particle(cEffect& e)
             e.drawAngle = RandInt(0, 0x10000);
         } else
             e.drawAngle = MoveAngleOf(e);
-        switch (p) {
-        case 1: e.cell = 5; break;
-        case 2: e.cell = 9; break;
-        case 3: e.cell = 13; break;
-        case 4:
-            e.cell = 14;
-            e.drawAngle = MoveAngleOf(e);
-            break;
-        case 5: e.cell = 5; break;
-        case 6:
-            e.cell = 6;
-            e.moveAngle += 400.0f;
-            e.drawAngle = WrapAdd(MoveAngleOf(e), 0x4000);
-            SetColour(e, kGrey, kGrey, kGrey);
-            break;
-        case 7: SetEmber(e); break;
-        case 8: e.cell = 17; break;
-        case 9: e.cell = 18; break;
-        case 10: e.extra = RandFloat(0.7f, 1.0f); break;
-        case 11: e.extra = RandFloat(0.5f, 0.7f); break;
-        case 12:
-            e.red = 50;
-            e.green = 94;
-            e.blue = RandInt(120, 200);
-            e.param = 0.0f;
-            break;
-        default: break;
+        if (!SetSharedParticleLook(e, p)) {
+            switch (p) {
+            case 5: e.cell = 5; break;
+            case 6:
+                e.cell = 6;
+                e.moveAngle += 400.0f;
+                e.drawAngle = WrapAdd(MoveAngleOf(e), 0x4000);
+                SetColour(e, kGrey, kGrey, kGrey);
+                break;
+            case 7: SetEmber(e); break;
+            case 8: e.cell = 17; break;
+            case 9: e.cell = 18; break;
+            case 10: e.extra = RandFloat(0.7f, 1.0f); break;
+            case 11: e.extra = RandFloat(0.5f, 0.7f); break;
+            case 12:
+                e.red = 50;
+                e.green = 94;
+                e.blue = RandInt(120, 200);
+                e.param = 0.0f;
+                break;
+            default: break;
+            }
         }
     }
 
@@ -289,15 +333,7 @@ void Particle(cEffect& e)
         cell = p == 10 ? 19 : 20;
         scaleX = e.extra;
     }
-    Draw({.slot = 61,
-          .cell = cell,
-          .x = onScreen ? e.x : e.x - ScrollX(),
-          .y = onScreen ? e.y : e.y - ScrollY(),
-          .priority = onScreen ? kPriorityOverlay : kPriorityWorld,
-          .angle = e.drawAngle,
-          .scaleX = scaleX,
-          .scaleY = e.scale,
-          .colour = RecordColour(e)});
+    DrawParticle(e, 61, cell, scaleX, e.scale, onScreen);
 
     // Long-lived particles fade over their last 30 frames.
     if (e.life >= 60 && e.age > e.life - 30)
@@ -321,29 +357,24 @@ void ParticleB(cEffect& e)
             e.green = RandInt(15, 96);
             e.blue = RandInt(15, 96);
         }
-        switch (p) {
-        case 1: e.cell = 5; break;
-        case 2: e.cell = 9; break;
-        case 3: e.cell = 13; break;
-        case 4:
-            e.cell = 14;
-            e.drawAngle = MoveAngleOf(e);
-            break;
-        case 5:
-            e.cell = 15;
-            e.scale = RandFloat(0.1f, 1.0f);
-            e.drawAngle = MoveAngleOf(e);
-            break;
-        case 6:
-            e.cell = 16;
-            e.scale = RandFloat(0.7f, 1.5f);
-            e.moveAngle += static_cast<float>(RandInt(-40, 40));
-            e.drawAngle = WrapAdd(MoveAngleOf(e), 0x4000);
-            e.extra = RandFloat(1.0f, 2.0f);
-            SetColour(e, kGrey, kGrey, kGrey);
-            break;
-        case 7: SetEmber(e); break;
-        default: break;
+        if (!SetSharedParticleLook(e, p)) {
+            switch (p) {
+            case 5:
+                e.cell = 15;
+                e.scale = RandFloat(0.1f, 1.0f);
+                e.drawAngle = MoveAngleOf(e);
+                break;
+            case 6:
+                e.cell = 16;
+                e.scale = RandFloat(0.7f, 1.5f);
+                e.moveAngle += static_cast<float>(RandInt(-40, 40));
+                e.drawAngle = WrapAdd(MoveAngleOf(e), 0x4000);
+                e.extra = RandFloat(1.0f, 2.0f);
+                SetColour(e, kGrey, kGrey, kGrey);
+                break;
+            case 7: SetEmber(e); break;
+            default: break;
+            }
         }
     }
 
@@ -357,15 +388,7 @@ void ParticleB(cEffect& e)
     if (onScreen)
         e.keep = 1;
     const int p = Trunc(e.param);
-    Draw({.slot = 62,
-          .cell = e.cell,
-          .x = onScreen ? e.x : e.x - ScrollX(),
-          .y = onScreen ? e.y : e.y - ScrollY(),
-          .priority = onScreen ? kPriorityOverlay : kPriorityWorld,
-          .angle = e.drawAngle,
-          .scaleX = p == 6 ? e.extra : e.scale,
-          .scaleY = p == 5 ? 1.0f : e.scale,
-          .colour = RecordColour(e)});
+    DrawParticle(e, 62, e.cell, p == 6 ? e.extra : e.scale, p == 5 ? 1.0f : e.scale, onScreen);
     if (e.life > 0)
         EndAfter(e, e.life);
 }
@@ -398,15 +421,7 @@ void Spark(cEffect& e)
     const int angle = WrapAdd(MoveAngleOf(e), 0x4000);
     const int slot = e.subtype == 20 ? 65 : 64;
     if (e.subtype == 2)
-        Draw({.slot = slot,
-              .cell = e.cell,
-              .x = e.x,
-              .y = e.y,
-              .priority = kPriorityOverlay,
-              .angle = angle,
-              .scaleX = e.scale,
-              .scaleY = e.scale,
-              .colour = RecordColour(e)});
+        DrawOnScreen(e, slot, e.cell, RecordColour(e), angle, kPriorityOverlay);
     else
         DrawAtCamera(e, slot, e.cell, RecordColour(e), angle, e.subtype == 10 ? kPriorityOverlay : kPriorityWorld);
 }
@@ -448,15 +463,7 @@ void Tumbler(cEffect& e, bool greyish)
     const int slot = greyish ? 55 : 54;
     if (!greyish && e.subtype == 1) {
         e.keep = 1;
-        Draw({.slot = slot,
-              .cell = e.cell,
-              .x = e.x,
-              .y = e.y,
-              .priority = 33227,
-              .angle = e.drawAngle,
-              .scaleX = e.scale,
-              .scaleY = e.scale,
-              .colour = RecordColour(e)});
+        DrawOnScreen(e, slot, e.cell, RecordColour(e), e.drawAngle, 33227);
     } else
         DrawAtCamera(e, slot, e.cell, RecordColour(e), e.drawAngle);
 }
@@ -491,15 +498,7 @@ void Puff(cEffect& e)
         return;
     if (e.subtype == 10) {
         e.keep = 1;
-        Draw({.slot = 57,
-              .cell = e.cell,
-              .x = e.x,
-              .y = e.y,
-              .priority = kPriorityOverlay,
-              .angle = MoveAngleOf(e),
-              .scaleX = e.scale,
-              .scaleY = e.scale,
-              .colour = Grey(e)});
+        DrawOnScreen(e, 57, e.cell, Grey(e), MoveAngleOf(e), kPriorityOverlay);
     } else
         DrawAtCamera(e, 57, e.cell, Grey(e), MoveAngleOf(e));
 }
@@ -585,15 +584,7 @@ void Swirl(cEffect& e)
         return;
     }
     const float squash = e.subtype == 1 ? 0.9f : e.subtype == 0 ? 0.4f : 1.0f;
-    Draw({.slot = 56,
-          .cell = e.cell,
-          .x = e.x - ScrollX(),
-          .y = e.y - ScrollY(),
-          .priority = kPriorityWorld,
-          .angle = e.drawAngle,
-          .scaleX = e.scale,
-          .scaleY = e.scale * squash,
-          .colour = Grey(e)});
+    DrawStretchedAtCamera(e, 56, e.cell, Grey(e), e.drawAngle, e.scale * squash);
 }
 
 // ---- The flip-book family ---------------------------------------------------------------------
@@ -853,15 +844,7 @@ void Shard(cEffect& e, int kind)
         e.Deactivate();
         return;
     }
-    Draw({.slot = 47,
-          .cell = e.cell,
-          .x = e.x - ScrollX(),
-          .y = e.y - ScrollY(),
-          .priority = kPriorityWorld,
-          .angle = MoveAngleOf(e),
-          .scaleX = e.scale,
-          .scaleY = kind == 31 ? e.scale / 2.0f : e.scale,
-          .colour = Grey(e)});
+    DrawStretchedAtCamera(e, 47, e.cell, Grey(e), MoveAngleOf(e), kind == 31 ? e.scale / 2.0f : e.scale);
 }
 
 void Dust(cEffect& e)
@@ -931,15 +914,7 @@ void Streak(cEffect& e)
         e.speed *= 0.85f;
     if (e.age > e.life - 10)
         e.AddAlpha(-18);
-    Draw({.slot = 61,
-          .cell = e.cell,
-          .x = e.x - ScrollX(),
-          .y = e.y - ScrollY(),
-          .priority = kPriorityWorld,
-          .angle = MoveAngleOf(e),
-          .scaleX = e.scale,
-          .scaleY = e.aux,
-          .colour = RecordColour(e)});
+    DrawStretchedAtCamera(e, 61, e.cell, RecordColour(e), MoveAngleOf(e), e.aux);
     EndAfter(e, e.life);
 }
 
@@ -1236,15 +1211,8 @@ void Bubble(cEffect& e, bool withHeroine)
     if (withHeroine ? EndAt(e, 40) : EndAtOrLife(e, 40))
         return;
     const float stretch = static_cast<float>(e.age / 6 + (withHeroine ? 1 : 2));
-    Draw({.slot = 64,
-          .cell = 1,
-          .x = e.x - ScrollX(),
-          .y = e.y - ScrollY(),
-          .priority = kPriorityWorld,
-          .angle = WrapAdd(MoveAngleOf(e), 0x4000),
-          .scaleX = e.scale,
-          .scaleY = stretch * e.scale,
-          .colour = MakeArgb(e.alpha, 0x2D, 0x2D, 0x5A)});
+    DrawStretchedAtCamera(e, 64, 1, MakeArgb(e.alpha, 0x2D, 0x2D, 0x5A), WrapAdd(MoveAngleOf(e), 0x4000),
+                          stretch * e.scale);
 }
 
 // Kinds 106 and 108: the bomb sheet's explosion frames.
@@ -1502,15 +1470,8 @@ void ScreenSparkle(cEffect& e, int slot, bool pale)
     FadeA(e);
     if (EndAtOrLife(e, 40))
         return;
-    Draw({.slot = slot,
-          .cell = e.cell,
-          .x = e.x,
-          .y = e.y,
-          .priority = kPriorityScreen,
-          .angle = MoveAngleOf(e),
-          .scaleX = e.scale,
-          .scaleY = e.scale,
-          .colour = pale ? MakeArgb(e.alpha, 0xC8, 0xC8, 0xC8) : Grey(e)});
+    const std::uint32_t colour = pale ? MakeArgb(e.alpha, 0xC8, 0xC8, 0xC8) : Grey(e);
+    DrawOnScreen(e, slot, e.cell, colour, MoveAngleOf(e), kPriorityScreen);
 }
 
 // The bouncing damage number: the digits of speed x 10, on a sheet chosen by the angle.
