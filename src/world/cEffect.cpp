@@ -24,7 +24,6 @@ using Brimel::RandFloat;
 using Brimel::RandBelow;
 using Brimel::RandFraction;
 using Brimel::RandInt;
-using Brimel::RandNext;
 using Brimel::Sin16;
 
 // Draw priorities (larger further back).
@@ -33,6 +32,11 @@ constexpr std::uint16_t kPriorityOverlay = 33257;                // effects that
 constexpr std::uint16_t kPriorityScreen = DrawPriority::kMenu;   // title and wipe effects
 constexpr std::uint16_t kPriorityFlame = 39817;
 constexpr std::uint16_t kPriorityDamageNumber = DrawPriority::kNumbers;
+constexpr std::uint16_t kPriorityTumblerOverlay = 33227; // a tumbler that follows the view
+constexpr std::uint16_t kPriorityEnemyStrip = 39737;
+constexpr std::uint16_t kPriorityHeroineFlash = 39772;
+constexpr std::uint16_t kPrioritySinkingShadow = 42367;
+constexpr std::uint16_t kPriorityWipeSquare = 32762;
 
 constexpr std::int32_t kGrey = 64; // neutral colour modulation of the effect sheets
 
@@ -463,7 +467,7 @@ void Tumbler(cEffect& e, bool greyish)
     const int slot = greyish ? 55 : 54;
     if (!greyish && e.subtype == 1) {
         e.keep = 1;
-        DrawOnScreen(e, slot, e.cell, RecordColour(e), e.drawAngle, 33227);
+        DrawOnScreen(e, slot, e.cell, RecordColour(e), e.drawAngle, kPriorityTumblerOverlay);
     } else
         DrawAtCamera(e, slot, e.cell, RecordColour(e), e.drawAngle);
 }
@@ -803,7 +807,7 @@ void EnemyStrip(cEffect& e)
     const float left = static_cast<float>(Trunc(e.x - 40.0f - ScrollX()));
     const float top = static_cast<float>(Trunc(e.y - 82.0f - ScrollY()));
     DrawRect({.slot = 18, .srcX = static_cast<float>(e.cell) * 40.0f + 1410.0f, .srcY = 0.0f, .srcWidth = 40.0f,
-              .srcHeight = 82.0f, .dstX = left, .dstY = top, .dstWidth = 80.0f, .dstHeight = 164.0f, .priority = 39737,
+              .srcHeight = 82.0f, .dstX = left, .dstY = top, .dstWidth = 80.0f, .dstHeight = 164.0f, .priority = kPriorityEnemyStrip,
               .centreX = 0.0f, .centreY = 0.0f, .colour = MakeArgb(255, e.red, e.green, e.blue)});
 }
 
@@ -817,7 +821,7 @@ void Glow(cEffect& e)
         e.Deactivate();
         return;
     }
-    DrawAtCamera(e, 92, 0, Grey(e), MoveAngleOf(e), 40266);
+    DrawAtCamera(e, 92, 0, Grey(e), MoveAngleOf(e), DrawPriority::kLowShadow);
 }
 
 // Kinds 30, 31 and 32: shards that fall (30, 31) or float (32) and end at the age in param.
@@ -1054,7 +1058,7 @@ void Vanish(cEffect& e)
         e.Deactivate();
         return;
     }
-    DrawAtCamera(e, 27, 29, 0xC8404040u, e.drawAngle, 40267);
+    DrawAtCamera(e, 27, 29, 0xC8404040u, e.drawAngle, DrawPriority::kObjects);
 }
 
 // ---- Kinds 70 to 73: rings of sheet 58 --------------------------------------------------------
@@ -1388,7 +1392,7 @@ void HeroineFlash(cEffect& e)
         return;
     DrawRect({.slot = 16, .srcX = 480.0f, .srcY = 2840.0f, .srcWidth = 160.0f, .srcHeight = 120.0f,
               .dstX = e.x - ScrollX(), .dstY = e.y - ScrollY(), .dstWidth = 160.0f, .dstHeight = 120.0f,
-              .priority = 39772, .centreX = 0.0f, .centreY = 0.0f, .colour = MakeArgb(e.alpha, 255, 255, 255),
+              .priority = kPriorityHeroineFlash, .centreX = 0.0f, .centreY = 0.0f, .colour = MakeArgb(e.alpha, 255, 255, 255),
               .flip = e.aux != 0.0f ? 1 : 0});
 }
 
@@ -1422,7 +1426,7 @@ void BalloonFlip(cEffect& e)
           .cell = 0,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY() - 20.0f,
-          .priority = 40268,
+          .priority = DrawPriority::kBehindObjects,
           .angle = MoveAngleOf(e),
           .flip = 2,
           .colour = MakeArgb(255, e.red, e.green, e.blue),
@@ -1442,7 +1446,7 @@ void SinkingShadow(cEffect& e)
           .cell = 1,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
-          .priority = 42367,
+          .priority = kPrioritySinkingShadow,
           .colour = MakeArgb(e.alpha, 70, 50, 45),
           .centred = false});
 }
@@ -1456,7 +1460,7 @@ void WipeSquare(cEffect& e)
     if (EndAt(e, 2000))
         return;
     DrawRect({.slot = 12, .srcX = 0.0f, .srcY = 0.0f, .srcWidth = 60.0f, .srcHeight = 60.0f, .dstX = e.x, .dstY = e.y,
-              .dstWidth = 60.0f, .dstHeight = 60.0f, .priority = 32762, .centreX = 0.0f, .centreY = 0.0f,
+              .dstWidth = 60.0f, .dstHeight = 60.0f, .priority = kPriorityWipeSquare, .centreX = 0.0f, .centreY = 0.0f,
               .colour = MakeArgb(e.alpha, 255, 255, 255)});
 }
 
@@ -1555,7 +1559,7 @@ void FadeKind(cEffect& e)
           .cell = 0,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
-          .priority = 40267,
+          .priority = DrawPriority::kObjects,
           .angle = MoveAngleOf(e),
           .scaleX = e.speed,
           .scaleY = e.aux,

@@ -602,7 +602,7 @@ void cPlayer::Die(std::int32_t damage, std::int32_t /*sourceId*/)
     if (camera.LockFrames <= 0) {
         camera.LockFrames = static_cast<std::int32_t>(contactDamage * 0.2 + 18.0);
         // Drawn and thrown away: the random sequence after a death depends on it.
-        static_cast<void>(Brimel::RandNext());
+        Brimel::RandDiscard();
     }
     animationFrame = 0;
     SpawnHurtRing();

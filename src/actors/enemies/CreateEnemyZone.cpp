@@ -7,6 +7,7 @@
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/DrawPriority.hpp"
 #include "world/MakeArgb.hpp"
 #include "world/cStageCamera.hpp"
 
@@ -22,8 +23,8 @@ constexpr SoundEffectId kReleaseSound = 25;
 constexpr float kNeedleSpeed = 7.0f;
 constexpr std::int32_t kIceBulletKind = 421;
 constexpr std::int32_t kHiddenBlockKind = 130;
-constexpr std::uint16_t kPriority = 40262;
-constexpr std::uint16_t kShadowPriority = 40266;
+constexpr std::uint16_t kPriority = DrawPriority::kFrontObjects;
+constexpr std::uint16_t kShadowPriority = DrawPriority::kLowShadow;
 
 void EffectAt(const cEnemyObjectBase& o, EffectKind kind)
 {

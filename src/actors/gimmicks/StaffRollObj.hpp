@@ -3,6 +3,7 @@
 // table); it moves nothing but itself.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ class StaffRollObj : public cEnemyObjectBase
 {
 public:
     static constexpr int kSheet = 334;
-    static constexpr std::uint16_t kPriority = 40272;
+    static constexpr std::uint16_t kPriority = DrawPriority::kSigns;
 
     // The half-tile move once.
     void Action() override;

@@ -3,6 +3,7 @@
 // its breaking has run 15 frames. It changes only itself.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ class TouchBrakeBlock : public cEnemyObjectBase
 {
 public:
     static constexpr int kSheet = 238;
-    static constexpr std::uint16_t kPriority = 40268;
+    static constexpr std::uint16_t kPriority = DrawPriority::kBehindObjects;
     // phase: intact, touched, breaking.
     static constexpr std::int32_t kIntact = 0;
     static constexpr std::int32_t kTouched = 1;
