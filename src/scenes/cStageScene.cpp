@@ -1,8 +1,6 @@
 #include "scenes/cStageScene.hpp"
 
-#include "actors/bodies/cBinarySlime.hpp"
-#include "actors/bodies/cDecoi.hpp"
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
 #include "actors/bodies/cPlayerBullet.hpp"
 #include "actors/collectibles/Coin.hpp"
 #include "actors/enemies/EnemyBullet.hpp"
@@ -214,6 +212,18 @@ std::uint32_t AlphaNeutral(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x
 
 void PlayPlayer(eSePlayer player) { cSEManager::Player(player).Play(); }
 
+// The end-of-frame bookkeeping of every active, live map object, each the current one in turn.
+void PostUpdateObjects(CharacterManager& manager)
+{
+    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+        cEnemyObjectBase& o = *manager.objects[i];
+        if (!o.active || o.removed)
+            continue;
+        manager.current = &o;
+        o.PostUpdate();
+    }
+}
+
 // An appear or hide switch's timer: when it runs out, every block of its kind acts, each with a
 // flash.
 void TickBlockTimer(std::int32_t& timer, std::int32_t blockKind)
@@ -405,14 +415,8 @@ void cStageScene::PlayFrame()
             if (shot->active)
                 shot->Update();
 
-        cPlayerObj.BeginFrame();
-        cDecoiObj.BeginFrame();
-        if (cBinarySlimeObj.active)
-            cBinarySlimeObj.BeginFrame();
-        cPlayerObj.ClampToScreen();
-        cDecoiObj.ClampToScreen();
-        if (cBinarySlimeObj.active)
-            cBinarySlimeObj.ClampToScreen();
+        ForEachBodyInPlay([](cPlayer& body) { body.BeginFrame(); });
+        ForEachBodyInPlay([](cPlayer& body) { body.ClampToScreen(); });
 
         // Index loop: an object made during the pass is appended and runs in the same pass.
         for (std::size_t i = 0; i < manager.objects.size(); ++i) {
@@ -430,29 +434,16 @@ void cStageScene::PlayFrame()
             if (shot->active)
                 shot->HitBlocks();
 
-        cPlayerObj.CheckDamageSources();
-        cDecoiObj.CheckDamageSources();
-        if (cBinarySlimeObj.active)
-            cBinarySlimeObj.CheckDamageSources();
+        ForEachBodyInPlay([](cPlayer& body) { body.CheckDamageSources(); });
         manager.UpdateCoins();
     }
 
     g_StageCamera.Scroll();
 
-    if (HitStopTimer <= 0) {
-        cPlayerObj.UpdateTrail();
-        cDecoiObj.UpdateTrail();
-        if (cBinarySlimeObj.active)
-            cBinarySlimeObj.UpdateTrail();
-    }
+    if (HitStopTimer <= 0)
+        ForEachBodyInPlay([](cPlayer& body) { body.UpdateTrail(); });
 
-    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
-        cEnemyObjectBase& o = *manager.objects[i];
-        if (!o.active || o.removed)
-            continue;
-        manager.current = &o;
-        o.PostUpdate();
-    }
+    PostUpdateObjects(manager);
     for (const auto& coin : manager.coins)
         if (coin->active)
             coin->PostUpdate();
@@ -528,13 +519,7 @@ void cStageScene::GoalFrame()
     cPlayerObj.ClampToScreen();
     manager.UpdateCoins();
     cPlayerObj.UpdateTrail();
-    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
-        cEnemyObjectBase& o = *manager.objects[i];
-        if (!o.active || o.removed)
-            continue;
-        manager.current = &o;
-        o.PostUpdate();
-    }
+    PostUpdateObjects(manager);
     StageClear();
 }
 
@@ -729,9 +714,7 @@ void cStageScene::Enter()
     cBgmManager::RequestedLayer = 0;
     cBgmManager::SoundTestValue = 0;
 
-    cPlayerObj.Reset();
-    cDecoiObj.Reset();
-    cBinarySlimeObj.Reset();
+    ForEachBody([](cPlayer& body) { body.Reset(); });
     cDecoiObj.active = 0;
     cBinarySlimeObj.active = 0;
 
@@ -914,11 +897,8 @@ void cStageScene::Draw()
         if (State != StageSceneState::QuitToTitle)
             DrawWorld();
         DrawHud();
-        cPlayerObj.Draw();
-        if (cDecoiObj.active)
-            cDecoiObj.Draw();
-        if (cBinarySlimeObj.active)
-            cBinarySlimeObj.Draw();
+        // The decoy draws nothing while it is out of play.
+        ForEachBodyInPlay([](cPlayer& body) { body.Draw(); });
         DrawSidePanel();
         DrawMinimap();
         DrawCell({.slot = kStageHudSheet, .cell = 0, .x = 0.0f, .y = 0.0f, .priority = kHudFramePriority,
