@@ -27,7 +27,7 @@ void BM_EffectPassBothPoolsFull(benchmark::State& state)
     ResetGameProgram();
     SetSpriteSheetCount(450);
     ReserveDrawQueue(1000);
-    g_CharacterManager.BuildPools();
+    BuildObjectPools();
 
     // Cell layouts without pictures: draws are checked and queued as in a stage.
     SpriteSheetDef cells;

@@ -3,21 +3,22 @@
 // the push-apart), with 150 active objects in one view of the busiest test stage (200 x 150
 // cells, 5,649 chips, 300 objects of its own). A second row runs the objects' whole frame:
 // activation, knock-back and action, the update, and the end-of-frame bookkeeping.
+#include "actors/bodies/cPlayerBullet.hpp"
 #include "app/Application.hpp"
 #include "app/GameHooks.hpp"
 #include "brimel/file/FileSystem.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "common/StageCompiler.hpp"
 #include "common/StageFileWriter.hpp"
+#include "game/GameLayer.hpp"
 #include "platform/AsyncLoad.hpp"
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
+#include "scenes/cStageScene.hpp"
 #include "support/TempFolder.hpp"
 #include "world/CharacterManager.hpp"
-#include "game/GameLayer.hpp"
-#include "scenes/cStageCamera.hpp"
-#include "scenes/cStageScene.hpp"
+#include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
 #include <benchmark/benchmark.h>
@@ -62,7 +63,7 @@ public:
         Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
         Brimel::File::InitFileSystem();
         SetSpriteSheetCount(450);
-        g_CharacterManager.BuildPools();
+        BuildObjectPools();
         g_StageScene.World = 9;
         g_StageScene.Stage = 2;
         g_StageWorld.Clear();

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "actors/bodies/cPlayer.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/cEnemyObjectBase.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <cstddef>

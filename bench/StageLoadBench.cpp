@@ -56,7 +56,7 @@ void BM_LoadLargestTestStage(benchmark::State& state)
     Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
     Brimel::File::InitFileSystem();
     SetSpriteSheetCount(450);
-    g_CharacterManager.BuildPools();
+    BuildObjectPools();
     g_StageScene.World = 9;
     g_StageScene.Stage = 2;
 

@@ -69,7 +69,7 @@ void BM_BusiestDemoTalkFrame(benchmark::State& state)
     Brimel::CreateFontSlots();
     SetSpriteSheetCount(450);
     LoadGameFonts();
-    g_CharacterManager.BuildPools();
+    BuildObjectPools();
     backend.HeadlessGraphicsPart().SetRasterise(state.range(0) != 0);
 
     auto* talk = static_cast<zimzimADV*>(ADVManager::GetInstance()->Layer());

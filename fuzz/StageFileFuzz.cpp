@@ -2,6 +2,7 @@
 // or an allocation from a forged count; a refused file leaves the model as it was and says why;
 // the objects of an accepted map 0 are made by the factory whatever their numbers.
 #include "FuzzSupport.hpp"
+#include "game/GameLayer.hpp"
 #include "world/CStageInfo.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/cStageWorld.hpp"
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzzsupport::QuietLog();
     static const bool pools = [] {
-        g_CharacterManager.BuildPools();
+        BuildObjectPools();
         return true;
     }();
     (void)pools;

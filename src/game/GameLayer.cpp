@@ -5,6 +5,9 @@
 #include "actors/bodies/cBinarySlime.hpp"
 #include "actors/bodies/cDecoi.hpp"
 #include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/cPlayerBullet.hpp"
+#include "actors/collectibles/Coin.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "app/Application.hpp"
 #include "app/GameHooks.hpp"
 #include "app/GlobalSaveData.hpp"
@@ -13,7 +16,7 @@
 #include "world/CharacterManager.hpp"
 #include "world/ObjectFactory.hpp"
 #include "scenes/Achievements.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 #include "scenes/MenuHost.hpp"
 #include "scenes/RecordScreen.hpp"
 #include "scenes/cDataSelectMenu.hpp"
@@ -29,7 +32,7 @@
 
 void WireGameHooks()
 {
-    g_GameHooks.buildObjectPools = [] { g_CharacterManager.BuildPools(); };
+    g_GameHooks.buildObjectPools = &BuildObjectPools;
     g_GameHooks.deleteEffectPool = [] { g_CharacterManager.DeleteEffectPool(); };
     g_GameHooks.resetGameState = &ResetGameState;
     g_GameHooks.resetPlayer = [] { cPlayerObj.Reset(); };
@@ -82,6 +85,15 @@ void WireGameHooks()
     GlobalSaveData::Links.setSlotScreenRow = [](int slotCursor) {
         g_DataSelectMenu.rowValues[cDataSelectMenu::kSlotChoice] = slotCursor;
     };
+}
+
+void BuildObjectPools()
+{
+    CharacterManager& manager = g_CharacterManager;
+    manager.BuildEffectPools();
+    CharacterManager::FillPool(manager.enemyBullets, manager.enemyBulletLimit);
+    CharacterManager::FillPool(manager.playerShots, manager.playerShotLimit);
+    CharacterManager::FillPool(manager.coins, manager.coinLimit);
 }
 
 void ResetGameProgram()

@@ -7,6 +7,10 @@
 // game layer's own reset, ResetGameState (game/GameState.hpp), is one of them.
 void WireGameHooks();
 
+// The object manager's five pools, as the game start builds them: the world's effects, and the
+// enemy bullets, player shots and coins, whose classes stand above the world.
+void BuildObjectPools();
+
 // Program-start state of every layer, this layer's hooks set again: what the process is when
 // the game's entry starts the application (tests, benchmarks).
 void ResetGameProgram();

@@ -2,6 +2,7 @@
 
 #include "platform/Log.hpp"
 #include "scenes/Achievements.hpp"
+#include "talk/DrawEffectList.hpp"
 #include "talk/TalkHooks.hpp"
 
 #include <memory>
@@ -19,6 +20,8 @@ cBinarySlime& cBinarySlimeObj = g_GameState.binarySlime;
 
 CharacterManager& g_CharacterManager = g_GameState.characterManager;
 cStageWorld& g_StageWorld = g_GameState.stageWorld;
+ObjectCreatorTable& g_ObjectCreators = g_GameState.objectCreators;
+MapChipSheetRecord& g_MapChipSheet = g_GameState.mapChipSheet;
 
 cStageScene& g_StageScene = g_GameState.stageScene;
 cEndingScene& g_EndingScene = g_GameState.endingScene;
@@ -38,6 +41,8 @@ std::set<int>& g_UnlockedAchievementIds = g_GameState.unlockedAchievementIds;
 
 std::unique_ptr<ADVManager>& g_ADVManager = g_GameState.advManager;
 TalkPools& g_TalkPools = g_GameState.talkPools;
+DrawEffectList*& g_FreeEffectLists = g_GameState.freeEffectLists;
+std::size_t& g_FreeEffectListCount = g_GameState.freeEffectListCount;
 
 void ResetGameState() noexcept
 {

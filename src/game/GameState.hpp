@@ -15,7 +15,6 @@
 #include "scenes/cExtraMenu.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "scenes/cStageSelectScene.hpp"
 #include "scenes/cTitleScene.hpp"
@@ -25,6 +24,7 @@
 #include "world/CharacterManager.hpp"
 #include "world/MapChipSheet.hpp"
 #include "world/ObjectFactory.hpp"
+#include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
 #include <cstddef>

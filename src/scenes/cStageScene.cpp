@@ -1,8 +1,9 @@
 #include "scenes/cStageScene.hpp"
 
-#include "actors/bodies/cBinarySlime.hpp"
-#include "actors/bodies/cDecoi.hpp"
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
+#include "actors/bodies/cPlayerBullet.hpp"
+#include "actors/collectibles/Coin.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/FrameStep.hpp"
 #include "app/GameHooks.hpp"
@@ -27,12 +28,12 @@
 #include "scenes/cEndingScene.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageSelectScene.hpp"
 #include "scenes/MenuGlide.hpp"
 #include "scenes/cWipeManager.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
 #include <algorithm>
@@ -210,6 +211,18 @@ int UnitsDigit(std::int32_t value) { return static_cast<int>(std::abs(static_cas
 std::uint32_t AlphaNeutral(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x40, 0x40); }
 
 void PlayPlayer(eSePlayer player) { cSEManager::Player(player).Play(); }
+
+// The end-of-frame bookkeeping of every active, live map object, each the current one in turn.
+void PostUpdateObjects(CharacterManager& manager)
+{
+    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
+        cEnemyObjectBase& o = *manager.objects[i];
+        if (!o.active || o.removed)
+            continue;
+        manager.current = &o;
+        o.PostUpdate();
+    }
+}
 
 // An appear or hide switch's timer: when it runs out, every block of its kind acts, each with a
 // flash.
@@ -402,14 +415,8 @@ void cStageScene::PlayFrame()
             if (shot->active)
                 shot->Update();
 
-        cPlayerObj.BeginFrame();
-        cDecoiObj.BeginFrame();
-        if (cBinarySlimeObj.active)
-            cBinarySlimeObj.BeginFrame();
-        cPlayerObj.ClampToScreen();
-        cDecoiObj.ClampToScreen();
-        if (cBinarySlimeObj.active)
-            cBinarySlimeObj.ClampToScreen();
+        ForEachBodyInPlay([](cPlayer& body) { body.BeginFrame(); });
+        ForEachBodyInPlay([](cPlayer& body) { body.ClampToScreen(); });
 
         // Index loop: an object made during the pass is appended and runs in the same pass.
         for (std::size_t i = 0; i < manager.objects.size(); ++i) {
@@ -427,29 +434,16 @@ void cStageScene::PlayFrame()
             if (shot->active)
                 shot->HitBlocks();
 
-        cPlayerObj.CheckDamageSources();
-        cDecoiObj.CheckDamageSources();
-        if (cBinarySlimeObj.active)
-            cBinarySlimeObj.CheckDamageSources();
+        ForEachBodyInPlay([](cPlayer& body) { body.CheckDamageSources(); });
         manager.UpdateCoins();
     }
 
     g_StageCamera.Scroll();
 
-    if (HitStopTimer <= 0) {
-        cPlayerObj.UpdateTrail();
-        cDecoiObj.UpdateTrail();
-        if (cBinarySlimeObj.active)
-            cBinarySlimeObj.UpdateTrail();
-    }
+    if (HitStopTimer <= 0)
+        ForEachBodyInPlay([](cPlayer& body) { body.UpdateTrail(); });
 
-    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
-        cEnemyObjectBase& o = *manager.objects[i];
-        if (!o.active || o.removed)
-            continue;
-        manager.current = &o;
-        o.PostUpdate();
-    }
+    PostUpdateObjects(manager);
     for (const auto& coin : manager.coins)
         if (coin->active)
             coin->PostUpdate();
@@ -525,13 +519,7 @@ void cStageScene::GoalFrame()
     cPlayerObj.ClampToScreen();
     manager.UpdateCoins();
     cPlayerObj.UpdateTrail();
-    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
-        cEnemyObjectBase& o = *manager.objects[i];
-        if (!o.active || o.removed)
-            continue;
-        manager.current = &o;
-        o.PostUpdate();
-    }
+    PostUpdateObjects(manager);
     StageClear();
 }
 
@@ -726,9 +714,7 @@ void cStageScene::Enter()
     cBgmManager::RequestedLayer = 0;
     cBgmManager::SoundTestValue = 0;
 
-    cPlayerObj.Reset();
-    cDecoiObj.Reset();
-    cBinarySlimeObj.Reset();
+    ForEachBody([](cPlayer& body) { body.Reset(); });
     cDecoiObj.active = 0;
     cBinarySlimeObj.active = 0;
 
@@ -911,11 +897,8 @@ void cStageScene::Draw()
         if (State != StageSceneState::QuitToTitle)
             DrawWorld();
         DrawHud();
-        cPlayerObj.Draw();
-        if (cDecoiObj.active)
-            cDecoiObj.Draw();
-        if (cBinarySlimeObj.active)
-            cBinarySlimeObj.Draw();
+        // The decoy draws nothing while it is out of play.
+        ForEachBodyInPlay([](cPlayer& body) { body.Draw(); });
         DrawSidePanel();
         DrawMinimap();
         DrawCell({.slot = kStageHudSheet, .cell = 0, .x = 0.0f, .y = 0.0f, .priority = kHudFramePriority,

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "brimel/resource/AsyncLoadResourceList.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <array>
 #include <cstdint>

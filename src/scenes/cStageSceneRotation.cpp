@@ -3,14 +3,13 @@
 // the one-area slide of the view. It moves what the world owns; it creates and deletes nothing.
 #include "scenes/cStageScene.hpp"
 
-#include "actors/bodies/cBinarySlime.hpp"
-#include "actors/bodies/cDecoi.hpp"
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
+#include "actors/collectibles/Coin.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "platform/Log.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
 #include <algorithm>
@@ -195,10 +194,7 @@ void cStageScene::Rotate()
             turnObject(*object);
     for (const auto& coin : manager.coins)
         turnObject(*coin);
-    TurnBody(cPlayerObj, turn);
-    TurnBody(cDecoiObj, turn);
-    if (cBinarySlimeObj.active)
-        TurnBody(cBinarySlimeObj, turn);
+    ForEachBodyInPlay([&turn](cPlayer& body) { TurnBody(body, turn); });
 
     StageAngle = WrapAdd(StageAngle, b);
     --RotateSteps;
@@ -209,9 +205,7 @@ void cStageScene::Rotate()
     State = StageSceneState::Play;
     cStageWorld& world = g_StageWorld;
     world.collisionGrid.fill(0);
-    PlaceBody(cPlayerObj);
-    PlaceBody(cDecoiObj);
-    PlaceBody(cBinarySlimeObj);
+    ForEachBody(PlaceBody);
     StageAngle = static_cast<std::int32_t>(static_cast<std::uint32_t>(StageAngle) & 0xFFFFu);
 
     const float cx = turn.cx;
@@ -361,12 +355,11 @@ void cStageScene::AreaScroll()
     State = StageSceneState::Play;
     camera.VelocityX = 0.0f;
     camera.VelocityY = 0.0f;
-    for (cPlayer* b : {static_cast<cPlayer*>(&cPlayerObj), static_cast<cPlayer*>(&cDecoiObj),
-                       static_cast<cPlayer*>(&cBinarySlimeObj)}) {
-        b->rotationTargetX = 0.0f;
-        b->rotationTargetY = 0.0f;
-        b->rotationTargetSet = 0;
-    }
+    ForEachBody([](cPlayer& b) {
+        b.rotationTargetX = 0.0f;
+        b.rotationTargetY = 0.0f;
+        b.rotationTargetSet = 0;
+    });
     body.Teleport(static_cast<float>(camera.AreaScrollStartX), static_cast<float>(camera.AreaScrollStartY));
     camera.ScrollX = endX < 0.0f ? 0.0f : endX;
     camera.ScrollY = endY < 0.0f ? 0.0f : endY;

@@ -14,7 +14,6 @@
 #include "platform/Platform.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "scenes/cTitleScene.hpp"
 #include "scenes/cWipeManager.hpp"
@@ -23,6 +22,7 @@
 #include "world/DrawPriority.hpp"
 #include "world/MakeArgb.hpp"
 #include "world/StageObjectPlacement.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <memory>

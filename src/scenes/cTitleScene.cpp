@@ -24,7 +24,7 @@
 #include "scenes/cExtraMenu.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "scenes/cStageSelectScene.hpp"
 #include "scenes/MenuGlide.hpp"

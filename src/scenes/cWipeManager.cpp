@@ -1,6 +1,7 @@
 #include "scenes/cWipeManager.hpp"
 
 #include "brimel/math/Random.hpp"
+#include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MakeArgb.hpp"
@@ -260,7 +261,7 @@ void cWipeManager::Draw()
         if (t <= 27)
             for (int i = 0; i < 2; ++i) {
                 const float u1 = Brimel::RandFloat(0.0f, 1.0f);
-                const std::uint32_t r2 = Brimel::RandNext();
+                const int cell = Brimel::RandBelow(14u);
                 const float u3 = Brimel::RandFloat(0.0f, 1.0f);
                 const float u4 = Brimel::RandFloat(0.0f, 1.0f);
                 const float u5 = Brimel::RandFloat(0.0f, 1.0f);
@@ -269,7 +270,7 @@ void cWipeManager::Draw()
                                                  .kind = EffectKind::kWipeSparkle,
                                                  .speed = 4.0f * u3 + 3.0f,
                                                  .angle = 0xC000,
-                                                 .cell = static_cast<int>((r2 / 2) % 14),
+                                                 .cell = cell,
                                                  .alpha = 150,
                                                  .alphaStep = -2.0f,
                                                  .scale = 0.6f * u1 + 0.4f,

@@ -1,19 +1,17 @@
 #include "talk/DrawEffectList.hpp"
 
-#include "game/GameState.hpp"
-
 #include <algorithm>
 
-// Recycled records are linked through their own next pointer (GameState::freeEffectLists): a
+// Recycled records are linked through their own next pointer (g_FreeEffectLists): a
 // plain pointer needs no destruction at exit, so a list released during process end can still
 // be filed.
 
 DrawEffectListPtr DrawEffectList::Make()
 {
-    if (DrawEffectList* record = g_GameState.freeEffectLists) {
-        g_GameState.freeEffectLists = record->m_NextFree;
+    if (DrawEffectList* record = g_FreeEffectLists) {
+        g_FreeEffectLists = record->m_NextFree;
         record->m_NextFree = nullptr;
-        --g_GameState.freeEffectListCount;
+        --g_FreeEffectListCount;
         return DrawEffectListPtr(record);
     }
     ADV_allocator<DrawEffectList> allocator;
@@ -28,9 +26,9 @@ void intrusive_ptr_release(DrawEffectList* list)
     // Clearing may release nested lists, which file themselves here too; none of them can hold
     // this record, which no one holds any more. The capacity stays for the next user.
     list->m_Effects.clear();
-    list->m_NextFree = g_GameState.freeEffectLists;
-    g_GameState.freeEffectLists = list;
-    ++g_GameState.freeEffectListCount;
+    list->m_NextFree = g_FreeEffectLists;
+    g_FreeEffectLists = list;
+    ++g_FreeEffectListCount;
 }
 
 bool DrawEffectList::Nests(const DrawEffectList* target) const
@@ -90,15 +88,15 @@ std::int64_t DrawEffectList::LargestEnd() const
     return largest;
 }
 
-std::size_t DrawEffectList::FreeRecordCount() { return g_GameState.freeEffectListCount; }
+std::size_t DrawEffectList::FreeRecordCount() { return g_FreeEffectListCount; }
 
 void DrawEffectList::ReleaseFreeRecords()
 {
     ADV_allocator<DrawEffectList> allocator;
-    while (DrawEffectList* record = g_GameState.freeEffectLists) {
-        g_GameState.freeEffectLists = record->m_NextFree;
+    while (DrawEffectList* record = g_FreeEffectLists) {
+        g_FreeEffectLists = record->m_NextFree;
         record->~DrawEffectList();
         allocator.deallocate(record, 1);
     }
-    g_GameState.freeEffectListCount = 0;
+    g_FreeEffectListCount = 0;
 }

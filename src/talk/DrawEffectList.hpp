@@ -56,3 +56,8 @@ private:
     int m_Holders = 0;
     DrawEffectList* m_NextFree = nullptr;
 };
+
+// The recycled records, linked through their own next pointer, and their count (part of the
+// game's state, game/GameState.hpp).
+extern DrawEffectList*& g_FreeEffectLists;
+extern std::size_t& g_FreeEffectListCount;

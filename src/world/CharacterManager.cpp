@@ -1,19 +1,20 @@
 #include "world/CharacterManager.hpp"
 
-#include "actors/collectibles/Coin.hpp"
-#include "actors/enemies/EnemyBullet.hpp"
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
 #include "actors/bodies/cPlayerBullet.hpp"
+#include "actors/collectibles/Coin.hpp"
+#include "actors/enemies/BulletLookTable.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
+#include "scenes/cStageScene.hpp"
 #include "world/ObjectFactory.hpp"
 #include "world/ObjectKindTable.hpp"
-#include "scenes/cStageCamera.hpp"
-#include "scenes/cStageScene.hpp"
+#include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
 #include <algorithm>
@@ -45,15 +46,6 @@ template <typename Pool>
 bool RingUsable(const Pool& pool, std::int32_t limit)
 {
     return limit > 0 && pool.size() >= static_cast<std::size_t>(limit);
-}
-
-template <typename T>
-void FillPool(std::vector<std::unique_ptr<T>>& pool, std::int32_t limit)
-{
-    pool.clear();
-    pool.reserve(static_cast<std::size_t>(limit) + 1);
-    for (std::int32_t i = 0; i <= limit; ++i)
-        pool.push_back(std::make_unique<T>());
 }
 
 // The loop wrap of one object or coin (kind 145 keeps a block resting on something from
@@ -99,13 +91,10 @@ void CullEffects(std::vector<std::unique_ptr<cEffect>>& pool, bool youngStay)
 CharacterManager::CharacterManager() = default;
 CharacterManager::~CharacterManager() = default;
 
-void CharacterManager::BuildPools()
+void CharacterManager::BuildEffectPools()
 {
     FillPool(effects, effectLimit);
     FillPool(effectsB, effectLimitB);
-    FillPool(enemyBullets, enemyBulletLimit);
-    FillPool(playerShots, playerShotLimit);
-    FillPool(coins, coinLimit);
 }
 
 void CharacterManager::DeleteEffectPool() { effects.clear(); }
@@ -502,7 +491,7 @@ void CharacterManager::SpawnEnemyBullet(float x, float y, int pattern, float spe
     b.travelled = 0.0f;
     // The size its drawing will give it: a reused record must not hurt with its last occupant's
     // radius before its first draw. Its tag, too, comes only from its own drawing.
-    b.radius = EnemyBullet::RadiusOfPattern(pattern);
+    b.radius = bullet_looks::RadiusOfPattern(pattern);
     b.touchTag = 0;
     Advance(enemyBulletCursor, enemyBulletLimit);
 }
@@ -557,7 +546,7 @@ cEnemyObjectBase* CharacterManager::CreateObject(const ObjectRequest& r)
     const ObjectKindRow* row = FindObjectKindRow(r.kind);
     if (!row)
         return nullptr;
-    if (row->objectClass == ObjectClass::Coin) {
+    if (r.kind == kPoolCoinKind) {
         SpawnCoin(x, y, 1, 0.0f, 0.0f);
         return nullptr;
     }

@@ -1,12 +1,11 @@
 // The world object manager (one static object): owns the stage's map objects and map chips and
 // the four pools of reusable records (effects, enemy bullets, player shots, coins), makes
 // objects by kind, and runs the world's passes in the order the stage scene calls them. Pool
-// records live for the whole run and are only switched active; nothing here draws the map.
+// records live for the whole run and are only switched active; nothing here draws the map. The
+// records of enemy bullets, player shots and coins are classes of the actors: the game layer
+// makes them (BuildObjectPools), and a file that looks inside one includes its class.
 #pragma once
 
-#include "actors/bodies/cPlayerBullet.hpp"
-#include "actors/collectibles/Coin.hpp"
-#include "actors/enemies/EnemyBullet.hpp"
 #include "world/EffectKind.hpp"
 #include "world/cEffect.hpp"
 #include "world/cEnemyObjectBase.hpp"
@@ -21,6 +20,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+class Coin;
+class EnemyBullet;
+class cPlayerBullet;
 
 // CreateEffect's arguments, named (scale 1 and alpha 255 unless given).
 struct EffectRequest
@@ -79,8 +82,17 @@ public:
     CharacterManager& operator=(const CharacterManager&) = delete;
 
     // ---- Pools (game start and shutdown) ---------------------------------------------------
-    // Each pool gets its limit + 1 records; the last is never handed out.
-    void BuildPools();
+    // Each pool gets its limit + 1 records, made once; the last is never handed out.
+    template <typename Record>
+    static void FillPool(std::vector<std::unique_ptr<Record>>& pool, std::int32_t limit)
+    {
+        pool.clear();
+        pool.reserve(static_cast<std::size_t>(limit) + 1);
+        for (std::int32_t i = 0; i <= limit; ++i)
+            pool.push_back(std::make_unique<Record>());
+    }
+    // The world's own pools, the effects (the game layer fills the others).
+    void BuildEffectPools();
     void DeleteEffectPool();
 
     // ---- Per-frame passes --------------------------------------------------------------------

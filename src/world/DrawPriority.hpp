@@ -1,4 +1,5 @@
-// Draw priorities that several classes share, named once here (larger is further back).
+// Draw priorities that several classes share, named once here (larger is further back). A
+// priority only one class draws at is named in that class.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,15 @@ inline constexpr std::uint16_t kCoin = 39768;
 inline constexpr std::uint16_t kShadow = 39777;
 // The colour and scroll-lock blocks, their switches, the moving arrows.
 inline constexpr std::uint16_t kBlock = 40257;
+// The objects in front of the other gimmicks: the breakable block and the deployment house.
+inline constexpr std::uint16_t kFrontObjects = 40262;
+// The deployment house's shadow and the glow effect, just in front of the gimmicks.
+inline constexpr std::uint16_t kLowShadow = 40266;
 inline constexpr std::uint16_t kObjects = 40267; // the gimmicks and collectibles among the map objects
+// Just behind the gimmicks: the crumbling block and the balloon's flip.
+inline constexpr std::uint16_t kBehindObjects = 40268;
+// The arrow signs and the staff roll's stands, further back.
+inline constexpr std::uint16_t kSigns = 40272;
 // Scenery behind the objects: lanterns, the town fronts' backs, the hermit.
 inline constexpr std::uint16_t kBackScenery = 40762;
 // A screen's backdrop: the records' back, the stage select's loading picture.

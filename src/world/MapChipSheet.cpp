@@ -1,7 +1,6 @@
 #include "world/MapChipSheet.hpp"
 
 #include "app/cBgmManager.hpp"
-#include "game/GameState.hpp"
 #include "brimel/sprite/SpriteSheetLoaders.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 
@@ -15,7 +14,7 @@ void LoadMapChipSheetAndStartBgm(Brimel::Resource::AsyncLoadResourceList& stageI
 {
     static constexpr const char* kMapChipImage = "img/dot/mapchip/00.png";
     CSpriteSheet* sheet = SpriteSheetAt(kMapChipSheet);
-    MapChipSheetRecord& record = g_GameState.mapChipSheet;
+    MapChipSheetRecord& record = g_MapChipSheet;
     if (record.queued == 0) {
         record.queued = 1;
         record.started = 1;

@@ -19,3 +19,5 @@ struct MapChipSheetRecord
 
     bool operator==(const MapChipSheetRecord&) const = default;
 };
+
+extern MapChipSheetRecord& g_MapChipSheet; // part of the game's state (game/GameState.hpp)

@@ -1,26 +1,31 @@
 #include "world/ObjectFactory.hpp"
 
-#include "game/GameState.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
-void FillCreators()
+const ObjectKindRow* RowOfClass(std::string_view className)
 {
-    ObjectCreatorTable& table = g_GameState.objectCreators;
-    for (int i = 0; i < kObjectClassCount; ++i)
-        table.creators[static_cast<std::size_t>(i)] = DefaultObjectCreator(static_cast<ObjectClass>(i));
-    table.filled = true;
+    for (const ObjectKindRow& row : ObjectKinds::kTable)
+        if (className == row.className)
+            return &row;
+    return nullptr;
 }
 
-std::size_t IndexOf(ObjectClass objectClass) { return static_cast<std::size_t>(objectClass); }
-
-bool Valid(ObjectClass objectClass)
+const ObjectCreatorTable::Replaced* ReplacedFor(const ObjectKindRow& row)
 {
-    return static_cast<int>(objectClass) >= 0 && static_cast<int>(objectClass) < kObjectClassCount;
+    for (const ObjectCreatorTable::Replaced& r : g_ObjectCreators.replaced)
+        if (r.row == &row)
+            return &r;
+    return nullptr;
+}
+
+ObjectCreator CreatorInUse(const ObjectKindRow& row)
+{
+    const ObjectCreatorTable::Replaced* r = ReplacedFor(row);
+    return r ? r->create : row.create;
 }
 
 std::uint8_t Flag(float value) { return value != 0.0f ? 1 : 0; }
@@ -51,40 +56,38 @@ void ApplyDefault(cEnemyObjectBase& o, const KindDefault& d, int param)
     case KindField::TouchTag: o.touchTag = asInt; break;
     case KindField::Alpha: o.alpha = asInt; break;
     case KindField::Angle: o.angle = asInt; break;
+    case KindField::Charging: o.charging = Flag(d.value); break;
+    case KindField::Springable: o.springable = Flag(d.value); break;
     }
-}
-
-template <std::size_t N>
-bool Lists(const std::array<ObjectClass, N>& list, ObjectClass objectClass)
-{
-    return std::find(list.begin(), list.end(), objectClass) != list.end();
 }
 
 } // namespace
 
-ObjectCreator CurrentObjectCreator(ObjectClass objectClass)
+ObjectCreator CurrentObjectCreator(std::string_view className)
 {
-    if (!Valid(objectClass))
-        return nullptr;
-    if (!g_GameState.objectCreators.filled)
-        FillCreators();
-    return g_GameState.objectCreators.creators[IndexOf(objectClass)];
+    const ObjectKindRow* row = RowOfClass(className);
+    return row ? CreatorInUse(*row) : nullptr;
 }
 
-void SetObjectCreator(ObjectClass objectClass, ObjectCreator creator)
+bool SetObjectCreator(std::string_view className, ObjectCreator creator)
 {
-    if (!Valid(objectClass))
-        return;
-    if (!g_GameState.objectCreators.filled)
-        FillCreators();
-    g_GameState.objectCreators.creators[IndexOf(objectClass)] = creator;
+    const ObjectKindRow* row = RowOfClass(className);
+    if (!row)
+        return false;
+    std::vector<ObjectCreatorTable::Replaced>& replaced = g_ObjectCreators.replaced;
+    const auto it = std::find_if(replaced.begin(), replaced.end(), [&](const auto& r) { return r.row == row; });
+    if (it != replaced.end())
+        it->create = creator;
+    else
+        replaced.push_back({row, creator});
+    return true;
 }
 
-void ResetObjectCreators() { FillCreators(); }
+void ResetObjectCreators() { g_ObjectCreators.replaced.clear(); }
 
 std::unique_ptr<cEnemyObjectBase> BuildObjectForRow(const ObjectKindRow& row, int param, int language)
 {
-    const ObjectCreator create = CurrentObjectCreator(row.objectClass);
+    const ObjectCreator create = CreatorInUse(row);
     std::unique_ptr<cEnemyObjectBase> o = create ? create() : nullptr;
     if (!o)
         o = std::make_unique<cEnemyObjectBase>();
@@ -112,10 +115,6 @@ std::unique_ptr<cEnemyObjectBase> BuildObjectForRow(const ObjectKindRow& row, in
         o->wrapsAtLoop = 0;
     for (const KindDefault& d : row.defaults)
         ApplyDefault(*o, d, param);
-    if (Lists(kChargingClasses, row.objectClass))
-        o->charging = 1;
-    if (Lists(kNotSpringableClasses, row.objectClass))
-        o->springable = 0;
 
     if (language == 1) {
         o->name = row.nameJp ? row.nameJp : u"";

@@ -1,17 +1,16 @@
 #include "world/cEffect.hpp"
 
-#include "actors/bodies/cDecoi.hpp"
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/DrawPriority.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <array>
@@ -25,7 +24,6 @@ using Brimel::RandFloat;
 using Brimel::RandBelow;
 using Brimel::RandFraction;
 using Brimel::RandInt;
-using Brimel::RandNext;
 using Brimel::Sin16;
 
 // Draw priorities (larger further back).
@@ -34,6 +32,11 @@ constexpr std::uint16_t kPriorityOverlay = 33257;                // effects that
 constexpr std::uint16_t kPriorityScreen = DrawPriority::kMenu;   // title and wipe effects
 constexpr std::uint16_t kPriorityFlame = 39817;
 constexpr std::uint16_t kPriorityDamageNumber = DrawPriority::kNumbers;
+constexpr std::uint16_t kPriorityTumblerOverlay = 33227; // a tumbler that follows the view
+constexpr std::uint16_t kPriorityEnemyStrip = 39737;
+constexpr std::uint16_t kPriorityHeroineFlash = 39772;
+constexpr std::uint16_t kPrioritySinkingShadow = 42367;
+constexpr std::uint16_t kPriorityWipeSquare = 32762;
 
 constexpr std::int32_t kGrey = 64; // neutral colour modulation of the effect sheets
 
@@ -127,19 +130,40 @@ void Draw(CellDraw d)
     DrawCell(d);
 }
 
+// A cell at (x, y) on the screen at the effect's scale, with the vertical scale given.
+void DrawScaled(const cEffect& e, int slot, int cell, float x, float y, std::uint16_t priority, std::int32_t angle,
+                float scaleY, std::uint32_t colour)
+{
+    Draw({.slot = slot,
+          .cell = cell,
+          .x = x,
+          .y = y,
+          .priority = priority,
+          .angle = angle,
+          .scaleX = e.scale,
+          .scaleY = scaleY,
+          .colour = colour});
+}
+
 // The common draw: a cell at the camera position, scale on both axes.
 void DrawAtCamera(const cEffect& e, int slot, int cell, std::uint32_t colour, std::int32_t angle,
                   std::uint16_t priority = kPriorityWorld)
 {
-    Draw({.slot = slot,
-          .cell = cell,
-          .x = e.x - ScrollX(),
-          .y = e.y - ScrollY(),
-          .priority = priority,
-          .angle = angle,
-          .scaleX = e.scale,
-          .scaleY = e.scale,
-          .colour = colour});
+    DrawScaled(e, slot, cell, e.x - ScrollX(), e.y - ScrollY(), priority, angle, e.scale, colour);
+}
+
+// The common draw stretched vertically: scaleY in place of the scale on the vertical axis.
+void DrawStretchedAtCamera(const cEffect& e, int slot, int cell, std::uint32_t colour, std::int32_t angle,
+                           float scaleY)
+{
+    DrawScaled(e, slot, cell, e.x - ScrollX(), e.y - ScrollY(), kPriorityWorld, angle, scaleY, colour);
+}
+
+// The same cell at the effect's own position on the screen, which the view does not move.
+void DrawOnScreen(const cEffect& e, int slot, int cell, std::uint32_t colour, std::int32_t angle,
+                  std::uint16_t priority)
+{
+    DrawScaled(e, slot, cell, e.x, e.y, priority, angle, e.scale, colour);
 }
 
 // ---- The particles (kinds 1 and 4) ------------------------------------------------------------
@@ -208,6 +232,34 @@ void SetEmber(cEffect& e)
     e.cell = 0;
 }
 
+// The looks both particle kinds give parameters 1 to 4: a cell of their sheet, the last also
+// turned along its flight. False for other parameters, which each kind sets itself.
+bool SetSharedParticleLook(cEffect& e, int p)
+{
+    static constexpr std::array<std::uint16_t, 4> kCells {5, 9, 13, 14};
+    if (p < 1 || p > 4)
+        return false;
+    e.cell = kCells[static_cast<std::size_t>(p - 1)];
+    if (p == 4)
+        e.drawAngle = MoveAngleOf(e);
+    return true;
+}
+
+// A particle's cell at the camera position, or at its own place on the screen in front of the
+// view (subtype 9).
+void DrawParticle(const cEffect& e, int slot, int cell, float scaleX, float scaleY, bool onScreen)
+{
+    Draw({.slot = slot,
+          .cell = cell,
+          .x = onScreen ? e.x : e.x - ScrollX(),
+          .y = onScreen ? e.y : e.y - ScrollY(),
+          .priority = onScreen ? kPriorityOverlay : kPriorityWorld,
+          .angle = e.drawAngle,
+          .scaleX = scaleX,
+          .scaleY = scaleY,
+          .colour = RecordColour(e)});
+}
+
 void Particle(cEffect& e)
 {
     if (ParticleMotion(e))
@@ -227,33 +279,28 @@ void Particle(cEffect& e)
             e.drawAngle = RandInt(0, 0x10000);
         } else
             e.drawAngle = MoveAngleOf(e);
-        switch (p) {
-        case 1: e.cell = 5; break;
-        case 2: e.cell = 9; break;
-        case 3: e.cell = 13; break;
-        case 4:
-            e.cell = 14;
-            e.drawAngle = MoveAngleOf(e);
-            break;
-        case 5: e.cell = 5; break;
-        case 6:
-            e.cell = 6;
-            e.moveAngle += 400.0f;
-            e.drawAngle = WrapAdd(MoveAngleOf(e), 0x4000);
-            SetColour(e, kGrey, kGrey, kGrey);
-            break;
-        case 7: SetEmber(e); break;
-        case 8: e.cell = 17; break;
-        case 9: e.cell = 18; break;
-        case 10: e.extra = RandFloat(0.7f, 1.0f); break;
-        case 11: e.extra = RandFloat(0.5f, 0.7f); break;
-        case 12:
-            e.red = 50;
-            e.green = 94;
-            e.blue = RandInt(120, 200);
-            e.param = 0.0f;
-            break;
-        default: break;
+        if (!SetSharedParticleLook(e, p)) {
+            switch (p) {
+            case 5: e.cell = 5; break;
+            case 6:
+                e.cell = 6;
+                e.moveAngle += 400.0f;
+                e.drawAngle = WrapAdd(MoveAngleOf(e), 0x4000);
+                SetColour(e, kGrey, kGrey, kGrey);
+                break;
+            case 7: SetEmber(e); break;
+            case 8: e.cell = 17; break;
+            case 9: e.cell = 18; break;
+            case 10: e.extra = RandFloat(0.7f, 1.0f); break;
+            case 11: e.extra = RandFloat(0.5f, 0.7f); break;
+            case 12:
+                e.red = 50;
+                e.green = 94;
+                e.blue = RandInt(120, 200);
+                e.param = 0.0f;
+                break;
+            default: break;
+            }
         }
     }
 
@@ -290,15 +337,7 @@ void Particle(cEffect& e)
         cell = p == 10 ? 19 : 20;
         scaleX = e.extra;
     }
-    Draw({.slot = 61,
-          .cell = cell,
-          .x = onScreen ? e.x : e.x - ScrollX(),
-          .y = onScreen ? e.y : e.y - ScrollY(),
-          .priority = onScreen ? kPriorityOverlay : kPriorityWorld,
-          .angle = e.drawAngle,
-          .scaleX = scaleX,
-          .scaleY = e.scale,
-          .colour = RecordColour(e)});
+    DrawParticle(e, 61, cell, scaleX, e.scale, onScreen);
 
     // Long-lived particles fade over their last 30 frames.
     if (e.life >= 60 && e.age > e.life - 30)
@@ -322,29 +361,24 @@ void ParticleB(cEffect& e)
             e.green = RandInt(15, 96);
             e.blue = RandInt(15, 96);
         }
-        switch (p) {
-        case 1: e.cell = 5; break;
-        case 2: e.cell = 9; break;
-        case 3: e.cell = 13; break;
-        case 4:
-            e.cell = 14;
-            e.drawAngle = MoveAngleOf(e);
-            break;
-        case 5:
-            e.cell = 15;
-            e.scale = RandFloat(0.1f, 1.0f);
-            e.drawAngle = MoveAngleOf(e);
-            break;
-        case 6:
-            e.cell = 16;
-            e.scale = RandFloat(0.7f, 1.5f);
-            e.moveAngle += static_cast<float>(RandInt(-40, 40));
-            e.drawAngle = WrapAdd(MoveAngleOf(e), 0x4000);
-            e.extra = RandFloat(1.0f, 2.0f);
-            SetColour(e, kGrey, kGrey, kGrey);
-            break;
-        case 7: SetEmber(e); break;
-        default: break;
+        if (!SetSharedParticleLook(e, p)) {
+            switch (p) {
+            case 5:
+                e.cell = 15;
+                e.scale = RandFloat(0.1f, 1.0f);
+                e.drawAngle = MoveAngleOf(e);
+                break;
+            case 6:
+                e.cell = 16;
+                e.scale = RandFloat(0.7f, 1.5f);
+                e.moveAngle += static_cast<float>(RandInt(-40, 40));
+                e.drawAngle = WrapAdd(MoveAngleOf(e), 0x4000);
+                e.extra = RandFloat(1.0f, 2.0f);
+                SetColour(e, kGrey, kGrey, kGrey);
+                break;
+            case 7: SetEmber(e); break;
+            default: break;
+            }
         }
     }
 
@@ -358,15 +392,7 @@ void ParticleB(cEffect& e)
     if (onScreen)
         e.keep = 1;
     const int p = Trunc(e.param);
-    Draw({.slot = 62,
-          .cell = e.cell,
-          .x = onScreen ? e.x : e.x - ScrollX(),
-          .y = onScreen ? e.y : e.y - ScrollY(),
-          .priority = onScreen ? kPriorityOverlay : kPriorityWorld,
-          .angle = e.drawAngle,
-          .scaleX = p == 6 ? e.extra : e.scale,
-          .scaleY = p == 5 ? 1.0f : e.scale,
-          .colour = RecordColour(e)});
+    DrawParticle(e, 62, e.cell, p == 6 ? e.extra : e.scale, p == 5 ? 1.0f : e.scale, onScreen);
     if (e.life > 0)
         EndAfter(e, e.life);
 }
@@ -399,15 +425,7 @@ void Spark(cEffect& e)
     const int angle = WrapAdd(MoveAngleOf(e), 0x4000);
     const int slot = e.subtype == 20 ? 65 : 64;
     if (e.subtype == 2)
-        Draw({.slot = slot,
-              .cell = e.cell,
-              .x = e.x,
-              .y = e.y,
-              .priority = kPriorityOverlay,
-              .angle = angle,
-              .scaleX = e.scale,
-              .scaleY = e.scale,
-              .colour = RecordColour(e)});
+        DrawOnScreen(e, slot, e.cell, RecordColour(e), angle, kPriorityOverlay);
     else
         DrawAtCamera(e, slot, e.cell, RecordColour(e), angle, e.subtype == 10 ? kPriorityOverlay : kPriorityWorld);
 }
@@ -449,15 +467,7 @@ void Tumbler(cEffect& e, bool greyish)
     const int slot = greyish ? 55 : 54;
     if (!greyish && e.subtype == 1) {
         e.keep = 1;
-        Draw({.slot = slot,
-              .cell = e.cell,
-              .x = e.x,
-              .y = e.y,
-              .priority = 33227,
-              .angle = e.drawAngle,
-              .scaleX = e.scale,
-              .scaleY = e.scale,
-              .colour = RecordColour(e)});
+        DrawOnScreen(e, slot, e.cell, RecordColour(e), e.drawAngle, kPriorityTumblerOverlay);
     } else
         DrawAtCamera(e, slot, e.cell, RecordColour(e), e.drawAngle);
 }
@@ -492,15 +502,7 @@ void Puff(cEffect& e)
         return;
     if (e.subtype == 10) {
         e.keep = 1;
-        Draw({.slot = 57,
-              .cell = e.cell,
-              .x = e.x,
-              .y = e.y,
-              .priority = kPriorityOverlay,
-              .angle = MoveAngleOf(e),
-              .scaleX = e.scale,
-              .scaleY = e.scale,
-              .colour = Grey(e)});
+        DrawOnScreen(e, 57, e.cell, Grey(e), MoveAngleOf(e), kPriorityOverlay);
     } else
         DrawAtCamera(e, 57, e.cell, Grey(e), MoveAngleOf(e));
 }
@@ -586,15 +588,7 @@ void Swirl(cEffect& e)
         return;
     }
     const float squash = e.subtype == 1 ? 0.9f : e.subtype == 0 ? 0.4f : 1.0f;
-    Draw({.slot = 56,
-          .cell = e.cell,
-          .x = e.x - ScrollX(),
-          .y = e.y - ScrollY(),
-          .priority = kPriorityWorld,
-          .angle = e.drawAngle,
-          .scaleX = e.scale,
-          .scaleY = e.scale * squash,
-          .colour = Grey(e)});
+    DrawStretchedAtCamera(e, 56, e.cell, Grey(e), e.drawAngle, e.scale * squash);
 }
 
 // ---- The flip-book family ---------------------------------------------------------------------
@@ -813,7 +807,7 @@ void EnemyStrip(cEffect& e)
     const float left = static_cast<float>(Trunc(e.x - 40.0f - ScrollX()));
     const float top = static_cast<float>(Trunc(e.y - 82.0f - ScrollY()));
     DrawRect({.slot = 18, .srcX = static_cast<float>(e.cell) * 40.0f + 1410.0f, .srcY = 0.0f, .srcWidth = 40.0f,
-              .srcHeight = 82.0f, .dstX = left, .dstY = top, .dstWidth = 80.0f, .dstHeight = 164.0f, .priority = 39737,
+              .srcHeight = 82.0f, .dstX = left, .dstY = top, .dstWidth = 80.0f, .dstHeight = 164.0f, .priority = kPriorityEnemyStrip,
               .centreX = 0.0f, .centreY = 0.0f, .colour = MakeArgb(255, e.red, e.green, e.blue)});
 }
 
@@ -827,7 +821,7 @@ void Glow(cEffect& e)
         e.Deactivate();
         return;
     }
-    DrawAtCamera(e, 92, 0, Grey(e), MoveAngleOf(e), 40266);
+    DrawAtCamera(e, 92, 0, Grey(e), MoveAngleOf(e), DrawPriority::kLowShadow);
 }
 
 // Kinds 30, 31 and 32: shards that fall (30, 31) or float (32) and end at the age in param.
@@ -854,15 +848,7 @@ void Shard(cEffect& e, int kind)
         e.Deactivate();
         return;
     }
-    Draw({.slot = 47,
-          .cell = e.cell,
-          .x = e.x - ScrollX(),
-          .y = e.y - ScrollY(),
-          .priority = kPriorityWorld,
-          .angle = MoveAngleOf(e),
-          .scaleX = e.scale,
-          .scaleY = kind == 31 ? e.scale / 2.0f : e.scale,
-          .colour = Grey(e)});
+    DrawStretchedAtCamera(e, 47, e.cell, Grey(e), MoveAngleOf(e), kind == 31 ? e.scale / 2.0f : e.scale);
 }
 
 void Dust(cEffect& e)
@@ -932,15 +918,7 @@ void Streak(cEffect& e)
         e.speed *= 0.85f;
     if (e.age > e.life - 10)
         e.AddAlpha(-18);
-    Draw({.slot = 61,
-          .cell = e.cell,
-          .x = e.x - ScrollX(),
-          .y = e.y - ScrollY(),
-          .priority = kPriorityWorld,
-          .angle = MoveAngleOf(e),
-          .scaleX = e.scale,
-          .scaleY = e.aux,
-          .colour = RecordColour(e)});
+    DrawStretchedAtCamera(e, 61, e.cell, RecordColour(e), MoveAngleOf(e), e.aux);
     EndAfter(e, e.life);
 }
 
@@ -1080,7 +1058,7 @@ void Vanish(cEffect& e)
         e.Deactivate();
         return;
     }
-    DrawAtCamera(e, 27, 29, 0xC8404040u, e.drawAngle, 40267);
+    DrawAtCamera(e, 27, 29, 0xC8404040u, e.drawAngle, DrawPriority::kObjects);
 }
 
 // ---- Kinds 70 to 73: rings of sheet 58 --------------------------------------------------------
@@ -1237,15 +1215,8 @@ void Bubble(cEffect& e, bool withHeroine)
     if (withHeroine ? EndAt(e, 40) : EndAtOrLife(e, 40))
         return;
     const float stretch = static_cast<float>(e.age / 6 + (withHeroine ? 1 : 2));
-    Draw({.slot = 64,
-          .cell = 1,
-          .x = e.x - ScrollX(),
-          .y = e.y - ScrollY(),
-          .priority = kPriorityWorld,
-          .angle = WrapAdd(MoveAngleOf(e), 0x4000),
-          .scaleX = e.scale,
-          .scaleY = stretch * e.scale,
-          .colour = MakeArgb(e.alpha, 0x2D, 0x2D, 0x5A)});
+    DrawStretchedAtCamera(e, 64, 1, MakeArgb(e.alpha, 0x2D, 0x2D, 0x5A), WrapAdd(MoveAngleOf(e), 0x4000),
+                          stretch * e.scale);
 }
 
 // Kinds 106 and 108: the bomb sheet's explosion frames.
@@ -1421,7 +1392,7 @@ void HeroineFlash(cEffect& e)
         return;
     DrawRect({.slot = 16, .srcX = 480.0f, .srcY = 2840.0f, .srcWidth = 160.0f, .srcHeight = 120.0f,
               .dstX = e.x - ScrollX(), .dstY = e.y - ScrollY(), .dstWidth = 160.0f, .dstHeight = 120.0f,
-              .priority = 39772, .centreX = 0.0f, .centreY = 0.0f, .colour = MakeArgb(e.alpha, 255, 255, 255),
+              .priority = kPriorityHeroineFlash, .centreX = 0.0f, .centreY = 0.0f, .colour = MakeArgb(e.alpha, 255, 255, 255),
               .flip = e.aux != 0.0f ? 1 : 0});
 }
 
@@ -1455,7 +1426,7 @@ void BalloonFlip(cEffect& e)
           .cell = 0,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY() - 20.0f,
-          .priority = 40268,
+          .priority = DrawPriority::kBehindObjects,
           .angle = MoveAngleOf(e),
           .flip = 2,
           .colour = MakeArgb(255, e.red, e.green, e.blue),
@@ -1475,7 +1446,7 @@ void SinkingShadow(cEffect& e)
           .cell = 1,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
-          .priority = 42367,
+          .priority = kPrioritySinkingShadow,
           .colour = MakeArgb(e.alpha, 70, 50, 45),
           .centred = false});
 }
@@ -1489,7 +1460,7 @@ void WipeSquare(cEffect& e)
     if (EndAt(e, 2000))
         return;
     DrawRect({.slot = 12, .srcX = 0.0f, .srcY = 0.0f, .srcWidth = 60.0f, .srcHeight = 60.0f, .dstX = e.x, .dstY = e.y,
-              .dstWidth = 60.0f, .dstHeight = 60.0f, .priority = 32762, .centreX = 0.0f, .centreY = 0.0f,
+              .dstWidth = 60.0f, .dstHeight = 60.0f, .priority = kPriorityWipeSquare, .centreX = 0.0f, .centreY = 0.0f,
               .colour = MakeArgb(e.alpha, 255, 255, 255)});
 }
 
@@ -1503,15 +1474,8 @@ void ScreenSparkle(cEffect& e, int slot, bool pale)
     FadeA(e);
     if (EndAtOrLife(e, 40))
         return;
-    Draw({.slot = slot,
-          .cell = e.cell,
-          .x = e.x,
-          .y = e.y,
-          .priority = kPriorityScreen,
-          .angle = MoveAngleOf(e),
-          .scaleX = e.scale,
-          .scaleY = e.scale,
-          .colour = pale ? MakeArgb(e.alpha, 0xC8, 0xC8, 0xC8) : Grey(e)});
+    const std::uint32_t colour = pale ? MakeArgb(e.alpha, 0xC8, 0xC8, 0xC8) : Grey(e);
+    DrawOnScreen(e, slot, e.cell, colour, MoveAngleOf(e), kPriorityScreen);
 }
 
 // The bouncing damage number: the digits of speed x 10, on a sheet chosen by the angle.
@@ -1595,7 +1559,7 @@ void FadeKind(cEffect& e)
           .cell = 0,
           .x = e.x - ScrollX(),
           .y = e.y - ScrollY(),
-          .priority = 40267,
+          .priority = DrawPriority::kObjects,
           .angle = MoveAngleOf(e),
           .scaleX = e.speed,
           .scaleY = e.aux,

@@ -6,11 +6,11 @@
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/EnemyObjectBaseHelpers.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
 #include <cstdint>

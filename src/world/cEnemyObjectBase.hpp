@@ -333,3 +333,8 @@ public:
     // Where the circle grid filed it in the object list (-1: not filed). Kept by the grid.
     std::int32_t circlePosition = -1;
 };
+
+class cPlayerBullet;
+
+// The sparks of a player shot hitting a map object, at the shot; the shot flies on.
+void SpawnHitSparks(const cPlayerBullet& shot);

@@ -3,17 +3,16 @@
 // settles where the object ends the frame; damage is dealt elsewhere.
 #include "world/cEnemyObjectBase.hpp"
 
-#include "actors/bodies/cDecoi.hpp"
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/EnemyObjectBaseHelpers.hpp"
 #include "world/cMapHitObjectBase.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // with its sparks and shake, and the defeat styles with their rewards, bursts and drops.
 #include "world/cEnemyObjectBase.hpp"
 
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
 #include "actors/bodies/cPlayerBullet.hpp"
 #include "actors/enemies/EnemyBullet.hpp"
 #include "app/SaveData.hpp"
@@ -10,11 +10,11 @@
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/EnemyObjectBaseHelpers.hpp"
 #include "world/cMapHitObjectBase.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <array>
@@ -52,6 +52,9 @@ int AnyAngle() { return RandBelow(65537); }
 // The point `distance` px from (x, y) along a 16-bit angle.
 float AlongX(float x, float distance, int a) { return x + distance * Brimel::Cos16(a); }
 float AlongY(float y, float distance, int a) { return y + distance * Brimel::Sin16(a); }
+
+// The spread of a spark around a shot's flight angle.
+int ShotSparkSpread() { return RandBelow(8001u) - 4000; }
 
 // ---- Damage ---------------------------------------------------------------------------------
 
@@ -677,6 +680,21 @@ void cEnemyObjectBase::HitByPlayerBullets()
         recentHitCursor = static_cast<std::int32_t>(slot) + 1;
         if (recentHitCursor >= 10)
             recentHitCursor = 0;
+    }
+}
+
+void SpawnHitSparks(const cPlayerBullet& shot)
+{
+    for (int round = 0; round < 7; ++round) {
+        int d = ShotSparkSpread();
+        float u = RandFraction();
+        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kParticle,
+                                         .speed = 12.0f + 6.0f * u, .angle = WrapAdd(shot.flightAngle, d), .cell = 4});
+        d = ShotSparkSpread();
+        u = RandFraction();
+        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kSpark,
+                                         .speed = 8.0f + 5.0f * u, .angle = WrapAdd(shot.flightAngle, d), .alpha = 250,
+                                         .alphaStep = -5.0f, .scale = 0.4f});
     }
 }
 

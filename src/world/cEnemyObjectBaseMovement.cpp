@@ -3,15 +3,15 @@
 // the box; collision settles the move afterwards.
 #include "world/cEnemyObjectBase.hpp"
 
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/EnemyObjectBaseHelpers.hpp"
+#include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
 #include <cmath>

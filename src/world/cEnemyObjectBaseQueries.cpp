@@ -2,15 +2,13 @@
 // and the sight search in a cone. Questions only, apart from the search's rays and balloon.
 #include "world/cEnemyObjectBase.hpp"
 
-#include "actors/bodies/cBinarySlime.hpp"
-#include "actors/bodies/cDecoi.hpp"
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/EnemyObjectBaseHelpers.hpp"
 #include "world/cMapHitObjectBase.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <array>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "world/CharacterManager.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <cmath>
 

@@ -1,17 +1,16 @@
 #include "world/cStageWorld.hpp"
 
+#include "actors/bodies/StageBodies.hpp"
 #include "actors/collectibles/Coin.hpp"
-#include "actors/bodies/cBinarySlime.hpp"
-#include "actors/bodies/cDecoi.hpp"
-#include "actors/bodies/cPlayer.hpp"
 #include "app/cBgmManager.hpp"
 #include "platform/Log.hpp"
+#include "scenes/cStageScene.hpp"
 #include "world/CStageInfo.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MapChipSheet.hpp"
+#include "world/ObjectKindTable.hpp"
 #include "world/StageObjectPlacement.hpp"
-#include "scenes/cStageCamera.hpp"
-#include "scenes/cStageScene.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <memory>
 #include <string>
@@ -120,7 +119,7 @@ void cStageWorld::PlaceObjects(const CMapModel& map)
     for (const CObjectChip& o : map.objects) {
         const float px = CellCentre(o.column);
         const float py = CellCentre(o.row);
-        if (o.kind == 300) {
+        if (o.kind == kHeroineStartKind) {
             PlaceBody(cPlayerObj, px, py);
             PlaceBody(cDecoiObj, px, py);
             cStageCamera& camera = g_StageCamera;
@@ -131,10 +130,10 @@ void cStageWorld::PlaceObjects(const CMapModel& map)
             camera.SavedScrollY = 0.0f;
             camera.VelocityX = 0.0f;
             camera.VelocityY = 0.0f;
-        } else if (o.kind == 301) {
+        } else if (o.kind == kMirroredBodyStartKind) {
             cBinarySlimeObj.active = 1;
             PlaceBody(cBinarySlimeObj, px, py);
-        } else if (o.kind >= 1 && o.kind <= 479) {
+        } else if (o.kind >= 1 && o.kind <= kHighestPlacedKind) {
             g_CharacterManager.CreateObject(PlacedObjectRequest(o, px, py));
         }
     }

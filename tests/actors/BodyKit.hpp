@@ -10,10 +10,10 @@
 #include "actors/bodies/cPlayer.hpp"
 #include "app/cInputFunc.hpp"
 #include "scenes/StageSceneRoom.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "support/GameSession.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <memory>
 #include <string>

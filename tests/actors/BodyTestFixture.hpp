@@ -19,8 +19,8 @@
 #include "actors/bodies/cPlayer.hpp"
 #include "app/SaveData.hpp"
 #include "app/cInputFunc.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <gtest/gtest.h>
 

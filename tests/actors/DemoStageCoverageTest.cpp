@@ -1,6 +1,7 @@
 // The demo data set as a whole: every stage source compiles, and every object class a stage file
-// can place (kinds 1 to 479) stands in at least one demo stage, so each gimmick, figure and
-// enemy the factory makes is met somewhere in play.
+// can place stands in at least one demo stage, so each gimmick, figure and enemy the factory
+// makes is met somewhere in play; only the classes whose rows say they are made by code only
+// stand in none.
 #include "common/StageCompiler.hpp"
 #include "world/ObjectKindTable.hpp"
 
@@ -13,8 +14,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kHighestPlacedKind = 479;
 
 TEST(DemoStageCoverageTest, EveryPlaceableClassStandsInADemoStage)
 {
@@ -38,18 +37,12 @@ TEST(DemoStageCoverageTest, EveryPlaceableClassStandsInADemoStage)
     EXPECT_GE(stages, 28); // worlds 1 to 3 and the preview room
 
     for (const ObjectKindRow& row : ObjectKinds::kTable) {
-        bool placeable = false;
+        if (row.flags & ObjectKinds::C)
+            continue;
         bool placed = false;
-        for (const int id : row.ids) {
-            if (id <= 0 || id > kHighestPlacedKind)
-                continue;
-            placeable = true;
-            placed = placed || kinds.count(id) > 0;
-        }
-        if (placeable) {
-            EXPECT_TRUE(placed) << "no demo stage places class " << static_cast<int>(row.objectClass) << " (kind "
-                                << row.ids[0] << ")";
-        }
+        for (const int id : row.ids)
+            placed = placed || (id != 0 && kinds.count(id) > 0);
+        EXPECT_TRUE(placed) << "no demo stage places " << row.className << " (kind " << row.ids[0] << ")";
     }
 }
 

@@ -9,10 +9,10 @@
 #include "actors/bodies/cPlayer.hpp"
 #include "app/ReplayData.hpp"
 #include "gamerun/RouteScript.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "support/GameSession.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <fstream>
 #include <functional>

@@ -15,8 +15,8 @@
 #include "actors/bodies/cPlayer.hpp"
 #include "app/ReplayData.hpp"
 #include "gamerun/RouteScript.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,14 @@
 // recall through the walls and the decoy alone firing the rotation switch.
 #include "DemoStageRun.hpp"
 
+#include "actors/collectibles/Coin.hpp"
 #include "actors/gimmicks/KaitenSwitch.hpp"
 #include "actors/gimmicks/ScrollLockBlock.hpp"
 #include "actors/gimmicks/ScrollSwitch.hpp"
 #include "actors/gimmicks/ScrollSwitch_Block.hpp"
 #include "platform/Platform.hpp"
 #include "platform/headless/HeadlessAudio.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
 #include <cmath>

@@ -38,7 +38,7 @@ std::vector<std::int32_t> PlaceableKinds()
     std::vector<std::int32_t> kinds;
     for (const ObjectKindRow& row : ObjectKinds::kTable)
         for (const int id : row.ids)
-            if (id != 0)
+            if (id != 0 && id <= kHighestPlacedKind)
                 kinds.push_back(id);
     return kinds;
 }

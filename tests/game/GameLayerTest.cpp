@@ -17,7 +17,7 @@
 #include "scenes/cDataSelectMenu.hpp"
 #include "scenes/cExtraMenu.hpp"
 #include "scenes/RecordScreen.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 #include "scenes/cStageSelectScene.hpp"
 #include "scenes/cTitleScene.hpp"
 #include "talk/ADVManager.hpp"
@@ -137,7 +137,7 @@ TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
     cDecoiObj.decoyMode = 4;
     cDecoiObj.active = 1;
     cBinarySlimeObj.x = 1;
-    SetObjectCreator(ObjectClass::Kaidan, nullptr);
+    ASSERT_TRUE(SetObjectCreator("Kaidan", nullptr));
     g_StageScene.PauseCursor = 3;
     g_StageScene.TileFadeAlpha[4][5] = 70;
     g_StageScene.RaisePopup(100);
@@ -204,7 +204,7 @@ TEST_F(GameLayerTest, ResetApplicationStateResetsEveryGameGlobal)
     EXPECT_EQ(cBinarySlimeObj.x, 200.0f);
     EXPECT_EQ(cBinarySlimeObj.active, 1);
     EXPECT_EQ(cBinarySlimeObj.kind, CharacterKind::MirroredBody);
-    EXPECT_NE(CurrentObjectCreator(ObjectClass::Kaidan), nullptr);
+    EXPECT_NE(CurrentObjectCreator("Kaidan"), nullptr);
     EXPECT_EQ(g_StageScene.PauseCursor, 0);
     EXPECT_EQ(g_StageScene.TileFadeAlpha[4][5], 0);
     EXPECT_FALSE(g_StageScene.Popup.shown);

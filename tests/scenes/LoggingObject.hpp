@@ -5,8 +5,8 @@
 #include "actors/bodies/cPlayer.hpp"
 #include "actors/collectibles/Coin.hpp"
 #include "actors/enemies/EnemyBullet.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/cEnemyObjectBase.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <functional>
 #include <string>

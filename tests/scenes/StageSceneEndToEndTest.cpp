@@ -15,7 +15,7 @@
 #include "platform/headless/HeadlessAudio.hpp"
 #include "platform/sdl/SdlBackend.hpp"
 #include "platform/sdl/SdlGraphics.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 #include "scenes/cTitleScene.hpp"
 #include "scenes/cWipeManager.hpp"
 #include "world/CharacterManager.hpp"

@@ -17,9 +17,9 @@
 #include "app/cInputFunc.hpp"
 #include "brimel/resource/IAsyncLoader.hpp"
 #include "gamerun/LoadingWait.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "support/HeadlessSession.hpp"
 #include "support/StageSceneFixture.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <gtest/gtest.h>
 

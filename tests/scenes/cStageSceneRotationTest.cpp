@@ -9,7 +9,7 @@
 #include "actors/bodies/cBinarySlime.hpp"
 #include "actors/bodies/cDecoi.hpp"
 #include "actors/gimmicks/ScrollSwitch.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <cmath>
 #include <utility>

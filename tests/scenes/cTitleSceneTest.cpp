@@ -18,8 +18,8 @@
 #include "scenes/cDataSelectMenu.hpp"
 #include "scenes/cKeyConfigMenu.hpp"
 #include "scenes/cSettingsMenu.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cWipeManager.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <filesystem>
 #include <fstream>

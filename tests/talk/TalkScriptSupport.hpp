@@ -8,6 +8,7 @@
 #include "brimel/file/FileSystem.hpp"
 #include "brimel/input/InputDevices.hpp"
 #include "brimel/sprite/DrawQueue.hpp"
+#include "game/GameLayer.hpp"
 #include "talk/BasicADVLayer.hpp"
 #include "talk/InputFunctionLayer.hpp"
 #include "talk/zimzimADV.hpp"
@@ -46,7 +47,7 @@ protected:
         Brimel::File::SetArchiveMountSlot(15, "data", "data.bin");
         Brimel::File::InitFileSystem();
         LoadTalkFont(1);
-        g_CharacterManager.BuildPools();
+        BuildObjectPools();
         // Start-up scripts that do nothing, unless a test writes its own.
         WriteScript("talk/script/lib.lua", "");
         WriteScript("talk/script/regData.lua", "");

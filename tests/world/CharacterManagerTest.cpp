@@ -3,10 +3,13 @@
 // the loop wrap, the pre-move pass's gates, removal, and the geometry helpers.
 #include "WorldFixture.hpp"
 
+#include "actors/bodies/cPlayerBullet.hpp"
+#include "actors/collectibles/Coin.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/math/Random.hpp"
 #include "world/ObjectFactory.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <functional>
 
@@ -646,7 +649,7 @@ TEST_F(CharacterManagerTest, ObjectsMadeDuringAPassAreVisitedInThatPass)
     public:
         void Action() override { ++g_PassActions; }
     };
-    SetObjectCreator(ObjectClass::SecretMoon, [] { return std::unique_ptr<cEnemyObjectBase>(new Counted); });
+    ASSERT_TRUE(SetObjectCreator("SecretMoon", [] { return std::unique_ptr<cEnemyObjectBase>(new Counted); }));
     g_PassActions = 0;
     auto spawner = std::make_unique<Spawner>();
     spawner->active = 1;

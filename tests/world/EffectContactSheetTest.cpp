@@ -17,10 +17,10 @@
 #include "gamerun/LoadingWait.hpp"
 #include "platform/AsyncLoad.hpp"
 #include "platform/OsServices.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cWipeManager.hpp"
 #include "support/HeadlessFixture.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <array>
 #include <filesystem>
@@ -136,7 +136,7 @@ protected:
         window.backgroundColor = kBackdrop;
         ASSERT_TRUE(System().Start(window));
         SetSpriteSheetCount(450);
-        g_CharacterManager.BuildPools();
+        BuildObjectPools();
         LoadSheets();
     }
 

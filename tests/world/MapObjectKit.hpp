@@ -12,10 +12,10 @@
 #include "brimel/sound/SoundPlayerFactory.hpp"
 #include "common/WavWriter.hpp"
 #include "platform/headless/HeadlessAudio.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "support/HeadlessSession.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "brimel/math/Angle.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/ObjectFactory.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -160,12 +160,12 @@ protected:
         StageSceneFixture::SetUp();
         if (IsSkipped())
             return;
-        SetObjectCreator(ObjectClass::Yajirusi, &Make<Faller>);
-        SetObjectCreator(ObjectClass::ScreenOutChangeMap, &Make<Walker>);
-        SetObjectCreator(ObjectClass::HistoryDrawObject, &Make<Bouncer>);
-        SetObjectCreator(ObjectClass::AkaMahoutukai, &Make<Pusher>);
-        SetObjectCreator(ObjectClass::NormalUsagi, &Make<Target>);
-        SetObjectCreator(ObjectClass::PushBlock, &Make<Carrier>);
+        ASSERT_TRUE(SetObjectCreator("Yajirusi", &Make<Faller>));
+        ASSERT_TRUE(SetObjectCreator("ScreenOutChangeMap", &Make<Walker>));
+        ASSERT_TRUE(SetObjectCreator("HistoryDrawObject", &Make<Bouncer>));
+        ASSERT_TRUE(SetObjectCreator("AkaMahoutukai", &Make<Pusher>));
+        ASSERT_TRUE(SetObjectCreator("NormalUsagi", &Make<Target>));
+        ASSERT_TRUE(SetObjectCreator("PushBlock", &Make<Carrier>));
         WriteStage(kWorld, kStage, worldtest::CompileTestStage("map_objects.stage"));
     }
 

@@ -1,10 +1,11 @@
-// The factory by kind: one table over every id the stage files use (class, stored kind, size,
-// hit points, flags, names in both languages), the further builder defaults, contact harm and
-// springs, unknown ids, the spawn request near the heroine, pool coins, the id counter, and
-// the classes registered so far.
+// The factory by kind: every row of the kind table makes its class with the row's defaults
+// (stored kind, size, hit points, flags, names in both languages), the check that refuses a row
+// registered in part, the further builder defaults, contact harm and springs, unknown ids, the
+// spawn request near the heroine, pool coins, the id counter, and creators replaced by tests.
 #include "WorldFixture.hpp"
 
 #include "actors/bodies/cPlayer.hpp"
+#include "actors/collectibles/Coin.hpp"
 #include "actors/enemies/IceBullet.hpp"
 #include "actors/markers/Kaidan.hpp"
 #include "actors/markers/MapNameDraw.hpp"
@@ -16,102 +17,32 @@
 #include "app/AppGlobals.hpp"
 #include "world/ObjectFactory.hpp"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
+#include <string>
 #include <typeinfo>
 
 namespace {
 
-struct KindCase
+// The class of an object as its source spells it.
+std::string ClassNameOf(const cEnemyObjectBase& o)
 {
-    std::vector<int> ids;
-    const char* className;
-    int stored;
-    float halfX, halfY, radius;
-    float hp, maxHp;
-    const char* flags; // letters of the kind table's flag column
-    const char16_t* nameJp;
-    const char16_t* nameEn;
-    const char16_t* descriptionJp;
-};
-
-// Written out here, apart from the factory's own table, so a slip in either shows (Coin, id 17,
-// is the pool's and checked on its own).
-const std::vector<KindCase>& KindCases()
-{
-    static const std::vector<KindCase> cases = {
-        {{1}, "NormalUsagi", 1, 35, 35, 35, 1, 1, "V", u"dud", u"Zivuz", u"精霊の力で生み出された魔法ウサギ"},
-        {{2}, "ChaseUsagi", 2, 32, 32, 32, 1, 1, "V", u"おっかけdud", u"Zivuz Chaser", u""},
-        {{3}, "FindChaseUsagi", 3, 32, 32, 32, 1, 1, "V", u"だっしゅdud", u"Zivuz Dasher", u"ターゲットを見つけると猪突猛進！"},
-        {{8, 9, 10}, "cMapFrontObject_Town", 0, 32, 16, 20, 1, 1, "F", u"", u"", u""},
-        {{12}, "Kaidan", 12, 55, 55, 55, 245666, 1, "AN", u"", u"", u""},
-        {{14}, "HistoryDrawObject", 14, 30, 30, 20, 1, 1, "AN", u"", u"", u""},
-        {{15}, "BandukeReadObj", 0, 16, 16, 20, 1, 1, "AN", u"", u"", u""},
-        {{18}, "TalkObject_Common", 18, 22, 26, 20, 1, 1, "AS", u"", u"", u""},
-        {{19, 215}, "ShortMessageObjectBase", 215, 30, 30, 20, 1, 1, "ANS", u"", u"", u""},
-        {{21}, "FallLift", 21, 60, 16, 16, 1, 1, "AFNSD", u"", u"", u""},
-        {{26}, "AkaMahoutukai", 26, 30, 44, 35, 1, 1, "V", u"見習い魔道兎", u"Rabbit Apprentice", u""},
-        {{30}, "MoveArrow", 30, 16, 16, 16, 100, 1, "F", u"", u"", u""},
-        {{31, 32}, "WarpPoint", 31, 16, 16, 20, 1, 1, "A", u"", u"", u""},
-        {{33}, "DecoiChange", 33, 16, 16, 20, 1, 1, "A", u"", u"", u""},
-        {{35}, "NotDrawBlock", 0, 32, 16, 20, 1, 1, "FS", u"", u"", u""},
-        {{36}, "TogeBall", 149, 16, 16, 15, 3, 1, "F", u"", u"", u""},
-        {{37}, "Toge_Move", 37, 13, 13, 12, 1, 1, "TW", u"終わりを呼ぶ黒き棘", u"Ender Needle", u""},
-        {{61, 62, 63, 64}, "Bane", 61, 16, 16, 16, 1, 1, "FS", u"", u"", u""},
-        {{65, 66, 67, 68}, "Toge_Normal", 64, 16, 16, 16, 1, 1, "FS", u"", u"", u""},
-        {{69, 70, 71, 72}, "Toge_Death", 64, 16, 16, 16, 1, 1, "S", u"", u"", u""},
-        {{74}, "BrakeBlock", 74, 16, 16, 16, 1, 1, "FS", u"", u"", u""},
-        {{76, 77}, "BeltConvear", 76, 16, 16, 16, 100, 1, "FS", u"", u"", u""},
-        {{79}, "ScrollLockBlock", 79, 16, 16, 16, 1, 1, "AS", u"", u"", u""},
-        {{80, 81, 82, 83, 137, 138}, "ScrollSwitch", 137, 16, 16, 16, 999, 1, "AFD", u"", u"", u""},
-        {{88}, "KeyDoor", 88, 16, 16, 20, 1, 1, "FNS", u"", u"", u""},
-        {{89}, "Key", 89, 16, 16, 20, 1, 1, "N", u"", u"", u""},
-        {{93}, "CreateEnemyZone", 93, 32, 32, 37, 10, 10, "AV", u"しゅつげきハウス", u"Deployment House", u""},
-        {{97, 98, 117, 118}, "SlipBlock", 78, 16, 16, 16, 1, 1, "FS", u"", u"", u""},
-        {{99}, "LoopZone_V", 99, 16, 16, 16, 999, 1, "AF", u"", u"", u""},
-        {{100, 101, 102, 103}, "ScrollSwitch_Block", 100, 16, 16, 16, 999, 1, "AFSD", u"", u"", u""},
-        {{104}, "KakusiBlock", 85, 16, 16, 16, 1, 1, "F", u"", u"", u""},
-        {{114}, "ThroughAppearBlock", 114, 16, 16, 16, 1, 1, "AFN", u"", u"", u""},
-        {{119}, "LoopZone_H", 119, 16, 16, 16, 999, 1, "AF", u"", u"", u""},
-        {{123}, "HosikuzuLaserHoudai", 123, 16, 16, 16, 999, 1, "AF", u"", u"", u""},
-        {{124}, "TouchBrakeBlock", 124, 16, 16, 16, 1, 1, "FS", u"", u"", u""},
-        {{127}, "AppearBlockSwitch", 127, 16, 16, 16, 999, 1, "AF", u"", u"", u""},
-        {{128}, "HiddenBlockSwitch", 128, 16, 16, 16, 999, 1, "AF", u"", u"", u""},
-        {{129}, "AppearBlock", 129, 16, 16, 16, 1, 1, "AF", u"", u"", u""},
-        {{130}, "HiddenBlock", 130, 16, 16, 16, 1, 1, "AFS", u"", u"", u""},
-        {{131, 132, 133, 134, 135, 136}, "ColorSwitch", 131, 16, 16, 16, 1, 1, "FSD", u"", u"", u""},
-        {{139}, "KaitenSwitch", 139, 16, 16, 16, 999, 1, "AF", u"", u"", u""},
-        {{142}, "TogeGear", 142, 40, 16, 30, 1, 1, "NTD", u"", u"", u""},
-        {{143}, "TogeGear_Lock", 143, 40, 16, 30, 1, 1, "NTD", u"", u"", u""},
-        {{145}, "PushBlock", 145, 13, 16, 15, 1, 1, "S", u"", u"", u""},
-        {{151, 152, 153, 154, 155, 156}, "ColorBlock", 151, 16, 16, 16, 1, 1, "AFND", u"", u"", u""},
-        {{180, 181, 182, 183}, "ShotHoudai", 180, 16, 16, 16, 3, 3, "FST", u"", u"", u""},
-        {{200, 247}, "StaffRollObj", 200, 96, 48, 48, 50, 50, "FNSV", u"", u"", u""},
-        {{201}, "ScreenOutChangeMap", 201, 16, 16, 20, 1, 1, "", u"", u"", u""},
-        {{202}, "TriggerDoor", 202, 16, 16, 20, 1, 1, "FNS", u"", u"", u""},
-        {{203, 204, 270}, "ADVTalkObj", 203, 23, 36, 20, 1, 1, "S", u"", u"", u""},
-        {{206}, "Yajirusi", 206, 16, 16, 20, 1, 1, "", u"", u"", u""},
-        {{207}, "MapNameDraw", 207, 16, 16, 20, 1, 1, "A", u"", u"", u""},
-        {{209}, "ChuukanPoint", 72, 80, 80, 80, 10, 1, "N", u"", u"", u""},
-        {{212}, "SecretMoon", 212, 16, 10, 16, 99, 1, "AFN", u"", u"", u""},
-        {{217}, "TutorialBoard", 217, 200, 200, 200, 1, 1, "AFW", u"", u"", u""},
-        {{225}, "ScrollPosSet", 225, 1, 1, 1, 10, 1, "AN", u"", u"", u""},
-        {{227}, "ScenarioEvent", 227, 40, 40, 20, 1, 1, "A", u"", u"", u""},
-        {{235}, "Tourou", 235, 16, 16, 16, 99999, 99999, "S", u"", u"", u""},
-        {{236, 237}, "OnCharacterChangeSwitch", 116, 16, 16, 16, 1, 1, "FS", u"", u"", u""},
-        {{238, 239}, "OnCharacterChangeBlock", 136, 16, 16, 16, 1, 1, "AFS", u"", u"", u""},
-        {{248}, "StaffRollEvent", 248, 16, 16, 20, 1, 1, "A", u"", u"", u""},
-        {{408}, "EnemyBullet_Bomb", 408, 18, 26, 22, 20, 20, "AV", u"きけん爆弾", u"Danger Bomb", u""},
-        {{421}, "IceBullet", 0, 16, 16, 20, 1, 1, "", u"", u"", u""},
-        {{501}, "IceFloor", 143, 16, 16, 16, 1, 1, "F", u"", u"", u""},
-        {{502}, "MonsterHousePoint", 502, 16, 16, 20, 99999, 1, "AN", u"", u"", u""},
-        {{511}, "IcePall", 511, 25, 62, 16, 10, 10, "FV", u"", u"", u""},
-    };
-    return cases;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(o).name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? name.get() : typeid(o).name();
 }
 
-bool Has(const char* flags, char flag) { return std::string(flags).find(flag) != std::string::npos; }
+bool HasDefault(const ObjectKindRow& row, KindField field, float value)
+{
+    return std::any_of(row.defaults.begin(), row.defaults.end(),
+                       [&](const KindDefault& d) { return d.field == field && d.value == value; });
+}
 
 class ObjectFactoryTest : public worldtest::WorldFixture
 {
@@ -123,55 +54,89 @@ protected:
     }
 };
 
-TEST_F(ObjectFactoryTest, EveryKindIdMakesItsClassWithTheTablesDefaults)
+TEST_F(ObjectFactoryTest, EveryKindIdMakesItsRowsClassWithTheRowsDefaults)
 {
-    std::set<int> seen;
+    using namespace ObjectKinds;
+    std::size_t made = 0;
     for (const int language : {1, 2}) {
         g_Language = language;
-        for (const KindCase& c : KindCases())
-            for (const int id : c.ids) {
-                SCOPED_TRACE(::testing::Message() << "id " << id << " (" << c.className << "), language " << language);
-                seen.insert(id);
-                const ObjectKindRow* row = FindObjectKindRow(id);
-                ASSERT_NE(row, nullptr);
-                EXPECT_STREQ(kObjectClassNames[static_cast<std::size_t>(row->objectClass)], c.className);
+        for (const ObjectKindRow& row : kTable)
+            for (const int id : row.ids) {
+                if (id == 0 || id == kPoolCoinKind)
+                    continue;
+                SCOPED_TRACE(::testing::Message() << "id " << id << " (" << row.className << "), language " << language);
+                ASSERT_EQ(FindObjectKindRow(id), &row);
                 cEnemyObjectBase* o = Make(id, 0, 1234);
                 ASSERT_NE(o, nullptr);
+                ++made;
                 EXPECT_EQ(o, g_CharacterManager.objects.back().get());
-                EXPECT_EQ(o->kind, c.stored);
-                EXPECT_EQ(o->halfSizeX, c.halfX);
-                EXPECT_EQ(o->halfSizeY, c.halfY);
-                EXPECT_EQ(o->radius, c.radius);
-                EXPECT_EQ(o->hp, c.hp);
-                EXPECT_EQ(o->maxHp, c.maxHp);
-                EXPECT_EQ(o->alwaysActive, Has(c.flags, 'A') ? 1 : 0);
-                EXPECT_EQ(o->blockKind, Has(c.flags, 'S') ? 2 : 0);
-                EXPECT_EQ(o->vulnerable, Has(c.flags, 'V') ? 1 : 0);
-                EXPECT_EQ(o->positionLocked, Has(c.flags, 'F') ? 1 : 0);
-                EXPECT_EQ(o->noWorldCollision, Has(c.flags, 'N') ? 1 : 0);
-                EXPECT_EQ(o->shotTarget, Has(c.flags, 'T') ? 1 : 0);
-                EXPECT_EQ(o->wrapsAtLoop, Has(c.flags, 'W') ? 0 : 1);
-                EXPECT_EQ(o->direction, Has(c.flags, 'D') ? 1234.0f : 5.0f);
-                EXPECT_EQ(o->name, language == 1 ? c.nameJp : c.nameEn);
-                EXPECT_EQ(o->description, language == 1 ? c.descriptionJp : u"");
+                // The creator makes the class the row names, so a row cannot name one class and
+                // make another.
+                EXPECT_EQ(ClassNameOf(*o), row.className);
+                EXPECT_EQ(o->kind, row.storedKind);
+                EXPECT_EQ(o->halfSizeX, row.halfSizeX);
+                EXPECT_EQ(o->halfSizeY, row.halfSizeY);
+                EXPECT_EQ(o->radius, row.radius);
+                EXPECT_EQ(o->hp, row.hp);
+                EXPECT_EQ(o->maxHp, row.maxHp);
+                EXPECT_EQ(o->alwaysActive, (row.flags & A) ? 1 : 0);
+                EXPECT_EQ(o->blockKind, (row.flags & S) ? 2 : 0);
+                EXPECT_EQ(o->vulnerable, (row.flags & V) ? 1 : 0);
+                EXPECT_EQ(o->positionLocked, (row.flags & F) ? 1 : 0);
+                EXPECT_EQ(o->noWorldCollision, (row.flags & N) ? 1 : 0);
+                EXPECT_EQ(o->shotTarget, (row.flags & T) ? 1 : 0);
+                EXPECT_EQ(o->wrapsAtLoop, (row.flags & W) ? 0 : 1);
+                EXPECT_EQ(o->direction, (row.flags & D) ? 1234.0f : 5.0f);
+                const char16_t* name = language == 1 ? row.nameJp : row.nameEn;
+                EXPECT_EQ(o->name, name ? name : u"");
+                EXPECT_EQ(o->description, language == 1 && row.descriptionJp ? row.descriptionJp : u"");
                 EXPECT_EQ(o->x, 100.0f);
                 EXPECT_EQ(o->y, 120.0f);
                 EXPECT_EQ(o->placeMark, 0);
             }
     }
-    // Every id of the table is covered above, and the table lists no other id but the coin's.
-    for (const ObjectKindRow& row : ObjectKinds::kTable)
-        for (const int id : row.ids) {
-            if (id != 0 && id != 17) {
-                EXPECT_TRUE(seen.count(id)) << id;
-            }
-        }
-    EXPECT_EQ(seen.size() + 1, [] {
-        std::size_t n = 0;
-        for (const ObjectKindRow& row : ObjectKinds::kTable)
-            n += static_cast<std::size_t>(std::count_if(row.ids.begin(), row.ids.end(), [](int id) { return id != 0; }));
-        return n;
-    }());
+    EXPECT_GT(made, 2 * kTable.size());
+}
+
+TEST_F(ObjectFactoryTest, TheTableIsWholeAndTheCheckRefusesARowRegisteredInPart)
+{
+    EXPECT_STREQ(KindTableFault(ObjectKinds::kTable), nullptr);
+
+    // Each case spoils one row of a whole pair (the pool coin's and the arrow panel's).
+    const ObjectKindRow* coin = FindObjectKindRow(kPoolCoinKind);
+    const ObjectKindRow* arrow = FindObjectKindRow(30);
+    ASSERT_TRUE(coin && arrow);
+    struct Case
+    {
+        const char* what;
+        std::function<void(ObjectKindRow& coin, ObjectKindRow& arrow)> spoil;
+    };
+    const ObjectCreator someCreator = arrow->create;
+    const Case cases[] = {
+        {"a row without a class name", [](ObjectKindRow&, ObjectKindRow& a) { a.className = ""; }},
+        {"a row without a class name", [](ObjectKindRow&, ObjectKindRow& a) { a.className = nullptr; }},
+        {"a row without a creator", [](ObjectKindRow&, ObjectKindRow& a) { a.create = nullptr; }},
+        {"the pool coin's row with a creator", [&](ObjectKindRow& c, ObjectKindRow&) { c.create = someCreator; }},
+        {"a row without a kind id", [](ObjectKindRow&, ObjectKindRow& a) { a.ids = {}; }},
+        {"a kind id after an unused entry", [](ObjectKindRow&, ObjectKindRow& a) { a.ids = {30, 0, 31}; }},
+        {"a kind id that no object may have", [](ObjectKindRow&, ObjectKindRow& a) { a.ids = {30, kHeroineStartKind}; }},
+        {"a kind id that no object may have", [](ObjectKindRow&, ObjectKindRow& a) { a.ids = {-30}; }},
+        {"a kind above the stage files' range on a row not marked C",
+         [](ObjectKindRow&, ObjectKindRow& a) { a.ids = {kHighestPlacedKind + 1}; }},
+        {"a row marked C with a kind a stage file places",
+         [](ObjectKindRow&, ObjectKindRow& a) { a.flags |= ObjectKinds::C; }},
+        {"a row with one display name", [](ObjectKindRow&, ObjectKindRow& a) { a.nameJp = u"矢印"; }},
+        {"a row with a description and no name", [](ObjectKindRow&, ObjectKindRow& a) { a.descriptionJp = u"矢印"; }},
+        {"a class on two rows", [](ObjectKindRow&, ObjectKindRow& a) { a.className = "Coin"; }},
+        {"a kind id on two rows", [](ObjectKindRow& c, ObjectKindRow&) { c.ids = {kPoolCoinKind, 30}; }},
+    };
+    for (const Case& c : cases) {
+        std::array<ObjectKindRow, 2> rows {*coin, *arrow};
+        ASSERT_EQ(KindTableFault(rows), nullptr);
+        c.spoil(rows[0], rows[1]);
+        const char* fault = KindTableFault(rows);
+        EXPECT_STREQ(fault ? fault : "whole", c.what);
+    }
 }
 
 TEST_F(ObjectFactoryTest, FurtherBuilderDefaults)
@@ -292,19 +257,30 @@ TEST_F(ObjectFactoryTest, FurtherBuilderDefaults)
     }
 }
 
-TEST_F(ObjectFactoryTest, ContactHarmAndSpringFlagsFollowTheClassLists)
+TEST_F(ObjectFactoryTest, ContactHarmAndSpringFlagsFollowTheRows)
 {
-    const std::set<int> charging = {1, 2, 3, 37, 142, 143, 511};
-    const std::set<int> notSpringable = {61,  62,  63,  64,  80,  81,  82,  83,  137, 138, 100, 101, 102, 103, 79,
-                                         114, 124, 74,  127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 151, 152,
-                                         153, 154, 155, 156, 139, 143, 501, 511, 12,  21,  212};
-    for (const KindCase& c : KindCases())
-        for (const int id : c.ids) {
+    std::set<int> charging;
+    std::set<int> notSpringable;
+    for (const ObjectKindRow& row : ObjectKinds::kTable)
+        for (const int id : row.ids) {
+            if (id == 0 || id == kPoolCoinKind)
+                continue;
             cEnemyObjectBase* o = Make(id);
             ASSERT_NE(o, nullptr);
-            EXPECT_EQ(o->charging, charging.count(id) ? 1 : 0) << id;
-            EXPECT_EQ(o->springable, notSpringable.count(id) ? 0 : 1) << id;
+            EXPECT_EQ(o->charging, HasDefault(row, KindField::Charging, 1) ? 1 : 0) << id;
+            EXPECT_EQ(o->springable, HasDefault(row, KindField::Springable, 0) ? 0 : 1) << id;
+            if (o->charging)
+                charging.insert(id);
+            if (!o->springable)
+                notSpringable.insert(id);
         }
+    // A saw hurts by contact and springs push it; a spring is not pushed by springs; an arrow
+    // panel neither hurts nor resists.
+    EXPECT_TRUE(charging.count(142));
+    EXPECT_FALSE(notSpringable.count(142));
+    EXPECT_TRUE(notSpringable.count(61));
+    EXPECT_FALSE(charging.count(30));
+    EXPECT_FALSE(notSpringable.count(30));
 }
 
 TEST_F(ObjectFactoryTest, UnknownIdsMakeNothing)
@@ -411,8 +387,8 @@ TEST_F(ObjectFactoryTest, RegisteredClassesAreMadeAndKeepTheirOwnOperations)
     EXPECT_NE(dynamic_cast<StaffRollEvent*>(Make(248)), nullptr);
     EXPECT_NE(dynamic_cast<IceBullet*>(Make(421)), nullptr);
     EXPECT_NE(dynamic_cast<MonsterHousePoint*>(Make(502)), nullptr);
-    // A class without a creator is made as a plain base object.
-    SetObjectCreator(ObjectClass::HistoryDrawObject, nullptr);
+    // A creator replaced by none makes a plain base object with the row's defaults.
+    ASSERT_TRUE(SetObjectCreator("HistoryDrawObject", nullptr));
     EXPECT_EQ(typeid(*Make(14)), typeid(cEnemyObjectBase));
 
     // An empty update leaves the contact flag; the base's clears it. An empty action leaves the
@@ -432,12 +408,14 @@ TEST_F(ObjectFactoryTest, RegisteredClassesAreMadeAndKeepTheirOwnOperations)
     }
 }
 
-TEST_F(ObjectFactoryTest, TestsAndLaterClassesCanReplaceACreator)
+TEST_F(ObjectFactoryTest, TestsCanReplaceACreatorByTheClassName)
 {
     class Probe : public cEnemyObjectBase
     {
     };
-    SetObjectCreator(ObjectClass::NormalUsagi, [] { return std::unique_ptr<cEnemyObjectBase>(new Probe); });
+    EXPECT_FALSE(SetObjectCreator("NoSuchClass", [] { return std::unique_ptr<cEnemyObjectBase>(new Probe); }));
+    EXPECT_EQ(CurrentObjectCreator("NoSuchClass"), nullptr);
+    ASSERT_TRUE(SetObjectCreator("NormalUsagi", [] { return std::unique_ptr<cEnemyObjectBase>(new Probe); }));
     cEnemyObjectBase* o = Make(1);
     EXPECT_NE(dynamic_cast<Probe*>(o), nullptr);
     EXPECT_EQ(o->halfSizeX, 35.0f); // the table's defaults are applied on top

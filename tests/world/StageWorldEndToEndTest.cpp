@@ -7,14 +7,16 @@
 
 #include "actors/bodies/cBinarySlime.hpp"
 #include "actors/bodies/cPlayer.hpp"
+#include "actors/collectibles/Coin.hpp"
 #include "app/AppGlobals.hpp"
 #include "app/FrameStep.hpp"
 #include "brimel/file/FileSystem.hpp"
 #include "common/PngWriter.hpp"
+#include "game/GameLayer.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "platform/OsServices.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "support/HeadlessFixture.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -318,7 +320,7 @@ TEST_F(StageWorldEndToEndTest, GeneratedPreviewStageLoadsFromTheDataArchive)
     Brimel::File::SetArchiveMountSlot(15, "", "data.bin");
     Brimel::File::InitFileSystem();
     SetSpriteSheetCount(450);
-    g_CharacterManager.BuildPools();
+    BuildObjectPools();
     g_StageScene.World = 0;
     g_StageScene.Stage = 0;
     g_StageWorld.Clear();

@@ -44,7 +44,7 @@ public:
         window.width = 640;
         window.height = 480;
         ASSERT_TRUE(m_Headless.System().Start(window));
-        g_CharacterManager.BuildPools();
+        BuildObjectPools();
     }
 
     void TearDown()

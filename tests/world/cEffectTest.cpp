@@ -6,8 +6,8 @@
 #include "actors/bodies/cDecoi.hpp"
 #include "actors/bodies/cPlayer.hpp"
 #include "brimel/math/Random.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <cmath>
 #include <limits>

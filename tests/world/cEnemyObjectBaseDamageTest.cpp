@@ -5,6 +5,7 @@
 // the fields the hit test reads.
 #include "MapObjectFixture.hpp"
 
+#include "actors/collectibles/Coin.hpp"
 #include "app/SaveData.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/Random.hpp"

@@ -5,7 +5,7 @@
 
 #include "actors/bodies/cPlayer.hpp"
 #include "brimel/math/Angle.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 namespace {
 

@@ -6,7 +6,10 @@
 #include "actors/bodies/cBinarySlime.hpp"
 #include "actors/bodies/cDecoi.hpp"
 #include "actors/bodies/cPlayer.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "actors/bodies/cPlayerBullet.hpp"
+#include "actors/collectibles/Coin.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
+#include "world/cStageCamera.hpp"
 
 namespace {
 

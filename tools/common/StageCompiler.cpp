@@ -1,5 +1,7 @@
 #include "common/StageCompiler.hpp"
 
+#include "world/ObjectKindTable.hpp"
+
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -19,7 +21,7 @@ namespace {
 constexpr int kMaxColumns = 400;
 constexpr int kMaxRows = 300;
 constexpr int kMinKind = 1;
-constexpr int kMaxKind = 479;
+constexpr int kMaxKind = kHighestPlacedKind;
 
 struct Mark
 {

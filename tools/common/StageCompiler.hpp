@@ -18,7 +18,8 @@
 // '.' and ' ' are empty cells unless the legend gives them a chip. Legend lines (chip, mark)
 // hold from where they stand to the end of the file. Objects keep the order in which they
 // appear: marks row by row from the left, object lines where they stand. Object kinds run from
-// 1 to 479 (300 and 301 are the start cells of the heroine and of the mirrored body). Chip ids
+// 1 to kHighestPlacedKind (world/ObjectKindTable.hpp; 300 and 301 are the start cells of the
+// heroine and of the mirrored body). Chip ids
 // run from 0 to 991, and 2816 to 2818 (animated, not drawn). Parameters: p0 p1 p2 p4 p5 p6 p7
 // p8 direction option i15 take integers, speed param angle f12 take numbers; an integer may be
 // written in hexadecimal (0x4000). A map is at most 400 cells wide and 300 rows high.

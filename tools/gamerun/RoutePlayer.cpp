@@ -2,6 +2,9 @@
 
 #include "actors/bodies/cDecoi.hpp"
 #include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/cPlayerBullet.hpp"
+#include "actors/collectibles/Coin.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "app/ReplayData.hpp"
 #include "app/SaveData.hpp"
 #include "brimel/math/Random.hpp"
@@ -9,9 +12,9 @@
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "scenes/ReplayFiles.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
 #include <algorithm>

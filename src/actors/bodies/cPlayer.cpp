@@ -2,6 +2,7 @@
 
 #include "actors/bodies/SquashAndStretch.hpp"
 #include "actors/bodies/cBinarySlime.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "app/SaveData.hpp"
 #include "app/cInputFunc.hpp"
 #include "app/cSEManager.hpp"
@@ -10,10 +11,10 @@
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -601,7 +602,7 @@ void cPlayer::Die(std::int32_t damage, std::int32_t /*sourceId*/)
     if (camera.LockFrames <= 0) {
         camera.LockFrames = static_cast<std::int32_t>(contactDamage * 0.2 + 18.0);
         // Drawn and thrown away: the random sequence after a death depends on it.
-        static_cast<void>(Brimel::RandNext());
+        Brimel::RandDiscard();
     }
     animationFrame = 0;
     SpawnHurtRing();

@@ -5,9 +5,9 @@
 #include "brimel/math/Random.hpp"
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -75,16 +75,6 @@ void cPlayerBullet::SetPosition(const float& px, const float& py)
     boxLeft = px - radius;
     boxRight = px + radius;
     boxBottom = py + radius;
-}
-
-void cPlayerBullet::End()
-{
-    speed = 0.0f;
-    spinFlag = 0;
-    age = 0;
-    style = 0;
-    alpha = 0;
-    active = 0;
 }
 
 void cPlayerBullet::Update()
@@ -300,19 +290,4 @@ void SpawnShotHitSparks(cPlayerBullet& shot)
                                          .alphaStep = -3.0f, .scale = 0.5f, .scaleStep = -0.01f});
     }
     shot.End();
-}
-
-void SpawnHitSparks(const cPlayerBullet& shot)
-{
-    for (int round = 0; round < 7; ++round) {
-        int d = Spread();
-        float u = Fraction();
-        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kParticle,
-                                         .speed = 12.0f + 6.0f * u, .angle = Turn(shot.flightAngle, d), .cell = 4});
-        d = Spread();
-        u = Fraction();
-        g_CharacterManager.CreateEffect({.x = shot.x, .y = shot.y + 2.0f, .kind = EffectKind::kSpark,
-                                         .speed = 8.0f + 5.0f * u, .angle = Turn(shot.flightAngle, d), .alpha = 250,
-                                         .alphaStep = -5.0f, .scale = 0.4f});
-    }
 }

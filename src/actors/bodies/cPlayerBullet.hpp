@@ -21,8 +21,17 @@ public:
     // square of its radius around that point.
     virtual void SetPosition(const float& px, const float& py);
 
-    // Ends the shot: speed, spin flag, age, style, alpha and the active flag back to 0.
-    void End();
+    // Ends the shot: speed, spin flag, age, style, alpha and the active flag back to 0. (The
+    // object manager ends shots too, so this stays a plain record's own reset.)
+    void End()
+    {
+        speed = 0.0f;
+        spinFlag = 0;
+        age = 0;
+        style = 0;
+        alpha = 0;
+        active = 0;
+    }
     // One frame of flight, after the map objects' actions (not during a hit-stop): ageing, the
     // objects some kinds leave, and the end by age or by pierce count.
     void Update();
@@ -78,7 +87,6 @@ private:
     float SizeFactor() const;
 };
 
-// The sparks of a shot stopped by a block, at the shot; the shot ends.
+// The sparks of a shot stopped by a block, at the shot; the shot ends. (Those of a shot hitting
+// a map object are the object's: SpawnHitSparks, world/cEnemyObjectBase.hpp.)
 void SpawnShotHitSparks(cPlayerBullet& shot);
-// The sparks of a shot hitting a map object, at the shot; the shot flies on.
-void SpawnHitSparks(const cPlayerBullet& shot);

@@ -2,13 +2,14 @@
 
 #include "actors/bodies/cPlayer.hpp"
 #include "actors/collectibles/CollectibleHelpers.hpp"
+#include "actors/gimmicks/ColorSwitch.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/DrawPriority.hpp"
 #include "world/SheetSlot.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <array>
@@ -57,7 +58,7 @@ void ChuukanPoint::Action()
         if (std::find(kColourKinds.begin(), kColourKinds.end(), o.kind) == kColourKinds.end())
             continue;
         for (std::size_t channel = 0; channel < scene.SavedColourStates.size(); ++channel)
-            if (o.direction == static_cast<float>(channel))
+            if (ColourOf(o) == static_cast<float>(channel))
                 scene.SavedColourStates[channel] = o.param; // the last one found wins
     }
     phase = 1;

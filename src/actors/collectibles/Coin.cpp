@@ -9,10 +9,10 @@
 #include "brimel/math/Random.hpp"
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/DrawPriority.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <cstdint>

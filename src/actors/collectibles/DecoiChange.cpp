@@ -5,10 +5,10 @@
 #include "actors/collectibles/CollectibleHelpers.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/DrawPriority.hpp"
 #include "world/SheetSlot.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <cmath>
 

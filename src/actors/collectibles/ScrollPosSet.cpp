@@ -1,6 +1,6 @@
 #include "actors/collectibles/ScrollPosSet.hpp"
 
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 

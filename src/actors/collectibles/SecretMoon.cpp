@@ -7,10 +7,10 @@
 #include "brimel/math/Random.hpp"
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/DrawPriority.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <cstdint>
 

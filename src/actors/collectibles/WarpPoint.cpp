@@ -6,11 +6,11 @@
 #include "actors/collectibles/CollectibleHelpers.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/DrawPriority.hpp"
 #include "world/SheetSlot.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <array>
 #include <cmath>

@@ -34,9 +34,9 @@ void AkaMahoutukai::Action()
     if (phase == 0) {
         speed = kWalkSpeed;
         SeekKind12();
-        if (option == 0.0f)
-            option = kDefaultWalkFrames;
-        const float walkFrames = option;
+        if (WalkFrames() == 0.0f)
+            WalkFrames() = kDefaultWalkFrames;
+        const float walkFrames = WalkFrames();
         const bool walkedEnough = static_cast<float>(frameCounter) >= walkFrames;
         if (seekState == 2) {
             if (walkedEnough) {

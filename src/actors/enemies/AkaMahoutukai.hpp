@@ -15,6 +15,10 @@ public:
     void Action() override;
     void Draw() override;
 
+    // What it reads of its stage row: the frames it walks before it stops to cast come as the
+    // option (0 takes the usual count on the first walk).
+    float& WalkFrames() { return option; }
+
     // An angle to the nearest of the eight headings (0x10000 for the top of the last one).
     static std::int32_t RoundCastAngle(std::int32_t a);
 };

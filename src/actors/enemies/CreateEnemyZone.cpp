@@ -6,9 +6,10 @@
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/DrawPriority.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 namespace {
 
@@ -22,8 +23,8 @@ constexpr SoundEffectId kReleaseSound = 25;
 constexpr float kNeedleSpeed = 7.0f;
 constexpr std::int32_t kIceBulletKind = 421;
 constexpr std::int32_t kHiddenBlockKind = 130;
-constexpr std::uint16_t kPriority = 40262;
-constexpr std::uint16_t kShadowPriority = 40266;
+constexpr std::uint16_t kPriority = DrawPriority::kFrontObjects;
+constexpr std::uint16_t kShadowPriority = DrawPriority::kLowShadow;
 
 void EffectAt(const cEnemyObjectBase& o, EffectKind kind)
 {
@@ -49,7 +50,7 @@ void CreateEnemyZone::Action()
 
     if (frameCounter == kOpenFrame) {
         SetColor(128, 128, 128);
-        if (extra4 == 1.0f)
+        if (Look() == 1.0f)
             EffectAt(*this, kOpenEffect);
         if (variant == 0) {
             variant = 1;
@@ -94,10 +95,10 @@ void CreateEnemyZone::Draw()
 {
     scale = 2.0f;
     const bool movingRight =
-        direction == 0.0f ? speed > 0.0f : speed * Brimel::Cos16(Brimel::SaturatingFloatToInt(direction)) > 0.0f;
+        Heading() == 0.0f ? speed > 0.0f : speed * Brimel::Cos16(Brimel::SaturatingFloatToInt(Heading())) > 0.0f;
     const int flip = movingRight ? 1 : 0;
-    const bool firstLook = extra4 == 0.0f || extra4 == 1.0f;
-    const bool secondLook = extra4 == 2.0f;
+    const bool firstLook = Look() == 0.0f || Look() == 1.0f;
+    const bool secondLook = Look() == 2.0f;
     if (variant != 0) {
         if (subCounter > 5) {
             subCounter = 0;

@@ -18,4 +18,10 @@ public:
 
     void Action() override;
     void Draw() override;
+
+    // What it reads of its stage row: its look comes as p8 (0 or 1 the first, 1 also flashing as
+    // it opens, 2 the second; 1 or more also has the factory start it active), and the heading
+    // that turns its picture as the direction (0: the sign of its speed).
+    float Look() const { return extra4; }
+    float Heading() const { return direction; }
 };

@@ -25,13 +25,6 @@ public:
     // Motion 10: follows the outline of solid chips, solid objects and arrow panels.
     void Crawl();
 
-    // The radius a pattern's drawing gives the bullet (what the damage test uses), so a record
-    // handed out again never hurts with its last occupant's size; 10 for a pattern that draws
-    // nothing.
-    static float RadiusOfPattern(int pattern);
-    // The tag a pattern's drawing hands to the objects the bullet hits; 0 for none.
-    static std::int32_t TouchTagOfPattern(int pattern);
-
     // The bullet stops: back in the pool.
     void End();
     // Three sparks where the bullet broke.

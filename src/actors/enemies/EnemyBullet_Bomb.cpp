@@ -44,7 +44,7 @@ void EnemyBullet_Bomb::Action()
 
     if (phase == 0) {
         if (frameCounter == 1)
-            fallSpeed = direction;
+            fallSpeed = ThrowFallSpeed();
         if (touchedTag == 5 || touchedTag == 6)
             removed = 1;
         if (frameCounter >= kFuseFrames || contact == 1) {

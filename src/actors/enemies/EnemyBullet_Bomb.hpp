@@ -15,4 +15,8 @@ public:
 
     void Action() override;
     void Draw() override;
+
+    // What it reads of its row: the fall speed of its throw, given on its first frame, comes as
+    // the direction.
+    float ThrowFallSpeed() const { return direction; }
 };

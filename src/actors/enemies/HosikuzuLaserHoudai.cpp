@@ -8,11 +8,11 @@
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MakeArgb.hpp"
 #include "world/cMapHitObjectBase.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <array>

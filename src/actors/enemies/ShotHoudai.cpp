@@ -2,10 +2,10 @@
 
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 namespace {
 
@@ -29,13 +29,13 @@ void ShotHoudai::Action()
     if (speed == 0.0f)
         speed = kDefaultSpeed;
     // The start delay is taken once into the counter, so the first shot comes that much earlier.
-    if (range != 0.0f) {
-        frameCounter = Brimel::SaturatingFloatToInt(range);
-        range = 0.0f;
+    if (StartDelay() != 0.0f) {
+        frameCounter = Brimel::SaturatingFloatToInt(StartDelay());
+        StartDelay() = 0.0f;
     }
-    if (option == 0.0f)
-        option = kDefaultInterval;
-    const std::int32_t interval = Brimel::SaturatingFloatToInt(option);
+    if (Interval() == 0.0f)
+        Interval() = kDefaultInterval;
+    const std::int32_t interval = Brimel::SaturatingFloatToInt(Interval());
     if (interval <= 0 || frameCounter % interval != 0)
         return;
 

@@ -16,5 +16,11 @@ public:
     void Action() override;
     void Draw() override;
 
+    // What it reads of its stage row: the delay before its first shot comes as p0 (taken once
+    // into its counter, then cleared), the frames between shots as the option (0 takes the
+    // usual interval).
+    float& StartDelay() { return range; }
+    float& Interval() { return option; }
+
     std::int32_t shotsFired = 0;
 };

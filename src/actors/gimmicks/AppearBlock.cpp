@@ -1,7 +1,7 @@
 #include "actors/gimmicks/AppearBlock.hpp"
 
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 void AppearBlock::Update()
 {

@@ -6,8 +6,8 @@
 #include "actors/gimmicks/BodyContact.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <cmath>
 
@@ -46,6 +46,32 @@ constexpr std::int32_t kLastBounceCount = 11;
 constexpr float kLookY = 64.0f;
 constexpr float kCell = 32.0f;
 
+// Calls launch(body) on each body a spring may launch: the heroine, the decoy while it is out (an
+// upward spring leaves it while it flies back) and the mirrored body while it is in play.
+template <typename Launch>
+void LaunchBodies(bool upward, const Launch& launch)
+{
+    launch(static_cast<cPlayer&>(cPlayerObj));
+    if (cDecoiObj.active && (!upward || cDecoiObj.decoyMode != kDecoyRecall))
+        launch(static_cast<cPlayer&>(cDecoiObj));
+    if (cBinarySlimeObj.active)
+        launch(static_cast<cPlayer&>(cBinarySlimeObj));
+}
+
+// Calls push(object) on each object a spring may push, in list order: live, active and springable
+// (an upward spring also leaves those locked in place).
+template <typename Push>
+void PushObjects(bool upward, const Push& push)
+{
+    CharacterManager& m = g_CharacterManager;
+    for (std::size_t i = 0; i < m.objects.size(); ++i) {
+        cEnemyObjectBase& o = *m.objects[i];
+        if (o.removed || !o.active || (upward && o.positionLocked) || !o.springable)
+            continue;
+        push(o);
+    }
+}
+
 } // namespace
 
 void Bane::Fired()
@@ -66,7 +92,7 @@ void Bane::SpringPair(float px, float py, std::int32_t a) const
 
 void Bane::Up()
 {
-    const auto launch = [this](cPlayer& body) {
+    LaunchBodies(true, [this](cPlayer& body) {
         if (!OverlapsHorizontally(*this, body) || body.HitBox.bottom != boxTop)
             return;
         if (body.kind == CharacterKind::Heroine)
@@ -78,61 +104,42 @@ void Bane::Up()
             body.scaleY = kSquashTo;
         SpringPair(x, y - kRingOffset, 0x4000);
         Fired();
-    };
-    launch(cPlayerObj);
-    if (cDecoiObj.active && cDecoiObj.decoyMode != kDecoyRecall)
-        launch(cDecoiObj);
-    if (cBinarySlimeObj.active)
-        launch(cBinarySlimeObj);
-
-    CharacterManager& m = g_CharacterManager;
-    for (std::size_t i = 0; i < m.objects.size(); ++i) {
-        cEnemyObjectBase& o = *m.objects[i];
-        if (o.removed || !o.active || o.positionLocked || !o.springable)
-            continue;
+    });
+    PushObjects(true, [this](cEnemyObjectBase& o) {
         if (!(o.boxRight > boxLeft && boxRight > o.boxLeft) || std::fabs(o.boxBottom - boxTop) > kObjectReach
             || o.fallSpeed < 0.0f)
-            continue;
+            return;
         SpringPair(x, y - kRingOffset, 0x4000);
         Fired();
         o.fallSpeed = -(speed * kObjectUpShare);
         o.SetPosition(o.nextX, o.nextY - 3.0f);
-    }
+    });
 }
 
 void Bane::Down()
 {
-    const auto launch = [this](cPlayer& body) {
+    LaunchBodies(false, [this](cPlayer& body) {
         if (!OverlapsHorizontally(*this, body) || std::fabs(body.HitBox.top - boxBottom) > kDownReach)
             return;
         body.vy = speed;
         SpringPair(x, y + kRingOffset, -0x4000);
         Fired();
-    };
-    launch(cPlayerObj);
-    if (cDecoiObj.active)
-        launch(cDecoiObj);
-    if (cBinarySlimeObj.active)
-        launch(cBinarySlimeObj);
-
-    CharacterManager& m = g_CharacterManager;
-    for (std::size_t i = 0; i < m.objects.size(); ++i) {
-        cEnemyObjectBase& o = *m.objects[i];
-        if (o.removed || !o.active || !o.springable)
-            continue;
+    });
+    PushObjects(false, [this](cEnemyObjectBase& o) {
         if (!(o.boxRight > boxLeft && boxRight > o.boxLeft) || o.boxTop + o.fallSpeed > boxBottom + kObjectReach
             || o.boxTop - o.fallSpeed < boxBottom - kObjectReach)
-            continue;
-        m.CreateEffect({.x = x, .y = y + kRingOffset, .kind = EffectKind::kNarrowRing, .angle = -0x4000});
+            return;
+        g_CharacterManager.CreateEffect(
+            {.x = x, .y = y + kRingOffset, .kind = EffectKind::kNarrowRing, .angle = -0x4000});
         Fired();
         o.fallSpeed = speed * kObjectDownShare;
         o.nextY += 2.0f;
-    }
+    });
 }
 
 void Bane::Right()
 {
-    const auto launch = [this](cPlayer& body) {
+    LaunchBodies(false, [this](cPlayer& body) {
         if (!OverlapsVertically(*this, body) || body.HitBox.left != boxRight)
             return;
         body.forcedFrames = kLaunchForcedFrames;
@@ -141,32 +148,22 @@ void Bane::Right()
         body.vx = speed;
         SpringPair(x + kRingOffset, y, 0x8000);
         Fired();
-    };
-    launch(cPlayerObj);
-    if (cDecoiObj.active)
-        launch(cDecoiObj);
-    if (cBinarySlimeObj.active)
-        launch(cBinarySlimeObj);
-
-    CharacterManager& m = g_CharacterManager;
-    for (std::size_t i = 0; i < m.objects.size(); ++i) {
-        cEnemyObjectBase& o = *m.objects[i];
-        if (o.removed || !o.active || !o.springable)
-            continue;
+    });
+    PushObjects(false, [this](cEnemyObjectBase& o) {
         if (!(o.boxTop < boxBottom - kObjectSideOverlap && o.boxBottom > boxTop + kObjectSideOverlap)
             || o.boxLeft + o.speed > boxRight + kObjectReach || o.boxLeft - o.speed < boxRight - kObjectReach)
-            continue;
+            return;
         SpringPair(x + kRingOffset, y, 0x8000);
         Fired();
         o.speed = speed * kObjectSideShare;
         o.nextX += 2.0f;
-    }
+    });
 }
 
 void Bane::Left()
 {
     // Unlike the other headings, touching edges count as overlapping here.
-    const auto launch = [this](cPlayer& body) {
+    LaunchBodies(false, [this](cPlayer& body) {
         const cPlayer::Box& b = body.HitBox;
         if (!(boxBottom >= b.top && b.bottom >= boxTop) || b.right != boxLeft)
             return;
@@ -176,26 +173,16 @@ void Bane::Left()
         body.vx = -speed;
         SpringPair(x - kRingOffset, y, 0);
         Fired();
-    };
-    launch(cPlayerObj);
-    if (cDecoiObj.active)
-        launch(cDecoiObj);
-    if (cBinarySlimeObj.active)
-        launch(cBinarySlimeObj);
-
-    CharacterManager& m = g_CharacterManager;
-    for (std::size_t i = 0; i < m.objects.size(); ++i) {
-        cEnemyObjectBase& o = *m.objects[i];
-        if (o.removed || !o.active || !o.springable)
-            continue;
+    });
+    PushObjects(false, [this](cEnemyObjectBase& o) {
         if (!(o.boxTop < boxBottom - kObjectSideOverlap && o.boxBottom > boxTop + kObjectSideOverlap)
             || o.boxRight - o.speed > boxLeft + kObjectReach || o.boxRight + o.speed < boxLeft - kObjectReach)
-            continue;
+            return;
         SpringPair(x - kRingOffset, y, 0);
         Fired();
         o.speed = -(speed * kObjectSideShare);
         o.nextX -= 2.0f;
-    }
+    });
 }
 
 void Bane::Update()

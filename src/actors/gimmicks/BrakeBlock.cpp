@@ -3,9 +3,9 @@
 #include "actors/gimmicks/ChangingBlocks.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
 namespace {

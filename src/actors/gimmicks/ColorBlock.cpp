@@ -2,8 +2,8 @@
 
 #include "actors/gimmicks/ColorSwitch.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 void ColorBlock::Update() { SetBlockKind(phase != 0 ? 2 : 0); }
 

@@ -8,8 +8,8 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr std::int32_t kDecoyRecall = 4;
 
 std::int32_t ColourCell(const cEnemyObjectBase& o)
 {
-    return Brimel::SaturatingFloatToInt(o.direction * 2.0f + static_cast<float>(o.phase));
+    return Brimel::SaturatingFloatToInt(ColourOf(o) * 2.0f + static_cast<float>(o.phase));
 }
 
 void ColorSwitch::Toggle()
@@ -30,10 +30,10 @@ void ColorSwitch::Toggle()
     latched = 1;
     phase = phase == 0 ? 1 : 0;
     cSEManager::Player(eSePlayer::Switch).Play();
-    const float colour = direction;
+    const float colour = ColourOf(*this);
     const std::int32_t state = phase;
     ForEachLinked({kStoredKind, kBlockKind}, [colour, state](cEnemyObjectBase& o) {
-        if (o.direction != colour)
+        if (ColourOf(o) != colour)
             return;
         FlashLinkedObject(o);
         o.phase = state;

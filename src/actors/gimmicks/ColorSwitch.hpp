@@ -27,5 +27,8 @@ private:
     void Toggle();
 };
 
+// A colour switch's or colour block's colour: the stage file's angle, which their rows' flag D
+// puts in direction.
+inline float ColourOf(const cEnemyObjectBase& o) { return o.direction; }
 // A colour object's cell on its sheet: colour x 2 + state.
 std::int32_t ColourCell(const cEnemyObjectBase& o);

@@ -7,8 +7,8 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
 #include <algorithm>
@@ -36,19 +36,19 @@ void FallLift::PlaceLift(float& px, float& py)
 
 void FallLift::Action()
 {
-    if (extra0 == 0.0f) {
-        std::int32_t width = Brimel::SaturatingFloatToInt(direction);
+    if (SetUpDone() == 0.0f) {
+        std::int32_t width = Brimel::SaturatingFloatToInt(Width());
         const bool even = SizeBlockToWidth(*this, width);
-        direction = static_cast<float>(width);
+        Width() = static_cast<float>(width);
         if (even) {
             float px = x - 16.0f;
             float py = y;
             PlaceLift(px, py);
         }
-        extra0 = 1.0f;
+        SetUpDone() = 1.0f;
     }
 
-    const float v = range == 0.0f ? kDefaultMaxSpeed : range;
+    const float v = MaxFallSpeed() == 0.0f ? kDefaultMaxSpeed : MaxFallSpeed();
     speedCopy = v;
     switch (param) {
     case kResting:
@@ -137,7 +137,7 @@ void FallLift::Update()
 
 void FallLift::Draw()
 {
-    halfSizeX = 16.0f * direction;
+    halfSizeX = 16.0f * Width();
     const float left = x - halfSizeX - g_StageCamera.ScrollX;
     const float top = y - 16.0f - g_StageCamera.ScrollY;
     const auto piece = [top](float srcX, float dstX) {

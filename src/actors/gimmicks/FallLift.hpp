@@ -32,6 +32,15 @@ public:
     // and box.
     virtual void PlaceLift(float& px, float& py);
 
+    // What it reads of its stage row: its width in 32-px pieces comes as the angle, which the
+    // row's flag D puts in direction (so the base's carry, which reads direction as the heading
+    // of a sideways push, reads the width there; the lift's speed is 0, so nothing is pushed),
+    // and its maximum fall speed as p0 (0 takes the usual one). The stage file's p4 (extra0) is
+    // also the mark of the width's one-time set-up.
+    float& Width() { return direction; }
+    float MaxFallSpeed() const { return range; }
+    float& SetUpDone() { return extra0; }
+
     std::uint8_t heroineRiding = 0;
     std::uint8_t decoyRiding = 0; // while the decoy or the mirrored body stands on it
     float speedCopy = 0.0f;       // the maximum speed in use

@@ -1,7 +1,7 @@
 #include "actors/gimmicks/IceFloor.hpp"
 
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 void IceFloor::Draw()
 {

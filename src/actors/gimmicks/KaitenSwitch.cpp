@@ -7,10 +7,10 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <array>
 #include <cstdlib>
@@ -65,13 +65,13 @@ void KaitenSwitch::Update()
         if (fired == 1) {
             cStageScene& scene = g_StageScene;
             scene.State = StageSceneState::Rotate;
-            if (direction < 0.0f) {
+            if (TurnSteps() < 0.0f) {
                 scene.RotateClockwise = 1;
-                direction = -direction;
+                TurnSteps() = -TurnSteps();
             } else {
                 scene.RotateClockwise = 0;
             }
-            scene.RotateSteps = cStageScene::RoundRotateSteps(Brimel::SaturatingFloatToInt(direction));
+            scene.RotateSteps = cStageScene::RoundRotateSteps(Brimel::SaturatingFloatToInt(TurnSteps()));
             cStageScene::SetRotateDistances();
         }
     }
@@ -84,10 +84,10 @@ void KaitenSwitch::Draw()
     const cStageScene& scene = g_StageScene;
     const float sx = g_StageCamera.ScrollX;
     const float sy = g_StageCamera.ScrollY;
-    const std::int32_t steps = Brimel::SaturatingFloatToInt(direction);
-    const std::int32_t shown = Brimel::SaturatingFloatToInt(direction / 64.0f * 90.0f);
+    const std::int32_t steps = Brimel::SaturatingFloatToInt(TurnSteps());
+    const std::int32_t shown = Brimel::SaturatingFloatToInt(TurnSteps() / 64.0f * 90.0f);
 
-    const SwitchTint& tint = shown == 180 ? kHalfTurnTint : (direction > 0.0f ? kPositiveTint : kOtherTint);
+    const SwitchTint& tint = shown == 180 ? kHalfTurnTint : (TurnSteps() > 0.0f ? kPositiveTint : kOtherTint);
     red = tint.red;
     green = tint.green;
     blue = tint.blue;
@@ -99,7 +99,7 @@ void KaitenSwitch::Draw()
                                              .scale = 0.7f, .scaleStep = -0.02f, .life = 20});
     }
     DrawCell({.slot = kSheet, .cell = kCell, .x = x - 16.0f - sx, .y = y - 16.0f - sy, .priority = kPriority,
-              .angle = spin, .flip = direction <= 0.0f ? 1 : 0, .colour = MakeArgb(kAlpha, red, green, blue),
+              .angle = spin, .flip = TurnSteps() <= 0.0f ? 1 : 0, .colour = MakeArgb(kAlpha, red, green, blue),
               .centred = false});
 
     // Its size in 64 bits: a stage's turn can saturate the angle to INT32_MIN.
@@ -114,7 +114,7 @@ void KaitenSwitch::Draw()
                       .priority = kDigitPriority, .colour = kDigitColour});
 
     if (subCounter % kMarkPeriod == 0) {
-        const int cell = steps == kHalfTurnSteps ? 3 : (direction < 0.0f ? 1 : 2);
+        const int cell = steps == kHalfTurnSteps ? 3 : (TurnSteps() < 0.0f ? 1 : 2);
         g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kTurner, .angle = angle, .cell = cell});
     }
 }

@@ -25,6 +25,10 @@ public:
     // Its tile turned by its spin, tinted by its turn, the turn in degrees, and its sparks.
     void Draw() override;
 
+    // What it reads of its stage row: the turn in steps (64 a quarter, negative clockwise) comes
+    // as the angle, which the row's flag D puts in direction; firing makes it positive.
+    float& TurnSteps() { return direction; }
+
     std::uint8_t fired = 0;
 
 private:

@@ -5,7 +5,7 @@
 #include "actors/gimmicks/ChangingBlocks.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 namespace {
 

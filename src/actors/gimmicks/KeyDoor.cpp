@@ -4,9 +4,9 @@
 #include "actors/gimmicks/Key.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 
 namespace {
 
@@ -27,14 +27,14 @@ float KeyDoor::Size() const { return static_cast<float>(param == 0 ? 1 : param);
 
 void KeyDoor::Update()
 {
-    if (extra0 == 0.0f) {
+    if (SetUpDone() == 0.0f) {
         const float a = Size();
         halfSizeX = 16.0f * a;
         halfSizeY = 16.0f * a;
         // A larger door grows right and down from its cell.
         if (a > 1.0f)
             SetPosition(x + 16.0f * a - 16.0f, y + 16.0f * a - 16.0f);
-        extra0 = 1.0f;
+        SetUpDone() = 1.0f;
     }
     UpdateHitBox();
 

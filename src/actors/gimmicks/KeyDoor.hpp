@@ -18,6 +18,9 @@ public:
     void Update() override;
     void Draw() override;
 
+    // The stage file's p4 (extra0) is also the mark of the one-time set-up: 0 until it has run.
+    float& SetUpDone() { return extra0; }
+
 private:
     // The door's size in tiles (at least 1).
     float Size() const;

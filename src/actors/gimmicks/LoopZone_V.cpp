@@ -6,7 +6,7 @@
 #include "actors/gimmicks/BodyContact.hpp"
 #include "actors/gimmicks/LoopZone_H.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 namespace {
 

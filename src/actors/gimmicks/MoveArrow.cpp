@@ -6,9 +6,9 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <cmath>
 

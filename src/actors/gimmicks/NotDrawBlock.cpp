@@ -17,8 +17,8 @@ void NotDrawBlock::Update()
     const float b = speed;
     halfSizeX = 32.0f * a + 32.0f;
     halfSizeY = 32.0f * b + 32.0f;
-    nextX += 32.0f * a + 64.0f * direction;
-    nextY += 32.0f * b + 64.0f * range;
+    nextX += 32.0f * a + 64.0f * StepsX();
+    nextY += 32.0f * b + 64.0f * StepsY();
     // The wall is locked in place, which would take the requested move back at the end of the
     // frame and let every later box refresh centre it on the old place: the move is committed
     // too, so the wall stays where it was put.

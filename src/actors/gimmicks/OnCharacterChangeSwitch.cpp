@@ -32,7 +32,7 @@ void OnCharacterChangeSwitch::Press()
         return;
     lit = 1;
     param = 1;
-    option = 1.0f;
+    PressedHere(*this) = 1.0f;
     cSEManager::Player(eSePlayer::Switch).Play();
     SwitchAll(1);
 }
@@ -40,7 +40,7 @@ void OnCharacterChangeSwitch::Press()
 void OnCharacterChangeSwitch::Update()
 {
     UpdateHitBox();
-    option = 0.0f;
+    PressedHere(*this) = 0.0f;
 
     bool pressedNow = false;
     const auto press = [&] {
@@ -72,8 +72,8 @@ void OnCharacterChangeSwitch::Update()
     param = 0;
     // A hold switch pressed on in this frame keeps everything switched.
     bool heldElsewhere = false;
-    ForEachLinked({kStoredKind}, [&heldElsewhere](const cEnemyObjectBase& o) {
-        if (o.option == 1.0f)
+    ForEachLinked({kStoredKind}, [&heldElsewhere](cEnemyObjectBase& o) {
+        if (PressedHere(o) == 1.0f)
             heldElsewhere = true;
     });
     if (heldElsewhere)

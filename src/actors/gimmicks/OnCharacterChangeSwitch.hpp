@@ -17,10 +17,13 @@ public:
     static constexpr std::int32_t kStoredKind = 116;
     static constexpr std::int32_t kBlockKind = 136;
 
-    // option is this frame's "switched on here" mark that the other hold switches read.
     void Update() override;
     // Up (param 0) or pressed down (param 1).
     void Draw() override;
+
+    // This frame's "switched on here" mark, which the other hold switches read, is kept in the
+    // option (what the stage file gives there is overwritten on the first update).
+    static float& PressedHere(cEnemyObjectBase& o) { return o.option; }
 
     std::uint8_t standing = 0;
     std::uint8_t lit = 0;

@@ -4,7 +4,7 @@
 #include "actors/bodies/cDecoi.hpp"
 #include "actors/bodies/cPlayer.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <cmath>
 
@@ -44,9 +44,9 @@ float PushBlock::PushFrom(const cPlayer& body, float motion) const
 
 void PushBlock::Action()
 {
-    if (extra0 == 0.0f) {
+    if (SetUpDone() == 0.0f) {
         SetUp();
-        extra0 = 1.0f;
+        SetUpDone() = 1.0f;
     }
     if (decoyRiding == 1)
         CarryDecoy();

@@ -24,6 +24,9 @@ public:
     void Update() override;
     void Draw() override;
 
+    // The stage file's p4 (extra0) is also the mark of the one-time set-up: 0 until it has run.
+    float& SetUpDone() { return extra0; }
+
     std::uint8_t decoyRiding = 0;
 
 private:

@@ -7,9 +7,9 @@
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -105,7 +105,7 @@ void ScrollLockBlock::CarryMirroredBody()
     cBinarySlime& body = cBinarySlimeObj;
     const float v = fallSpeed;
     const float u = speed;
-    const float along = Brimel::Cos16(Brimel::SaturatingFloatToInt(direction));
+    const float along = Brimel::Cos16(Brimel::SaturatingFloatToInt(Heading()));
     bool moved = false;
     if (v > 0.0f) {
         if (!body.jumping && body.facingLock <= kCarryFacingLockLimit) {

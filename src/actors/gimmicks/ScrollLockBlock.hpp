@@ -23,6 +23,10 @@ public:
     void Update() override;
     void Draw() override;
 
+    // What it reads of its row: the heading along which it carries the mirrored body comes as
+    // the direction.
+    float Heading() const { return direction; }
+
     std::uint8_t heroineOn = 0;
     std::uint8_t decoyOn = 0;
     std::uint8_t mirroredOn = 0;

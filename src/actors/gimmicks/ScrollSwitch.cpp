@@ -8,8 +8,8 @@
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <array>
 #include <cstdlib>
@@ -129,7 +129,7 @@ void ScrollSwitch::Update()
     if (!touched)
         return;
     running = 1;
-    timer = Brimel::SaturatingFloatToInt(direction);
+    timer = Brimel::SaturatingFloatToInt(DriveFrames());
     cSEManager::Player(eSePlayer::ScrollUp).Play();
     g_CharacterManager.CreateEffect({.x = x, .y = y, .kind = EffectKind::kParticle, .cell = 5, .scale = 2.0f,
                                      .scaleStep = 0.02f, .life = 40, .subtype = 5});

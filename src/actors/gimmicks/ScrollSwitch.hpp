@@ -25,6 +25,10 @@ public:
     // Its tile, the distance left in tiles, and a pulse now and then.
     void Draw() override;
 
+    // What it reads of its stage row: the frames it drives the view come as the angle, which
+    // the row's flag D puts in direction.
+    float DriveFrames() const { return direction; }
+
     std::int32_t timer = 0;
     std::uint8_t running = 0;
 };

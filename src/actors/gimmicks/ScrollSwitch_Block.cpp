@@ -25,7 +25,7 @@ constexpr std::int32_t kLongestFlash = 60;
 void ScrollSwitch_Block::Update()
 {
     const float s = speed;
-    const std::int32_t time = Brimel::SaturatingFloatToInt(direction);
+    const std::int32_t time = Brimel::SaturatingFloatToInt(DriveFrames());
     if (phase == ScrollSwitch::kStopRequest && timer > 0) {
         ThrowBackScroll(angle, s);
         timer = 0;

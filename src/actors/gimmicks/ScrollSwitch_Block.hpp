@@ -18,6 +18,10 @@ public:
     // As the scroll switch, with its own tile.
     void Draw() override;
 
+    // What it reads of its stage row: the frames it drives the view come as the angle, which
+    // the row's flag D puts in direction.
+    float DriveFrames() const { return direction; }
+
     std::int32_t timer = 0;
     std::uint8_t running = 0;
     std::uint8_t objectLatch = 0; // an object started it and has not left

@@ -1,8 +1,8 @@
 #include "actors/gimmicks/StaffRollObj.hpp"
 
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <array>
 
@@ -33,10 +33,10 @@ constexpr float kDefaultOffsetY = -10.0f;
 
 void StaffRollObj::Action()
 {
-    if (extra0 != 0.0f)
+    if (SetUpDone() != 0.0f)
         return;
     SetPosition(x - 16.0f, y);
-    extra0 = 1.0f;
+    SetUpDone() = 1.0f;
 }
 
 void StaffRollObj::Draw()

@@ -6,8 +6,8 @@
 #include "actors/gimmicks/ChangingBlocks.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 
@@ -57,7 +57,7 @@ void TimedBlockSwitch::Press()
     if (pressed)
         return;
     std::int32_t& timer = g_StageScene.*m_Row.timer;
-    timer = Brimel::SaturatingFloatToInt(static_cast<float>(timer) + extra0);
+    timer = Brimel::SaturatingFloatToInt(static_cast<float>(timer) + PressFrames());
     pressed = 1;
     overlayRising = 1;
     frameCounter = 0;
@@ -70,8 +70,8 @@ void TimedBlockSwitch::Press()
 void TimedBlockSwitch::Update()
 {
     SetHitBox(y - halfSizeY, y + halfSizeY, x - halfSizeX, x + halfSizeX);
-    if (extra0 == 0.0f)
-        extra0 = static_cast<float>(angle);
+    if (PressFrames() == 0.0f)
+        PressFrames() = static_cast<float>(angle);
 
     if (!pressed && BoxOverlapsViewInset(*this, kViewInset)) {
         const cPlayer& h = cPlayerObj;

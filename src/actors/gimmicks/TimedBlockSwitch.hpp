@@ -42,6 +42,10 @@ public:
     // The face; while pressed the overlay, a spark and the gauge of the time left.
     void Draw() override;
 
+    // What it reads of its stage row: the frames a press adds to the stage timer come as p4
+    // (0 takes the angle in its place on the first update).
+    float& PressFrames() { return extra0; }
+
     std::uint8_t pressed = 0;
     std::uint8_t overlayRising = 0;
     std::int32_t overlayAlpha = 0;

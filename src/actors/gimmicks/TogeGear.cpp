@@ -2,8 +2,8 @@
 
 #include "app/cSEManager.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <array>
@@ -43,7 +43,7 @@ void SawSparks(float px, float py)
 
 void TogeGear::Action()
 {
-    if (static_cast<float>(frameCounter) >= option)
+    if (static_cast<float>(frameCounter) >= StartDelay())
         MoveOnGround();
 }
 

@@ -23,6 +23,9 @@ public:
     // The spinning blade.
     void Draw() override;
 
+    // What it reads of its stage row: the frames it waits before it runs come as the option.
+    float StartDelay() const { return option; }
+
 protected:
     // The blade at the source's top-left corner, turned by its spin, which grows every frame.
     void DrawBlade(float srcX, float srcY);

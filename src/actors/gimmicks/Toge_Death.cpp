@@ -5,7 +5,7 @@
 #include "actors/bodies/cPlayer.hpp"
 #include "actors/gimmicks/BodyContact.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <array>
 

@@ -6,9 +6,9 @@
 #include "actors/gimmicks/ChangingBlocks.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 
 namespace {
 
@@ -51,9 +51,9 @@ bool TouchBrakeBlock::Touched() const
 
 void TouchBrakeBlock::Update()
 {
-    if (extra0 == 0.0f) {
+    if (SetUpDone() == 0.0f) {
         SetUpBlockWidth(*this, param);
-        extra0 = 1.0f;
+        SetUpDone() = 1.0f;
     }
     if (phase == kIntact && g_StageScene.State == StageSceneState::Play && Touched()) {
         phase = kTouched;
@@ -67,7 +67,7 @@ void TouchBrakeBlock::Update()
                                                  .angle = k * 5461, .cell = 6, .scale = 0.6f, .scaleStep = -0.02f,
                                                  .life = 60});
         }
-        const std::int32_t time = static_cast<std::int32_t>(direction);
+        const std::int32_t time = static_cast<std::int32_t>(BreakFrames());
         if (time <= kShortTime ? frameCounter > kUsualFrames : frameCounter >= time) {
             phase = kBreaking;
             frameCounter = 0;

@@ -3,6 +3,7 @@
 // its breaking has run 15 frames. It changes only itself.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ class TouchBrakeBlock : public cEnemyObjectBase
 {
 public:
     static constexpr int kSheet = 238;
-    static constexpr std::uint16_t kPriority = 40268;
+    static constexpr std::uint16_t kPriority = DrawPriority::kBehindObjects;
     // phase: intact, touched, breaking.
     static constexpr std::int32_t kIntact = 0;
     static constexpr std::int32_t kTouched = 1;
@@ -21,6 +22,12 @@ public:
     void Update() override;
     // Cell 6 intact, 7 touched, 8 and 9 through the breaking.
     void Draw() override;
+
+    // The stage file's p4 (extra0) is also the mark of the one-time set-up: 0 until it has run.
+    float& SetUpDone() { return extra0; }
+    // The frames from the touch to the crumbling come as the direction (short ones take the
+    // usual count).
+    float BreakFrames() const { return direction; }
 
 private:
     bool Touched() const;

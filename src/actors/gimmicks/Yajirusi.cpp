@@ -1,8 +1,8 @@
 #include "actors/gimmicks/Yajirusi.hpp"
 
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <array>
 

@@ -2,6 +2,7 @@
 // (2 down, 4 left, 6 right, 8 up). It has no behaviour and touches nothing.
 #pragma once
 
+#include "world/DrawPriority.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -10,7 +11,7 @@ class Yajirusi : public cEnemyObjectBase
 {
 public:
     static constexpr int kSheet = 236;
-    static constexpr std::uint16_t kPriority = 40272;
+    static constexpr std::uint16_t kPriority = DrawPriority::kSigns;
 
     // Another parameter keeps the arrow drawn last.
     void Draw() override;

@@ -2,7 +2,7 @@
 
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
 #include <algorithm>
@@ -38,9 +38,9 @@ void cMapFrontObject_Town::Draw()
         placed = 1;
         variant = param;
         // The stage gives the place in 64-px steps and a pixel offset.
-        nextX = nextX + 64.0f * (direction - option) + extra0;
+        nextX = nextX + 64.0f * StepsX() + OffsetX();
         x = nextX;
-        nextY = nextY + 64.0f * (range - static_cast<float>(p1Int)) + extra1;
+        nextY = nextY + 64.0f * StepsY() + OffsetY();
         y = nextY;
         if (IsSolidId(variant)) {
             SetBlockKind(kSolid);

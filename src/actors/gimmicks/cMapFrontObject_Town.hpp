@@ -49,6 +49,14 @@ public:
     // The first draw places the tile and makes a solid one solid; then the chip's cell.
     void Draw() override;
 
+    // What it reads of its stage row: its chip id comes as the parameter, its place in 64-px
+    // steps as the direction less the option (x) and p0 less p1 (y), and a pixel offset as p4 (x)
+    // and p5 (y).
+    float StepsX() const { return direction - option; }
+    float StepsY() const { return range - static_cast<float>(p1Int); }
+    float OffsetX() const { return extra0; }
+    float OffsetY() const { return extra1; }
+
     std::uint8_t placed = 0;
     std::uint16_t drawPriority = 0;
 };

@@ -3,8 +3,8 @@
 #include "actors/town/ShortMessageObjectBase.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/DrawPriority.hpp"
+#include "world/cStageCamera.hpp"
 
 namespace {
 

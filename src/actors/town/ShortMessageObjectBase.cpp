@@ -12,9 +12,9 @@
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <array>
@@ -283,16 +283,16 @@ void ShortMessageObjectBase::FadeTalkPanel()
 
 void ShortMessageObjectBase::Draw()
 {
-    if (extra0 != 0.0f) {
-        nextX += extra0;
-        x += extra0;
+    if (ShiftX() != 0.0f) {
+        nextX += ShiftX();
+        x += ShiftX();
     }
-    if (extra1 != 0.0f) {
-        nextY += extra1;
-        y += extra1;
+    if (ShiftY() != 0.0f) {
+        nextY += ShiftY();
+        y += ShiftY();
     }
-    extra0 = 0.0f;
-    extra1 = 0.0f;
+    ShiftX() = 0.0f;
+    ShiftY() = 0.0f;
 
     FadeTalkPanel();
 
@@ -325,7 +325,7 @@ void ShortMessageObjectBase::DrawFigure(float& dx, float& dy)
         DrawRect({.slot = kSignSheet, .srcX = kSignSourceX, .srcY = kSignSourceY, .srcWidth = kSignWidth,
                   .srcHeight = kSignHeight, .dstX = ix - kSignWidth - sx, .dstY = iy - kSignHeight - sy,
                   .dstWidth = 2.0f * kSignWidth, .dstHeight = 2.0f * kSignHeight, .priority = kFigurePriority,
-                  .colour = kWhite, .flip = extra4 == 1.0f ? 1 : 0});
+                  .colour = kWhite, .flip = OtherLook() ? 1 : 0});
         return;
     }
     if (InRange(param, 170, 179)) {
@@ -367,7 +367,7 @@ void ShortMessageObjectBase::DrawFigure(float& dx, float& dy)
         frameSourceY = 0;
         break;
     }
-    if (InRange(param, 60, 69) && extra4 == 1.0f) {
+    if (InRange(param, 60, 69) && OtherLook()) {
         SetBlockKind(0);
         frameSourceX = kHiddenSourceX;
     }
@@ -399,7 +399,7 @@ void ShortMessageObjectBase::DrawBalloonAndText(float dx, float dy)
     if (InRange(param, 170, 179))
         dy += kStatueBalloonLift;
     const float s = scale;
-    const float rise = extra4 == 1.0f ? kRiseHigh : kRise;
+    const float rise = OtherLook() ? kRiseHigh : kRise;
 
     // The left edge keeps the whole balloon in the view (the offsets ride along with it).
     const float left = ClampPanelLeft(x - kBalloonLeftOfFigure - sx + dx, s, true) - dx;

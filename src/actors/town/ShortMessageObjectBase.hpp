@@ -50,6 +50,14 @@ public:
     // The idle frame by the draw counter: 0, 1, 2, 1 for 15 draws each, starting over at 60.
     static int IdleFrame(std::int32_t& counter);
 
+    // What it reads of its stage row: a pixel shift of its place, taken on its first draw, comes
+    // as p4 (x) and p5 (y); p8 of 1 (which also has the factory start it active) marks its other
+    // look: a sign faces the other way, figures 60-69 stand hidden and without a block, and the
+    // balloon opens higher up.
+    float& ShiftX() { return extra0; }
+    float& ShiftY() { return extra1; }
+    bool OtherLook() const { return extra4 == 1.0f; }
+
     std::uint8_t talkPanelOpen = 0;
     std::int32_t talkPanelAlpha = 0;
     std::int32_t talkCounted = 0;

@@ -6,9 +6,9 @@
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "scenes/cStageScene.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <array>
@@ -118,8 +118,8 @@ void TutorialBoard::ChaseDemonstration()
 {
     std::int32_t& t = subCounter;
     std::int32_t& phase = Phase();
-    if (extra0 == 0.0f) {
-        extra0 = 1.0f;
+    if (FigurePlaced() == 0.0f) {
+        FigurePlaced() = 1.0f;
         figure1.x = x + kChaseStartX;
         figure1.y = y + kGround;
     }
@@ -163,8 +163,8 @@ void TutorialBoard::JumpDemonstration()
     std::int32_t& t = subCounter;
     std::int32_t& phase = Phase();
     Figure& f = figure1;
-    if (extra0 == 0.0f) {
-        extra0 = 1.0f;
+    if (FigurePlaced() == 0.0f) {
+        FigurePlaced() = 1.0f;
         f.x = x + kJumpStartX;
         f.y = y + kGround;
     }
@@ -215,7 +215,7 @@ void TutorialBoard::JumpDemonstration()
     if (phase == 3 && t >= kJumpRestFrames) {
         t = 0;
         phase = 0;
-        extra0 = 0.0f;
+        FigurePlaced() = 0.0f;
         f.x = x + kJumpStartX;
         f.y = y + kGround;
     }

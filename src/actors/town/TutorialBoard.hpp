@@ -44,10 +44,12 @@ public:
     Figure figure1;
     Figure figure2;
 
-    // The demonstration's phase (0 to 3) lives in pauseFrames, whether figure 1 has been placed
-    // in extra0 and the timer in subCounter; these name them.
+    // The demonstration's phase (0 to 3) lives in pauseFrames (where the stage file's p0 lands),
+    // whether figure 1 has been placed in extra0 (p4) and the timer in subCounter; these name
+    // them.
     std::int32_t& Phase() { return pauseFrames; }
     std::int32_t Phase() const { return pauseFrames; }
+    float& FigurePlaced() { return extra0; }
 
 private:
     void ChaseDemonstration();

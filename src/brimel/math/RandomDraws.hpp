@@ -17,5 +17,7 @@ inline int RandMasked(std::uint32_t mask) { return static_cast<int>((RandNext() 
 inline float RandFraction() { return static_cast<float>(RandNext() % 100000001u) / 100000000.0f; }
 // The same fraction in double precision, for sums that stay in double before they narrow.
 inline double RandFractionDouble() { return static_cast<double>(RandNext() % 100000001u) / 1e8; }
+// One draw thrown away, where the sequence must move on although nothing uses the number.
+inline void RandDiscard() { static_cast<void>(RandNext()); }
 
 } // namespace Brimel

@@ -6,13 +6,14 @@
 #include "support/StageSceneFixture.hpp"
 
 #include "actors/bodies/cPlayer.hpp"
+#include "actors/enemies/EnemyBullet.hpp"
 #include "app/SaveData.hpp"
 #include "app/cInputFunc.hpp"
 #include "brimel/math/Random.hpp"
 #include "platform/Platform.hpp"
 #include "platform/headless/HeadlessAudio.hpp"
-#include "scenes/cStageCamera.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <functional>
 #include <initializer_list>

@@ -81,7 +81,7 @@ TEST_F(EnemyStagesEndToEndTest, TurretStageRouteBlastsTheBlockRidesTheBeamAndLig
 
 TEST_F(EnemyStagesEndToEndTest, TurretStageClearsByItsRoute)
 {
-    if (!CurrentObjectCreator(ObjectClass::BrakeBlock))
+    if (!CurrentObjectCreator("BrakeBlock"))
         GTEST_SKIP() << "the route runs through the breakable block, whose class is not in this build";
     ASSERT_TRUE(Begin(3, 6));
     int floorShots = 0;

@@ -12,7 +12,7 @@
 #include "app/cSEManager.hpp"
 #include "platform/Platform.hpp"
 #include "platform/headless/HeadlessAudio.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <algorithm>
 #include <cmath>

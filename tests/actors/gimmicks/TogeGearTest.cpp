@@ -6,7 +6,7 @@
 
 #include "actors/gimmicks/TogeGear.hpp"
 #include "actors/gimmicks/TogeGear_Lock.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 namespace {
 

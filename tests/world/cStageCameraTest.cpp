@@ -4,7 +4,7 @@
 #include "world/WorldFixture.hpp"
 
 #include "actors/bodies/cPlayer.hpp"
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "scenes/cStageCamera.hpp"
+#include "world/cStageCamera.hpp"
 
-#include "actors/bodies/cPlayer.hpp"
+#include "actors/bodies/StageBodies.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/cStageWorld.hpp"
