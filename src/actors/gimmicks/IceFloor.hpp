@@ -1,5 +1,5 @@
 // The ice floor (kind 501, stored 143): a picture of ice laid behind the map; it does nothing
-// else. Stage files cannot place it (their kinds end at 479); only code creates it.
+// else. Stage files cannot place it (their kinds end at `kHighestPlacedKind`); only code creates it.
 #pragma once
 
 #include "world/SheetSlot.hpp"
