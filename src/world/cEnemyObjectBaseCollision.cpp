@@ -19,6 +19,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -446,7 +447,20 @@ void cEnemyObjectBase::SeparateOverlaps()
         // rounded distance lets touch, but it does reject one whose other centre has a NaN y,
         // which the distance alone would let through.
         const bool sideways = !(std::fabs(self.x - o.x) > reach * 1.0001f + 0.001f);
-        const bool touches = !(CharacterManager::Distance(self.x, self.y, o.x, o.y) > reach);
+        // Within reach as the rounded distance says, sqrt(dx * dx + dy * dy) <= reach, but with
+        // the root taken only near the edge: elsewhere the square compares with the reach's
+        // square the same way, as the margin of 1 in 65,536 is far wider than the rounding of the
+        // squares and of the root (for a reach neither tiny nor huge; any other reach, and a NaN,
+        // takes the root).
+        const float dx = self.x - o.x;
+        const float dy = self.y - o.y;
+        const float square = dx * dx + dy * dy;
+        const bool plain = reach >= 0x1p-40f && reach <= 0x1p60f;
+        const float inside = plain ? reach * reach * (1.0f - 0x1p-16f) : -1.0f;
+        const float outside = plain ? reach * reach * (1.0f + 0x1p-16f) : std::numeric_limits<float>::infinity();
+        bool touches = square <= inside;
+        if (!touches && !(square > outside)) [[unlikely]]
+            touches = !(std::sqrt(square) > reach);
         return other & may & sideways & touches;
     };
     // Every overlapping object draws a random number in turn, and the later of several decides
