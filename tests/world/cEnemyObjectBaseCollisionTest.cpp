@@ -506,7 +506,7 @@ TEST_F(cEnemyObjectBaseCollisionTest, EachOverlappingPusherDrawsInTurnAndTheLast
                 ++pushers;
             }
         }
-        std::mt19937 reference = Brimel::GetRandomGenerator();
+        Brimel::RandomGenerator reference = Brimel::GetRandomGenerator();
         std::uint32_t lastDraw = 0;
         for (int i = 0; i < pushers; ++i)
             lastDraw = static_cast<std::uint32_t>(reference());

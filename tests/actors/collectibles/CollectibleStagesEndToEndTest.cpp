@@ -130,7 +130,7 @@ protected:
                     d.Mix(v);
         d.Mix(g_SaveData.LiveMoney);
         d.Mix(g_SaveData.TotalCoins);
-        std::mt19937 random = Brimel::GetRandomGenerator();
+        Brimel::RandomGenerator random = Brimel::GetRandomGenerator();
         d.Mix(random());
         return d.Value();
     }
