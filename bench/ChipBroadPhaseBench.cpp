@@ -4,8 +4,9 @@
 // once with the collision tests scanning every chip and object and once through the grids; on
 // the largest map also a mixed crowd of seven kinds. The crowd settles for two seconds of frames
 // (through the grids, which is quick) before the timing starts, and every timed frame must be a
-// play frame with the heroine alive in the view and most of the crowd moving, or the benchmark
-// fails. The last rows time a frame of demo stages from the generated data both ways.
+// play frame with the heroine alive in the view and some of the crowd moving (a fifth of it on
+// average), or the benchmark fails. The last rows time a frame of demo stages from the generated
+// data both ways.
 #include "BenchStageGame.hpp"
 #include "PlayFrameCheck.hpp"
 
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -27,29 +29,36 @@ struct MapSize
 // About 1,000, 20,000 and 120,000 chips once the open room is taken out.
 constexpr std::array<MapSize, 3> kMaps {{{36, 35}, {160, 127}, {400, 300}}};
 constexpr int kSettleFrames = 120;
-// Of the objects asked for, this share at least must move in every timed frame.
-constexpr int kMinMovingPercent = 20;
+// Of the objects asked for, this share at least must move in every timed frame (and one at
+// least), and the larger share on average over the timing.
+constexpr int kMinMovingEachFramePercent = 5;
+constexpr int kMinMeanMovingPercent = 20;
 
 // Lets the entered stage settle with the grids on (so both settings time the same state), then
-// times its frames with the broad phase as asked. With a crowd, each timed frame is checked to be
-// a play frame in which at least `minMoving` objects moved.
-void TimeFrames(benchmark::State& state, bool broadPhase, int minMoving = -1)
+// times its frames with the broad phase as asked. With a crowd of `crowd` objects, each timed
+// frame is checked to be a play frame in which enough of them moved.
+void TimeFrames(benchmark::State& state, bool broadPhase, int crowd = -1)
 {
     for (int i = 0; i < kSettleFrames; ++i)
         g_StageScene.Update();
     g_CharacterManager.broadPhase = broadPhase;
-    if (minMoving < 0) {
+    if (crowd < 0) {
         for (auto _ : state)
             g_StageScene.Update();
     } else {
-        PlayFrameCheck check(minMoving);
+        PlayFrameCheck check(std::max(1, crowd * kMinMovingEachFramePercent / 100),
+                             crowd * kMinMeanMovingPercent / 100.0);
+        bool failed = false;
         for (auto _ : state) {
             g_StageScene.Update();
             if (!check.Frame()) {
                 state.SkipWithError(check.Failure().c_str());
+                failed = true;
                 break;
             }
         }
+        if (!failed && !check.Finish())
+            state.SkipWithError(check.Failure().c_str());
         state.counters["moving"] = check.MeanMoving();
         state.counters["leastMoving"] = check.LeastMoving();
     }
@@ -69,7 +78,7 @@ void BM_StageFrameChips(benchmark::State& state)
         {.columns = map.columns, .rows = map.rows, .objects = objects, .mixed = mixed});
     if (!game.EnterSource(state, 9, 2, source, "crowd.stage"))
         return;
-    TimeFrames(state, broadPhase, objects * kMinMovingPercent / 100);
+    TimeFrames(state, broadPhase, objects);
     int active = 0;
     for (const auto& o : g_CharacterManager.objects)
         active += o->active == 1 && o->removed == 0 ? 1 : 0;

@@ -1,7 +1,10 @@
-// Whether a timed stage frame was the frame a benchmark means to time: a play frame (not the miss,
-// a pause or a stage entry) with the heroine alive and inside the view, in which at least a given
-// number of map objects moved. A crowd benchmark checks every timed frame with it and fails when
-// one was not such a frame, rather than report the cost of frames in which nothing moves.
+// Whether the timed stage frames were the frames a benchmark means to time: play frames (not the
+// miss, a pause or a stage entry) with the heroine alive and inside the view, in each of which at
+// least a few map objects moved, and in which a larger share of them moved on average. A crowd
+// benchmark checks every timed frame with it and fails when one was not such a frame, or when the
+// timing as a whole moved too few, rather than report the cost of frames in which nothing moves.
+// Each frame asks only for a few: walkers pause together every so often, and a small crowd, which
+// has room to walk, then stands but for the few being pushed.
 #pragma once
 
 #include "actors/bodies/cPlayer.hpp"
@@ -18,8 +21,10 @@
 class PlayFrameCheck
 {
 public:
-    explicit PlayFrameCheck(int minMoving)
+    // At least `minMoving` objects must move in every frame, and `minMeanMoving` on average.
+    PlayFrameCheck(int minMoving, double minMeanMoving)
         : m_MinMoving(minMoving)
+        , m_MinMeanMoving(minMeanMoving)
     {
         Note();
     }
@@ -44,6 +49,17 @@ public:
         if (moving < m_MinMoving)
             return Fail(std::to_string(moving) + " objects moved, fewer than " + std::to_string(m_MinMoving));
         return true;
+    }
+
+    // After the last timed frame; false, with the reason in Failure(), when too few objects moved
+    // on average.
+    bool Finish()
+    {
+        if (MeanMoving() >= m_MinMeanMoving)
+            return true;
+        m_Failure = "the timing's " + std::to_string(m_Frames) + " frames: " + std::to_string(MeanMoving())
+            + " objects moved on average, fewer than " + std::to_string(m_MinMeanMoving);
+        return false;
     }
 
     const std::string& Failure() const { return m_Failure; }
@@ -79,6 +95,7 @@ private:
     }
 
     int m_MinMoving;
+    double m_MinMeanMoving;
     std::vector<float> m_Places;
     int m_Frames = 0;
     long long m_Moving = 0;

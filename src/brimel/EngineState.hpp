@@ -9,6 +9,7 @@
 #include "brimel/file/MemoryFileRegistry.hpp"
 #include "brimel/font/FontTable.hpp"
 #include "brimel/input/InputDevices.hpp"
+#include "brimel/math/Random.hpp"
 #include "brimel/resource/AsyncLoaderList.hpp"
 #include "brimel/resource/ImageCache.hpp"
 #include "brimel/sound/SoundPlayerFactory.hpp"
@@ -55,7 +56,7 @@ struct EngineState
     int targetCodePageSelector = 0;
 
     // The game's one random generator, at its default seed until the engine start seeds it (math).
-    std::mt19937 random;
+    Brimel::RandomGenerator random;
 
     // Mount slots, mounted archives and memory files (file).
     std::array<Brimel::File::ArchiveMountSlot, Brimel::File::kArchiveMountSlotCount> mountSlots {};

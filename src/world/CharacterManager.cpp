@@ -619,13 +619,6 @@ void CharacterManager::ResetPlayerBullets()
         s->End();
 }
 
-float CharacterManager::Distance(float x1, float y1, float x2, float y2)
-{
-    const float dx = x1 - x2;
-    const float dy = y1 - y2;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 int CharacterManager::AngleTo(float x1, float y1, float x2, float y2) { return Brimel::Atan2Float(x2 - x1, y2 - y1); }
 
 float CharacterManager::Damp(float value, float factor) { return factor < 1.0f ? value * factor : value; }

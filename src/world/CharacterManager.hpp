@@ -15,6 +15,7 @@
 #include "world/ObjectGrid.hpp"
 #include "world/cMapHitObjectBase.hpp"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -125,7 +126,13 @@ public:
     void ResetPlayerBullets();
 
     // ---- Geometry ------------------------------------------------------------------------------
-    static float Distance(float x1, float y1, float x2, float y2);
+    // Inline: the push apart takes it for hundreds of pairs an object in a crowd.
+    static float Distance(float x1, float y1, float x2, float y2)
+    {
+        const float dx = x1 - x2;
+        const float dy = y1 - y2;
+        return std::sqrt(dx * dx + dy * dy);
+    }
     static int AngleTo(float x1, float y1, float x2, float y2);
     static float Damp(float value, float factor);
     static float StepToward(float value, float step, float limit);

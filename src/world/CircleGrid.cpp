@@ -35,13 +35,27 @@ bool CircleGrid::Filed(const cEnemyObjectBase& o) const
         && m_Objects[static_cast<std::size_t>(position)].get() == &o;
 }
 
+CircleGrid::Circle CircleGrid::CircleOf(const cEnemyObjectBase& o)
+{
+    return {.x = o.x,
+            .y = o.y,
+            .radius = o.radius,
+            .mass = o.mass,
+            .id = o.id,
+            .pushable = o.pushable,
+            .removed = o.removed,
+            .object = &o};
+}
+
 void CircleGrid::Rebuild()
 {
     m_Boxes.resize(m_Objects.size());
+    m_Circles.resize(m_Objects.size());
     for (std::size_t i = 0; i < m_Objects.size(); ++i) {
         cEnemyObjectBase& o = *m_Objects[i];
         o.circlePosition = static_cast<std::int32_t>(i);
         m_Boxes[i] = BoxOf(o);
+        m_Circles[i] = CircleOf(o);
     }
     m_Grid.Rebuild(m_Boxes);
 }
@@ -54,6 +68,8 @@ void CircleGrid::Added(cEnemyObjectBase& object)
         return;
     }
     object.circlePosition = static_cast<std::int32_t>(position);
+    m_Circles.resize(position);
+    m_Circles.push_back(CircleOf(object));
 }
 
 void CircleGrid::Moved(cEnemyObjectBase& object)
@@ -62,6 +78,7 @@ void CircleGrid::Moved(cEnemyObjectBase& object)
     if (m_Grid.Stale() || !Filed(object))
         return;
     m_Grid.Move(object.circlePosition, BoxOf(object));
+    m_Circles[static_cast<std::size_t>(object.circlePosition)] = CircleOf(object);
 }
 
 PositionGrid::Box CircleGrid::Around(float x, float y, float reach)

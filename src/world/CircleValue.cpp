@@ -2,4 +2,14 @@
 
 #include "world/cEnemyObjectBase.hpp"
 
-void CircleValue::Tell() { m_Owner.CircleMoved(); }
+#include <cstdint>
+
+template <typename T>
+void CircleValue<T>::Tell()
+{
+    m_Owner.CircleMoved();
+}
+
+template class CircleValue<float>;
+template class CircleValue<std::int32_t>;
+template class CircleValue<std::uint8_t>;

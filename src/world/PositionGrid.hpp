@@ -117,6 +117,26 @@ public:
                 out.push_back(static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
     }
 
+    // Calls visit(list) on lists of positions, ascending within each and in no order among them,
+    // that together hold every filed position whose box may meet the closed rectangle, each once
+    // (on one list of every position when an edge is NaN). A visit must not change the grid. For
+    // callers that fold the positions into a sum, where list order does not matter.
+    template <typename Visit>
+    void ForEachListMeeting(float top, float bottom, float left, float right, Visit&& visit)
+    {
+        CellRange cells;
+        if (CellsMeeting(top, bottom, left, right, cells)) {
+            ForEachList(cells, visit);
+            return;
+        }
+        if (m_Everyone.size() != Size()) {
+            m_Everyone.resize(Size());
+            for (std::size_t i = 0; i < m_Everyone.size(); ++i)
+                m_Everyone[i] = static_cast<std::int32_t>(i);
+        }
+        visit(m_Everyone);
+    }
+
     // Program start: nothing built.
     void Reset();
 
@@ -152,6 +172,7 @@ private:
     std::vector<std::int32_t> m_Odd;                // ascending
     std::vector<std::int32_t> m_CellOfPosition;     // the cell each position is filed under
     std::vector<std::uint64_t> m_Marks;             // a query's scratch: a bit per position
+    std::vector<std::int32_t> m_Everyone;           // 0, 1, 2...: not compared, it is no filing
     float m_OriginX = 0.0f;
     float m_OriginY = 0.0f;
     float m_CellSize = 0.0f;

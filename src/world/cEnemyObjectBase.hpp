@@ -135,8 +135,8 @@ public:
     // Every write of touchTag after the object joined the list comes through here, so that the
     // object grid knows what tags a touch.
     void SetTouchTag(std::int32_t tag);
-    // Every write of x, y or radius comes through here (their type calls it), so that the circle
-    // grid files the object anew.
+    // Every write of x, y, radius, id, mass, pushable or removed comes through here (their type
+    // calls it), so that the circle grid keeps its copy of them current.
     void CircleMoved();
 
     // ---- Record, in declaration order (positions in world pixels, y down; 16-bit angles) ----
@@ -144,10 +144,10 @@ public:
     std::u16string description;
     FloatRect srcRect;          // source rectangle of DrawBody
     FloatRect dstRect;          // destination rectangle of DrawBody (screen)
-    std::uint8_t removed = 0;   // dead: every pass skips it; deleted when the world is cleared
+    CircleValue<std::uint8_t> removed {*this, 0}; // dead: every pass skips it; deleted when the world is cleared
     std::uint8_t active = 0;    // takes part in the passes
     std::uint8_t silentHits = 0;
-    std::int32_t id = 0;        // factory counter; pooled bullets carry their pool index
+    CircleValue<std::int32_t> id {*this, 0}; // factory counter; pooled bullets carry their pool index
     std::int32_t defeatFrames = 0;
     std::uint8_t positionLocked = 0; // PostUpdate discards the requested position
     std::uint8_t gate = 0;           // 0 runs every frame, 1 only while frameCounter >= 1
@@ -169,7 +169,7 @@ public:
     std::int32_t variant = 0; // sprite direction or pattern; modulo 4 picks the flip
     std::int32_t initialParam = 0;
     std::int32_t placeMark = 0; // 1 for objects placed by the stage loader
-    CircleValue radius {*this, 20.0f};
+    CircleValue<float> radius {*this, 20.0f};
     float halfSizeX = 16.0f;
     float halfSizeY = 16.0f;
     float scale = 1.0f;
@@ -211,8 +211,8 @@ public:
     std::int32_t castAngle = 0;
     float nextX = 0.0f; // the position requested this frame; movement writes here
     float nextY = 0.0f;
-    CircleValue x {*this, 0.0f}; // the committed position
-    CircleValue y {*this, 0.0f};
+    CircleValue<float> x {*this, 0.0f}; // the committed position
+    CircleValue<float> y {*this, 0.0f};
     float height = 0.0f; // above the ground
     float spawnX = 0.0f;
     float spawnY = 0.0f;
@@ -253,13 +253,13 @@ public:
     float hitPointX = 0.0f;
     float hitPointY = 0.0f;
     std::uint8_t springable = 1;
-    std::uint8_t pushable = 1;
+    CircleValue<std::uint8_t> pushable {*this, 1};
     std::int32_t touchTag = 0;
     std::int32_t touchedTag = 0;
     std::int32_t power = 1;
     float guardA = 0.0f;
     float guardB = 0.0f;
-    float mass = 1.0f;
+    CircleValue<float> mass {*this, 1.0f};
     std::uint8_t ramming = 0;
     std::int32_t phase = 0;
     std::int32_t defeatSound = 0;

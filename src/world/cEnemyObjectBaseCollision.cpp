@@ -19,6 +19,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -432,35 +433,51 @@ void cEnemyObjectBase::SeparateOverlaps()
     // turn.
     if (!pushable)
         return;
-    const auto pushes = [this](const cEnemyObjectBase& o) {
-        if (o.id == id || !o.pushable || o.mass < mass || o.removed)
-            return false;
-        // Most objects are far apart sideways; the margin keeps this quick test from ever
-        // rejecting a pair that the rounded distance would let touch.
-        const float reach = radius + o.radius;
-        if (std::fabs(x - o.x) > reach * 1.0001f + 0.001f)
-            return false;
-        return !(CharacterManager::Distance(x, y, o.x, o.y) > reach);
+    // Read from the circle grid's copies, which are the objects' own values: every write of them
+    // goes to the grid.
+    using Circle = CircleGrid::Circle;
+    const Circle self = CircleGrid::CircleOf(*this);
+    const auto pushes = [&self](const Circle& o) {
+        // Every part is worked out, whatever the others give: in a crowd most pairs push, and a
+        // test without branches runs faster over hundreds of them than one that stops early.
+        const bool other = o.id != self.id;
+        const bool may = o.pushable != 0 && !(o.mass < self.mass) && o.removed == 0;
+        const float reach = self.radius + o.radius;
+        // Further apart sideways than the reach: the margin keeps this from rejecting a pair the
+        // rounded distance lets touch, but it does reject one whose other centre has a NaN y,
+        // which the distance alone would let through.
+        const bool sideways = !(std::fabs(self.x - o.x) > reach * 1.0001f + 0.001f);
+        // Within reach as the rounded distance says, sqrt(dx * dx + dy * dy) <= reach, but with
+        // the root taken only near the edge: elsewhere the square compares with the reach's
+        // square the same way, as the margin of 1 in 65,536 is far wider than the rounding of the
+        // squares and of the root (for a reach neither tiny nor huge; any other reach, and a NaN,
+        // takes the root).
+        const float dx = self.x - o.x;
+        const float dy = self.y - o.y;
+        const float square = dx * dx + dy * dy;
+        const bool plain = reach >= 0x1p-40f && reach <= 0x1p60f;
+        const float inside = plain ? reach * reach * (1.0f - 0x1p-16f) : -1.0f;
+        const float outside = plain ? reach * reach * (1.0f + 0x1p-16f) : std::numeric_limits<float>::infinity();
+        bool touches = square <= inside;
+        if (!touches && !(square > outside)) [[unlikely]]
+            touches = !(std::sqrt(square) > reach);
+        return other & may & sideways & touches;
     };
     // Every overlapping object draws a random number in turn, and the later of several decides
     // the push; only the last draw's number is read, so the earlier ones are skipped unread and
     // the push is worked out once, for the last object. Nothing here moves a centre or changes
-    // an object, so the grid's answer can be the overlapping objects themselves.
+    // an object, so the grid can count the overlapping objects itself.
     CharacterManager& manager = g_CharacterManager;
     const cEnemyObjectBase* pusher = nullptr;
     std::uint64_t draws = 0;
     if (manager.broadPhase) {
-        std::vector<std::int32_t> near = std::move(manager.circleQuery);
-        manager.circleGrid.QueryAroundWhere(x, y, radius, near, [&](std::int32_t position) {
-            return pushes(*manager.objects[static_cast<std::size_t>(position)]);
-        });
-        draws = near.size();
-        if (!near.empty())
-            pusher = manager.objects[static_cast<std::size_t>(near.back())].get();
-        manager.circleQuery = std::move(near);
+        const CircleGrid::Tally tally = manager.circleGrid.CountAround(x, y, radius, pushes);
+        draws = tally.count;
+        if (tally.last >= 0)
+            pusher = manager.objects[static_cast<std::size_t>(tally.last)].get();
     } else {
         for (const auto& o : manager.objects)
-            if (pushes(*o)) {
+            if (pushes(CircleGrid::CircleOf(*o))) {
                 pusher = o.get();
                 ++draws;
             }

@@ -160,7 +160,7 @@ void SprayShotSparks(const cEnemyObjectBase& o, const cPlayerBullet& shot, int n
 void TakeShotKnockback(cEnemyObjectBase& o, const cPlayerBullet& shot)
 {
     // Heavier objects fly less far and for fewer frames; a running knock-back adds up.
-    const float m = std::max(1.0f, o.mass);
+    const float m = std::max<float>(1.0f, o.mass);
     float k = shot.knockbackPower / m;
     if (o.knockback.speed > 0.0f)
         k = k * 0.5f + o.knockback.speed;

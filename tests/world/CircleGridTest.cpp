@@ -1,8 +1,9 @@
 // The circle grid against the full scan of the object list: every object whose centre lies within
-// a reach plus its own radius of a point is among the grid's answer, in list order, while objects
-// are made by the factory and by hand, their centres and radii written directly (as the objects'
-// code writes them), turned with the stage, given circles no cell can hold, and the list emptied
-// and refilled behind the grid's back.
+// a reach plus its own radius of a point is among the grid's answer, in list order, and a count
+// over the grid's copies of the objects gives what the same test over the objects gives, while
+// objects are made by the factory and by hand, their centres, radii and push-apart values written
+// directly (as the objects' code writes them), turned with the stage, given circles no cell can
+// hold, and the list emptied and refilled behind the grid's back.
 #include "GridTestSupport.hpp"
 
 #include <algorithm>
@@ -44,6 +45,26 @@ protected:
                     << x << "," << y << " reach " << reach;
             }
         }
+        // The count over the grid's copies gives what the same test over the objects gives.
+        const auto takes = [&](float ox, float oy, float radius, std::int32_t id, float mass, bool pushable,
+                               bool removed) {
+            return !(CharacterManager::Distance(x, y, ox, oy) > reach + radius) && pushable && !removed
+                && id % 3 != 0 && !(mass < 1.0f);
+        };
+        CircleGrid::Tally scan;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const cEnemyObjectBase& o = *objects[i];
+            if (takes(o.x, o.y, o.radius, o.id, o.mass, o.pushable != 0, o.removed != 0)) {
+                ++scan.count;
+                scan.last = static_cast<std::int32_t>(i);
+            }
+        }
+        const CircleGrid::Tally tally
+            = g_CharacterManager.circleGrid.CountAround(x, y, reach, [&](const CircleGrid::Circle& c) {
+                  return takes(c.x, c.y, c.radius, c.id, c.mass, c.pushable != 0, c.removed != 0);
+              });
+        ASSERT_EQ(tally.count, scan.count) << x << "," << y << " reach " << reach;
+        ASSERT_EQ(tally.last, scan.last) << x << "," << y << " reach " << reach;
     }
 
     void RandomQueries(int count) override
@@ -69,12 +90,17 @@ TEST_F(CircleGridTest, QueriesFindEveryObjectTheScanFindsAsCentresAndRadiiAreWri
     // of every write.
     for (int i = 0; i < 300; ++i) {
         cEnemyObjectBase& o = Any();
-        switch (Below(6)) {
+        switch (Below(10)) {
         case 0: o.x += Uniform(-300.0f, 300.0f); break;
         case 1: o.y -= Uniform(-300.0f, 300.0f); break;
         case 2: o.x = o.nextX = Uniform(0.0f, 1280.0f); break;
         case 3: o.radius *= 3.0; break; // grown past every circle the grid was built with
         case 4: o.radius = Uniform(0.0f, 400.0f); break;
+        // What the push apart reads from the grid's copies besides the circle.
+        case 5: o.removed = o.removed ? 0 : 1; break;
+        case 6: o.pushable = o.pushable ? 0 : 1; break;
+        case 7: o.mass = Uniform(0.0f, 2.0f); break;
+        case 8: o.id += 1; break;
         default: o.SetPosition(Uniform(0.0f, 1280.0f), Uniform(0.0f, 960.0f)); break;
         }
         RandomQueries(1);

@@ -8,7 +8,9 @@
 #include "brimel/math/Random.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <utility>
 
@@ -437,6 +439,39 @@ TEST_F(cEnemyObjectBaseCollisionTest, PushApartNeedsBothPushableAndALiveNeighbou
     EXPECT_LE(self.knockback.angle, 0x8000 + 1000);
 }
 
+TEST_F(cEnemyObjectBaseCollisionTest, PushApartReachIsTheRoundedDistanceToTheLastBit)
+{
+    // Neighbours a few float steps either side of the sum of the radii, at assorted headings and
+    // sizes (tiny, huge, negative and NaN radii too): a push exactly when the rounded distance is
+    // not beyond the reach, as the sideways margin lets it.
+    const float radii[] = {20.0f, 0.37f, 1.0e-13f, 3.0e18f, -5.0f, std::numeric_limits<float>::quiet_NaN()};
+    const float headings[] = {0.0f, 0.3f, 0.7853982f, 1.1f, 2.5f, 4.0f};
+    int pushes = 0;
+    int cases = 0;
+    for (const float radius : radii)
+        for (const float heading : headings)
+            for (int step = -4; step <= 4; ++step) {
+                g_CharacterManager.objects.clear();
+                cEnemyObjectBase& self = Add(100, 100);
+                self.radius = 20.0f;
+                const float reach = 20.0f + radius;
+                const float d = reach * (1.0f + static_cast<float>(step) * 0x1p-24f);
+                cEnemyObjectBase& other = Add(100.0f + d * std::cos(heading), 100.0f + d * std::sin(heading));
+                other.radius = radius;
+                const float sum = self.radius + other.radius;
+                const bool touches = !(CharacterManager::Distance(self.x, self.y, other.x, other.y) > sum)
+                    && !(std::fabs(self.x - other.x) > sum * 1.0001f + 0.001f);
+                self.SeparateOverlaps();
+                EXPECT_EQ(self.knockback.frames, touches ? 4 : 0)
+                    << "radius " << radius << " heading " << heading << " step " << step;
+                pushes += touches ? 1 : 0;
+                ++cases;
+            }
+    // Both sides of the edge were tried.
+    EXPECT_GT(pushes, cases / 4);
+    EXPECT_LT(pushes, cases * 3 / 4);
+}
+
 TEST_F(cEnemyObjectBaseCollisionTest, EachOverlappingPusherDrawsInTurnAndTheLastDecides)
 {
     // Pushers, lighter objects, removed ones and objects just out of reach, in mixed list order;
@@ -471,7 +506,7 @@ TEST_F(cEnemyObjectBaseCollisionTest, EachOverlappingPusherDrawsInTurnAndTheLast
                 ++pushers;
             }
         }
-        std::mt19937 reference = Brimel::GetRandomGenerator();
+        Brimel::RandomGenerator reference = Brimel::GetRandomGenerator();
         std::uint32_t lastDraw = 0;
         for (int i = 0; i < pushers; ++i)
             lastDraw = static_cast<std::uint32_t>(reference());

@@ -175,7 +175,7 @@ std::uint64_t RoutePlayer::ObjectTableHash()
         }
     h.Add(g_StageCamera.ScrollX);
     h.Add(g_StageCamera.ScrollY);
-    std::mt19937 random = Brimel::GetRandomGenerator(); // a copy: the game's own draws stay as they are
+    Brimel::RandomGenerator random = Brimel::GetRandomGenerator(); // a copy: the game's own draws stay as they are
     h.Add(static_cast<std::uint64_t>(random()) << 32 | random());
     return h.Value();
 }

@@ -4,11 +4,11 @@
 
 namespace Brimel {
 
-std::mt19937& GetRandomGenerator() { return g_EngineState.random; }
+RandomGenerator& GetRandomGenerator() { return g_EngineState.random; }
 
 void SeedRandom(std::uint32_t seed) { g_EngineState.random.seed(seed); }
 
-std::uint32_t RandNext() { return static_cast<std::uint32_t>(g_EngineState.random()); }
+std::uint32_t RandNext() { return g_EngineState.random(); }
 
 void RandSkip(std::uint64_t count) { g_EngineState.random.discard(count); }
 

@@ -62,7 +62,7 @@ TEST_F(cPlayerDamageTest, DieDoesNothingOutsidePlay)
         cPlayer& p = Fresh(200, 300, 1);
         g_StageScene.State = state;
         g_StageCamera.LockFrames = 0;
-        const std::mt19937 before = Brimel::GetRandomGenerator();
+        const Brimel::RandomGenerator before = Brimel::GetRandomGenerator();
         const int effects = ActiveEffects();
         p.Die(1, -1);
         EXPECT_EQ(p.hp, 1);
@@ -165,7 +165,7 @@ TEST_F(cPlayerDamageTest, DieDrawsOneDiscardedRandomNumberWhenTheCameraIsUnlocke
 {
     cPlayer& p = Fresh(200, 300, 5);
     g_StageCamera.LockFrames = 0;
-    std::mt19937 expected = Brimel::GetRandomGenerator();
+    Brimel::RandomGenerator expected = Brimel::GetRandomGenerator();
     p.Die(1, -1);
     expected.discard(1);
     EXPECT_TRUE(Brimel::GetRandomGenerator() == expected);
@@ -180,7 +180,7 @@ TEST_F(cPlayerDamageTest, DieDrawsOneDiscardedRandomNumberWhenTheCameraIsUnlocke
 // A flash, then twelve and twenty-four sparks, each drawing its angle and then its speed.
 TEST_F(cPlayerDamageTest, BurstDrawsAngleThenSpeedForEverySpark)
 {
-    std::mt19937 mirror = Brimel::GetRandomGenerator();
+    Brimel::RandomGenerator mirror = Brimel::GetRandomGenerator();
     const std::int32_t cursor = g_CharacterManager.effectCursor;
     SpawnBurstParticles(150.0f, 250.0f);
     const cEffect& flash = EffectAt(cursor);
@@ -212,7 +212,7 @@ TEST_F(cPlayerDamageTest, DecoyVanishesWithoutHitPointsOrHitStop)
     Place(d, 120, 200);
     d.x = 130.0f;
     const std::int32_t cursor = g_CharacterManager.effectCursor;
-    const std::mt19937 before = Brimel::GetRandomGenerator();
+    const Brimel::RandomGenerator before = Brimel::GetRandomGenerator();
     d.Die(1, -1);
     EXPECT_EQ(d.active, 0);
     EXPECT_EQ(d.hp, 1);

@@ -132,7 +132,7 @@ TEST_F(cPlayerDrawTest, TimingsThatTheDrawingRuns)
     // The idle breath at count 42 (62 for the decoy): one random draw gives both lengths.
     for (const auto& [body, period] : {std::pair<cPlayer*, int> {&h, 42}, std::pair<cPlayer*, int> {&d, 62}}) {
         Pose(*body, 0, period - 1);
-        std::mt19937 copy = Brimel::GetRandomGenerator();
+        Brimel::RandomGenerator copy = Brimel::GetRandomGenerator();
         const std::int32_t hold = static_cast<std::int32_t>((copy() >> 1) % 9) + 5;
         DrawOnce(*body);
         EXPECT_EQ(body->animationFrame, 0);
@@ -144,7 +144,7 @@ TEST_F(cPlayerDrawTest, TimingsThatTheDrawingRuns)
     }
     // The heroine's run squash at 15, of a random length; the decoy's at 40, 10 frames long.
     Pose(h, 2, 14);
-    std::mt19937 copy = Brimel::GetRandomGenerator();
+    Brimel::RandomGenerator copy = Brimel::GetRandomGenerator();
     const std::int32_t runHold = static_cast<std::int32_t>((copy() >> 1) % 8) + 3;
     DrawOnce(h);
     EXPECT_EQ(h.animationFrame, 0);

@@ -128,7 +128,7 @@ TEST_F(CoinTest, CollectingMakesSixSparklesRequestsSound14AndFreesTheRecord)
     LoadSoundPlayers({eSePlayer::JemS});
     Coin& coin = SpawnCoin(200.0f, 200.0f, 3, 2.0f, 1.5f);
     coin.frameCounter = 33;
-    std::mt19937 draws = Brimel::GetRandomGenerator();
+    Brimel::RandomGenerator draws = Brimel::GetRandomGenerator();
     const std::int32_t from = g_CharacterManager.effectCursor;
     cSEManager::CoolDown[14] = 0;
     coin.Collect();
@@ -241,7 +241,7 @@ TEST_F(CoinTest, TheSparklingCoinSlowsByPoint16AndHomesAfterFifty)
 {
     Place(cPlayerObj, 80, 436);
     Coin& coin = SpawnCoin(300.0f, 200.0f, 3, 0.0f, 0.0f);
-    std::mt19937 draws = Brimel::GetRandomGenerator();
+    Brimel::RandomGenerator draws = Brimel::GetRandomGenerator();
     int sparkles = 0;
     for (int update = 0; update < 60; ++update) {
         // The action of update n sees the frame count n, then the update makes it n + 1.

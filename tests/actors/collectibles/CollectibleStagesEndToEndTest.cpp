@@ -26,6 +26,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     template <typename T>
     void Mix(const T& value)
     {
+        // Values only: an object's bytes would take in addresses.
+        static_assert(std::is_trivially_copyable_v<T>);
         unsigned char bytes[sizeof(T)];
         std::memcpy(bytes, &value, sizeof(T));
         for (const unsigned char b : bytes) {
@@ -112,7 +115,7 @@ protected:
                 d.Mix(v);
             for (const std::int32_t v : {o->phase, o->frameCounter, o->subCounter, o->spin})
                 d.Mix(v);
-            d.Mix(o->removed);
+            d.Mix(static_cast<std::uint8_t>(o->removed));
             d.Mix(o->active);
         }
         for (const auto& c : g_CharacterManager.coins)
@@ -127,7 +130,7 @@ protected:
                     d.Mix(v);
         d.Mix(g_SaveData.LiveMoney);
         d.Mix(g_SaveData.TotalCoins);
-        std::mt19937 random = Brimel::GetRandomGenerator();
+        Brimel::RandomGenerator random = Brimel::GetRandomGenerator();
         d.Mix(random());
         return d.Value();
     }

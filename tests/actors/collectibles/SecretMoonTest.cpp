@@ -207,7 +207,7 @@ TEST_F(SecretMoonTest, ThePieceTurnsAndSparklesAsItIsDrawn)
     SetView(32.0f, 64.0f);
     SecretMoon& moon = Moon(200.0f, 300.0f);
     moon.spin = 0xFFC0;
-    std::mt19937 draws = Brimel::GetRandomGenerator();
+    Brimel::RandomGenerator draws = Brimel::GetRandomGenerator();
     for (const auto& [count, sparkles] : {std::pair {10, 1u}, std::pair {11, 0u}, std::pair {0, 1u}}) {
         SCOPED_TRACE(count);
         moon.subCounter = count;

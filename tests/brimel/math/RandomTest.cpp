@@ -29,6 +29,20 @@ TEST_F(RandomTest, IsTheStandardMersenneTwister)
         ASSERT_EQ(RandNext(), reference());
 }
 
+TEST_F(RandomTest, SkipsAsManyDrawsAsItIsToldOf)
+{
+    // Skips short and long, across the renewals of the state's 624 words, leave the generator
+    // where that many draws of the standard one leave it.
+    std::mt19937 reference(42);
+    SeedRandom(42);
+    for (const std::uint64_t count : {0u, 1u, 389u, 623u, 624u, 625u, 1500u, 3u}) {
+        RandSkip(count);
+        for (std::uint64_t i = 0; i < count; ++i)
+            reference();
+        ASSERT_EQ(RandNext(), reference()) << count;
+    }
+}
+
 TEST_F(RandomTest, RandIntFormulaAndDegenerateRanges)
 {
     SeedRandom(99);
