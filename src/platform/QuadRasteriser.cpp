@@ -647,16 +647,35 @@ std::uint32_t BlendPixel(std::uint32_t dst, std::uint32_t texel, const DrawQuadR
     return SpanBlender(request, keepOpaque, RasterKernel::Scalar).BlendOne(dst, texel);
 }
 
-void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, int srcY, int srcWidth,
+namespace {
+
+RasterSource SourceOf(const Bitmap& bitmap) { return {bitmap.pixels.data(), bitmap.width, bitmap.height}; }
+
+} // namespace
+
+void RasteriseQuad(const RasterTarget& target, const RasterSource& source, int srcX, int srcY, int srcWidth,
                    int srcHeight, const DrawQuadRequest& request)
 {
     RasteriseQuad(target, source, srcX, srcY, srcWidth, srcHeight, request, BestRasterKernel());
 }
 
 void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, int srcY, int srcWidth,
+                   int srcHeight, const DrawQuadRequest& request)
+{
+    RasteriseQuad(target, SourceOf(source), srcX, srcY, srcWidth, srcHeight, request, BestRasterKernel());
+}
+
+void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, int srcY, int srcWidth,
                    int srcHeight, const DrawQuadRequest& request, RasterKernel kernel)
 {
-    if (!target.pixels || target.width <= 0 || target.height <= 0 || srcWidth <= 0 || srcHeight <= 0)
+    RasteriseQuad(target, SourceOf(source), srcX, srcY, srcWidth, srcHeight, request, kernel);
+}
+
+void RasteriseQuad(const RasterTarget& target, const RasterSource& source, int srcX, int srcY, int srcWidth,
+                   int srcHeight, const DrawQuadRequest& request, RasterKernel kernel)
+{
+    if (!target.pixels || target.width <= 0 || target.height <= 0 || srcWidth <= 0 || srcHeight <= 0
+        || !source.pixels)
         return;
     for (int i = 0; i < 4; ++i) {
         // NaN fails both comparisons and is refused with the far-off corners.
@@ -671,14 +690,14 @@ void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, i
     Corner c[4];
     for (int i = 0; i < 4; ++i)
         c[i] = {Snap(request.x[i]), Snap(request.y[i]), kU[i], kV[i]};
-    const Source src {source.pixels.data() + static_cast<std::ptrdiff_t>(srcY) * source.width + srcX, source.width,
+    const Source src {source.pixels + static_cast<std::ptrdiff_t>(srcY) * source.width + srcX, source.width,
                       srcWidth, srcHeight};
 
     // A source drawn into its own pixels: texels must be read in the order the pixels are
     // written, a triangle at a time, one pixel at a time.
-    const std::uint32_t* sourceEnd = source.pixels.data() + source.pixels.size();
+    const std::uint32_t* sourceEnd = source.pixels + static_cast<std::ptrdiff_t>(source.width) * source.height;
     const std::uint32_t* targetEnd = target.pixels + static_cast<std::ptrdiff_t>(target.width) * target.height;
-    const bool shared = source.pixels.data() < targetEnd && target.pixels < sourceEnd;
+    const bool shared = source.pixels < targetEnd && target.pixels < sourceEnd;
 
     const Drawing d {target, src, blender, request.bilinear, kernel == RasterKernel::Avx2, shared ? 1 : kChunk};
     if (!shared && !request.bilinear && DrawUnturnedRectangle(d, c))
@@ -689,6 +708,16 @@ void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, i
         DrawTrianglesInTurn(d, first, second);
     else
         DrawTrianglesByRows(d, first, second);
+}
+
+void FillRectangle(const RasterTarget& target, int x1, int y1, int x2, int y2, std::uint32_t argb)
+{
+    const int left = std::clamp(std::min(x1, x2), 0, target.width);
+    const int right = std::clamp(std::max(x1, x2), 0, target.width);
+    const int top = std::clamp(std::min(y1, y2), 0, target.height);
+    const int bottom = std::clamp(std::max(y1, y2), 0, target.height);
+    for (int y = top; y < bottom; ++y)
+        std::fill_n(target.pixels + static_cast<std::ptrdiff_t>(y) * target.width + left, right - left, argb | 0xFF000000u);
 }
 
 } // namespace platform
