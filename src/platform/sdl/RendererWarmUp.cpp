@@ -2,6 +2,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/OsServices.hpp"
+#include "platform/sdl/SoftwareRenderer.hpp"
 
 #include <SDL.h>
 
@@ -27,7 +28,8 @@ bool IsGlesRenderer(SDL_Renderer* renderer)
 void RendererWarmUp::Start(SDL_Window* window, SDL_Renderer* renderer)
 {
     Finish();
-    if (!window || !renderer || !IsGlesRenderer(renderer))
+    m_DrawsInSoftware = DrawsInSoftware(renderer);
+    if (!window || !renderer || !IsGlesRenderer(renderer) || (m_DrawsInSoftware && !m_EvenInSoftware))
         return;
     // The picture is made here, on the renderer's own thread: making a texture reads SDL's
     // hints, which the pad and sound start-ups may be adding to at the same time. It has the
