@@ -9,6 +9,7 @@
 #include "app/SaveData.hpp"
 #include "app/cBgmManager.hpp"
 #include "brimel/sprite/DrawQueue.hpp"
+#include "gamerun/HeadlessGame.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "platform/Platform.hpp"
@@ -385,14 +386,8 @@ TEST_F(StageSceneEndToEndTest, RealWindowPlaysTheSameStage)
             Brimel::Input::KeyboardKeyMap[0][8] = kLookKey;
             Brimel::Input::KeyboardKeyMap[0][9] = kPauseKey;
             SdlStageDriver driver;
-            g_StageScene.World = 2;
-            g_StageScene.Stage = 1;
-            g_StageScene.LoadCommonAssets();
-            g_GameScene = eGameScene::Stage;
-            g_StageScene.Enter();
-            EXPECT_TRUE(gamerun::WaitForLoading(
-                [] { return g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded(); },
-                [&driver] { driver.Frame(); }));
+            gamerun::HeadlessGame::OpenStage(2, 1);
+            EXPECT_TRUE(gamerun::WaitForLoading(&gamerun::HeadlessGame::StageReady, [&driver] { driver.Frame(); }));
             window = PlayScriptedStage(driver);
             drewItself = static_cast<platform::sdl::SdlGraphics&>(platform::Graphics()).DrawsFramesItself();
             EndGameMain();

@@ -319,6 +319,16 @@ const std::uint32_t* SdlGraphics::PixelsOf(ImageBank::Surface& surface, int firs
     return CopiesFor(surface)->pixels.Rows(surface.packed, firstRow, rowCount);
 }
 
+ImageBank::Surface* SdlGraphics::ScreenTarget(RasterTarget& target)
+{
+    ImageBank::View view;
+    if (m_Target == -1 || !m_Images.Resolve(m_Target, view) || !PixelsOf(*view.surface, 0, view.height))
+        return nullptr;
+    Bitmap& pixels = view.surface->bitmap;
+    target = {pixels.pixels.data(), pixels.width, pixels.height, false};
+    return view.surface;
+}
+
 void SdlGraphics::RasteriseInto(const RasterTarget& target, const DrawQuadRequest& q, const ImageBank::View& view,
                                 int scale)
 {
@@ -477,11 +487,10 @@ void SdlGraphics::FillBox(int x1, int y1, int x2, int y2, std::uint32_t argb)
         return;
     }
     if (m_OwnRasteriser) {
-        ImageBank::View target;
-        if (m_Target != -1 && m_Images.Resolve(m_Target, target) && PixelsOf(*target.surface, 0, target.height)) {
-            Bitmap& pixels = target.surface->bitmap;
-            FillBoxInto({pixels.pixels.data(), pixels.width, pixels.height, false}, box, argb, 1);
-            ++target.surface->version;
+        RasterTarget target;
+        if (ImageBank::Surface* screen = ScreenTarget(target)) {
+            FillBoxInto(target, box, argb, 1);
+            ++screen->version;
         }
         return;
     }
@@ -671,11 +680,10 @@ void SdlGraphics::DrawQuad(const DrawQuadRequest& q)
         return;
     }
     if (m_OwnRasteriser) {
-        ImageBank::View target;
-        if (m_Target != -1 && m_Images.Resolve(m_Target, target) && PixelsOf(*target.surface, 0, target.height)) {
-            Bitmap& pixels = target.surface->bitmap;
-            RasteriseInto({pixels.pixels.data(), pixels.width, pixels.height, false}, q, view, 1);
-            ++target.surface->version;
+        RasterTarget target;
+        if (ImageBank::Surface* screen = ScreenTarget(target)) {
+            RasteriseInto(target, q, view, 1);
+            ++screen->version;
         }
         return;
     }

@@ -161,6 +161,8 @@ private:
     // whole multiple of it, else the window's), and draws into it or into a screen image, with
     // the requests' back-buffer pixels times scale.
     RasterTarget Canvas();
+    // The screen image being drawn into, and its pixels as target; null when the back buffer is.
+    ImageBank::Surface* ScreenTarget(RasterTarget& target);
     void FillBoxInto(const RasterTarget& target, const int (&box)[4], std::uint32_t argb, int scale);
     void RasteriseInto(const RasterTarget& target, const DrawQuadRequest& request, const ImageBank::View& view,
                        int scale);
