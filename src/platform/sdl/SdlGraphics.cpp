@@ -244,7 +244,7 @@ void SdlGraphics::Carry(const FrameOp& op)
         const int scale = FrameScale();
         switch (op.kind) {
         case FrameOp::Kind::Clear:
-            std::fill(m_Canvas.begin(), m_Canvas.end(), op.colour | 0xFF000000u);
+            FillRectangle(canvas, 0, 0, canvas.width, canvas.height, op.colour);
             break;
         case FrameOp::Kind::Box:
             FillBoxInto(canvas, op.box, op.colour, scale);
