@@ -657,6 +657,18 @@ SpanBlender::SpanBlender(const DrawQuadRequest& request, bool keepOpaque, Raster
         m_Run = &NothingRun;
 }
 
+void SpanBlender::BrightenX4(std::uint32_t* texels, std::size_t count)
+{
+    constexpr std::uint32_t kNeutralX4 = 64;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t t = texels[i];
+        std::uint32_t out = t & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= Brighten((t >> shift) & 0xFFu, kNeutralX4, true) << shift;
+        texels[i] = out;
+    }
+}
+
 std::uint32_t SpanBlender::BlendOne(std::uint32_t dst, std::uint32_t texel) const
 {
     const Params& p = m_Params;

@@ -45,7 +45,10 @@ const std::uint32_t* UnpackedRows::Rows(const PackedPixels& packed, int first, i
         int end = y + 1;
         while (end < first + count && !m_Unpacked[static_cast<std::size_t>(end)])
             ++end;
-        packed.UnpackRows(m_Starts, y, end - y, m_Pixels + static_cast<std::size_t>(y) * width);
+        std::uint32_t* rows = m_Pixels + static_cast<std::size_t>(y) * width;
+        packed.UnpackRows(m_Starts, y, end - y, rows);
+        if (m_Finish)
+            m_Finish(rows, static_cast<std::size_t>(end - y) * width);
         std::fill(m_Unpacked.begin() + y, m_Unpacked.begin() + end, 1);
         m_UnpackedCount += end - y;
         y = end;

@@ -99,6 +99,7 @@ void ExpectQuadsBlendAsTheHeadlessRasteriser(bool glWindow, FramePath path)
         {platform::BlendInverse, 255, 0},
         {platform::BlendAlphaX4, 200, 0},
         {platform::BlendAddX4, 130, 0},
+        {platform::BlendAddX4, 64, 0},
     };
     for (const auto& c : cases) {
         if (!own && c.expected == 0)

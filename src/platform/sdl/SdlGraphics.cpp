@@ -3,6 +3,7 @@
 #include "platform/AsyncLoad.hpp"
 #include "platform/Log.hpp"
 #include "platform/NearestScale.hpp"
+#include "platform/SpanBlender.hpp"
 #include "platform/UnpackedRows.hpp"
 #include "platform/sdl/OpaqueQuad.hpp"
 #include "platform/sdl/SdlSystem.hpp"
@@ -24,6 +25,8 @@ struct SdlGraphics::Copies
     SDL_Texture* variants[5] {};
     std::uint64_t version = 0;
     UnpackedRows pixels;
+    // Brightened as the x4 modes brighten at 64 (see RasteriseInto).
+    UnpackedRows brightX4 {&SpanBlender::BrightenX4};
 };
 
 namespace {
@@ -305,7 +308,7 @@ void SdlGraphics::FillBoxInto(const RasterTarget& target, const int (&box)[4], s
     FillRectangle(target, edge(box[0]), edge(box[1]), edge(box[2]), edge(box[3]), argb);
 }
 
-const std::uint32_t* SdlGraphics::PixelsOf(ImageBank::Surface& surface, int firstRow, int rowCount)
+const std::uint32_t* SdlGraphics::PixelsOf(ImageBank::Surface& surface, int firstRow, int rowCount, bool brightX4)
 {
     Bitmap& bitmap = surface.bitmap;
     const std::size_t count = static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height);
@@ -316,13 +319,14 @@ const std::uint32_t* SdlGraphics::PixelsOf(ImageBank::Surface& surface, int firs
         bitmap.pixels.assign(count, 0u);
         return bitmap.pixels.data();
     }
-    return CopiesFor(surface)->pixels.Rows(surface.packed, firstRow, rowCount);
+    Copies* copies = CopiesFor(surface);
+    return (brightX4 ? copies->brightX4 : copies->pixels).Rows(surface.packed, firstRow, rowCount);
 }
 
 ImageBank::Surface* SdlGraphics::ScreenTarget(RasterTarget& target)
 {
     ImageBank::View view;
-    if (m_Target == -1 || !m_Images.Resolve(m_Target, view) || !PixelsOf(*view.surface, 0, view.height))
+    if (m_Target == -1 || !m_Images.Resolve(m_Target, view) || !PixelsOf(*view.surface, 0, view.height, false))
         return nullptr;
     Bitmap& pixels = view.surface->bitmap;
     target = {pixels.pixels.data(), pixels.width, pixels.height, false};
@@ -332,10 +336,21 @@ ImageBank::Surface* SdlGraphics::ScreenTarget(RasterTarget& target)
 void SdlGraphics::RasteriseInto(const RasterTarget& target, const DrawQuadRequest& q, const ImageBank::View& view,
                                 int scale)
 {
-    const std::uint32_t* pixels = PixelsOf(*view.surface, view.y + q.srcY, q.srcHeight);
+    // Most pictures are drawn in the x4 modes at brightness 64: from texels brightened once, as
+    // their rows are unpacked, those draws are plain alpha or add ones, which the blender does at
+    // memory speed where the texels are opaque. Nearest sampling only (bilinear mixes texels
+    // before they are brightened); a screen image's pixels change and are used as they are.
+    const bool brightX4 = !q.bilinear && !view.surface->screen
+        && (q.blendMode == BlendAlphaX4 || q.blendMode == BlendAddX4) && q.red == kNeutralX4 && q.green == kNeutralX4
+        && q.blue == kNeutralX4;
+    const std::uint32_t* pixels = PixelsOf(*view.surface, view.y + q.srcY, q.srcHeight, brightX4);
     if (!pixels)
         return;
     DrawQuadRequest placed = q;
+    if (brightX4) {
+        placed.blendMode = q.blendMode == BlendAlphaX4 ? BlendAlpha : BlendAdd;
+        placed.red = placed.green = placed.blue = 255;
+    }
     if (scale > 1) {
         const float k = 1.0f / static_cast<float>(scale);
         for (int i = 0; i < 4; ++i) {

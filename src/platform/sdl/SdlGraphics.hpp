@@ -133,8 +133,9 @@ private:
     Copies* CopiesFor(ImageBank::Surface& surface);
     SDL_Texture* TextureOf(ImageBank::Surface& surface, Variant variant);
     // The surface's pixels for the own rasteriser (a screen image's are its own), of which rows
-    // [firstRow, firstRow + rowCount) are unpacked; null when they cannot be had.
-    const std::uint32_t* PixelsOf(ImageBank::Surface& surface, int firstRow, int rowCount);
+    // [firstRow, firstRow + rowCount) are unpacked, brightened as the x4 modes do at 64 when
+    // asked (not a screen image's); null when they cannot be had.
+    const std::uint32_t* PixelsOf(ImageBank::Surface& surface, int firstRow, int rowCount, bool brightX4);
     void Render(SDL_Texture* texture, const DrawQuadRequest& request, const ImageBank::View& view, Blend blend,
                 std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
     // How many times the logical screen fits the window across and down alike; 1 (draw straight
