@@ -3,7 +3,8 @@
 // process also starts its compiler: done on the main thread, that would hold up the first
 // frame by a few tens of milliseconds. Where the renderer draws in software, though, the
 // graphics part draws the frames itself and the renderer draws nothing: no shaders are built
-// there unless asked for.
+// there unless asked for; instead the window's framebuffer, which takes the frames, is made and
+// its memory touched on the thread.
 //
 // The thread borrows the renderer's GL context. From Start until Finish has returned, the main
 // thread must not use the renderer, nor pump window events (the renderer watches them): the
@@ -40,6 +41,9 @@ public:
 
 private:
     void Run();
+    // Where the renderer draws in software the frames go into the window's framebuffer: made
+    // now, its pages touched on the thread.
+    void TouchFramebuffer(SDL_Window* window, SDL_Renderer* renderer);
 
     SDL_Window* m_Window = nullptr;
     SDL_Renderer* m_Renderer = nullptr;

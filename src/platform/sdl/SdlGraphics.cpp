@@ -7,11 +7,11 @@
 #include "platform/UnpackedRows.hpp"
 #include "platform/sdl/OpaqueQuad.hpp"
 #include "platform/sdl/SdlSystem.hpp"
+#include "platform/sdl/SoftwareRenderer.hpp"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace platform::sdl {
 
@@ -176,14 +176,7 @@ SDL_Renderer* SdlGraphics::Attach()
         m_ShowAgain = true;
         m_OwnRasteriser = m_ChosenPath == FramePath::OwnRasteriser
             || (m_ChosenPath == FramePath::Detect && m_System.RendererDrawsInSoftware());
-        // SDL's software renderer draws into the window's framebuffer itself.
-        SDL_RendererInfo info {};
-        m_UseFramebuffer = m_OwnRasteriser && SDL_GetRendererInfo(r, &info) == 0 && info.name
-            && std::strncmp(info.name, "opengl", 6) == 0;
-        // The window's framebuffer as the window system's own (shared memory under X11), not one
-        // SDL would make through the renderer: the user's SDL_FRAMEBUFFER_ACCELERATION still rules.
-        if (m_UseFramebuffer)
-            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        m_UseFramebuffer = m_OwnRasteriser && FramesGoIntoFramebuffer(r);
         Log::Printf("frames drawn by %s", !m_OwnRasteriser ? "the renderer"
                                           : m_UseFramebuffer ? "the own rasteriser into the window's framebuffer"
                                                              : "the own rasteriser, scaled by the renderer");
@@ -368,7 +361,7 @@ SDL_Surface* SdlGraphics::Framebuffer()
     if (!m_UseFramebuffer || !window)
         return nullptr;
     // Made again by SDL after the window's size changed.
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    SDL_Surface* surface = WindowFramebuffer(window);
     if (surface && surface->pixels && !SDL_MUSTLOCK(surface)
         && (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888))
         return surface;

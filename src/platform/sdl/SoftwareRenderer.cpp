@@ -44,4 +44,18 @@ bool DrawsInSoftware(SDL_Renderer* renderer)
     return software;
 }
 
+bool FramesGoIntoFramebuffer(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info {};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strncmp(info.name, "opengl", 6) == 0;
+}
+
+SDL_Surface* WindowFramebuffer(SDL_Window* window)
+{
+    if (!window)
+        return nullptr;
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    return SDL_GetWindowSurface(window);
+}
+
 } // namespace platform::sdl

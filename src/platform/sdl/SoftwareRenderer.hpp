@@ -5,6 +5,8 @@
 #pragma once
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
 
 namespace platform::sdl {
 
@@ -12,5 +14,13 @@ namespace platform::sdl {
 // current on the calling thread, as it is on the thread that made the renderer right after that.
 // False when it cannot tell.
 bool DrawsInSoftware(SDL_Renderer* renderer);
+
+// Whether frames drawn on the CPU go into the window's framebuffer with this renderer: with a GL
+// one, which leaves the framebuffer alone; SDL's software renderer draws into it itself.
+bool FramesGoIntoFramebuffer(SDL_Renderer* renderer);
+// The window's own framebuffer (shared memory under X11), never one that SDL would make through
+// a renderer (unless the user's SDL_FRAMEBUFFER_ACCELERATION asks for that). Main thread. Null
+// when there is none.
+SDL_Surface* WindowFramebuffer(SDL_Window* window);
 
 } // namespace platform::sdl
