@@ -14,4 +14,16 @@ namespace platform {
 void ScaleNearest(const std::uint32_t* from, int width, int height, std::uint32_t* to, int toWidth, int toHeight,
                   std::ptrdiff_t toStride);
 
+// Window rows [first, end); empty when first == end.
+struct WindowRows
+{
+    int first = 0;
+    int end = 0;
+};
+
+// The same for frame rows [firstRow, firstRow + rowCount) only (clipped to the frame): writes the
+// window rows that show them, as ScaleNearest writes them, and nothing else, and says which.
+WindowRows ScaleNearestRows(const std::uint32_t* from, int width, int height, std::uint32_t* to, int toWidth,
+                            int toHeight, std::ptrdiff_t toStride, int firstRow, int rowCount);
+
 } // namespace platform

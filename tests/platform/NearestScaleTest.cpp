@@ -1,10 +1,12 @@
 // A frame scaled onto a window's pixels as a renderer lays a back buffer out on a window: a whole
 // multiple repeats each pixel in a block exactly; otherwise the frame is scaled alike across and
-// down as far as it fits, centred between black bars; nothing beyond the window's rows is written.
+// down as far as it fits, centred between black bars; nothing beyond the window's rows is written,
+// and a band of frame rows writes just the window rows that show it.
 #include "platform/NearestScale.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -83,6 +85,42 @@ TEST(NearestScaleTest, PlacesTheFrameAsTheWindowLaysItOut)
                 if (px == 0)
                     lastY = fy;
             }
+        }
+    }
+}
+
+TEST(NearestScaleTest, ABandOfFrameRowsWritesOnlyTheWindowRowsThatShowThem)
+{
+    const struct
+    {
+        int width, height, toWidth, toHeight, firstRow, rowCount;
+    } cases[] = {
+        {64, 48, 128, 96, 5, 4},    // twice the size
+        {40, 30, 70, 45, 0, 7},     // one and a half times, bars beside, from the top
+        {64, 48, 128, 130, 44, 10}, // bars above and below, to the bottom and past it
+        {33, 17, 33, 17, 16, 1},    // the same size, the last row
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint32_t> frame;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                frame.push_back(At(x, y));
+        std::vector<std::uint32_t> whole(static_cast<std::size_t>(c.toWidth) * c.toHeight);
+        platform::ScaleNearest(frame.data(), c.width, c.height, whole.data(), c.toWidth, c.toHeight, c.toWidth);
+        std::vector<std::uint32_t> band(whole.size(), kUntouched);
+        const platform::WindowRows rows = platform::ScaleNearestRows(frame.data(), c.width, c.height, band.data(), c.toWidth,
+                                                                     c.toHeight, c.toWidth, c.firstRow, c.rowCount);
+        const int lastRow = std::min(c.firstRow + c.rowCount, c.height);
+        for (int y = 0; y < c.toHeight; ++y) {
+            const auto at = static_cast<std::size_t>(y) * c.toWidth;
+            // The frame row a window row shows, read from its middle pixel (bars show none).
+            const std::uint32_t middle = whole[at + static_cast<std::size_t>(c.toWidth) / 2];
+            const int shown = middle == kBar ? -1 : static_cast<int>((middle >> 12) & 0xFFF) - 1;
+            const bool inBand = shown >= c.firstRow && shown < lastRow;
+            ASSERT_EQ(y >= rows.first && y < rows.end, inBand) << "window row " << y << " shows frame row " << shown;
+            for (int x = 0; x < c.toWidth; ++x)
+                ASSERT_EQ(band[at + static_cast<std::size_t>(x)], inBand ? whole[at + static_cast<std::size_t>(x)] : kUntouched)
+                    << x << "," << y;
         }
     }
 }

@@ -17,6 +17,12 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+#endif
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -446,6 +452,92 @@ TEST(SdlGraphicsTest, GlWindowInSoftwareGetsItsFramesFromTheOwnRasteriserThrough
     }
     ExpectQuadsBlendAsTheHeadlessRasteriser(true, FramePath::OwnRasteriser);
 }
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The window's pixels as the X server shows them, read through the Xlib that SDL loaded.
+bool GrabXWindow(SDL_Window* window, platform::Bitmap& out)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    const auto getImage = xlib ? reinterpret_cast<decltype(&XGetImage)>(dlsym(xlib, "XGetImage")) : nullptr;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    XImage* image = getImage ? getImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(w),
+                                        static_cast<unsigned>(h), AllPlanes, ZPixmap)
+                             : nullptr;
+    if (!image) {
+        if (xlib)
+            dlclose(xlib);
+        return false;
+    }
+    out = {w, h, {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    dlclose(xlib);
+    return true;
+}
+
+TEST(SdlGraphicsTest, GlWindowInSoftwareShowsEachFrameAndPutsOnlyTheRowsThatChanged)
+{
+    if (!std::getenv("GL_REAL_WINDOW"))
+        GTEST_SKIP() << "set GL_REAL_WINDOW (and a display, e.g. Xvfb) to draw with GL in a real window";
+    testsupport::TempFolder folder;
+    const platform::Bitmap checker = Checker();
+    ASSERT_TRUE(toolkit::WritePngFile(folder / "checker.png", checker));
+    platform::Log::SetFolder("");
+    auto& backend = platform::sdl::InstallSdl();
+    platform::WindowSettings window = SquareWindow(64, 0xFF3C78B4u);
+    window.logicalWidth = window.logicalHeight = 32;
+    ASSERT_TRUE(backend.System().Start(window));
+    platform::SetUseASyncLoadFlag(false);
+    auto& g = SdlGraphicsOf(backend);
+    SDL_Window* sdlWindow = static_cast<platform::sdl::SdlSystem&>(backend.System()).Window();
+    const int image = g.LoadImage(folder / "checker.png");
+    ASSERT_GT(image, 0);
+    // The checker over the left half, and a band of its texels across rows 24 to 31 when asked.
+    const auto frame = [&](bool band) {
+        g.ClearScreen();
+        g.DrawQuad(Square(image, 0, 0, 32, 64, 4));
+        if (band)
+            g.DrawQuad(Square(image, 8, 24, 56, 32, 4));
+        EXPECT_TRUE(g.Flip());
+        ASSERT_TRUE(g.DrawsIntoFramebuffer());
+        platform::Bitmap shown;
+        platform::Bitmap drawn;
+        ASSERT_TRUE(GrabXWindow(sdlWindow, shown));
+        ASSERT_TRUE(g.ReadBackBuffer(drawn));
+        ASSERT_EQ(shown.pixels.size(), drawn.pixels.size());
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(shown.At(x, y), drawn.At(x, y)) << "the window shows another pixel at " << x << "," << y;
+        EXPECT_EQ(drawn.At(4, 4), checker.At(0, 0));
+        EXPECT_EQ(drawn.At(40, 28), band ? checker.At(2, 2) : 0xFF3C78B4u);
+    };
+    frame(false);
+    EXPECT_EQ(g.RowsPutByLastFlip(), 64) << "a new window is put whole";
+    frame(true);
+    EXPECT_EQ(g.RowsPutByLastFlip(), 8) << "the band's rows only";
+    frame(false);
+    EXPECT_EQ(g.RowsPutByLastFlip(), 8);
+    // Contents lost: all of it again.
+    SDL_Event exposed {};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    backend.System().ProcessMessages();
+    frame(false);
+    EXPECT_EQ(g.RowsPutByLastFlip(), 64);
+    EXPECT_TRUE(g.DeleteImage(image));
+    backend.System().End();
+    platform::Uninstall();
+}
+#endif
 
 TEST(SdlGraphicsTest, GlWindowClosedWhileItsShadersAreBuiltGoesDownCleanlyAndOpensAgain)
 {

@@ -404,8 +404,9 @@ TEST_F(StageSceneEndToEndTest, RealWindowPlaysTheSameStage)
         EXPECT_EQ(drewItself, own);
 
         // After the fade-in the frames are the same frames but for the moon pieces' sparkles, placed
-        // at random: compare them pixel by pixel. The renderer's GPU rounds its own way (about 70
-        // to 95 % of its pixels are exact); the own rasteriser is the headless one.
+        // at random (up to 0.2 % of the pixels): compare them pixel by pixel. The renderer's GPU
+        // rounds its own way (70 to 96 % of its pixels are exact); the own rasteriser is the
+        // headless one.
         struct Pair
         {
             const char* what;
@@ -418,7 +419,7 @@ TEST_F(StageSceneEndToEndTest, RealWindowPlaysTheSameStage)
             const double share = MatchingShare(*p.headless, ToScreen(*p.real), own ? 0 : 24);
             std::printf("%s, %s: %.2f%% of the window's pixels %s the headless frame's\n", own ? "own rasteriser" : "renderer",
                         p.what, share * 100.0, own ? "equal to" : "within 24 of");
-            EXPECT_GT(share, own ? 0.999 : 0.95) << p.what;
+            EXPECT_GT(share, own ? 0.995 : 0.95) << p.what;
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include "platform/AsyncLoad.hpp"
 #include "platform/Log.hpp"
-#include "platform/NearestScale.hpp"
 #include "platform/SpanBlender.hpp"
 #include "platform/UnpackedRows.hpp"
 #include "platform/sdl/OpaqueQuad.hpp"
@@ -11,6 +10,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 
 namespace platform::sdl {
@@ -177,6 +177,8 @@ SDL_Renderer* SdlGraphics::Attach()
         m_OwnRasteriser = m_ChosenPath == FramePath::OwnRasteriser
             || (m_ChosenPath == FramePath::Detect && m_System.RendererDrawsInSoftware());
         m_UseFramebuffer = m_OwnRasteriser && FramesGoIntoFramebuffer(r);
+        m_Put.clear();
+        m_ChangedRows.clear();
         Log::Printf("frames drawn by %s", !m_OwnRasteriser ? "the renderer"
                                           : m_UseFramebuffer ? "the own rasteriser into the window's framebuffer"
                                                              : "the own rasteriser, scaled by the renderer");
@@ -371,13 +373,52 @@ SDL_Surface* SdlGraphics::Framebuffer()
     return nullptr;
 }
 
-void SdlGraphics::ComposeFrame(SDL_Renderer* r)
+void SdlGraphics::PutIntoFramebuffer(SDL_Surface* framebuffer, const RasterTarget& canvas, bool whole)
+{
+    auto* pixels = static_cast<std::uint32_t*>(framebuffer->pixels);
+    const std::ptrdiff_t stride = framebuffer->pitch / 4;
+    const std::size_t count = m_Canvas.size();
+    if (whole || m_Put.size() != count || pixels != m_PutPixels || framebuffer->w != m_PutWidth
+        || framebuffer->h != m_PutHeight) {
+        ScaleNearest(canvas.pixels, canvas.width, canvas.height, pixels, framebuffer->w, framebuffer->h, stride);
+        m_Put = m_Canvas;
+        m_PutPixels = pixels;
+        m_PutWidth = framebuffer->w;
+        m_PutHeight = framebuffer->h;
+        m_ChangedRows.assign(1, WindowRows {0, framebuffer->h});
+        return;
+    }
+    // Each run of rows that differ from what was put last.
+    const std::size_t width = static_cast<std::size_t>(canvas.width);
+    const auto differs = [&](int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width;
+        return std::memcmp(m_Canvas.data() + at, m_Put.data() + at, width * sizeof(std::uint32_t)) != 0;
+    };
+    for (int y = 0; y < canvas.height;) {
+        if (!differs(y)) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < canvas.height && differs(end))
+            ++end;
+        const WindowRows rows = ScaleNearestRows(canvas.pixels, canvas.width, canvas.height, pixels, framebuffer->w,
+                                                 framebuffer->h, stride, y, end - y);
+        std::copy(m_Canvas.begin() + static_cast<std::ptrdiff_t>(y * width),
+                  m_Canvas.begin() + static_cast<std::ptrdiff_t>(end * width),
+                  m_Put.begin() + static_cast<std::ptrdiff_t>(y * width));
+        if (rows.end > rows.first)
+            m_ChangedRows.push_back(rows);
+        y = end;
+    }
+}
+
+void SdlGraphics::ComposeFrame(SDL_Renderer* r, bool whole)
 {
     if (m_OwnRasteriser) {
         const RasterTarget canvas = Canvas();
         if (SDL_Surface* framebuffer = Framebuffer()) {
-            ScaleNearest(canvas.pixels, canvas.width, canvas.height, static_cast<std::uint32_t*>(framebuffer->pixels),
-                         framebuffer->w, framebuffer->h, framebuffer->pitch / 4);
+            PutIntoFramebuffer(framebuffer, canvas, whole);
             return;
         }
         // No window (the display is gone): nothing to show the frame in.
@@ -452,7 +493,8 @@ bool SdlGraphics::Flip()
         return false;
     if (m_OwnRasteriser || (m_Frame && m_FrameRenderer == r && FrameScale() > 1)) {
         // The window still shows the same draws: nothing to draw, nothing to present.
-        if (!m_ShowAgain.exchange(false) && m_Recorded == m_Shown) {
+        const bool showAgain = m_ShowAgain.exchange(false);
+        if (!showAgain && m_Recorded == m_Shown) {
             m_Recorded.clear();
             m_Carried = 0;
             ++m_UnchangedFrames;
@@ -462,7 +504,7 @@ bool SdlGraphics::Flip()
             return true;
         }
         CarryRecorded();
-        ComposeFrame(r);
+        ComposeFrame(r, showAgain);
         m_Shown.swap(m_Recorded);
     } else {
         // Drawn straight into the window: nothing is kept to compare.
@@ -471,8 +513,19 @@ bool SdlGraphics::Flip()
     m_Recorded.clear();
     m_Carried = 0;
     if (m_UseFramebuffer) {
+        // The rows whose pixels changed, only: the window keeps the others.
         SDL_Window* window = m_System.Window();
-        if (!window || SDL_UpdateWindowSurface(window) != 0)
+        if (!window)
+            return false;
+        std::vector<SDL_Rect> rects;
+        m_RowsPut = 0;
+        for (const WindowRows& rows : m_ChangedRows) {
+            rects.push_back(SDL_Rect {0, rows.first, m_PutWidth, rows.end - rows.first});
+            m_RowsPut += rows.end - rows.first;
+        }
+        const bool put = rects.empty() || SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) == 0;
+        m_ChangedRows.clear();
+        if (!put)
             return false;
     } else {
         // Presenting needs the window as the target; the next draw selects its own again.
@@ -797,7 +850,7 @@ bool SdlGraphics::ReadBackBuffer(Bitmap& out)
         return false;
     // The window's pixels, as the next flip shows them; the next draw selects its target again.
     CarryRecorded();
-    ComposeFrame(r);
+    ComposeFrame(r, false);
     if (SDL_Surface* framebuffer = Framebuffer()) {
         out.width = framebuffer->w;
         out.height = framebuffer->h;

@@ -2,10 +2,10 @@
 // packed. Frames reach the window one of two ways, chosen per renderer:
 // - Where the renderer draws on the CPU anyway (SDL's software renderer, GL in software), the
 //   frame is drawn by the platform's own rasteriser, as the headless backend draws it, into a
-//   buffer at the logical size (where the window is a whole multiple of it). Under GL it is then
-//   scaled into the window's framebuffer and put to the window system once: software GL would
-//   take 5 to 8 ms of CPU a frame to scale it, several times what the whole frame costs so. SDL's
-//   software renderer has it uploaded and scaled. A picture's rows are unpacked as draws first
+//   buffer at the logical size (where the window is a whole multiple of it). Under GL its rows
+//   that changed since the last frame are then scaled into the window's framebuffer and put to the
+//   window system: software GL would take 5 to 8 ms of CPU a frame to scale it, several times what
+//   the whole frame costs so. SDL's software renderer has it uploaded and scaled. A picture's rows are unpacked as draws first
 //   reach them, and the renderer builds no shaders.
 // - Elsewhere the GPU draws it: a picture becomes a texture when it is first drawn, so only
 //   pictures that were on screen take GPU memory. Quads go through SDL_RenderGeometry; blend
@@ -21,6 +21,7 @@
 
 #include "platform/IGraphics.hpp"
 #include "platform/ImageBank.hpp"
+#include "platform/NearestScale.hpp"
 #include "platform/QuadRasteriser.hpp"
 
 #include <atomic>
@@ -77,6 +78,9 @@ public:
     bool DrawsFramesItself() const { return m_OwnRasteriser; }
     // Whether those frames go into the window's framebuffer rather than through the renderer.
     bool DrawsIntoFramebuffer() const { return m_UseFramebuffer; }
+    // Window rows the last flip put into the window from its framebuffer: those whose pixels
+    // changed, or all of them after the window lost its contents.
+    int RowsPutByLastFlip() const { return m_RowsPut; }
 
     // Reads the back buffer into an ARGB bitmap (screenshots): the frame drawn so far as the window
     // shows it once flipped. False when the renderer refuses.
@@ -168,9 +172,10 @@ private:
     void RasteriseInto(const RasterTarget& target, const DrawQuadRequest& request, const ImageBank::View& view,
                        int scale);
     // Draws the frame texture over the window (when the frame is drawn at the logical size), or
-    // puts the own rasteriser's frame into the window's framebuffer, scaled, or else has the
-    // renderer upload and draw it.
-    void ComposeFrame(SDL_Renderer* renderer);
+    // puts the own rasteriser's frame into the window's framebuffer, scaled (all of it when whole,
+    // else the rows that changed), or else has the renderer upload and draw it.
+    void ComposeFrame(SDL_Renderer* renderer, bool whole);
+    void PutIntoFramebuffer(SDL_Surface* framebuffer, const RasterTarget& canvas, bool whole);
     // The window's framebuffer where the own rasteriser's frames go into it; null otherwise, or
     // without a window. One that cannot be drawn into is given up for good: the renderer then
     // shows the frames.
@@ -195,6 +200,14 @@ private:
     std::vector<std::uint32_t> m_Canvas;
     int m_CanvasWidth = 0;
     int m_CanvasHeight = 0;
+    // The frame as last put into the window's framebuffer (and which one), and the window rows
+    // put since the last present.
+    std::vector<std::uint32_t> m_Put;
+    const void* m_PutPixels = nullptr;
+    int m_PutWidth = 0;
+    int m_PutHeight = 0;
+    std::vector<WindowRows> m_ChangedRows;
+    int m_RowsPut = 0;
     SDL_Texture* m_Upload = nullptr;
     SDL_Renderer* m_UploadRenderer = nullptr;
     int m_UploadWidth = 0;
