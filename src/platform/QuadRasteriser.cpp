@@ -331,6 +331,24 @@ __attribute__((target("avx2"))) inline __m128 Coordinate(__m256d lb, __m256d lc)
         return _mm256_cvtpd_ps(_mm256_add_pd(lb, lc));
 }
 
+// The edge values b and c of four pixels of row `py` from pixel `first` on, their steps to the
+// next four and the triangle's inverse area, as the eight-at-a-time fetches walk a row.
+struct EdgeWalkAvx2
+{
+    __m256d b, c, stepB, stepC, inverseArea;
+};
+
+__attribute__((target("avx2"))) inline EdgeWalkAvx2 StartEdgeWalk(const Triangle& t, int first, int py)
+{
+    const double b0 = static_cast<double>(t.edges[1].At(first, py));
+    const double c0 = static_cast<double>(t.edges[2].At(first, py));
+    const double sb = static_cast<double>(t.edges[1].perPixel);
+    const double sc = static_cast<double>(t.edges[2].perPixel);
+    // Integers below 2^53 all: exact.
+    return {_mm256_setr_pd(b0, b0 + sb, b0 + 2 * sb, b0 + 3 * sb), _mm256_setr_pd(c0, c0 + sc, c0 + 2 * sc, c0 + 3 * sc),
+            _mm256_set1_pd(4 * sb), _mm256_set1_pd(4 * sc), _mm256_set1_pd(t.inverseArea)};
+}
+
 // FetchByWeights<false> eight pixels at a time: the same operations, lane by lane. The last
 // group may run past `count`: those coordinates lie outside the triangle and are clamped into
 // the source like any, so reading them is safe; `out` must have room for seven more.
@@ -338,16 +356,12 @@ template <WeightSum u, WeightSum v>
 __attribute__((target("avx2"))) void FetchNearestAvx2(const Triangle& t, const Source& src, int first, int count,
                                                         int py, std::uint32_t* out)
 {
-    const double wb0 = static_cast<double>(t.edges[1].At(first, py));
-    const double wc0 = static_cast<double>(t.edges[2].At(first, py));
-    const double sb = static_cast<double>(t.edges[1].perPixel);
-    const double sc = static_cast<double>(t.edges[2].perPixel);
-    // Integers below 2^53 all: exact.
-    __m256d wb = _mm256_setr_pd(wb0, wb0 + sb, wb0 + 2 * sb, wb0 + 3 * sb);
-    __m256d wc = _mm256_setr_pd(wc0, wc0 + sc, wc0 + 2 * sc, wc0 + 3 * sc);
-    const __m256d stepB = _mm256_set1_pd(4 * sb);
-    const __m256d stepC = _mm256_set1_pd(4 * sc);
-    const __m256d inverseArea = _mm256_set1_pd(t.inverseArea);
+    EdgeWalkAvx2 walk = StartEdgeWalk(t, first, py);
+    __m256d& wb = walk.b;
+    __m256d& wc = walk.c;
+    const __m256d stepB = walk.stepB;
+    const __m256d stepC = walk.stepC;
+    const __m256d inverseArea = walk.inverseArea;
     const __m128 width = _mm_set1_ps(static_cast<float>(src.width));
     const __m128 height = _mm_set1_ps(static_cast<float>(src.height));
     const __m128i zero = _mm_setzero_si128();
@@ -386,16 +400,12 @@ template <WeightSum u, WeightSum v>
 __attribute__((target("avx2"))) void FetchBilinearAvx2(const Triangle& t, const Source& src, int first, int count,
                                                          int py, std::uint32_t* out)
 {
-    const double wb0 = static_cast<double>(t.edges[1].At(first, py));
-    const double wc0 = static_cast<double>(t.edges[2].At(first, py));
-    const double sb = static_cast<double>(t.edges[1].perPixel);
-    const double sc = static_cast<double>(t.edges[2].perPixel);
-    // Integers below 2^53 all: exact.
-    __m256d wb = _mm256_setr_pd(wb0, wb0 + sb, wb0 + 2 * sb, wb0 + 3 * sb);
-    __m256d wc = _mm256_setr_pd(wc0, wc0 + sc, wc0 + 2 * sc, wc0 + 3 * sc);
-    const __m256d stepB = _mm256_set1_pd(4 * sb);
-    const __m256d stepC = _mm256_set1_pd(4 * sc);
-    const __m256d inverseArea = _mm256_set1_pd(t.inverseArea);
+    EdgeWalkAvx2 walk = StartEdgeWalk(t, first, py);
+    __m256d& wb = walk.b;
+    __m256d& wc = walk.c;
+    const __m256d stepB = walk.stepB;
+    const __m256d stepC = walk.stepC;
+    const __m256d inverseArea = walk.inverseArea;
     const __m128 width = _mm_set1_ps(static_cast<float>(src.width));
     const __m128 height = _mm_set1_ps(static_cast<float>(src.height));
     const __m128 half = _mm_set1_ps(0.5f);
