@@ -3,7 +3,8 @@
 same window (bench/MinimalSdlWindow.cpp), run several times each, interleaved, under a few sound
 set-ups. Both report the time since their process started, on the same clock (the game in the
 "first frame presented" line of save/Log.txt, the small program on standard output); the script
-prints the medians and their ratio.
+prints the medians and their ratio, and the machine's load average before and after, which says
+whether the figures can be trusted (on a shared machine, measure when it is quiet).
 
 usage: startup_compare.py [BIN_FOLDER] [--runs N]
   BIN_FOLDER holds game and minimal_sdl_window (default: build/rel/bin of this checkout; measure
@@ -30,6 +31,14 @@ CASES = [
     ("a working sound device (SDL's disk driver into /dev/null)",
      {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"}),
 ]
+
+
+def machine_load():
+    """A line on how busy the machine was: other work moves these figures by tens of per cent."""
+    one, five, _ = os.getloadavg()
+    cores = os.cpu_count() or 1
+    note = "" if five <= cores / 2 else "; busy: the figures are not to be trusted"
+    return "load average %.1f (1 min), %.1f (5 min) on %d cores%s" % (one, five, cores, note)
 
 
 def start_xvfb():
@@ -115,6 +124,7 @@ def main():
 
     xvfb = None if os.environ.get("DISPLAY") else start_xvfb()
     try:
+        print(machine_load())
         print("time to the first presented frame, ms since the process started (median of %d)" % args.runs)
         print("%-62s %8s %8s %6s" % ("case", "game", "minimal", "ratio"))
         for name, extra in CASES:
@@ -132,6 +142,7 @@ def main():
             print("    game    %s" % " ".join(str(v) for v in games))
             print("    minimal %s" % " ".join(str(v) for v in minimals))
             sys.stdout.flush()
+        print(machine_load())
     finally:
         if xvfb:
             xvfb.terminate()

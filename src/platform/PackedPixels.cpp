@@ -110,6 +110,51 @@ void PackedPixels::Unpack(std::vector<std::uint32_t>& out) const
     }
 }
 
+std::vector<PackedPixels::RowStart> PackedPixels::RowStarts() const
+{
+    std::vector<RowStart> starts;
+    if (Empty())
+        return starts;
+    starts.reserve(static_cast<std::size_t>(m_Height));
+    const std::size_t width = static_cast<std::size_t>(m_Width);
+    std::size_t pixel = 0; // of the run at word
+    for (std::size_t word = 0; word < m_Words.size() && starts.size() < static_cast<std::size_t>(m_Height);) {
+        const std::uint32_t control = m_Words[word];
+        const std::size_t count = control & ~kRepeat;
+        // Every row that begins inside this run.
+        for (std::size_t rowStart = starts.size() * width; rowStart < pixel + count && starts.size() < static_cast<std::size_t>(m_Height);
+             rowStart += width)
+            starts.push_back({static_cast<std::uint32_t>(word), static_cast<std::uint32_t>(rowStart - pixel)});
+        pixel += count;
+        word += (control & kRepeat) ? 2 : 1 + count;
+    }
+    return starts;
+}
+
+void PackedPixels::UnpackRows(const std::vector<RowStart>& starts, int first, int count, std::uint32_t* out) const
+{
+    if (first < 0 || count <= 0 || first > m_Height - count || static_cast<std::size_t>(first) >= starts.size())
+        return;
+    std::size_t left = static_cast<std::size_t>(count) * static_cast<std::size_t>(m_Width);
+    std::size_t word = starts[static_cast<std::size_t>(first)].word;
+    std::size_t skip = starts[static_cast<std::size_t>(first)].skip;
+    while (left > 0 && word < m_Words.size()) {
+        const std::uint32_t control = m_Words[word];
+        const std::size_t run = control & ~kRepeat;
+        const std::size_t n = std::min(run - skip, left);
+        if (control & kRepeat) {
+            std::fill_n(out, n, m_Words[word + 1]);
+            word += 2;
+        } else {
+            std::memcpy(out, m_Words.data() + word + 1 + skip, n * sizeof(std::uint32_t));
+            word += 1 + run;
+        }
+        out += n;
+        left -= n;
+        skip = 0;
+    }
+}
+
 bool PackedPixels::Opaque(int x, int y, int width, int height) const
 {
     const long long x0 = std::max<long long>(x, 0);

@@ -25,6 +25,19 @@ public:
     int Height() const { return m_Height; }
     // Width x height pixels, row by row, exactly as packed.
     void Unpack(std::vector<std::uint32_t>& out) const;
+
+    // Where a row's first pixel lies among the runs: the run's control word, and how many of the
+    // run's pixels come before it.
+    struct RowStart
+    {
+        std::uint32_t word = 0;
+        std::uint32_t skip = 0;
+    };
+    // One entry a row, for unpacking rows out of order.
+    std::vector<RowStart> RowStarts() const;
+    // Rows [first, first + count) into out (count x width pixels), exactly as packed; starts is
+    // RowStarts(). The rows must lie inside the picture.
+    void UnpackRows(const std::vector<RowStart>& starts, int first, int count, std::uint32_t* out) const;
     // True when every pixel of the rectangle (clipped to the picture) has alpha 255. It looks at
     // blocks of pixels, so it may say false for an opaque rectangle next to clear pixels; never
     // true for one that is not opaque. False for a rectangle that misses the picture.

@@ -331,6 +331,24 @@ __attribute__((target("avx2"))) inline __m128 Coordinate(__m256d lb, __m256d lc)
         return _mm256_cvtpd_ps(_mm256_add_pd(lb, lc));
 }
 
+// The edge values b and c of four pixels of row `py` from pixel `first` on, their steps to the
+// next four and the triangle's inverse area, as the eight-at-a-time fetches walk a row.
+struct EdgeWalkAvx2
+{
+    __m256d b, c, stepB, stepC, inverseArea;
+};
+
+__attribute__((target("avx2"))) inline EdgeWalkAvx2 StartEdgeWalk(const Triangle& t, int first, int py)
+{
+    const double b0 = static_cast<double>(t.edges[1].At(first, py));
+    const double c0 = static_cast<double>(t.edges[2].At(first, py));
+    const double sb = static_cast<double>(t.edges[1].perPixel);
+    const double sc = static_cast<double>(t.edges[2].perPixel);
+    // Integers below 2^53 all: exact.
+    return {_mm256_setr_pd(b0, b0 + sb, b0 + 2 * sb, b0 + 3 * sb), _mm256_setr_pd(c0, c0 + sc, c0 + 2 * sc, c0 + 3 * sc),
+            _mm256_set1_pd(4 * sb), _mm256_set1_pd(4 * sc), _mm256_set1_pd(t.inverseArea)};
+}
+
 // FetchByWeights<false> eight pixels at a time: the same operations, lane by lane. The last
 // group may run past `count`: those coordinates lie outside the triangle and are clamped into
 // the source like any, so reading them is safe; `out` must have room for seven more.
@@ -338,16 +356,12 @@ template <WeightSum u, WeightSum v>
 __attribute__((target("avx2"))) void FetchNearestAvx2(const Triangle& t, const Source& src, int first, int count,
                                                         int py, std::uint32_t* out)
 {
-    const double wb0 = static_cast<double>(t.edges[1].At(first, py));
-    const double wc0 = static_cast<double>(t.edges[2].At(first, py));
-    const double sb = static_cast<double>(t.edges[1].perPixel);
-    const double sc = static_cast<double>(t.edges[2].perPixel);
-    // Integers below 2^53 all: exact.
-    __m256d wb = _mm256_setr_pd(wb0, wb0 + sb, wb0 + 2 * sb, wb0 + 3 * sb);
-    __m256d wc = _mm256_setr_pd(wc0, wc0 + sc, wc0 + 2 * sc, wc0 + 3 * sc);
-    const __m256d stepB = _mm256_set1_pd(4 * sb);
-    const __m256d stepC = _mm256_set1_pd(4 * sc);
-    const __m256d inverseArea = _mm256_set1_pd(t.inverseArea);
+    EdgeWalkAvx2 walk = StartEdgeWalk(t, first, py);
+    __m256d& wb = walk.b;
+    __m256d& wc = walk.c;
+    const __m256d stepB = walk.stepB;
+    const __m256d stepC = walk.stepC;
+    const __m256d inverseArea = walk.inverseArea;
     const __m128 width = _mm_set1_ps(static_cast<float>(src.width));
     const __m128 height = _mm_set1_ps(static_cast<float>(src.height));
     const __m128i zero = _mm_setzero_si128();
@@ -379,6 +393,114 @@ __attribute__((target("avx2"))) void FetchNearestAvx2(const Triangle& t, const S
     }
 }
 
+// FetchByWeights<true> eight pixels at a time: the same float operations, lane by lane, and the
+// same integer blend of the four texels around each place (every channel in a 32-bit lane). As
+// above, the last group may run past `count`.
+template <WeightSum u, WeightSum v>
+__attribute__((target("avx2"))) void FetchBilinearAvx2(const Triangle& t, const Source& src, int first, int count,
+                                                         int py, std::uint32_t* out)
+{
+    EdgeWalkAvx2 walk = StartEdgeWalk(t, first, py);
+    __m256d& wb = walk.b;
+    __m256d& wc = walk.c;
+    const __m256d stepB = walk.stepB;
+    const __m256d stepC = walk.stepC;
+    const __m256d inverseArea = walk.inverseArea;
+    const __m128 width = _mm_set1_ps(static_cast<float>(src.width));
+    const __m128 height = _mm_set1_ps(static_cast<float>(src.height));
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 full = _mm_set1_ps(256.0f);
+    const __m128 none = _mm_setzero_ps();
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i lastX = _mm_set1_epi32(src.width - 1);
+    const __m128i lastY = _mm_set1_epi32(src.height - 1);
+    const __m128i stride = _mm_set1_epi32(static_cast<int>(src.stride));
+    // The weight into the next texel (0 to 256) and the two texels' places, across or down.
+    struct Axis
+    {
+        __m128i weight, near, far;
+    };
+    auto axis = [&](__m128 coordinate, __m128 size, __m128i last) __attribute__((target("avx2"))) {
+        const __m128 f = _mm_sub_ps(_mm_mul_ps(coordinate, size), half);
+        const __m128 fl = _mm_floor_ps(f);
+        const __m128 w = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_sub_ps(f, fl), full), none), full);
+        const __m128i i = _mm_cvttps_epi32(fl);
+        return Axis {_mm_cvttps_epi32(w), _mm_min_epi32(_mm_max_epi32(i, zero), last),
+                     _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(i, one), zero), last)};
+    };
+    alignas(32) std::int32_t at[4][8];
+    alignas(32) std::int32_t wx[8];
+    alignas(32) std::int32_t wy[8];
+    auto four = [&](__m256d b, __m256d c, int lane) __attribute__((target("avx2"))) {
+        const __m256d lb = _mm256_mul_pd(b, inverseArea);
+        const __m256d lc = _mm256_mul_pd(c, inverseArea);
+        const Axis x = axis(Coordinate<u>(lb, lc), width, lastX);
+        const Axis y = axis(Coordinate<v>(lb, lc), height, lastY);
+        const __m128i row0 = _mm_mullo_epi32(y.near, stride);
+        const __m128i row1 = _mm_mullo_epi32(y.far, stride);
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[0] + lane), _mm_add_epi32(row0, x.near));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[1] + lane), _mm_add_epi32(row0, x.far));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[2] + lane), _mm_add_epi32(row1, x.near));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[3] + lane), _mm_add_epi32(row1, x.far));
+        _mm_store_si128(reinterpret_cast<__m128i*>(wx + lane), x.weight);
+        _mm_store_si128(reinterpret_cast<__m128i*>(wy + lane), y.weight);
+    };
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i whole = _mm256_set1_epi32(256);
+    const __m256i rounding = _mm256_set1_epi32(32768);
+    for (int i = 0; i < count; i += 8) {
+        const __m256d wb4 = _mm256_add_pd(wb, stepB);
+        const __m256d wc4 = _mm256_add_pd(wc, stepC);
+        four(wb, wc, 0);
+        four(wb4, wc4, 4);
+        // Plain loads, as the gather instruction is slow on many machines.
+        alignas(32) std::uint32_t texel[4][8];
+        for (int k = 0; k < 4; ++k)
+            for (int j = 0; j < 8; ++j)
+                texel[k][j] = src.pixels[at[k][j]];
+        const __m256i c00 = _mm256_load_si256(reinterpret_cast<const __m256i*>(texel[0]));
+        const __m256i c10 = _mm256_load_si256(reinterpret_cast<const __m256i*>(texel[1]));
+        const __m256i c01 = _mm256_load_si256(reinterpret_cast<const __m256i*>(texel[2]));
+        const __m256i c11 = _mm256_load_si256(reinterpret_cast<const __m256i*>(texel[3]));
+        const __m256i fx = _mm256_load_si256(reinterpret_cast<const __m256i*>(wx));
+        const __m256i fy = _mm256_load_si256(reinterpret_cast<const __m256i*>(wy));
+        const __m256i gx = _mm256_sub_epi32(whole, fx);
+        const __m256i gy = _mm256_sub_epi32(whole, fy);
+        __m256i result = _mm256_setzero_si256();
+        for (int shift = 0; shift < 32; shift += 8) {
+            const __m128i by = _mm_cvtsi32_si128(shift);
+            const auto channel = [&](__m256i c) __attribute__((target("avx2"))) {
+                return _mm256_and_si256(_mm256_srl_epi32(c, by), byte);
+            };
+            const __m256i top =
+                _mm256_add_epi32(_mm256_mullo_epi32(channel(c00), gx), _mm256_mullo_epi32(channel(c10), fx));
+            const __m256i bottom =
+                _mm256_add_epi32(_mm256_mullo_epi32(channel(c01), gx), _mm256_mullo_epi32(channel(c11), fx));
+            const __m256i value = _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(top, gy), _mm256_mullo_epi32(bottom, fy)), rounding),
+                16);
+            result = _mm256_or_si256(result, _mm256_sll_epi32(_mm256_min_epu32(value, byte), by));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), result);
+        wb = _mm256_add_pd(wb4, stepB);
+        wc = _mm256_add_pd(wc4, stepC);
+    }
+}
+
+template <WeightSum u>
+FetchRun FetchBilinearAvx2For(WeightSum v)
+{
+    switch (v) {
+    case SumB:
+        return &FetchBilinearAvx2<u, SumB>;
+    case SumC:
+        return &FetchBilinearAvx2<u, SumC>;
+    default:
+        return &FetchBilinearAvx2<u, SumBC>;
+    }
+}
+
 template <WeightSum u>
 FetchRun FetchNearestAvx2For(WeightSum v)
 {
@@ -406,19 +528,32 @@ FetchRun FetchNearestAvx2For(const Triangle& t)
         return FetchNearestAvx2For<SumBC>(v);
     }
 }
+
+FetchRun FetchBilinearAvx2For(const Triangle& t)
+{
+    const WeightSum v = SumOf(t.vB, t.vC);
+    switch (SumOf(t.uB, t.uC)) {
+    case SumB:
+        return FetchBilinearAvx2For<SumB>(v);
+    case SumC:
+        return FetchBilinearAvx2For<SumC>(v);
+    default:
+        return FetchBilinearAvx2For<SumBC>(v);
+    }
+}
 #endif
 
 // A triangle with the texel fetch for the quad's filter and kernel.
 Triangle Prepared(Triangle t, const Drawing& d)
 {
-    if (d.bilinear)
-        t.fetch = &FetchByWeights<true>;
 #if defined(__x86_64__) || defined(__i386__)
-    else if (d.avx2 && !t.empty && d.src.stride * d.src.height <= 0x7FFFFFFF) // 32-bit texel places
-        t.fetch = FetchNearestAvx2For(t);
+    // 32-bit texel places.
+    if (d.avx2 && !t.empty && d.src.stride * d.src.height <= 0x7FFFFFFF) {
+        t.fetch = d.bilinear ? FetchBilinearAvx2For(t) : FetchNearestAvx2For(t);
+        return t;
+    }
 #endif
-    else
-        t.fetch = &FetchByWeights<false>;
+    t.fetch = d.bilinear ? &FetchByWeights<true> : &FetchByWeights<false>;
     return t;
 }
 
@@ -647,16 +782,35 @@ std::uint32_t BlendPixel(std::uint32_t dst, std::uint32_t texel, const DrawQuadR
     return SpanBlender(request, keepOpaque, RasterKernel::Scalar).BlendOne(dst, texel);
 }
 
-void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, int srcY, int srcWidth,
+namespace {
+
+RasterSource SourceOf(const Bitmap& bitmap) { return {bitmap.pixels.data(), bitmap.width, bitmap.height}; }
+
+} // namespace
+
+void RasteriseQuad(const RasterTarget& target, const RasterSource& source, int srcX, int srcY, int srcWidth,
                    int srcHeight, const DrawQuadRequest& request)
 {
     RasteriseQuad(target, source, srcX, srcY, srcWidth, srcHeight, request, BestRasterKernel());
 }
 
 void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, int srcY, int srcWidth,
+                   int srcHeight, const DrawQuadRequest& request)
+{
+    RasteriseQuad(target, SourceOf(source), srcX, srcY, srcWidth, srcHeight, request, BestRasterKernel());
+}
+
+void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, int srcY, int srcWidth,
                    int srcHeight, const DrawQuadRequest& request, RasterKernel kernel)
 {
-    if (!target.pixels || target.width <= 0 || target.height <= 0 || srcWidth <= 0 || srcHeight <= 0)
+    RasteriseQuad(target, SourceOf(source), srcX, srcY, srcWidth, srcHeight, request, kernel);
+}
+
+void RasteriseQuad(const RasterTarget& target, const RasterSource& source, int srcX, int srcY, int srcWidth,
+                   int srcHeight, const DrawQuadRequest& request, RasterKernel kernel)
+{
+    if (!target.pixels || target.width <= 0 || target.height <= 0 || srcWidth <= 0 || srcHeight <= 0
+        || !source.pixels)
         return;
     for (int i = 0; i < 4; ++i) {
         // NaN fails both comparisons and is refused with the far-off corners.
@@ -671,14 +825,14 @@ void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, i
     Corner c[4];
     for (int i = 0; i < 4; ++i)
         c[i] = {Snap(request.x[i]), Snap(request.y[i]), kU[i], kV[i]};
-    const Source src {source.pixels.data() + static_cast<std::ptrdiff_t>(srcY) * source.width + srcX, source.width,
+    const Source src {source.pixels + static_cast<std::ptrdiff_t>(srcY) * source.width + srcX, source.width,
                       srcWidth, srcHeight};
 
     // A source drawn into its own pixels: texels must be read in the order the pixels are
     // written, a triangle at a time, one pixel at a time.
-    const std::uint32_t* sourceEnd = source.pixels.data() + source.pixels.size();
+    const std::uint32_t* sourceEnd = source.pixels + static_cast<std::ptrdiff_t>(source.width) * source.height;
     const std::uint32_t* targetEnd = target.pixels + static_cast<std::ptrdiff_t>(target.width) * target.height;
-    const bool shared = source.pixels.data() < targetEnd && target.pixels < sourceEnd;
+    const bool shared = source.pixels < targetEnd && target.pixels < sourceEnd;
 
     const Drawing d {target, src, blender, request.bilinear, kernel == RasterKernel::Avx2, shared ? 1 : kChunk};
     if (!shared && !request.bilinear && DrawUnturnedRectangle(d, c))
@@ -689,6 +843,16 @@ void RasteriseQuad(const RasterTarget& target, const Bitmap& source, int srcX, i
         DrawTrianglesInTurn(d, first, second);
     else
         DrawTrianglesByRows(d, first, second);
+}
+
+void FillRectangle(const RasterTarget& target, int x1, int y1, int x2, int y2, std::uint32_t argb)
+{
+    const int left = std::clamp(std::min(x1, x2), 0, target.width);
+    const int right = std::clamp(std::max(x1, x2), 0, target.width);
+    const int top = std::clamp(std::min(y1, y2), 0, target.height);
+    const int bottom = std::clamp(std::max(y1, y2), 0, target.height);
+    for (int y = top; y < bottom; ++y)
+        std::fill_n(target.pixels + static_cast<std::ptrdiff_t>(y) * target.width + left, right - left, argb | 0xFF000000u);
 }
 
 } // namespace platform

@@ -528,11 +528,19 @@ SPAN_AVX2 inline void Avx2Eight(const Params& p, const Lanes8& k, std::uint32_t*
     if (clearMask == 0xFFFFFFFFu)
         return;
     __m256i* to = reinterpret_cast<__m256i*>(out);
-    if constexpr (op == Op::Alpha && Neutral && Full) {
+    if constexpr (op == Op::Alpha && Full) {
         if (clearMask == 0
             && static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))))
                 == 0xFFFFFFFFu) {
-            _mm256_storeu_si256(to, t);
+            // Opaque texels at full strength replace the pixels: only their brightness is left to
+            // work out (the x4 modes' most of all, drawn so for most pictures).
+            if constexpr (Neutral) {
+                _mm256_storeu_si256(to, t);
+            } else {
+                const __m256i lo = BlendLanes8<Op::None, false, true>(zero, _mm256_unpacklo_epi8(t, zero), zero, k, p.x4);
+                const __m256i hi = BlendLanes8<Op::None, false, true>(zero, _mm256_unpackhi_epi8(t, zero), zero, k, p.x4);
+                _mm256_storeu_si256(to, _mm256_packus_epi16(lo, hi));
+            }
             return;
         }
     }
@@ -647,6 +655,18 @@ SpanBlender::SpanBlender(const DrawQuadRequest& request, bool keepOpaque, Raster
 #endif
     if (DrawsNothing())
         m_Run = &NothingRun;
+}
+
+void SpanBlender::BrightenX4(std::uint32_t* texels, std::size_t count)
+{
+    constexpr std::uint32_t kNeutralX4 = 64;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t t = texels[i];
+        std::uint32_t out = t & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= Brighten((t >> shift) & 0xFFu, kNeutralX4, true) << shift;
+        texels[i] = out;
+    }
 }
 
 std::uint32_t SpanBlender::BlendOne(std::uint32_t dst, std::uint32_t texel) const

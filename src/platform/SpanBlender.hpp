@@ -46,6 +46,12 @@ public:
     // One pixel by the formula.
     std::uint32_t BlendOne(std::uint32_t dst, std::uint32_t texel) const;
 
+    // Texel colours as the x4 modes brighten them at brightness 64, their usual one, alpha kept.
+    // From texels so brightened, BlendAlpha and BlendAdd at brightness 255 give exactly what
+    // BlendAlphaX4 and BlendAddX4 at 64 give from the texels as stored: each texel is brightened
+    // on its own before it is blended (nearest sampling; bilinear mixes texels first).
+    static void BrightenX4(std::uint32_t* texels, std::size_t count);
+
 private:
     Params m_Params;
     Run m_Run = nullptr;

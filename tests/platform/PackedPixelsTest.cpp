@@ -1,9 +1,10 @@
-// Packed pixels unpack to exactly what was packed, whatever the runs look like, and the opacity
-// map never calls a rectangle opaque that holds a pixel below alpha 255.
+// Packed pixels unpack to exactly what was packed, whole or a few rows at a time, whatever the runs
+// look like, and the opacity map never calls a rectangle opaque that holds a pixel below alpha 255.
 #include "platform/PackedPixels.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -48,6 +49,23 @@ TEST(PackedPixelsTest, UnpacksExactlyWhatWasPacked)
         std::vector<std::uint32_t> out;
         packed.Unpack(out);
         EXPECT_EQ(out, c.bitmap.pixels) << c.what;
+
+        // Rows out of order, one at a time from the last, then bands of three from the second:
+        // runs that begin in one row and end in another are cut where the rows are.
+        const auto starts = packed.RowStarts();
+        ASSERT_EQ(starts.size(), static_cast<std::size_t>(c.bitmap.height)) << c.what;
+        const std::size_t width = static_cast<std::size_t>(c.bitmap.width);
+        std::vector<std::uint32_t> rows(c.bitmap.pixels.size(), 0xDEADBEEFu);
+        for (int y = c.bitmap.height - 1; y >= 0; --y)
+            packed.UnpackRows(starts, y, 1, rows.data() + static_cast<std::size_t>(y) * width);
+        EXPECT_EQ(rows, c.bitmap.pixels) << c.what << ", row by row";
+        std::fill(rows.begin(), rows.end(), 0xDEADBEEFu);
+        for (int y = 1; y < c.bitmap.height; y += 3)
+            packed.UnpackRows(starts, y, std::min(3, c.bitmap.height - y), rows.data() + static_cast<std::size_t>(y) * width);
+        EXPECT_TRUE(std::equal(rows.begin() + static_cast<std::ptrdiff_t>(width), rows.end(),
+                               c.bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(width)))
+            << c.what << ", in bands";
+        EXPECT_EQ(rows[0], 0xDEADBEEFu) << c.what << ": a row not asked for is left alone";
     }
     // Flat colour and clear space, as most of the game's pictures are, pack to almost nothing.
     EXPECT_LT(platform::PackedPixels::Pack(cases[1].bitmap).Bytes(), 64 * 48 * 4 / 20);

@@ -1,25 +1,40 @@
 // The SDL backend's quads on whatever renderer SDL gives (the software renderer under the dummy
-// video driver of the test run): images load, quads land where the headless rasteriser puts
-// them, and the modes every renderer supports blend as specified. With GL_REAL_WINDOW set (for
-// example under Xvfb) the same runs on the GL renderer of a real window, whose shaders are
-// built on another thread while the window's owner goes on: the first draws must wait for
-// that and then land as on any renderer.
+// video driver of the test run), both ways a frame can reach the window: drawn by the renderer,
+// where the modes every renderer supports blend as specified, and drawn by the own rasteriser
+// (what a renderer that draws in software gets), where every mode gives exactly the headless
+// rasteriser's pixels. With GL_REAL_WINDOW set (for example under Xvfb) the same runs on the GL
+// renderer of a real window: drawn by the renderer, whose shaders are built on another thread
+// while the window's owner goes on (the first draws must wait for that), and, as software GL is
+// found out, by the own rasteriser into the window's framebuffer.
 #include "common/PngWriter.hpp"
 #include "platform/AsyncLoad.hpp"
 #include "platform/Log.hpp"
+#include "platform/QuadRasteriser.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
+#include "platform/headless/HeadlessGraphics.hpp"
 #include "platform/sdl/SdlBackend.hpp"
 #include "support/TempFolder.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+#endif
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <tuple>
 
 namespace {
+
+using FramePath = platform::sdl::SdlGraphics::FramePath;
 
 int Diff(std::uint32_t a, std::uint32_t b)
 {
@@ -39,16 +54,26 @@ platform::WindowSettings SquareWindow(int side, std::uint32_t background)
     return window;
 }
 
-void ExpectQuadsBlendAsTheHeadlessRasteriser(bool glWindow)
+platform::sdl::SdlGraphics& SdlGraphicsOf(platform::sdl::SdlBackend& backend)
+{
+    return static_cast<platform::sdl::SdlGraphics&>(backend.Graphics());
+}
+
+// Every mode over the background: the renderer as specified (within a step or three of the
+// headless rasteriser, in the modes every renderer has), the own rasteriser exactly as the
+// headless one, in every mode.
+void ExpectQuadsBlendAsTheHeadlessRasteriser(bool glWindow, FramePath path)
 {
     testsupport::TempFolder folder;
     platform::Bitmap solid;
     solid.width = solid.height = 4;
-    solid.pixels.assign(16, 0xFFC86432u);
+    solid.pixels.assign(16, 0xC0C86432u);
+    solid.pixels[5] = 0xFFC86432u; // the texel sampled at (20, 20)
     ASSERT_TRUE(toolkit::WritePngFile(folder / "solid.png", solid));
     platform::Log::SetFolder("");
 
     auto& backend = platform::sdl::InstallSdl();
+    SdlGraphicsOf(backend).ChooseFramePath(path);
     if (!backend.System().Start(SquareWindow(64, 0xFF3C78B4u))) {
         platform::Uninstall();
         GTEST_SKIP() << "SDL video is not available here";
@@ -60,22 +85,31 @@ void ExpectQuadsBlendAsTheHeadlessRasteriser(bool glWindow)
         ASSERT_STREQ(info.name, "opengles2");
     }
     platform::SetUseASyncLoadFlag(false);
-    platform::IGraphics& g = backend.Graphics();
+    auto& g = SdlGraphicsOf(backend);
     const int image = g.LoadImage(folder / "solid.png");
     ASSERT_GT(image, 0);
+    const bool own = path == FramePath::OwnRasteriser;
 
     const struct
     {
         int mode;
         std::uint8_t bright;
-        std::uint32_t expected;
+        std::uint32_t expected; // 0: not every renderer has the mode
     } cases[] = {
         {platform::BlendNone, 255, 0xFFC86432u},
         {platform::BlendAlpha, 255, 0xFFA56952u},
         {platform::BlendAdd, 255, 0xFFD3C3DAu},
         {platform::BlendAlphaX4, 64, 0xFFA66952u},
+        {platform::BlendSubtract, 255, 0},
+        {platform::BlendMultiply, 255, 0},
+        {platform::BlendInverse, 255, 0},
+        {platform::BlendAlphaX4, 200, 0},
+        {platform::BlendAddX4, 130, 0},
+        {platform::BlendAddX4, 64, 0},
     };
     for (const auto& c : cases) {
+        if (!own && c.expected == 0)
+            continue;
         g.ClearScreen();
         platform::DrawQuadRequest q;
         const float xs[4] = {8, 40, 40, 8};
@@ -89,12 +123,20 @@ void ExpectQuadsBlendAsTheHeadlessRasteriser(bool glWindow)
         q.red = q.green = q.blue = c.bright;
         g.DrawQuad(q);
         platform::Bitmap frame;
-        ASSERT_TRUE(static_cast<platform::sdl::SdlGraphics&>(g).ReadBackBuffer(frame));
+        ASSERT_TRUE(g.ReadBackBuffer(frame));
         ASSERT_EQ(frame.width, 64);
-        EXPECT_LE(Diff(frame.At(20, 20), c.expected), 3) << "mode " << c.mode << std::hex << " got " << frame.At(20, 20);
+        if (own) {
+            // Every pixel, the translucent texels' too.
+            for (const auto& [x, y, texel] : {std::tuple {20, 20, 5}, std::tuple {9, 9, 0}, std::tuple {39, 30, 11}})
+                EXPECT_EQ(frame.At(x, y), platform::BlendPixel(0xFF3C78B4u, solid.pixels[texel], q, true))
+                    << "mode " << c.mode << " at " << x << "," << y;
+        } else {
+            EXPECT_LE(Diff(frame.At(20, 20), c.expected), 3) << "mode " << c.mode << std::hex << " got " << frame.At(20, 20);
+        }
         EXPECT_LE(Diff(frame.At(50, 50), 0xFF3C78B4u), 1) << "outside the quad, mode " << c.mode;
         g.Flip();
     }
+    EXPECT_EQ(g.DrawsFramesItself(), own);
     EXPECT_TRUE(g.DeleteImage(image));
     backend.System().End();
     platform::Uninstall();
@@ -102,7 +144,38 @@ void ExpectQuadsBlendAsTheHeadlessRasteriser(bool glWindow)
 
 TEST(SdlGraphicsTest, QuadsBlendOverTheBackBufferAsTheHeadlessRasteriserDoes)
 {
-    ExpectQuadsBlendAsTheHeadlessRasteriser(false);
+    for (const FramePath path : {FramePath::Renderer, FramePath::OwnRasteriser}) {
+        SCOPED_TRACE(path == FramePath::Renderer ? "drawn by the renderer" : "drawn by the own rasteriser");
+        ExpectQuadsBlendAsTheHeadlessRasteriser(false, path);
+    }
+}
+
+TEST(SdlGraphicsTest, ARendererThatDrawsInSoftwareGetsItsFramesFromTheOwnRasteriser)
+{
+    platform::Log::SetFolder("");
+    // Left to find out, and told to leave the frames to the renderer.
+    for (const FramePath path : {FramePath::Detect, FramePath::Renderer}) {
+        auto& backend = platform::sdl::InstallSdl();
+        SdlGraphicsOf(backend).ChooseFramePath(path);
+        if (!backend.System().Start(SquareWindow(32, 0xFF102030u))) {
+            platform::Uninstall();
+            GTEST_SKIP() << "SDL video is not available here";
+        }
+        auto& system = static_cast<platform::sdl::SdlSystem&>(backend.System());
+        SDL_RendererInfo info {};
+        ASSERT_EQ(SDL_GetRendererInfo(system.Renderer(), &info), 0);
+        const bool sdlSoftware = std::strcmp(info.name, "software") == 0;
+        const bool software = system.RendererDrawsInSoftware();
+        EXPECT_TRUE(software || !sdlSoftware) << "SDL's software renderer draws in software";
+        auto& g = SdlGraphicsOf(backend);
+        g.ClearScreen();
+        EXPECT_TRUE(g.Flip());
+        EXPECT_EQ(g.DrawsFramesItself(), software && path == FramePath::Detect) << info.name;
+        // SDL's software renderer shows its window's framebuffer itself; GL leaves it alone.
+        EXPECT_EQ(g.DrawsIntoFramebuffer(), g.DrawsFramesItself() && !sdlSoftware) << info.name;
+        backend.System().End();
+        platform::Uninstall();
+    }
 }
 
 // A picture of 4 x 4 texels, each its own colour.
@@ -140,13 +213,14 @@ platform::DrawQuadRequest Square(int image, float x0, float y0, float x1, float 
     return q;
 }
 
-TEST(SdlGraphicsTest, FrameDrawnAtTheLogicalSizeFillsTheWindowAndAnUnchangedFrameIsNotPresentedAgain)
+void ExpectFrameAtTheLogicalSizeShownOnceWhileUnchanged(FramePath path)
 {
     testsupport::TempFolder folder;
     const platform::Bitmap checker = Checker();
     ASSERT_TRUE(toolkit::WritePngFile(folder / "checker.png", checker));
     platform::Log::SetFolder("");
     auto& backend = platform::sdl::InstallSdl();
+    SdlGraphicsOf(backend).ChooseFramePath(path);
     platform::WindowSettings window = SquareWindow(64, 0xFF3C78B4u);
     window.logicalWidth = window.logicalHeight = 32;
     if (!backend.System().Start(window)) {
@@ -207,6 +281,14 @@ TEST(SdlGraphicsTest, FrameDrawnAtTheLogicalSizeFillsTheWindowAndAnUnchangedFram
     platform::Uninstall();
 }
 
+TEST(SdlGraphicsTest, FrameDrawnAtTheLogicalSizeFillsTheWindowAndAnUnchangedFrameIsNotPresentedAgain)
+{
+    for (const FramePath path : {FramePath::Renderer, FramePath::OwnRasteriser}) {
+        SCOPED_TRACE(path == FramePath::Renderer ? "drawn by the renderer" : "drawn by the own rasteriser");
+        ExpectFrameAtTheLogicalSizeShownOnceWhileUnchanged(path);
+    }
+}
+
 TEST(SdlGraphicsTest, OpaqueQuadsGoWithoutBlendingOnlyWhereTheyGiveTheSamePixels)
 {
     testsupport::TempFolder folder;
@@ -214,6 +296,7 @@ TEST(SdlGraphicsTest, OpaqueQuadsGoWithoutBlendingOnlyWhereTheyGiveTheSamePixels
     ASSERT_TRUE(toolkit::WritePngFile(folder / "half.png", HalfClear()));
     platform::Log::SetFolder("");
     auto& backend = platform::sdl::InstallSdl();
+    SdlGraphicsOf(backend).ChooseFramePath(FramePath::Renderer);
     if (!backend.System().Start(SquareWindow(64, 0xFF3C78B4u))) {
         platform::Uninstall();
         GTEST_SKIP() << "SDL video is not available here";
@@ -260,10 +343,71 @@ TEST(SdlGraphicsTest, OpaqueQuadsGoWithoutBlendingOnlyWhereTheyGiveTheSamePixels
     platform::Uninstall();
 }
 
+// A screen image drawn into (a box, then a translucent quad), then drawn onto the back buffer
+// turned, bilinear: what a backend makes of the calls, read back.
+platform::Bitmap DrawThroughAScreenImage(platform::IGraphics& g, const std::string& checker)
+{
+    const int image = g.LoadImage(checker);
+    const int screen = g.MakeScreenImage(16, 16);
+    EXPECT_GT(image, 0);
+    EXPECT_GT(screen, 0);
+    EXPECT_TRUE(g.SetDrawTarget(screen));
+    g.FillBox(0, 0, 9, 7, 0x8000FF00u);
+    platform::DrawQuadRequest into = Square(image, 4, 4, 14, 12, 4);
+    into.blendParam = 0x90;
+    g.DrawQuad(into);
+    EXPECT_TRUE(g.SetDrawTarget(-1));
+    g.ClearScreen();
+    platform::DrawQuadRequest out = Square(screen, 6, 10, 50, 40, 16);
+    out.x[1] += 7; // a slanted edge
+    out.bilinear = true;
+    g.DrawQuad(out);
+    platform::Bitmap frame;
+    if (auto* sdl = dynamic_cast<platform::sdl::SdlGraphics*>(&g)) {
+        EXPECT_TRUE(sdl->ReadBackBuffer(frame));
+    } else {
+        auto& headless = static_cast<platform::headless::HeadlessGraphics&>(g);
+        frame = {headless.Width(), headless.Height(), headless.Pixels()};
+    }
+    g.Flip();
+    EXPECT_TRUE(g.DeleteImage(screen));
+    EXPECT_TRUE(g.DeleteImage(image));
+    return frame;
+}
+
+TEST(SdlGraphicsTest, ScreenImagesDrawnByTheOwnRasteriserGiveTheHeadlessPixels)
+{
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(toolkit::WritePngFile(folder / "checker.png", Checker()));
+    platform::Log::SetFolder("");
+    platform::SetUseASyncLoadFlag(false);
+    auto& headless = platform::headless::InstallHeadless();
+    ASSERT_TRUE(headless.System().Start(SquareWindow(64, 0xFF3C78B4u)));
+    const platform::Bitmap expected = DrawThroughAScreenImage(headless.Graphics(), folder / "checker.png");
+    headless.System().End();
+    platform::Uninstall();
+
+    auto& backend = platform::sdl::InstallSdl();
+    SdlGraphicsOf(backend).ChooseFramePath(FramePath::OwnRasteriser);
+    if (!backend.System().Start(SquareWindow(64, 0xFF3C78B4u))) {
+        platform::Uninstall();
+        GTEST_SKIP() << "SDL video is not available here";
+    }
+    const platform::Bitmap got = DrawThroughAScreenImage(backend.Graphics(), folder / "checker.png");
+    backend.System().End();
+    platform::Uninstall();
+    ASSERT_EQ(got.width, expected.width);
+    ASSERT_EQ(got.pixels.size(), expected.pixels.size());
+    for (int y = 0; y < got.height; ++y)
+        for (int x = 0; x < got.width; ++x)
+            ASSERT_EQ(got.At(x, y), expected.At(x, y)) << x << "," << y;
+}
+
 TEST(SdlGraphicsTest, WindowClosedWhileAScreenImageIsTheDrawTargetLeaksNothing)
 {
     platform::Log::SetFolder("");
     auto& backend = platform::sdl::InstallSdl();
+    SdlGraphicsOf(backend).ChooseFramePath(FramePath::Renderer);
     if (!backend.System().Start(SquareWindow(32, 0xFF102030u))) {
         platform::Uninstall();
         GTEST_SKIP() << "SDL video is not available here";
@@ -284,8 +428,116 @@ TEST(SdlGraphicsTest, GlWindowDrawsAsTheHeadlessRasteriserAfterItsShadersAreBuil
 {
     if (!std::getenv("GL_REAL_WINDOW"))
         GTEST_SKIP() << "set GL_REAL_WINDOW (and a display, e.g. Xvfb) to draw with GL in a real window";
-    ExpectQuadsBlendAsTheHeadlessRasteriser(true);
+    ExpectQuadsBlendAsTheHeadlessRasteriser(true, FramePath::Renderer);
 }
+
+TEST(SdlGraphicsTest, GlWindowInSoftwareGetsItsFramesFromTheOwnRasteriserThroughItsFramebuffer)
+{
+    if (!std::getenv("GL_REAL_WINDOW"))
+        GTEST_SKIP() << "set GL_REAL_WINDOW (and a display, e.g. Xvfb) to draw with GL in a real window";
+    // Left to find out for itself, under software GL (as the test run has it).
+    platform::Log::SetFolder("");
+    {
+        auto& backend = platform::sdl::InstallSdl();
+        ASSERT_TRUE(backend.System().Start(SquareWindow(32, 0xFF102030u)));
+        ASSERT_TRUE(static_cast<platform::sdl::SdlSystem&>(backend.System()).RendererDrawsInSoftware())
+            << "the test run's GL is not software GL";
+        auto& g = SdlGraphicsOf(backend);
+        g.ClearScreen();
+        EXPECT_TRUE(g.Flip());
+        EXPECT_TRUE(g.DrawsFramesItself());
+        EXPECT_TRUE(g.DrawsIntoFramebuffer());
+        backend.System().End();
+        platform::Uninstall();
+    }
+    ExpectQuadsBlendAsTheHeadlessRasteriser(true, FramePath::OwnRasteriser);
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The window's pixels as the X server shows them, read through the Xlib that SDL loaded.
+bool GrabXWindow(SDL_Window* window, platform::Bitmap& out)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    const auto getImage = xlib ? reinterpret_cast<decltype(&XGetImage)>(dlsym(xlib, "XGetImage")) : nullptr;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    XImage* image = getImage ? getImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(w),
+                                        static_cast<unsigned>(h), AllPlanes, ZPixmap)
+                             : nullptr;
+    if (!image) {
+        if (xlib)
+            dlclose(xlib);
+        return false;
+    }
+    out = {w, h, {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    dlclose(xlib);
+    return true;
+}
+
+TEST(SdlGraphicsTest, GlWindowInSoftwareShowsEachFrameAndPutsOnlyTheRowsThatChanged)
+{
+    if (!std::getenv("GL_REAL_WINDOW"))
+        GTEST_SKIP() << "set GL_REAL_WINDOW (and a display, e.g. Xvfb) to draw with GL in a real window";
+    testsupport::TempFolder folder;
+    const platform::Bitmap checker = Checker();
+    ASSERT_TRUE(toolkit::WritePngFile(folder / "checker.png", checker));
+    platform::Log::SetFolder("");
+    auto& backend = platform::sdl::InstallSdl();
+    platform::WindowSettings window = SquareWindow(64, 0xFF3C78B4u);
+    window.logicalWidth = window.logicalHeight = 32;
+    ASSERT_TRUE(backend.System().Start(window));
+    platform::SetUseASyncLoadFlag(false);
+    auto& g = SdlGraphicsOf(backend);
+    SDL_Window* sdlWindow = static_cast<platform::sdl::SdlSystem&>(backend.System()).Window();
+    const int image = g.LoadImage(folder / "checker.png");
+    ASSERT_GT(image, 0);
+    // The checker over the left half, and a band of its texels across rows 24 to 31 when asked.
+    const auto frame = [&](bool band) {
+        g.ClearScreen();
+        g.DrawQuad(Square(image, 0, 0, 32, 64, 4));
+        if (band)
+            g.DrawQuad(Square(image, 8, 24, 56, 32, 4));
+        EXPECT_TRUE(g.Flip());
+        ASSERT_TRUE(g.DrawsIntoFramebuffer());
+        platform::Bitmap shown;
+        platform::Bitmap drawn;
+        ASSERT_TRUE(GrabXWindow(sdlWindow, shown));
+        ASSERT_TRUE(g.ReadBackBuffer(drawn));
+        ASSERT_EQ(shown.pixels.size(), drawn.pixels.size());
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(shown.At(x, y), drawn.At(x, y)) << "the window shows another pixel at " << x << "," << y;
+        EXPECT_EQ(drawn.At(4, 4), checker.At(0, 0));
+        EXPECT_EQ(drawn.At(40, 28), band ? checker.At(2, 2) : 0xFF3C78B4u);
+    };
+    frame(false);
+    EXPECT_EQ(g.RowsPutByLastFlip(), 64) << "a new window is put whole";
+    frame(true);
+    EXPECT_EQ(g.RowsPutByLastFlip(), 8) << "the band's rows only";
+    frame(false);
+    EXPECT_EQ(g.RowsPutByLastFlip(), 8);
+    // Contents lost: all of it again.
+    SDL_Event exposed {};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    backend.System().ProcessMessages();
+    frame(false);
+    EXPECT_EQ(g.RowsPutByLastFlip(), 64);
+    EXPECT_TRUE(g.DeleteImage(image));
+    backend.System().End();
+    platform::Uninstall();
+}
+#endif
 
 TEST(SdlGraphicsTest, GlWindowClosedWhileItsShadersAreBuiltGoesDownCleanlyAndOpensAgain)
 {
@@ -293,6 +545,8 @@ TEST(SdlGraphicsTest, GlWindowClosedWhileItsShadersAreBuiltGoesDownCleanlyAndOpe
         GTEST_SKIP() << "set GL_REAL_WINDOW (and a display, e.g. Xvfb) to draw with GL in a real window";
     platform::Log::SetFolder("");
     auto& backend = platform::sdl::InstallSdl();
+    // Software GL builds the shaders only for a renderer that draws.
+    SdlGraphicsOf(backend).ChooseFramePath(FramePath::Renderer);
     const platform::WindowSettings window = SquareWindow(32, 0xFF102030u);
     ASSERT_TRUE(backend.System().Start(window));
     backend.System().End();

@@ -2,6 +2,7 @@
 // parameter, brightness and target kind, in every kernel this machine runs: whole runs of pixels
 // covering each texel alpha and colour value, so the fast paths (clear, opaque, neutral
 // brightness) and the vector lanes are all crossed.
+#include "platform/QuadRasteriser.hpp"
 #include "platform/SpanBlender.hpp"
 #include "support/ReferenceQuadRasteriser.hpp"
 
@@ -65,6 +66,41 @@ TEST(SpanBlenderTest, EveryModeBlendsRunsExactlyAsTheReference)
                         for (std::size_t i = 0; i < got.size(); i += 97)
                             ASSERT_EQ(blender.BlendOne(targets[i], texels[i]), expected[i]);
                     }
+                }
+            }
+        }
+    }
+}
+
+TEST(SpanBlenderTest, TexelsBrightenedAsTheX4ModesDoBlendAsThoseModes)
+{
+    std::vector<std::uint32_t> texels;
+    for (std::uint32_t a = 0; a < 256; a += 5)
+        for (std::uint32_t s = 0; s < 256; ++s)
+            texels.push_back((a << 24) | (s << 16) | ((255 - s) << 8) | (s * 7 & 0xFF));
+    std::vector<std::uint32_t> brightened = texels;
+    platform::SpanBlender::BrightenX4(brightened.data(), brightened.size());
+    const struct
+    {
+        int x4;
+        int plain;
+    } modes[] = {{platform::BlendAlphaX4, platform::BlendAlpha}, {platform::BlendAddX4, platform::BlendAdd}};
+    std::mt19937 random(7);
+    for (const auto& m : modes) {
+        for (const int param : {255, 200, 1}) {
+            for (const bool keepOpaque : {true, false}) {
+                DrawQuadRequest x4;
+                x4.blendMode = m.x4;
+                x4.blendParam = param;
+                x4.red = x4.green = x4.blue = 64;
+                DrawQuadRequest plain = x4;
+                plain.blendMode = m.plain;
+                plain.red = plain.green = plain.blue = 255;
+                for (std::size_t i = 0; i < texels.size(); ++i) {
+                    const auto dst = static_cast<std::uint32_t>(random()) | (keepOpaque ? 0xFF000000u : 0u);
+                    ASSERT_EQ(platform::BlendPixel(dst, brightened[i], plain, keepOpaque),
+                              platform::BlendPixel(dst, texels[i], x4, keepOpaque))
+                        << "mode " << m.x4 << " param " << param << std::hex << " texel " << texels[i] << " over " << dst;
                 }
             }
         }

@@ -9,6 +9,7 @@
 #include "app/SaveData.hpp"
 #include "app/cBgmManager.hpp"
 #include "brimel/sprite/DrawQueue.hpp"
+#include "gamerun/HeadlessGame.hpp"
 #include "gamerun/LoadingWait.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "platform/Platform.hpp"
@@ -328,7 +329,8 @@ platform::Bitmap ToScreen(const platform::Bitmap& window)
     return out;
 }
 
-double MatchingShare(const platform::Bitmap& a, const platform::Bitmap& b)
+// The share of pixels whose channels are all within tolerance of the other picture's.
+double MatchingShare(const platform::Bitmap& a, const platform::Bitmap& b, int tolerance)
 {
     int close = 0;
     for (std::size_t i = 0; i < a.pixels.size(); ++i) {
@@ -336,7 +338,7 @@ double MatchingShare(const platform::Bitmap& a, const platform::Bitmap& b)
         for (int shift = 0; shift < 24; shift += 8)
             worst = std::max(worst, std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xFF)
                                              - static_cast<int>((b.pixels[i] >> shift) & 0xFF)));
-        close += worst <= 24 ? 1 : 0;
+        close += worst <= tolerance ? 1 : 0;
     }
     return static_cast<double>(close) / static_cast<double>(a.pixels.size());
 }
@@ -355,60 +357,70 @@ TEST_F(StageSceneEndToEndTest, RealWindowPlaysTheSameStage)
     ResetGameProgram();
 
     // The window plays from the test binary's own folder: its stage goes into data2 there for the
-    // run and is taken away afterwards (the folder is not part of the generated data).
-    const std::filesystem::path binFolder = platform::os::ExecutableFolder();
-    const std::filesystem::path data2 = binFolder / "data2";
-    const bool hadData2 = std::filesystem::exists(data2);
-    std::filesystem::create_directories(data2 / "stage");
-    {
-        std::ofstream out(data2 / "stage" / "2_1.dsm", std::ios::binary);
-        const std::string bytes = toolkit::EncodeStageFile(testsupport::CompileStageSource(SceneStagePath("large.stage")));
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    const std::filesystem::path startFolder = std::filesystem::current_path();
-    platform::Uninstall();
-    platform::sdl::InstallSdl();
-    ResetGameProgram();
-    PrepareApplication();
-    const bool started = BeginGameMain();
-    StageRunPictures window;
-    if (started) {
-        Brimel::Input::KeyboardKeyMap[0][8] = kLookKey;
-        Brimel::Input::KeyboardKeyMap[0][9] = kPauseKey;
-        SdlStageDriver driver;
-        g_StageScene.World = 2;
-        g_StageScene.Stage = 1;
-        g_StageScene.LoadCommonAssets();
-        g_GameScene = eGameScene::Stage;
-        g_StageScene.Enter();
-        EXPECT_TRUE(gamerun::WaitForLoading(
-            [] { return g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded(); },
-            [&driver] { driver.Frame(); }));
-        window = PlayScriptedStage(driver);
-        EndGameMain();
-    }
-    ShutdownEngine();
-    platform::Uninstall();
-    std::filesystem::current_path(startFolder);
-    std::filesystem::remove(data2 / "stage" / "2_1.dsm");
-    if (!hadData2)
-        std::filesystem::remove_all(data2);
-    // The fixture's teardown expects its own backend back.
-    platform::headless::InstallHeadless().HeadlessSystemPart().SetExecutableFolder(Folder().Path());
-    ASSERT_TRUE(started) << platform::System().StartError();
+    // run and is taken away afterwards (the folder is not part of the generated data). It plays
+    // twice: drawn by the renderer, then as the game draws under software GL, by the own
+    // rasteriser (whose screenshots are the ones kept).
+    using FramePath = platform::sdl::SdlGraphics::FramePath;
+    for (const FramePath path : {FramePath::Renderer, FramePath::OwnRasteriser}) {
+        const bool own = path == FramePath::OwnRasteriser;
+        SCOPED_TRACE(own ? "drawn by the own rasteriser" : "drawn by the renderer");
+        const std::filesystem::path binFolder = platform::os::ExecutableFolder();
+        const std::filesystem::path data2 = binFolder / "data2";
+        const bool hadData2 = std::filesystem::exists(data2);
+        std::filesystem::create_directories(data2 / "stage");
+        {
+            std::ofstream out(data2 / "stage" / "2_1.dsm", std::ios::binary);
+            const std::string bytes =
+                toolkit::EncodeStageFile(testsupport::CompileStageSource(SceneStagePath("large.stage")));
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        const std::filesystem::path startFolder = std::filesystem::current_path();
+        platform::Uninstall();
+        static_cast<platform::sdl::SdlGraphics&>(platform::sdl::InstallSdl().Graphics()).ChooseFramePath(path);
+        ResetGameProgram();
+        PrepareApplication();
+        const bool started = BeginGameMain();
+        StageRunPictures window;
+        bool drewItself = false;
+        if (started) {
+            Brimel::Input::KeyboardKeyMap[0][8] = kLookKey;
+            Brimel::Input::KeyboardKeyMap[0][9] = kPauseKey;
+            SdlStageDriver driver;
+            gamerun::HeadlessGame::OpenStage(2, 1);
+            EXPECT_TRUE(gamerun::WaitForLoading(&gamerun::HeadlessGame::StageReady, [&driver] { driver.Frame(); }));
+            window = PlayScriptedStage(driver);
+            drewItself = static_cast<platform::sdl::SdlGraphics&>(platform::Graphics()).DrawsFramesItself();
+            EndGameMain();
+        }
+        ShutdownEngine();
+        platform::Uninstall();
+        std::filesystem::current_path(startFolder);
+        std::filesystem::remove(data2 / "stage" / "2_1.dsm");
+        if (!hadData2)
+            std::filesystem::remove_all(data2);
+        // The fixture's teardown expects its own backend back.
+        platform::headless::InstallHeadless().HeadlessSystemPart().SetExecutableFolder(Folder().Path());
+        ASSERT_TRUE(started) << platform::System().StartError();
+        EXPECT_EQ(drewItself, own);
 
-    // After the fade-in the frames are the same frames: compare them pixel by pixel.
-    struct Pair
-    {
-        const char* what;
-        const platform::Bitmap* headless;
-        const platform::Bitmap* real;
-    };
-    for (const Pair& p : {Pair {"play", &reference.play, &window.play}, Pair {"pause", &reference.pause, &window.pause},
-                          Pair {"look", &reference.look, &window.look}, Pair {"result", &reference.result, &window.result}}) {
-        const double share = MatchingShare(*p.headless, ToScreen(*p.real));
-        std::printf("%s: %.1f%% of the window's pixels within 24 of the headless frame\n", p.what, share * 100.0);
-        EXPECT_GT(share, 0.95) << p.what;
+        // After the fade-in the frames are the same frames but for the moon pieces' sparkles, placed
+        // at random (up to 0.2 % of the pixels): compare them pixel by pixel. The renderer's GPU
+        // rounds its own way (70 to 96 % of its pixels are exact); the own rasteriser is the
+        // headless one.
+        struct Pair
+        {
+            const char* what;
+            const platform::Bitmap* headless;
+            const platform::Bitmap* real;
+        };
+        for (const Pair& p : {Pair {"play", &reference.play, &window.play}, Pair {"pause", &reference.pause, &window.pause},
+                              Pair {"look", &reference.look, &window.look},
+                              Pair {"result", &reference.result, &window.result}}) {
+            const double share = MatchingShare(*p.headless, ToScreen(*p.real), own ? 0 : 24);
+            std::printf("%s, %s: %.2f%% of the window's pixels %s the headless frame's\n", own ? "own rasteriser" : "renderer",
+                        p.what, share * 100.0, own ? "equal to" : "within 24 of");
+            EXPECT_GT(share, own ? 0.995 : 0.95) << p.what;
+        }
     }
 }
 

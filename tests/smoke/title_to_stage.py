@@ -232,15 +232,21 @@ def main():
         key(wid, "Up")
         time.sleep(0.5)
 
+        def cursor_shown(rows):
+            r, g, b = at(rows, 0.31, 0.26)  # the cursor's gold frame on the first cell
+            return r > 180 and g > 140
+
         key(wid, "Return", 0.1)
         feeding = shot("3_start_wipe", "start chosen: the feed wipe covers the title column by column")
         time.sleep(2.0)
+        # The board's pictures load in the background, behind a dark screen, for longer on a
+        # loaded machine (a sanitised build draws its frames more slowly too).
+        settled(cursor_shown, 30)
         board = shot("4_board", "the stage-select board, the cursor on world 1, stage 1")
         if difference(title, board) < 0.3:
             failures.append("start: the board did not replace the title")
-        r, g, b = at(board, 0.31, 0.26)  # the cursor's gold frame on the first cell
-        if not (r > 180 and g > 140):
-            failures.append("board: no cursor on the first cell: %r" % ((r, g, b),))
+        if not cursor_shown(board):
+            failures.append("board: no cursor on the first cell: %r" % (at(board, 0.31, 0.26),))
 
         key(wid, "Return", 0.1)
         shot("5_board_wipe", "the stage chosen: the blind wipe closes over the board")

@@ -111,11 +111,9 @@ platform::Bitmap HeadlessGame::PictureFrame(const std::set<int>& keys)
     return picture;
 }
 
-bool HeadlessGame::FramesUntilReady()
-{
-    return WaitForLoading([] { return g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded(); },
-                          [this] { Frame(); });
-}
+bool HeadlessGame::StageReady() { return g_StageScene.AssetsReady && g_StageScene.ImageLoadList.IsAllLoaded(); }
+
+bool HeadlessGame::FramesUntilReady() { return WaitForLoading(&StageReady, [this] { Frame(); }); }
 
 bool HeadlessGame::FramesUntilTitleReady()
 {

@@ -44,6 +44,8 @@ public:
 
     // What the stage select does to play a stage once its wipe has covered the screen.
     static void OpenStage(int world, int stage);
+    // Whether the stage opened has its pictures in, as its first drawn frame needs them.
+    static bool StageReady();
 
     // One main-loop pass on the virtual clock, with `keys` down (the others let go).
     bool Frame(const std::set<int>& keys = {});

@@ -58,13 +58,7 @@ RasterTarget HeadlessGraphics::Target()
 void HeadlessGraphics::FillBox(int x1, int y1, int x2, int y2, std::uint32_t argb)
 {
     m_Boxes.push_back({x1, y1, x2, y2, argb});
-    const RasterTarget t = Target();
-    const int left = std::clamp(std::min(x1, x2), 0, t.width);
-    const int right = std::clamp(std::max(x1, x2), 0, t.width);
-    const int top = std::clamp(std::min(y1, y2), 0, t.height);
-    const int bottom = std::clamp(std::max(y1, y2), 0, t.height);
-    for (int y = top; y < bottom; ++y)
-        std::fill_n(t.pixels + static_cast<std::ptrdiff_t>(y) * t.width + left, right - left, argb | 0xFF000000u);
+    FillRectangle(Target(), x1, y1, x2, y2, argb);
 }
 
 std::uint32_t HeadlessGraphics::Pixel(int x, int y) const

@@ -2,6 +2,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/OsServices.hpp"
+#include "platform/sdl/SoftwareRenderer.hpp"
 
 #include <SDL.h>
 
@@ -27,6 +28,11 @@ bool IsGlesRenderer(SDL_Renderer* renderer)
 void RendererWarmUp::Start(SDL_Window* window, SDL_Renderer* renderer)
 {
     Finish();
+    m_DrawsInSoftware = DrawsInSoftware(renderer);
+    if (m_DrawsInSoftware && !m_EvenInSoftware) {
+        TouchFramebuffer(window, renderer);
+        return;
+    }
     if (!window || !renderer || !IsGlesRenderer(renderer))
         return;
     // The picture is made here, on the renderer's own thread: making a texture reads SDL's
@@ -61,6 +67,25 @@ void RendererWarmUp::Start(SDL_Window* window, SDL_Renderer* renderer)
         if (m_Target)
             SDL_DestroyTexture(m_Target);
         m_Target = nullptr;
+    }
+}
+
+void RendererWarmUp::TouchFramebuffer(SDL_Window* window, SDL_Renderer* renderer)
+{
+    if (!window || !FramesGoIntoFramebuffer(renderer))
+        return;
+    SDL_Surface* framebuffer = WindowFramebuffer(window);
+    if (!framebuffer || !framebuffer->pixels)
+        return;
+    // The first touch of each page is dear on some machines (a few MiB of them, tens of
+    // milliseconds): paid here while the game sets up, not by the first frame. The thread writes
+    // black, as a new window shows, and touches nothing of SDL's.
+    void* pixels = framebuffer->pixels;
+    const std::size_t bytes = static_cast<std::size_t>(framebuffer->h) * static_cast<std::size_t>(framebuffer->pitch);
+    try {
+        m_Thread = std::thread([pixels, bytes] { std::memset(pixels, 0, bytes); });
+    } catch (const std::system_error& e) {
+        Log::Printf("framebuffer thread could not start: %s", e.what());
     }
 }
 
@@ -105,7 +130,8 @@ void RendererWarmUp::Finish()
     if (!m_Thread.joinable())
         return;
     m_Thread.join();
-    SDL_DestroyTexture(m_Texture);
+    if (m_Texture)
+        SDL_DestroyTexture(m_Texture);
     m_Texture = nullptr;
     if (m_Target)
         SDL_DestroyTexture(m_Target);

@@ -2,23 +2,31 @@
 
 #include "platform/AsyncLoad.hpp"
 #include "platform/Log.hpp"
+#include "platform/SpanBlender.hpp"
+#include "platform/UnpackedRows.hpp"
 #include "platform/sdl/OpaqueQuad.hpp"
 #include "platform/sdl/SdlSystem.hpp"
+#include "platform/sdl/SoftwareRenderer.hpp"
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 
 namespace platform::sdl {
 
-// The textures made from one surface's pixels, each variant made the first time a blend mode
-// needs it. They belong to the renderer that made them: once that renderer is gone (the window
-// was closed) they were freed with it and must not be freed again.
-struct SdlGraphics::Textures
+// What the backend made from one surface's pixels to draw it: the textures, each variant made the
+// first time a blend mode needs it, or the pixels unpacked for the own rasteriser. The textures
+// belong to the renderer that made them: once that renderer is gone (the window was closed) they
+// were freed with it and must not be freed again.
+struct SdlGraphics::Copies
 {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* variants[5] {};
     std::uint64_t version = 0;
+    UnpackedRows pixels;
+    // Brightened as the x4 modes brighten at 64 (see RasteriseInto).
+    UnpackedRows brightX4 {&SpanBlender::BrightenX4};
 };
 
 namespace {
@@ -108,11 +116,20 @@ SdlGraphics::SdlGraphics(SdlSystem& system)
 {
 }
 
+void SdlGraphics::ChooseFramePath(FramePath path)
+{
+    m_ChosenPath = path;
+    // Left to itself the renderer would draw nothing where it draws in software.
+    m_System.WarmUpEvenInSoftware(path == FramePath::Renderer);
+}
+
 SdlGraphics::~SdlGraphics()
 {
     SDL_DelEventWatch(&SdlGraphics::WatchWindow, this);
     if (m_Frame && m_System.Renderer() == m_FrameRenderer)
         SDL_DestroyTexture(m_Frame);
+    if (m_Upload && m_System.Renderer() == m_UploadRenderer)
+        SDL_DestroyTexture(m_Upload);
 }
 
 int SdlGraphics::WatchWindow(void* self, SDL_Event* event)
@@ -145,7 +162,7 @@ void SdlGraphics::SelectWindow(SDL_Renderer* renderer)
         SDL_RenderSetLogicalSize(renderer, s.width, s.height);
 }
 
-SDL_Renderer* SdlGraphics::BeginDraw()
+SDL_Renderer* SdlGraphics::Attach()
 {
     SDL_Renderer* r = m_System.Renderer();
     if (!r)
@@ -157,7 +174,23 @@ SDL_Renderer* SdlGraphics::BeginDraw()
         SDL_AddEventWatch(&SdlGraphics::WatchWindow, this);
         m_WatchedRenderer = r;
         m_ShowAgain = true;
+        m_OwnRasteriser = m_ChosenPath == FramePath::OwnRasteriser
+            || (m_ChosenPath == FramePath::Detect && m_System.RendererDrawsInSoftware());
+        m_UseFramebuffer = m_OwnRasteriser && FramesGoIntoFramebuffer(r);
+        m_Put.clear();
+        m_ChangedRows.clear();
+        Log::Printf("frames drawn by %s", !m_OwnRasteriser ? "the renderer"
+                                          : m_UseFramebuffer ? "the own rasteriser into the window's framebuffer"
+                                                             : "the own rasteriser, scaled by the renderer");
     }
+    return r;
+}
+
+SDL_Renderer* SdlGraphics::BeginDraw()
+{
+    SDL_Renderer* r = Attach();
+    if (!r || m_OwnRasteriser)
+        return r;
     SDL_Texture* wanted = nullptr;
     m_CoordScale = 1.0f;
     ImageBank::View view;
@@ -196,12 +229,32 @@ SDL_Renderer* SdlGraphics::BeginDraw()
 
 bool SdlGraphics::RecordingFrame()
 {
-    BeginDraw();
+    SDL_Renderer* r = BeginDraw();
+    if (m_OwnRasteriser)
+        return r && m_Target == -1;
     return m_Frame && m_Target == -1 && m_CoordScale != 1.0f;
 }
 
 void SdlGraphics::Carry(const FrameOp& op)
 {
+    if (m_OwnRasteriser) {
+        const RasterTarget canvas = Canvas();
+        const int scale = FrameScale();
+        switch (op.kind) {
+        case FrameOp::Kind::Clear:
+            FillRectangle(canvas, 0, 0, canvas.width, canvas.height, op.colour);
+            break;
+        case FrameOp::Kind::Box:
+            FillBoxInto(canvas, op.box, op.colour, scale);
+            break;
+        case FrameOp::Kind::Quad: {
+            const ImageBank::View view {op.surface.get(), op.viewX, op.viewY, op.quad.srcWidth, op.quad.srcHeight};
+            RasteriseInto(canvas, op.quad, view, scale);
+            break;
+        }
+        }
+        return;
+    }
     switch (op.kind) {
     case FrameOp::Kind::Clear:
         ClearNow(op.colour);
@@ -221,16 +274,178 @@ void SdlGraphics::CarryRecorded()
 {
     if (m_Carried >= m_Recorded.size())
         return;
-    if (!BeginDraw())
+    if (!BeginDraw() && !m_OwnRasteriser)
         return;
     for (; m_Carried < m_Recorded.size(); ++m_Carried)
         Carry(m_Recorded[m_Carried]);
 }
 
-void SdlGraphics::ComposeFrame(SDL_Renderer* r)
+RasterTarget SdlGraphics::Canvas()
 {
-    if (!m_Frame || m_FrameRenderer != r || FrameScale() == 1)
+    const WindowSettings& s = m_System.Settings();
+    const int scale = FrameScale();
+    const int width = std::max(0, s.width / scale);
+    const int height = std::max(0, s.height / scale);
+    if (width != m_CanvasWidth || height != m_CanvasHeight) {
+        m_CanvasWidth = width;
+        m_CanvasHeight = height;
+        m_Canvas.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
+    }
+    return {m_Canvas.data(), width, height, true};
+}
+
+void SdlGraphics::FillBoxInto(const RasterTarget& target, const int (&box)[4], std::uint32_t argb, int scale)
+{
+    // The pixels whose centres lie in the box, as the renderer fills a box.
+    const auto edge = [scale](int v) {
+        return v <= 0 ? 0 : static_cast<int>((2 * static_cast<std::int64_t>(v) + scale - 1) / (2 * scale));
+    };
+    FillRectangle(target, edge(box[0]), edge(box[1]), edge(box[2]), edge(box[3]), argb);
+}
+
+const std::uint32_t* SdlGraphics::PixelsOf(ImageBank::Surface& surface, int firstRow, int rowCount, bool brightX4)
+{
+    Bitmap& bitmap = surface.bitmap;
+    const std::size_t count = static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height);
+    if (bitmap.pixels.size() == count)
+        return bitmap.pixels.data();
+    // Drawn into here, on the CPU: blank until then.
+    if (surface.screen) {
+        bitmap.pixels.assign(count, 0u);
+        return bitmap.pixels.data();
+    }
+    Copies* copies = CopiesFor(surface);
+    return (brightX4 ? copies->brightX4 : copies->pixels).Rows(surface.packed, firstRow, rowCount);
+}
+
+ImageBank::Surface* SdlGraphics::ScreenTarget(RasterTarget& target)
+{
+    ImageBank::View view;
+    if (m_Target == -1 || !m_Images.Resolve(m_Target, view) || !PixelsOf(*view.surface, 0, view.height, false))
+        return nullptr;
+    Bitmap& pixels = view.surface->bitmap;
+    target = {pixels.pixels.data(), pixels.width, pixels.height, false};
+    return view.surface;
+}
+
+void SdlGraphics::RasteriseInto(const RasterTarget& target, const DrawQuadRequest& q, const ImageBank::View& view,
+                                int scale)
+{
+    // Most pictures are drawn in the x4 modes at brightness 64: from texels brightened once, as
+    // their rows are unpacked, those draws are plain alpha or add ones, which the blender does at
+    // memory speed where the texels are opaque. Nearest sampling only (bilinear mixes texels
+    // before they are brightened); a screen image's pixels change and are used as they are.
+    const bool brightX4 = !q.bilinear && !view.surface->screen
+        && (q.blendMode == BlendAlphaX4 || q.blendMode == BlendAddX4) && q.red == kNeutralX4 && q.green == kNeutralX4
+        && q.blue == kNeutralX4;
+    const std::uint32_t* pixels = PixelsOf(*view.surface, view.y + q.srcY, q.srcHeight, brightX4);
+    if (!pixels)
         return;
+    DrawQuadRequest placed = q;
+    if (brightX4) {
+        placed.blendMode = q.blendMode == BlendAlphaX4 ? BlendAlpha : BlendAdd;
+        placed.red = placed.green = placed.blue = 255;
+    }
+    if (scale > 1) {
+        const float k = 1.0f / static_cast<float>(scale);
+        for (int i = 0; i < 4; ++i) {
+            placed.x[i] *= k;
+            placed.y[i] *= k;
+        }
+    }
+    const RasterSource source {pixels, view.surface->bitmap.width, view.surface->bitmap.height};
+    RasteriseQuad(target, source, view.x + q.srcX, view.y + q.srcY, q.srcWidth, q.srcHeight, placed);
+}
+
+SDL_Surface* SdlGraphics::Framebuffer()
+{
+    SDL_Window* window = m_System.Window();
+    if (!m_UseFramebuffer || !window)
+        return nullptr;
+    // Made again by SDL after the window's size changed.
+    SDL_Surface* surface = WindowFramebuffer(window);
+    if (surface && surface->pixels && !SDL_MUSTLOCK(surface)
+        && (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888))
+        return surface;
+    Log::Printf("the window's framebuffer cannot be drawn into (%s): the renderer shows the frames",
+                surface ? SDL_GetPixelFormatName(surface->format->format) : SDL_GetError());
+    m_UseFramebuffer = false;
+    return nullptr;
+}
+
+void SdlGraphics::PutIntoFramebuffer(SDL_Surface* framebuffer, const RasterTarget& canvas, bool whole)
+{
+    auto* pixels = static_cast<std::uint32_t*>(framebuffer->pixels);
+    const std::ptrdiff_t stride = framebuffer->pitch / 4;
+    const std::size_t count = m_Canvas.size();
+    if (whole || m_Put.size() != count || pixels != m_PutPixels || framebuffer->w != m_PutWidth
+        || framebuffer->h != m_PutHeight) {
+        ScaleNearest(canvas.pixels, canvas.width, canvas.height, pixels, framebuffer->w, framebuffer->h, stride);
+        m_Put = m_Canvas;
+        m_PutPixels = pixels;
+        m_PutWidth = framebuffer->w;
+        m_PutHeight = framebuffer->h;
+        m_ChangedRows.assign(1, WindowRows {0, framebuffer->h});
+        return;
+    }
+    // Each run of rows that differ from what was put last.
+    const std::size_t width = static_cast<std::size_t>(canvas.width);
+    const auto differs = [&](int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width;
+        return std::memcmp(m_Canvas.data() + at, m_Put.data() + at, width * sizeof(std::uint32_t)) != 0;
+    };
+    for (int y = 0; y < canvas.height;) {
+        if (!differs(y)) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < canvas.height && differs(end))
+            ++end;
+        const WindowRows rows = ScaleNearestRows(canvas.pixels, canvas.width, canvas.height, pixels, framebuffer->w,
+                                                 framebuffer->h, stride, y, end - y);
+        std::copy(m_Canvas.begin() + static_cast<std::ptrdiff_t>(y * width),
+                  m_Canvas.begin() + static_cast<std::ptrdiff_t>(end * width),
+                  m_Put.begin() + static_cast<std::ptrdiff_t>(y * width));
+        if (rows.end > rows.first)
+            m_ChangedRows.push_back(rows);
+        y = end;
+    }
+}
+
+void SdlGraphics::ComposeFrame(SDL_Renderer* r, bool whole)
+{
+    if (m_OwnRasteriser) {
+        const RasterTarget canvas = Canvas();
+        if (SDL_Surface* framebuffer = Framebuffer()) {
+            PutIntoFramebuffer(framebuffer, canvas, whole);
+            return;
+        }
+        // No window (the display is gone): nothing to show the frame in.
+        if (m_UseFramebuffer)
+            return;
+        if (m_Upload && (m_UploadRenderer != r || m_UploadWidth != canvas.width || m_UploadHeight != canvas.height)) {
+            if (m_UploadRenderer == r)
+                SDL_DestroyTexture(m_Upload);
+            m_Upload = nullptr;
+        }
+        if (!m_Upload && canvas.width > 0 && canvas.height > 0) {
+            m_Upload = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, canvas.width,
+                                         canvas.height);
+            m_UploadRenderer = r;
+            m_UploadWidth = canvas.width;
+            m_UploadHeight = canvas.height;
+            if (!m_Upload && !m_UploadFailedLogged) {
+                Log::Printf("frame texture of %dx%d could not be made: %s", canvas.width, canvas.height, SDL_GetError());
+                m_UploadFailedLogged = true;
+            }
+        }
+        if (!m_Upload || SDL_UpdateTexture(m_Upload, nullptr, canvas.pixels, canvas.width * 4) != 0)
+            return;
+    } else if (!m_Frame || m_FrameRenderer != r || FrameScale() == 1) {
+        return;
+    }
+    SDL_Texture* frame = m_OwnRasteriser ? m_Upload : m_Frame;
     SelectWindow(r);
     // Full screen, the layout leaves bars beside the frame, which nothing else draws.
     int outputWidth = 0;
@@ -242,15 +457,16 @@ void SdlGraphics::ComposeFrame(SDL_Renderer* r)
         SDL_SetRenderDrawColor(r, 0, 0, 0, 0xFF);
         SDL_RenderClear(r);
     }
-    SDL_SetTextureBlendMode(m_Frame, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(m_Frame, kFrameScaleMode);
-    SDL_RenderCopy(r, m_Frame, nullptr, nullptr);
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frame, kFrameScaleMode);
+    SDL_RenderCopy(r, frame, nullptr, nullptr);
 }
 
 void SdlGraphics::ClearScreen()
 {
     const std::uint32_t colour = m_System.Settings().backgroundColor;
-    if (RecordingFrame()) {
+    // The own rasteriser clears the back buffer whatever the draw target.
+    if (RecordingFrame() || (m_OwnRasteriser && Attach())) {
         FrameOp op;
         op.kind = FrameOp::Kind::Clear;
         op.colour = colour;
@@ -272,21 +488,23 @@ void SdlGraphics::ClearNow(std::uint32_t c)
 
 bool SdlGraphics::Flip()
 {
-    SDL_Renderer* r = m_System.Renderer();
+    SDL_Renderer* r = Attach();
     if (!r)
         return false;
-    if (m_Frame && m_FrameRenderer == r && FrameScale() > 1) {
+    if (m_OwnRasteriser || (m_Frame && m_FrameRenderer == r && FrameScale() > 1)) {
         // The window still shows the same draws: nothing to draw, nothing to present.
-        if (!m_ShowAgain.exchange(false) && m_Recorded == m_Shown) {
+        const bool showAgain = m_ShowAgain.exchange(false);
+        if (!showAgain && m_Recorded == m_Shown) {
             m_Recorded.clear();
             m_Carried = 0;
             ++m_UnchangedFrames;
             // Between frames the window is the target, whoever ends the renderer next.
-            SelectWindow(r);
+            if (!m_UseFramebuffer)
+                SelectWindow(r);
             return true;
         }
         CarryRecorded();
-        ComposeFrame(r);
+        ComposeFrame(r, showAgain);
         m_Shown.swap(m_Recorded);
     } else {
         // Drawn straight into the window: nothing is kept to compare.
@@ -294,9 +512,26 @@ bool SdlGraphics::Flip()
     }
     m_Recorded.clear();
     m_Carried = 0;
-    // Presenting needs the window as the target; the next draw selects its own again.
-    SelectWindow(r);
-    SDL_RenderPresent(r);
+    if (m_UseFramebuffer) {
+        // The rows whose pixels changed, only: the window keeps the others.
+        SDL_Window* window = m_System.Window();
+        if (!window)
+            return false;
+        std::vector<SDL_Rect> rects;
+        m_RowsPut = 0;
+        for (const WindowRows& rows : m_ChangedRows) {
+            rects.push_back(SDL_Rect {0, rows.first, m_PutWidth, rows.end - rows.first});
+            m_RowsPut += rows.end - rows.first;
+        }
+        const bool put = rects.empty() || SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) == 0;
+        m_ChangedRows.clear();
+        if (!put)
+            return false;
+    } else {
+        // Presenting needs the window as the target; the next draw selects its own again.
+        SelectWindow(r);
+        SDL_RenderPresent(r);
+    }
     ++m_PresentedFrames;
     return true;
 }
@@ -310,6 +545,14 @@ void SdlGraphics::FillBox(int x1, int y1, int x2, int y2, std::uint32_t argb)
         std::copy(std::begin(box), std::end(box), op.box);
         op.colour = argb;
         m_Recorded.push_back(op);
+        return;
+    }
+    if (m_OwnRasteriser) {
+        RasterTarget target;
+        if (ImageBank::Surface* screen = ScreenTarget(target)) {
+            FillBoxInto(target, box, argb, 1);
+            ++screen->version;
+        }
         return;
     }
     FillBoxNow(box, argb);
@@ -359,14 +602,14 @@ bool SdlGraphics::SetDrawTarget(int image)
     return true;
 }
 
-SdlGraphics::Textures* SdlGraphics::TexturesFor(ImageBank::Surface& surface)
+SdlGraphics::Copies* SdlGraphics::CopiesFor(ImageBank::Surface& surface)
 {
     SDL_Renderer* renderer = m_System.Renderer();
-    auto* textures = static_cast<Textures*>(surface.backendData.get());
+    auto* textures = static_cast<Copies*>(surface.backendData.get());
     if (textures && textures->renderer == renderer)
         return textures;
     SdlSystem* system = &m_System;
-    auto fresh = std::shared_ptr<Textures>(new Textures, [system](Textures* t) {
+    auto fresh = std::shared_ptr<Copies>(new Copies, [system](Copies* t) {
         if (system->Renderer() == t->renderer)
             for (SDL_Texture* texture : t->variants)
                 if (texture)
@@ -384,7 +627,7 @@ SDL_Texture* SdlGraphics::TextureOf(ImageBank::Surface& surface, Variant variant
     SDL_Renderer* renderer = m_System.Renderer();
     if (!renderer)
         return nullptr;
-    Textures* textures = TexturesFor(surface);
+    Copies* textures = CopiesFor(surface);
     // A screen image is drawn into on the GPU: its only texture is the render target itself.
     if (surface.screen)
         variant = Variant::Straight;
@@ -473,7 +716,7 @@ void SdlGraphics::Render(SDL_Texture* texture, const DrawQuadRequest& q, const I
 
 void SdlGraphics::DrawQuad(const DrawQuadRequest& q)
 {
-    if (!m_System.Renderer())
+    if (!Attach())
         return;
     ImageBank::View view;
     std::shared_ptr<ImageBank::Surface> surface;
@@ -495,6 +738,14 @@ void SdlGraphics::DrawQuad(const DrawQuadRequest& q)
         op.viewY = view.y;
         op.version = op.surface->version;
         m_Recorded.push_back(std::move(op));
+        return;
+    }
+    if (m_OwnRasteriser) {
+        RasterTarget target;
+        if (ImageBank::Surface* screen = ScreenTarget(target)) {
+            RasteriseInto(target, q, view, 1);
+            ++screen->version;
+        }
         return;
     }
     if (!BeginDraw())
@@ -594,12 +845,24 @@ void SdlGraphics::DrawQuadNow(const DrawQuadRequest& q, const ImageBank::View& v
 
 bool SdlGraphics::ReadBackBuffer(Bitmap& out)
 {
-    SDL_Renderer* r = m_System.Renderer();
+    SDL_Renderer* r = Attach();
     if (!r)
         return false;
     // The window's pixels, as the next flip shows them; the next draw selects its target again.
     CarryRecorded();
-    ComposeFrame(r);
+    ComposeFrame(r, false);
+    if (SDL_Surface* framebuffer = Framebuffer()) {
+        out.width = framebuffer->w;
+        out.height = framebuffer->h;
+        out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+        for (int y = 0; y < out.height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(framebuffer->pixels)
+                                                                     + static_cast<std::ptrdiff_t>(y) * framebuffer->pitch);
+            std::transform(row, row + out.width, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * out.width,
+                           [](std::uint32_t p) { return p | 0xFF000000u; });
+        }
+        return true;
+    }
     SelectWindow(r);
     int w = 0;
     int h = 0;

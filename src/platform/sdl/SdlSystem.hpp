@@ -62,6 +62,14 @@ public:
         m_WarmUp.Finish();
         return DisplayLoss::What() ? nullptr : m_Window;
     }
+    // Whether the renderer draws on the CPU (SDL's software renderer, or GL in software), and
+    // whether its shaders are built ahead all the same at the next Start (see RendererWarmUp).
+    bool RendererDrawsInSoftware()
+    {
+        m_WarmUp.Finish();
+        return m_WarmUp.RendererDrawsInSoftware();
+    }
+    void WarmUpEvenInSoftware(bool on) { m_WarmUp.BuildEvenInSoftware(on); }
     // Sees every event ProcessMessages takes from the queue (the input part reads its devices so).
     void SetEventListener(std::function<void(const SDL_Event&)> listener) { m_EventListener = std::move(listener); }
 
