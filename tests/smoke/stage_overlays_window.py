@@ -23,7 +23,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from title_to_stage import (at, ended, focused_window, game_copy, grab, key, shooter,  # noqa: E402
+from title_to_stage import (at, ended, focused_window, game_copy, grab, key, shooter, wait_for_grab,  # noqa: E402
                             start_game)
 
 from Xlib import display  # noqa: E402
@@ -88,23 +88,13 @@ def main():
         wid = str(w.id)
         shot = shooter(w, shots, "window_overlays_")
 
-        def wait_for(test, seconds):
-            """The first grab that passes test within seconds, or None."""
-            end = time.time() + seconds
-            while time.time() < end:
-                rows = grab(w)
-                if test(rows):
-                    return rows
-                time.sleep(0.2)
-            return None
-
         def press_until(name, test, what, seconds=45, tries=2):
             """The key pressed (long enough for a slow frame rate to see it), and pressed once
             more when test has not passed within seconds (a press lost on a loaded machine); a
             failure when it never passes."""
             for _ in range(tries):
                 key(wid, name, 0.25)
-                rows = wait_for(test, seconds)
+                rows = wait_for_grab(w, test, seconds)
                 if rows is not None:
                     return rows
             failures.append(what)
@@ -146,7 +136,7 @@ def main():
 
         def steps():
             nonlocal blocked
-            if wait_for(moon_shown, 60) is None:
+            if wait_for_grab(w, moon_shown, 60) is None:
                 failures.append("the title never showed")
                 return
             time.sleep(1.0)
@@ -159,7 +149,7 @@ def main():
 
             # Right held until the last moon piece is taken (about 3 s at full speed).
             subprocess.run(["xdotool", "keydown", "--window", wid, "Right"], check=False)
-            clear = wait_for(bars_shown, 60)
+            clear = wait_for_grab(w, bars_shown, 60)
             subprocess.run(["xdotool", "keyup", "--window", wid, "Right"], check=False)
             if clear is None:
                 failures.append("2-5 was not cleared, or its result shows no bars")
@@ -178,7 +168,7 @@ def main():
             time.sleep(0.5)
             if press_until("Return", hud_shown, "2-6 never started") is None:
                 return
-            if wait_for(emblem_shown, 20) is None:
+            if wait_for_grab(w, emblem_shown, 20) is None:
                 failures.append("no notice in the view's lower right corner at 2-6's start")
             time.sleep(0.5)  # risen and at rest
             start = shot("stage_start", "2-6 starting: the unlock notice in the view's lower right corner")

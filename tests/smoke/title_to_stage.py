@@ -73,6 +73,18 @@ def grab(w):
     return rows
 
 
+def wait_for_grab(w, test, seconds):
+    """The first grab of w that passes test within seconds (loading takes longer on a loaded
+    machine), or None."""
+    end = time.time() + seconds
+    while time.time() < end:
+        rows = grab(w)
+        if test(rows):
+            return rows
+        time.sleep(0.2)
+    return None
+
+
 def write_png(path, rows):
     height = len(rows)
     width = len(rows[0])
@@ -200,15 +212,6 @@ def main():
         wid = str(w.id)
         shot = shooter(w, shots, "window_title_")
 
-        def settled(test, seconds):
-            """Waits (on a loaded machine loading takes longer) until a grab passes test."""
-            end = time.time() + seconds
-            while True:
-                rows = grab(w)
-                if test(rows) or time.time() > end:
-                    return
-                time.sleep(0.25)
-
         def moon_shown(rows):
             r, g, b = at(rows, 0.884, 0.129)  # the moon over the game's name
             return r > 200 and g > 200 and b > 120
@@ -218,7 +221,7 @@ def main():
             return b > r + 20
 
         # The fade-in from black is over and the cursor has come up to its row.
-        settled(moon_shown, 30)
+        wait_for_grab(w, moon_shown, 30)
         time.sleep(2.0)
         title = shot("1_title", "the title with its menu, the cursor on the first row")
         if not moon_shown(title):
@@ -241,7 +244,7 @@ def main():
         time.sleep(2.0)
         # The board's pictures load in the background, behind a dark screen, for longer on a
         # loaded machine (a sanitised build draws its frames more slowly too).
-        settled(cursor_shown, 30)
+        wait_for_grab(w, cursor_shown, 30)
         board = shot("4_board", "the stage-select board, the cursor on world 1, stage 1")
         if difference(title, board) < 0.3:
             failures.append("start: the board did not replace the title")
@@ -251,7 +254,7 @@ def main():
         key(wid, "Return", 0.1)
         shot("5_board_wipe", "the stage chosen: the blind wipe closes over the board")
         time.sleep(2.0)
-        settled(hud_shown, 30)
+        wait_for_grab(w, hud_shown, 30)
         stage = shot("6_stage", "stage 1-1: the room, the HUD panel on the right")
         if difference(board, stage) < 0.3:
             failures.append("board: the stage did not replace the board")
