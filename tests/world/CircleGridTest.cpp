@@ -60,8 +60,14 @@ protected:
             }
         }
         const CircleGrid::Tally tally
-            = g_CharacterManager.circleGrid.CountAround(x, y, reach, [&](const CircleGrid::Circle& c) {
-                  return takes(c.x, c.y, c.radius, c.id, c.mass, c.pushable != 0, c.removed != 0);
+            = g_CharacterManager.circleGrid.CountAround(x, y, reach, [&](const CircleGrid::Lanes& lanes) {
+                  std::uint32_t taken = 0;
+                  for (int lane = 0; lane < CircleGrid::Lanes::kWidth; ++lane) {
+                      const CircleGrid::Circle c = lanes.At(lane);
+                      if (takes(c.x, c.y, c.radius, c.id, c.mass, c.pushable != 0, c.removed != 0))
+                          taken |= 1u << lane;
+                  }
+                  return taken;
               });
         ASSERT_EQ(tally.count, scan.count) << x << "," << y << " reach " << reach;
         ASSERT_EQ(tally.last, scan.last) << x << "," << y << " reach " << reach;
