@@ -160,7 +160,9 @@ void CircleGrid::Rebuild()
     m_BucketsUsed = 0;
     m_BucketOfCell.assign(m_Grid.CellCount() + 1, -1);
     m_SlotOf.resize(m_Objects.size());
+    m_Filed.resize(m_Objects.size());
     for (std::size_t i = 0; i < m_Objects.size(); ++i) {
+        m_Filed[i] = m_Objects[i].get();
         const auto position = static_cast<std::int32_t>(i);
         Put(position, m_Grid.CellOfPosition(position), CircleOf(*m_Objects[i]));
     }
@@ -176,6 +178,8 @@ void CircleGrid::Added(cEnemyObjectBase& object)
     const auto p = static_cast<std::int32_t>(position);
     object.circlePosition = p;
     m_SlotOf.resize(position + 1);
+    m_Filed.resize(position);
+    m_Filed.push_back(&object);
     Put(p, m_Grid.CellOfPosition(p), CircleOf(object));
 }
 

@@ -122,16 +122,12 @@ public:
             if (m_Grid.Stale() || m_Grid.Size() != m_Objects.size())
                 Rebuild();
             tally = {};
-            // Any bit set: a copy not of the object at its list position.
-            std::uintptr_t misfiled = 0;
+            std::size_t met = 0;
             const auto count = [&](const Bucket& bucket) {
+                met += static_cast<std::size_t>(bucket.size);
                 const Lanes* block = bucket.blocks.data();
                 for (std::int32_t left = bucket.size; left > 0; left -= Lanes::kWidth, ++block) {
                     const int filled = left < Lanes::kWidth ? left : Lanes::kWidth;
-                    for (int lane = 0; lane < filled; ++lane)
-                        misfiled |= reinterpret_cast<std::uintptr_t>(
-                                        m_Objects[static_cast<std::size_t>(block->position[lane])].get())
-                            ^ reinterpret_cast<std::uintptr_t>(block->object[lane]);
                     const std::uint32_t taken = takes(*block) & ((2u << (filled - 1)) - 1u);
                     if (taken != 0) {
                         // The lanes are in list order.
@@ -141,15 +137,33 @@ public:
                     }
                 }
             };
-            const bool some = m_Grid.ForEachCellMeeting(around.top, around.bottom, around.left, around.right,
-                                                          [&](std::int32_t cell) {
-                                                              const std::int32_t b = m_BucketOfCell[Key(cell)];
-                                                              if (b >= 0)
-                                                                  count(m_Buckets[static_cast<std::size_t>(b)]);
-                                                          });
-            if (!some)
-                for (std::size_t b = 0; b < m_BucketsUsed; ++b)
-                    count(m_Buckets[b]);
+            // Any bit set: a copy not of the object at its list position.
+            std::uintptr_t misfiled = 0;
+            const auto check = [&](const Bucket& bucket) {
+                const Lanes* block = bucket.blocks.data();
+                for (std::int32_t left = bucket.size; left > 0; left -= Lanes::kWidth, ++block)
+                    for (int lane = 0; lane < left && lane < Lanes::kWidth; ++lane)
+                        misfiled |= Misfiled(block->position[lane]);
+            };
+            const auto walk = [&](const auto& visit) {
+                const bool some = m_Grid.ForEachCellMeeting(around.top, around.bottom, around.left, around.right,
+                                                              [&](std::int32_t cell) {
+                                                                  const std::int32_t b = m_BucketOfCell[Key(cell)];
+                                                                  if (b >= 0)
+                                                                      visit(m_Buckets[static_cast<std::size_t>(b)]);
+                                                              });
+                if (!some)
+                    for (std::size_t b = 0; b < m_BucketsUsed; ++b)
+                        visit(m_Buckets[b]);
+            };
+            walk(count);
+            // Where the copies met are a good share of the list, the whole list is checked in
+            // one pass through memory; otherwise each copy met is.
+            if (met * 4 >= m_Objects.size()) {
+                misfiled = ListMisfiled();
+            } else {
+                walk(check);
+            }
             if (misfiled == 0)
                 break;
             m_Grid.Invalidate();
@@ -179,6 +193,27 @@ private:
     {
         return cell < 0 ? m_Grid.CellCount() : static_cast<std::size_t>(cell);
     }
+    // Not zero when the object at the list position is not the one filed there.
+    std::uintptr_t Misfiled(std::int32_t position) const
+    {
+        const auto at = static_cast<std::size_t>(position);
+        return reinterpret_cast<std::uintptr_t>(m_Objects[at].get()) ^ reinterpret_cast<std::uintptr_t>(m_Filed[at]);
+    }
+    // Misfiled over the whole list. Inline, so that a count compiled for wider vectors checks
+    // with them too.
+    std::uintptr_t ListMisfiled() const
+    {
+        // A unique_ptr holds only its pointer: the list is read as the plain pointers it holds,
+        // in a loop the compiler runs over several at once.
+        static_assert(sizeof(std::unique_ptr<cEnemyObjectBase>) == sizeof(std::uintptr_t));
+        std::uintptr_t misfiled = 0;
+        const std::size_t count = m_Objects.size();
+        const std::unique_ptr<cEnemyObjectBase>* listed = m_Objects.data();
+        const cEnemyObjectBase* const* filed = m_Filed.data();
+        for (std::size_t i = 0; i < count; ++i)
+            misfiled |= reinterpret_cast<std::uintptr_t>(listed[i].get()) ^ reinterpret_cast<std::uintptr_t>(filed[i]);
+        return misfiled;
+    }
     // std::popcount of a block's lanes, in a few plain steps: the processors the game is built for
     // need not have an instruction for it, and the library's fallback is a call.
     static std::uint32_t LanesTaken(std::uint32_t bits)
@@ -199,5 +234,6 @@ private:
     std::size_t m_BucketsUsed = 0;
     std::vector<std::int32_t> m_BucketOfCell;  // by Key, -1: none
     std::vector<std::int32_t> m_SlotOf;        // by list position: where in its bucket the copy is
+    std::vector<const cEnemyObjectBase*> m_Filed; // by list position: the object filed there
     std::vector<PositionGrid::Box> m_Boxes;    // a rebuild's scratch
 };
