@@ -11,8 +11,8 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 class PushApart
@@ -66,6 +66,61 @@ public:
         }
         return taken;
     }
+
+#if defined(__x86_64__)
+    // Whether the processor runs Avx2 below.
+    static bool Avx2Runs()
+    {
+        static const bool runs = [] {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2") != 0;
+        }();
+        return runs;
+    }
+
+    // The same as operator(), the eight lanes at once with AVX2.
+    __attribute__((target("avx2"))) std::uint32_t Avx2(const Lanes& o) const
+    {
+        const __m256 x = _mm256_loadu_ps(o.x);
+        const __m256 y = _mm256_loadu_ps(o.y);
+        const __m256 radius = _mm256_loadu_ps(o.radius);
+        const __m256 mass = _mm256_loadu_ps(o.mass);
+        const __m256i id = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o.id));
+        const __m256i pushable = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(o.pushable)));
+        const __m256i removed = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(o.removed)));
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256 notOther = _mm256_castsi256_ps(_mm256_cmpeq_epi32(id, _mm256_set1_epi32(m_Self.id)));
+        const __m256 notPushable = _mm256_castsi256_ps(_mm256_cmpeq_epi32(pushable, zero));
+        const __m256 kept = _mm256_castsi256_ps(_mm256_cmpeq_epi32(removed, zero));
+        const __m256 heavy = _mm256_cmp_ps(mass, _mm256_set1_ps(m_Self.mass), _CMP_NLT_UQ);
+        const __m256 reach = _mm256_add_ps(_mm256_set1_ps(m_Self.radius), radius);
+        const __m256 dx = _mm256_sub_ps(_mm256_set1_ps(m_Self.x), x);
+        const __m256 dy = _mm256_sub_ps(_mm256_set1_ps(m_Self.y), y);
+        const __m256 absDx = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), dx);
+        const __m256 sideways = _mm256_cmp_ps(
+            absDx, _mm256_add_ps(_mm256_mul_ps(reach, _mm256_set1_ps(1.0001f)), _mm256_set1_ps(0.001f)), _CMP_NGT_UQ);
+        const __m256 square = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+        const __m256 plain = _mm256_and_ps(_mm256_cmp_ps(reach, _mm256_set1_ps(0x1p-40f), _CMP_GE_OQ),
+                                           _mm256_cmp_ps(reach, _mm256_set1_ps(0x1p60f), _CMP_LE_OQ));
+        const __m256 reachSquare = _mm256_mul_ps(reach, reach);
+        const __m256 inside = _mm256_blendv_ps(_mm256_set1_ps(-1.0f),
+                                               _mm256_mul_ps(reachSquare, _mm256_set1_ps(1.0f - 0x1p-16f)), plain);
+        const __m256 outside = _mm256_blendv_ps(_mm256_set1_ps(std::numeric_limits<float>::infinity()),
+                                                _mm256_mul_ps(reachSquare, _mm256_set1_ps(1.0f + 0x1p-16f)), plain);
+        const __m256 candidate
+            = _mm256_andnot_ps(notOther, _mm256_andnot_ps(notPushable, _mm256_and_ps(_mm256_and_ps(heavy, kept), sideways)));
+        const __m256 in = _mm256_cmp_ps(square, inside, _CMP_LE_OQ);
+        const __m256 unsureLanes = _mm256_andnot_ps(in, _mm256_cmp_ps(square, outside, _CMP_NGT_UQ));
+        std::uint32_t taken = static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_and_ps(candidate, in)));
+        std::uint32_t unsure = static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_and_ps(candidate, unsureLanes)));
+        for (; unsure != 0; unsure &= unsure - 1) [[unlikely]] {
+            const int lane = std::countr_zero(unsure);
+            if (Touches(o.x[lane], o.y[lane], o.radius[lane]))
+                taken |= 1u << lane;
+        }
+        return taken;
+    }
+#endif
 
 private:
     struct Parts
@@ -127,7 +182,7 @@ private:
         const __m128i zero = _mm_setzero_si128();
         const __m128 notOther = _mm_castsi128_ps(_mm_cmpeq_epi32(id, _mm_set1_epi32(m_Self.id)));
         const __m128 notPushable = _mm_castsi128_ps(_mm_cmpeq_epi32(widen(o.pushable + first), zero));
-        const __m128 removed = _mm_castsi128_ps(_mm_cmpeq_epi32(widen(o.removed + first), zero)); // not removed
+        const __m128 kept = _mm_castsi128_ps(_mm_cmpeq_epi32(widen(o.removed + first), zero));
         const __m128 heavy = _mm_cmpnlt_ps(mass, _mm_set1_ps(m_Self.mass));
         const __m128 reach = _mm_add_ps(_mm_set1_ps(m_Self.radius), radius);
         const __m128 dx = _mm_sub_ps(_mm_set1_ps(m_Self.x), x);
@@ -144,7 +199,7 @@ private:
             = _mm_or_ps(_mm_and_ps(plain, _mm_mul_ps(reachSquare, _mm_set1_ps(1.0f + 0x1p-16f))),
                         _mm_andnot_ps(plain, _mm_set1_ps(std::numeric_limits<float>::infinity())));
         const __m128 candidate
-            = _mm_andnot_ps(notOther, _mm_andnot_ps(notPushable, _mm_and_ps(_mm_and_ps(heavy, removed), sideways)));
+            = _mm_andnot_ps(notOther, _mm_andnot_ps(notPushable, _mm_and_ps(_mm_and_ps(heavy, kept), sideways)));
         const __m128 in = _mm_cmple_ps(square, inside);
         const __m128 unsure = _mm_andnot_ps(in, _mm_cmpngt_ps(square, outside));
         return {.taken = static_cast<std::uint32_t>(_mm_movemask_ps(_mm_and_ps(candidate, in))),

@@ -172,6 +172,27 @@ void CarryBody(const cEnemyObjectBase& block, cPlayer& body, std::uint8_t& carri
     body.UpdateHitBox();
 }
 
+// The pushers among the circle grid's copies near (x, y), eight at a time with AVX2 where the
+// processor has it: the whole count is compiled for it, so that the test runs inside the walk.
+#if defined(__x86_64__)
+__attribute__((target("avx2"), flatten)) CircleGrid::Tally CountPushersAvx2(CircleGrid& grid, float x, float y,
+                                                                             float reach, const PushApart& pushes)
+{
+    return grid.CountAround(x, y, reach, [&pushes](const CircleGrid::Lanes& lanes) __attribute__((target("avx2"))) {
+        return pushes.Avx2(lanes);
+    });
+}
+#endif
+
+CircleGrid::Tally CountPushers(CircleGrid& grid, float x, float y, float reach, const PushApart& pushes)
+{
+#if defined(__x86_64__)
+    if (PushApart::Avx2Runs())
+        return CountPushersAvx2(grid, x, y, reach, pushes);
+#endif
+    return grid.CountAround(x, y, reach, pushes);
+}
+
 } // namespace
 
 void cEnemyObjectBase::CollideChipsNear()
@@ -445,7 +466,7 @@ void cEnemyObjectBase::SeparateOverlaps()
     const cEnemyObjectBase* pusher = nullptr;
     std::uint64_t draws = 0;
     if (manager.broadPhase) {
-        const CircleGrid::Tally tally = manager.circleGrid.CountAround(x, y, radius, pushes);
+        const CircleGrid::Tally tally = CountPushers(manager.circleGrid, x, y, radius, pushes);
         draws = tally.count;
         if (tally.last >= 0)
             pusher = manager.objects[static_cast<std::size_t>(tally.last)].get();

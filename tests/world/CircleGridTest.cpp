@@ -225,9 +225,15 @@ TEST_F(CircleGridTest, PushApartCountsOverTheBlocksAsOneAtATimeOverTheList)
             CircleGrid::Lanes lanes {};
             for (int lane = 0; lane < CircleGrid::Lanes::kWidth && i + static_cast<std::size_t>(lane) < objects.size(); ++lane)
                 lanes.Put(lane, CircleGrid::CircleOf(*objects[i + static_cast<std::size_t>(lane)]), 0);
-            const std::uint32_t bits = pushes(lanes);
+            std::uint32_t one = 0;
             for (int lane = 0; lane < CircleGrid::Lanes::kWidth; ++lane)
-                EXPECT_EQ((bits >> lane) & 1u, pushes.Pushes(lanes.At(lane)) ? 1u : 0u) << "object " << i + static_cast<std::size_t>(lane);
+                one |= pushes.Pushes(lanes.At(lane)) ? 1u << lane : 0u;
+            EXPECT_EQ(pushes(lanes), one) << "objects from " << i;
+#if defined(__x86_64__)
+            if (PushApart::Avx2Runs()) {
+                EXPECT_EQ(pushes.Avx2(lanes), one) << "objects from " << i << ", AVX2";
+            }
+#endif
         }
     }
     // Both pushers and neighbours that do not push were met.
