@@ -90,9 +90,14 @@ void CircleGrid::Put(std::int32_t position, std::int32_t cell, const Circle& cir
 {
     std::int32_t& b = m_BucketOfCell[Key(cell)];
     if (b < 0) {
-        if (m_BucketsUsed == m_Buckets.size())
-            m_Buckets.emplace_back();
-        b = static_cast<std::int32_t>(m_BucketsUsed++);
+        if (!m_Spare.empty()) {
+            b = m_Spare.back();
+            m_Spare.pop_back();
+        } else {
+            if (m_BucketsUsed == m_Buckets.size())
+                m_Buckets.emplace_back();
+            b = static_cast<std::int32_t>(m_BucketsUsed++);
+        }
         m_Buckets[static_cast<std::size_t>(b)].size = 0;
     }
     Bucket& bucket = m_Buckets[static_cast<std::size_t>(b)];
@@ -118,8 +123,10 @@ void CircleGrid::Put(std::int32_t position, std::int32_t cell, const Circle& cir
 
 void CircleGrid::Take(std::int32_t position, std::int32_t cell)
 {
-    // The later copies move down a slot.
-    Bucket& bucket = m_Buckets[static_cast<std::size_t>(m_BucketOfCell[Key(cell)])];
+    // The later copies move down a slot. A bucket left empty goes to the next cell that needs
+    // one, so that objects roaming a large map keep no more buckets than cells they stand in.
+    std::int32_t& b = m_BucketOfCell[Key(cell)];
+    Bucket& bucket = m_Buckets[static_cast<std::size_t>(b)];
     const auto at = [&](std::int32_t slot) -> Lanes& {
         return bucket.blocks[static_cast<std::size_t>(slot / Lanes::kWidth)];
     };
@@ -129,6 +136,10 @@ void CircleGrid::Take(std::int32_t position, std::int32_t cell)
         const int lane = (slot + 1) % Lanes::kWidth;
         m_SlotOf[static_cast<std::size_t>(after.position[lane])] = slot;
         CopyLane(after, lane, at(slot), slot % Lanes::kWidth);
+    }
+    if (last == 0) {
+        m_Spare.push_back(b);
+        b = -1;
     }
 }
 
@@ -158,6 +169,7 @@ void CircleGrid::Rebuild()
     }
     m_Grid.Rebuild(m_Boxes);
     m_BucketsUsed = 0;
+    m_Spare.clear();
     m_BucketOfCell.assign(m_Grid.CellCount() + 1, -1);
     m_SlotOf.resize(m_Objects.size());
     m_Filed.resize(m_Objects.size());

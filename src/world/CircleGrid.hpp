@@ -230,8 +230,9 @@ private:
 
     const std::vector<std::unique_ptr<cEnemyObjectBase>>& m_Objects;
     PositionGrid m_Grid;
-    std::vector<Bucket> m_Buckets;             // the first m_BucketsUsed are in use
+    std::vector<Bucket> m_Buckets;             // the first m_BucketsUsed are made; a spare one is empty
     std::size_t m_BucketsUsed = 0;
+    std::vector<std::int32_t> m_Spare;         // buckets in use that no cell has now
     std::vector<std::int32_t> m_BucketOfCell;  // by Key, -1: none
     std::vector<std::int32_t> m_SlotOf;        // by list position: where in its bucket the copy is
     std::vector<const cEnemyObjectBase*> m_Filed; // by list position: the object filed there
