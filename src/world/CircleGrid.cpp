@@ -47,17 +47,137 @@ CircleGrid::Circle CircleGrid::CircleOf(const cEnemyObjectBase& o)
             .object = &o};
 }
 
+void CircleGrid::Lanes::Put(int lane, const Circle& c, std::int32_t listPosition)
+{
+    x[lane] = c.x;
+    y[lane] = c.y;
+    radius[lane] = c.radius;
+    mass[lane] = c.mass;
+    id[lane] = c.id;
+    position[lane] = listPosition;
+    pushable[lane] = c.pushable;
+    removed[lane] = c.removed;
+    object[lane] = c.object;
+}
+
+bool CircleGrid::operator==(const CircleGrid& other) const
+{
+    if (!(m_Grid == other.m_Grid))
+        return false;
+    // A stale grid's copies are not read again before a rebuild.
+    if (m_Grid.Stale())
+        return true;
+    for (std::size_t position = 0; position < m_Grid.Size(); ++position) {
+        int lane = 0;
+        int otherLane = 0;
+        const auto p = static_cast<std::int32_t>(position);
+        if (!(LanesOf(p, lane).At(lane) == other.LanesOf(p, otherLane).At(otherLane)))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+void CopyLane(const CircleGrid::Lanes& from, int fromLane, CircleGrid::Lanes& to, int toLane)
+{
+    to.Put(toLane, from.At(fromLane), from.position[fromLane]);
+}
+
+} // namespace
+
+void CircleGrid::Put(std::int32_t position, std::int32_t cell, const Circle& circle)
+{
+    std::int32_t& b = m_BucketOfCell[Key(cell)];
+    if (b < 0) {
+        if (!m_Spare.empty()) {
+            b = m_Spare.back();
+            m_Spare.pop_back();
+        } else {
+            if (m_BucketsUsed == m_Buckets.size())
+                m_Buckets.emplace_back();
+            b = static_cast<std::int32_t>(m_BucketsUsed++);
+        }
+        m_Buckets[static_cast<std::size_t>(b)].size = 0;
+    }
+    Bucket& bucket = m_Buckets[static_cast<std::size_t>(b)];
+    const auto at = [&](std::int32_t slot) -> Lanes& {
+        return bucket.blocks[static_cast<std::size_t>(slot / Lanes::kWidth)];
+    };
+    if (static_cast<std::size_t>(bucket.size / Lanes::kWidth) == bucket.blocks.size())
+        bucket.blocks.emplace_back(); // zeroed: lanes past the last copy hold no stray values
+    // The later copies move up a slot to keep the list order; a rebuild files in order, at the
+    // end.
+    std::int32_t slot = bucket.size++;
+    for (; slot > 0; --slot) {
+        const Lanes& before = at(slot - 1);
+        const int lane = (slot - 1) % Lanes::kWidth;
+        if (before.position[lane] < position)
+            break;
+        CopyLane(before, lane, at(slot), slot % Lanes::kWidth);
+        m_SlotOf[static_cast<std::size_t>(before.position[lane])] = slot;
+    }
+    at(slot).Put(slot % Lanes::kWidth, circle, position);
+    m_SlotOf[static_cast<std::size_t>(position)] = slot;
+}
+
+void CircleGrid::Take(std::int32_t position, std::int32_t cell)
+{
+    // The later copies move down a slot. A bucket left empty goes to the next cell that needs
+    // one, so that objects roaming a large map keep no more buckets than cells they stand in.
+    std::int32_t& b = m_BucketOfCell[Key(cell)];
+    Bucket& bucket = m_Buckets[static_cast<std::size_t>(b)];
+    const auto at = [&](std::int32_t slot) -> Lanes& {
+        return bucket.blocks[static_cast<std::size_t>(slot / Lanes::kWidth)];
+    };
+    const std::int32_t last = --bucket.size;
+    for (std::int32_t slot = m_SlotOf[static_cast<std::size_t>(position)]; slot < last; ++slot) {
+        const Lanes& after = at(slot + 1);
+        const int lane = (slot + 1) % Lanes::kWidth;
+        m_SlotOf[static_cast<std::size_t>(after.position[lane])] = slot;
+        CopyLane(after, lane, at(slot), slot % Lanes::kWidth);
+    }
+    if (last == 0) {
+        m_Spare.push_back(b);
+        b = -1;
+    }
+}
+
+CircleGrid::Lanes& CircleGrid::LanesOf(std::int32_t position, std::int32_t cell, int& lane)
+{
+    Bucket& bucket = m_Buckets[static_cast<std::size_t>(m_BucketOfCell[Key(cell)])];
+    const std::int32_t slot = m_SlotOf[static_cast<std::size_t>(position)];
+    lane = slot % Lanes::kWidth;
+    return bucket.blocks[static_cast<std::size_t>(slot / Lanes::kWidth)];
+}
+
+const CircleGrid::Lanes& CircleGrid::LanesOf(std::int32_t position, int& lane) const
+{
+    const Bucket& bucket = m_Buckets[static_cast<std::size_t>(m_BucketOfCell[Key(m_Grid.CellOfPosition(position))])];
+    const std::int32_t slot = m_SlotOf[static_cast<std::size_t>(position)];
+    lane = slot % Lanes::kWidth;
+    return bucket.blocks[static_cast<std::size_t>(slot / Lanes::kWidth)];
+}
+
 void CircleGrid::Rebuild()
 {
     m_Boxes.resize(m_Objects.size());
-    m_Circles.resize(m_Objects.size());
     for (std::size_t i = 0; i < m_Objects.size(); ++i) {
         cEnemyObjectBase& o = *m_Objects[i];
         o.circlePosition = static_cast<std::int32_t>(i);
         m_Boxes[i] = BoxOf(o);
-        m_Circles[i] = CircleOf(o);
     }
     m_Grid.Rebuild(m_Boxes);
+    m_BucketsUsed = 0;
+    m_Spare.clear();
+    m_BucketOfCell.assign(m_Grid.CellCount() + 1, -1);
+    m_SlotOf.resize(m_Objects.size());
+    m_Filed.resize(m_Objects.size());
+    for (std::size_t i = 0; i < m_Objects.size(); ++i) {
+        m_Filed[i] = m_Objects[i].get();
+        const auto position = static_cast<std::int32_t>(i);
+        Put(position, m_Grid.CellOfPosition(position), CircleOf(*m_Objects[i]));
+    }
 }
 
 void CircleGrid::Added(cEnemyObjectBase& object)
@@ -67,9 +187,12 @@ void CircleGrid::Added(cEnemyObjectBase& object)
         m_Grid.Invalidate();
         return;
     }
-    object.circlePosition = static_cast<std::int32_t>(position);
-    m_Circles.resize(position);
-    m_Circles.push_back(CircleOf(object));
+    const auto p = static_cast<std::int32_t>(position);
+    object.circlePosition = p;
+    m_SlotOf.resize(position + 1);
+    m_Filed.resize(position);
+    m_Filed.push_back(&object);
+    Put(p, m_Grid.CellOfPosition(p), CircleOf(object));
 }
 
 void CircleGrid::Moved(cEnemyObjectBase& object)
@@ -77,8 +200,17 @@ void CircleGrid::Moved(cEnemyObjectBase& object)
     // Not filed: not in the list yet (the factory places before it appends), or the list changed.
     if (m_Grid.Stale() || !Filed(object))
         return;
-    m_Grid.Move(object.circlePosition, BoxOf(object));
-    m_Circles[static_cast<std::size_t>(object.circlePosition)] = CircleOf(object);
+    const std::int32_t position = object.circlePosition;
+    const std::int32_t cell = m_Grid.CellOfPosition(position);
+    if (m_Grid.Move(position, BoxOf(object))) {
+        Take(position, cell);
+        Put(position, m_Grid.CellOfPosition(position), CircleOf(object));
+        return;
+    }
+    if (m_Grid.Stale())
+        return;
+    int lane = 0;
+    LanesOf(position, cell, lane).Put(lane, CircleOf(object), position);
 }
 
 PositionGrid::Box CircleGrid::Around(float x, float y, float reach)

@@ -65,7 +65,9 @@ void ObjectGrid::Confirm(const cEnemyObjectBase& asking)
 std::uint64_t ObjectGrid::MarkedStamp(const cEnemyObjectBase& asking)
 {
     Confirm(asking);
-    return m_Grid.Version() + m_MarkChanges + m_MarkedMoves;
+    // The asking object going to another cell changes nothing marked unless it is marked, and
+    // then its move counts among the marked moves.
+    return VersionBesides(asking) + m_MarkedMoves;
 }
 
 void ObjectGrid::NoteMark(const cEnemyObjectBase& o, std::int32_t position)

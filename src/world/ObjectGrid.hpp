@@ -96,8 +96,8 @@ public:
     // for a rectangle still holds every other object that may meet it, wherever this one went.
     std::uint64_t VersionBesides(const cEnemyObjectBase& object) const;
     // Changes whenever a marked object's box may have changed (even within its cell), an object
-    // was marked or unmarked, or the list changed; filed afresh first if need be (see Confirm),
-    // so that every later change counts.
+    // was marked or unmarked, another object went to another cell, or the list changed; filed
+    // afresh first if need be (see Confirm), so that every later change counts.
     std::uint64_t MarkedStamp(const cEnemyObjectBase& asking);
 
     // Files the list afresh unless the asking object is where the grid filed it. An answer among

@@ -117,24 +117,28 @@ public:
                 out.push_back(static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
     }
 
-    // Calls visit(list) on lists of positions, ascending within each and in no order among them,
-    // that together hold every filed position whose box may meet the closed rectangle, each once
-    // (on one list of every position when an edge is NaN). A visit must not change the grid. For
-    // callers that fold the positions into a sum, where list order does not matter.
+    // How many cells the grid has; they are numbered from 0, and the odd list is cell -1.
+    std::size_t CellCount() const { return m_Cells.size(); }
+    // The cell a filed position is filed under.
+    std::int32_t CellOfPosition(std::int32_t position) const
+    {
+        return m_CellOfPosition[static_cast<std::size_t>(position)];
+    }
+    // Calls visit(cell) on cells, then on the odd list (-1), that together hold every filed
+    // position whose box may meet the closed rectangle, each cell once. False, and nothing
+    // visited, when an edge is NaN and every position is the answer. For callers that keep their
+    // own copies by cell and fold them into a sum, where the order does not matter.
     template <typename Visit>
-    void ForEachListMeeting(float top, float bottom, float left, float right, Visit&& visit)
+    bool ForEachCellMeeting(float top, float bottom, float left, float right, Visit&& visit) const
     {
         CellRange cells;
-        if (CellsMeeting(top, bottom, left, right, cells)) {
-            ForEachList(cells, visit);
-            return;
-        }
-        if (m_Everyone.size() != Size()) {
-            m_Everyone.resize(Size());
-            for (std::size_t i = 0; i < m_Everyone.size(); ++i)
-                m_Everyone[i] = static_cast<std::int32_t>(i);
-        }
-        visit(m_Everyone);
+        if (!CellsMeeting(top, bottom, left, right, cells))
+            return false;
+        for (std::int32_t r = cells.r0; r <= cells.r1; ++r)
+            for (std::int32_t c = cells.c0; c <= cells.c1; ++c)
+                visit(r * m_Columns + c);
+        visit(-1);
+        return true;
     }
 
     // Program start: nothing built.
@@ -172,7 +176,6 @@ private:
     std::vector<std::int32_t> m_Odd;                // ascending
     std::vector<std::int32_t> m_CellOfPosition;     // the cell each position is filed under
     std::vector<std::uint64_t> m_Marks;             // a query's scratch: a bit per position
-    std::vector<std::int32_t> m_Everyone;           // 0, 1, 2...: not compared, it is no filing
     float m_OriginX = 0.0f;
     float m_OriginY = 0.0f;
     float m_CellSize = 0.0f;

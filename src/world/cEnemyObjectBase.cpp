@@ -13,6 +13,7 @@
 #include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -173,11 +174,16 @@ void cEnemyObjectBase::UpdateHitBox()
 
 void cEnemyObjectBase::SetHitBox(float top, float bottom, float left, float right)
 {
+    // The box is refreshed to what it is far more often than it moves, and a block whose box
+    // did not move leaves what the object grid keeps about the blocks standing.
+    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    const bool moved = !same(boxTop, top) || !same(boxBottom, bottom) || !same(boxLeft, left) || !same(boxRight, right);
     boxTop = top;
     boxBottom = bottom;
     boxLeft = left;
     boxRight = right;
-    g_CharacterManager.objectGrid.Moved(*this);
+    if (moved)
+        g_CharacterManager.objectGrid.Moved(*this);
 }
 
 void cEnemyObjectBase::CircleMoved() { g_CharacterManager.circleGrid.Moved(*this); }

@@ -11,6 +11,7 @@
 #include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/EnemyObjectBaseHelpers.hpp"
+#include "world/PushApart.hpp"
 #include "world/cMapHitObjectBase.hpp"
 #include "world/cStageCamera.hpp"
 
@@ -169,6 +170,27 @@ void CarryBody(const cEnemyObjectBase& block, cPlayer& body, std::uint8_t& carri
         body.vx += Brimel::Cos16(heading) * u;
     }
     body.UpdateHitBox();
+}
+
+// The pushers among the circle grid's copies near (x, y), eight at a time with AVX2 where the
+// processor has it: the whole count is compiled for it, so that the test runs inside the walk.
+#if defined(__x86_64__)
+__attribute__((target("avx2"), flatten)) CircleGrid::Tally CountPushersAvx2(CircleGrid& grid, float x, float y,
+                                                                             float reach, const PushApart& pushes)
+{
+    return grid.CountAround(x, y, reach, [&pushes](const CircleGrid::Lanes& lanes) __attribute__((target("avx2"))) {
+        return pushes.Avx2(lanes);
+    });
+}
+#endif
+
+CircleGrid::Tally CountPushers(CircleGrid& grid, float x, float y, float reach, const PushApart& pushes)
+{
+#if defined(__x86_64__)
+    if (PushApart::Avx2Runs())
+        return CountPushersAvx2(grid, x, y, reach, pushes);
+#endif
+    return grid.CountAround(x, y, reach, pushes);
 }
 
 } // namespace
@@ -435,34 +457,7 @@ void cEnemyObjectBase::SeparateOverlaps()
         return;
     // Read from the circle grid's copies, which are the objects' own values: every write of them
     // goes to the grid.
-    using Circle = CircleGrid::Circle;
-    const Circle self = CircleGrid::CircleOf(*this);
-    const auto pushes = [&self](const Circle& o) {
-        // Every part is worked out, whatever the others give: in a crowd most pairs push, and a
-        // test without branches runs faster over hundreds of them than one that stops early.
-        const bool other = o.id != self.id;
-        const bool may = o.pushable != 0 && !(o.mass < self.mass) && o.removed == 0;
-        const float reach = self.radius + o.radius;
-        // Further apart sideways than the reach: the margin keeps this from rejecting a pair the
-        // rounded distance lets touch, but it does reject one whose other centre has a NaN y,
-        // which the distance alone would let through.
-        const bool sideways = !(std::fabs(self.x - o.x) > reach * 1.0001f + 0.001f);
-        // Within reach as the rounded distance says, sqrt(dx * dx + dy * dy) <= reach, but with
-        // the root taken only near the edge: elsewhere the square compares with the reach's
-        // square the same way, as the margin of 1 in 65,536 is far wider than the rounding of the
-        // squares and of the root (for a reach neither tiny nor huge; any other reach, and a NaN,
-        // takes the root).
-        const float dx = self.x - o.x;
-        const float dy = self.y - o.y;
-        const float square = dx * dx + dy * dy;
-        const bool plain = reach >= 0x1p-40f && reach <= 0x1p60f;
-        const float inside = plain ? reach * reach * (1.0f - 0x1p-16f) : -1.0f;
-        const float outside = plain ? reach * reach * (1.0f + 0x1p-16f) : std::numeric_limits<float>::infinity();
-        bool touches = square <= inside;
-        if (!touches && !(square > outside)) [[unlikely]]
-            touches = !(std::sqrt(square) > reach);
-        return other & may & sideways & touches;
-    };
+    const PushApart pushes(CircleGrid::CircleOf(*this));
     // Every overlapping object draws a random number in turn, and the later of several decides
     // the push; only the last draw's number is read, so the earlier ones are skipped unread and
     // the push is worked out once, for the last object. Nothing here moves a centre or changes
@@ -471,13 +466,13 @@ void cEnemyObjectBase::SeparateOverlaps()
     const cEnemyObjectBase* pusher = nullptr;
     std::uint64_t draws = 0;
     if (manager.broadPhase) {
-        const CircleGrid::Tally tally = manager.circleGrid.CountAround(x, y, radius, pushes);
+        const CircleGrid::Tally tally = CountPushers(manager.circleGrid, x, y, radius, pushes);
         draws = tally.count;
         if (tally.last >= 0)
             pusher = manager.objects[static_cast<std::size_t>(tally.last)].get();
     } else {
         for (const auto& o : manager.objects)
-            if (pushes(CircleGrid::CircleOf(*o))) {
+            if (pushes.Pushes(CircleGrid::CircleOf(*o))) {
                 pusher = o.get();
                 ++draws;
             }

@@ -3,8 +3,12 @@
 // over the grid's copies of the objects gives what the same test over the objects gives, while
 // objects are made by the factory and by hand, their centres, radii and push-apart values written
 // directly (as the objects' code writes them), turned with the stage, given circles no cell can
-// hold, and the list emptied and refilled behind the grid's back.
+// hold, and the list emptied and refilled behind the grid's back. The push apart's count over the
+// grid's blocks of copies matches its test of one copy at a time over the whole list on awkward
+// values.
 #include "GridTestSupport.hpp"
+
+#include "world/PushApart.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -60,8 +64,14 @@ protected:
             }
         }
         const CircleGrid::Tally tally
-            = g_CharacterManager.circleGrid.CountAround(x, y, reach, [&](const CircleGrid::Circle& c) {
-                  return takes(c.x, c.y, c.radius, c.id, c.mass, c.pushable != 0, c.removed != 0);
+            = g_CharacterManager.circleGrid.CountAround(x, y, reach, [&](const CircleGrid::Lanes& lanes) {
+                  std::uint32_t taken = 0;
+                  for (int lane = 0; lane < CircleGrid::Lanes::kWidth; ++lane) {
+                      const CircleGrid::Circle c = lanes.At(lane);
+                      if (takes(c.x, c.y, c.radius, c.id, c.mass, c.pushable != 0, c.removed != 0))
+                          taken |= 1u << lane;
+                  }
+                  return taken;
               });
         ASSERT_EQ(tally.count, scan.count) << x << "," << y << " reach " << reach;
         ASSERT_EQ(tally.last, scan.last) << x << "," << y << " reach " << reach;
@@ -141,6 +151,94 @@ TEST_F(CircleGridTest, QueriesFindEveryObjectTheScanFindsAsCentresAndRadiiAreWri
     for (std::size_t i = 0; i < length; ++i)
         Add(Uniform(0.0f, 1280.0f), Uniform(0.0f, 960.0f)).radius = Uniform(2.0f, 60.0f);
     RandomQueries(300);
+}
+
+TEST_F(CircleGridTest, PushApartCountsOverTheBlocksAsOneAtATimeOverTheList)
+{
+    // Neighbours of a crowd of one cell and the next, more than a block of eight to a cell: NaN,
+    // infinite, huge and tiny values, negative radii, the asking object's own id, removed and
+    // unpushable ones, equal, lighter and NaN masses, and centres a float step either side of
+    // the reach.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Neighbour
+    {
+        float dx, dy, radius, mass;
+        bool sameId;
+        std::uint8_t pushable, removed;
+    };
+    const Neighbour table[] = {
+        {10, 0, 20, 1, false, 1, 0},      {10, 0, 20, 1, true, 1, 0},       {10, 0, 20, 1, false, 0, 0},
+        {10, 0, 20, 1, false, 1, 1},      {10, 0, 20, 0.5f, false, 1, 0},  {10, 0, 20, 2, false, 1, 0},
+        {10, 0, 20, nan, false, 1, 0},    {nan, 0, 20, 1, false, 1, 0},     {0, nan, 20, 1, false, 1, 0},
+        {inf, 0, 20, 1, false, 1, 0},     {0, -inf, 20, 1, false, 1, 0},    {10, 0, nan, 1, false, 1, 0},
+        {10, 0, inf, 1, false, 1, 0},     {3e30f, 0, 1e30f, 1, false, 1, 0}, {0, 0, 1e-30f, 1, false, 1, 0},
+        {1e-20f, 0, 1e-30f, 1, false, 1, 0}, {30, 0, -5, 1, false, 1, 0},   {0, 0, -50, 1, false, 1, 0},
+        {40, 0, 20, 1, false, 1, 0},      {40.00001f, 0, 20, 1, false, 1, 0}, {0, -39.999996f, 20, 1, false, 1, 0},
+        {24, 32, 20, 1, false, 1, 0},     {24.000002f, 32, 20, 1, false, 1, 0}, {-28.284271f, 28.284271f, 20, 1, false, 1, 0},
+        {60, 60, 20, 1, false, 1, 0},     {9e8f, 0, 20, 1, false, 1, 0},    {0, 41, 20, 1, false, 1, 0},
+    };
+    struct Self
+    {
+        float x, y, radius, mass;
+    };
+    const Self selves[] = {{300, 300, 20, 1}, {316, 284, 20, 1}, {300, 300, 0x1p-41f, 1}, {300, 300, 2e18f, 1},
+                           {300, 300, nan, 1}, {300, 300, 20, nan}, {nan, 300, 20, 1}};
+    auto& objects = g_CharacterManager.objects;
+    std::uint64_t taken = 0;
+    for (const Self& self : selves) {
+        objects.clear();
+        cEnemyObjectBase& asking = Add(self.x, self.y);
+        asking.radius = self.radius;
+        asking.mass = self.mass;
+        // Three rounds of the table so that cells hold several blocks, the last part full.
+        for (int round = 0; round < 3; ++round)
+            for (const Neighbour& n : table) {
+                cEnemyObjectBase& o = Add(300.0f + n.dx, 300.0f + n.dy);
+                o.radius = n.radius;
+                o.mass = n.mass;
+                o.pushable = n.pushable;
+                o.removed = n.removed;
+                if (n.sameId)
+                    o.id = asking.id;
+            }
+        // Some move into the next cell and back, so that the copies are filed out of order.
+        for (std::size_t i = 5; i < objects.size(); i += 7)
+            objects[i]->x += 40.0f;
+        for (std::size_t i = 5; i < objects.size(); i += 14)
+            objects[i]->x -= 40.0f;
+
+        const PushApart pushes(CircleGrid::CircleOf(asking));
+        CircleGrid::Tally scan;
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (pushes.Pushes(CircleGrid::CircleOf(*objects[i]))) {
+                ++scan.count;
+                scan.last = static_cast<std::int32_t>(i);
+            }
+        const CircleGrid::Tally tally
+            = g_CharacterManager.circleGrid.CountAround(asking.x, asking.y, asking.radius, pushes);
+        EXPECT_EQ(tally.count, scan.count) << self.x << "," << self.y << " radius " << self.radius;
+        EXPECT_EQ(tally.last, scan.last) << self.x << "," << self.y << " radius " << self.radius;
+        taken += scan.count;
+        // Each lane of a block as its copy alone.
+        for (std::size_t i = 0; i < objects.size(); i += CircleGrid::Lanes::kWidth) {
+            CircleGrid::Lanes lanes {};
+            for (int lane = 0; lane < CircleGrid::Lanes::kWidth && i + static_cast<std::size_t>(lane) < objects.size(); ++lane)
+                lanes.Put(lane, CircleGrid::CircleOf(*objects[i + static_cast<std::size_t>(lane)]), 0);
+            std::uint32_t one = 0;
+            for (int lane = 0; lane < CircleGrid::Lanes::kWidth; ++lane)
+                one |= pushes.Pushes(lanes.At(lane)) ? 1u << lane : 0u;
+            EXPECT_EQ(pushes(lanes), one) << "objects from " << i;
+#if defined(__x86_64__)
+            if (PushApart::Avx2Runs()) {
+                EXPECT_EQ(pushes.Avx2(lanes), one) << "objects from " << i << ", AVX2";
+            }
+#endif
+        }
+    }
+    // Both pushers and neighbours that do not push were met.
+    EXPECT_GT(taken, 20u);
+    EXPECT_LT(taken, std::size(selves) * 3 * std::size(table) - 20u);
 }
 
 } // namespace

@@ -126,6 +126,46 @@ TEST_F(ObjectGridTest, QueriesFindEveryObjectTheScanFindsAsObjectsComeMoveGrowAn
     RandomQueries(300);
 }
 
+TEST_F(ObjectGridTest, MarkedStampChangesWithEveryMoveThatCanChangeABlocksCover)
+{
+    // The stamp under which the cover answers of blocks are kept: what the asking object does
+    // counts only when it is marked; what any other object does counts whenever it goes to
+    // another cell, and a marked one's every move.
+    cEnemyObjectBase& asking = Add(100.0f, 100.0f);
+    cEnemyObjectBase& block = Add(300.0f, 100.0f);
+    block.SetBlockKind(2);
+    cEnemyObjectBase& other = Add(500.0f, 100.0f);
+    ObjectGrid& grid = g_CharacterManager.objectGrid;
+    std::uint64_t stamp = grid.MarkedStamp(asking);
+    const auto changed = [&] {
+        const std::uint64_t now = grid.MarkedStamp(asking);
+        const bool differs = now != stamp;
+        stamp = now;
+        return differs;
+    };
+    // Within the reach the grid was built for, so that no move rebuilds it.
+    asking.SetPosition(180.0f, 150.0f); // another cell, unmarked
+    EXPECT_FALSE(changed());
+    asking.SetPosition(180.0f, 150.0f); // refreshed where it is
+    EXPECT_FALSE(changed());
+    block.SetPosition(300.5f, 100.0f); // within its cell
+    EXPECT_TRUE(changed());
+    other.SetPosition(450.0f, 60.0f); // another cell
+    EXPECT_TRUE(changed());
+    other.SetTouchTag(1);
+    EXPECT_TRUE(changed());
+    other.SetPosition(450.5f, 60.0f); // marked now: within its cell
+    EXPECT_TRUE(changed());
+    asking.SetBlockKind(2);
+    EXPECT_TRUE(changed());
+    asking.SetPosition(180.5f, 150.0f); // marked now: within its cell
+    EXPECT_TRUE(changed());
+    asking.SetPosition(100.0f, 100.0f); // and to another
+    EXPECT_TRUE(changed());
+    Add(200.0f, 200.0f);
+    EXPECT_TRUE(changed());
+}
+
 } // namespace
 
 namespace {
