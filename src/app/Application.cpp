@@ -249,8 +249,13 @@ bool InitEngine()
     window.backgroundColor = s.backgroundColor & 0x00FFFFFF;
     window.waitVSync = s.waitVSync;
     window.runWhileInactive = system.Settings().runWhileInactive;
+    // Opening the sound device needs no window: it goes on while the window opens, which is most
+    // of the start-up. Whether there is sound is settled below, where it always was.
+    SoundPlayer::BeginStartingSoundDevice();
     if (!system.Start(window)) {
         platform::Log::Printf("the platform could not start: %s", system.StartError().c_str());
+        // No thread is left opening the device, nor a device left open, when the game ends here.
+        SoundPlayer::StopSoundDevice();
         return false;
     }
 
