@@ -2,6 +2,7 @@
 #include "app/FrameStep.hpp"
 #include "app/GlobalSaveData.hpp"
 #include "app/SaveData.hpp"
+#include "brimel/EngineState.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/font/FontTable.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
@@ -219,6 +220,10 @@ TEST_F(ApplicationTest, SoundDeviceOpenedWhileTheWindowOpensIsSettledBeforeTheFi
 
 TEST_F(ApplicationTest, WindowThatFailsToOpenWhileTheSoundDeviceOpensEndsTheStartCleanly)
 {
+    // The pictures of the game start decode meanwhile too, where the data is at hand.
+    const std::string dataBin = platform::os::ExecutableFolder() + "/data.bin";
+    if (std::filesystem::exists(dataBin))
+        std::filesystem::create_symlink(dataBin, Folder() / "data.bin");
     platform::headless::HeadlessAudio& audio = Backend().HeadlessAudioPart();
     audio.SetOpenMilliseconds(100);
     System().SetFailStart(true);
@@ -227,10 +232,12 @@ TEST_F(ApplicationTest, WindowThatFailsToOpenWhileTheSoundDeviceOpensEndsTheStar
     EXPECT_FALSE(BeginGameMain());
     testing::internal::GetCapturedStderr();
     // The opening was under way as the window failed, and was waited for: the device it opened
-    // is closed again.
+    // is closed again, and no read is left on the engine's files, which are let go.
     EXPECT_EQ(audio.OpenAttempts(), 1);
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
     EXPECT_FALSE(audio.IsDeviceOpen());
+    EXPECT_TRUE(g_EngineState.mounts.empty());
+    EXPECT_FALSE(g_LoadersLeftRunning);
     EXPECT_FALSE(g_EngineInitialized);
 
     // Nothing of it is left in the way of a start that succeeds.
