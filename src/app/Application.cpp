@@ -83,6 +83,30 @@ std::string LoopEndReason()
     return {};
 }
 
+// Reads on other threads (loads in the background, decodes ahead and behind) go through the
+// engine's streams: they end before the mounts go. One stuck in a read must not keep the game
+// from ending, so the wait is bounded (in real time: a test clock that only moves when asked
+// would never end it); the mounts then stay for the read, and the process leaves without waiting
+// for it.
+void ReleaseMountsOnceReadsEnd()
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kShutdownReadWaitMilliseconds);
+    const auto millisecondsLeft = [&deadline] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left));
+    };
+    const bool readsEnded = platform::Graphics().StopBackgroundReads(millisecondsLeft())
+        && platform::WaitForLoadingThread(millisecondsLeft());
+    if (readsEnded) {
+        Brimel::File::ReleaseMounts();
+    } else {
+        g_LoadersLeftRunning = true;
+        platform::Log::Printf("a read on a loading thread did not end within %d ms; the game ends without it",
+                              kShutdownReadWaitMilliseconds);
+    }
+}
+
 // Adds one second to a play-time counter unless it reached the cap.
 template <typename T>
 void AddPlaySecond(T& counter)
@@ -249,18 +273,24 @@ bool InitEngine()
     window.backgroundColor = s.backgroundColor & 0x00FFFFFF;
     window.waitVSync = s.waitVSync;
     window.runWhileInactive = system.Settings().runWhileInactive;
-    if (!system.Start(window)) {
-        platform::Log::Printf("the platform could not start: %s", system.StartError().c_str());
-        return false;
-    }
 
     // The file system (mounts, stream callbacks), the sprite-sheet table (at least 90 slots),
     // room for 1000 draw commands, the 10 font slots, the achievement-file switch and the input
-    // devices are set up here, in that order, by their modules.
+    // devices are set up here, in that order, by their modules. Opening the window is most of the
+    // start-up; the file system, the decoding of the pictures that the game start loads at once
+    // and the opening of the sound device need none, and go on on other threads meanwhile.
+    // Whether there is sound is settled below, where it always was.
     Brimel::File::InitFileSystem();
-    // Decoding the pictures that the game start loads at once is most of the game's own part of
-    // the start-up: it runs on other threads while the engine and the game set up.
     platform::Graphics().DecodeImagesAhead(StartUpPictures());
+    SoundPlayer::BeginStartingSoundDevice();
+    if (!system.Start(window)) {
+        platform::Log::Printf("the platform could not start: %s", system.StartError().c_str());
+        // No thread is left opening the device or reading the files when the game ends here.
+        SoundPlayer::StopSoundDevice();
+        ReleaseMountsOnceReadsEnd();
+        return false;
+    }
+
     if (SpriteSheetTable.empty())
         SetSpriteSheetCount(90);
     ReserveDrawQueue(1000);
@@ -452,26 +482,7 @@ void ShutdownEngine()
     Brimel::DeleteAllFonts();
     ClearDrawQueue();
     ReleaseSpriteSheetTable();
-    // Reads on other threads (loads in the background, decodes ahead and behind) go through the
-    // engine's streams: they end before the mounts go. One stuck in a read must not keep the
-    // game from ending, so the wait is bounded (in real time: a test clock that only moves when
-    // asked would never end it); the mounts then stay for the read, and the process leaves
-    // without waiting for it.
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kShutdownReadWaitMilliseconds);
-    const auto millisecondsLeft = [&deadline] {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left));
-    };
-    const bool readsEnded = platform::Graphics().StopBackgroundReads(millisecondsLeft())
-        && platform::WaitForLoadingThread(millisecondsLeft());
-    if (readsEnded) {
-        Brimel::File::ReleaseMounts();
-    } else {
-        g_LoadersLeftRunning = true;
-        platform::Log::Printf("a read on a loading thread did not end within %d ms; the game ends without it",
-                              kShutdownReadWaitMilliseconds);
-    }
+    ReleaseMountsOnceReadsEnd();
     system.End();
     g_EngineInitialized = false;
     platform::Log::Write("shut down");

@@ -43,6 +43,11 @@ public:
 
     // Opens the output device. False when the machine has none; every load then fails.
     virtual bool OpenDevice() = 0;
+    // Starts opening the output device on a thread of its own, while the caller goes on with
+    // what needs no sound (opening the window); the next OpenDevice waits for it and gives its
+    // result, and CloseDevice waits for it too. Nothing else may be asked of the audio part
+    // meanwhile.
+    virtual void BeginOpenDevice() = 0;
     // Stops everything, deletes every sound and closes the device; safe when not open.
     virtual void CloseDevice() = 0;
     virtual bool IsDeviceOpen() const = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 namespace platform {
 
@@ -77,15 +78,44 @@ bool Mixer::OpenDevice()
     if (m_Open)
         return true;
     int rate = kDefaultRate;
-    if (!OpenOutput(rate))
+    const bool opened = m_Opening.joinable() ? FinishOpeningAhead(rate) : OpenOutput(rate);
+    if (!opened)
         return false;
     m_Rate = rate > 0 ? rate : kDefaultRate;
     m_Open = true;
     return true;
 }
 
+void Mixer::BeginOpenDevice()
+{
+    if (m_Open || m_Opening.joinable())
+        return;
+    try {
+        m_Opening = std::thread([this] {
+            m_RateAhead = kDefaultRate;
+            m_OpenedAhead = OpenOutput(m_RateAhead);
+            OpeningThreadEnds();
+        });
+    } catch (const std::system_error& e) {
+        // OpenDevice opens it then, on its caller's thread.
+        Log::Printf("sound device opening thread could not start: %s", e.what());
+    }
+}
+
+bool Mixer::FinishOpeningAhead(int& rate)
+{
+    m_Opening.join();
+    rate = m_RateAhead;
+    return m_OpenedAhead;
+}
+
 void Mixer::CloseDevice()
 {
+    // An output opened ahead that nobody took is closed as any other.
+    if (int rate = kDefaultRate; m_Opening.joinable() && FinishOpeningAhead(rate)) {
+        m_Rate = rate > 0 ? rate : kDefaultRate;
+        m_Open = true;
+    }
     if (!m_Open)
         return;
     // The output stops first so that no mix runs while the sounds go away.

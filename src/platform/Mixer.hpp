@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +51,7 @@ public:
     ~Mixer() override;
 
     bool OpenDevice() override;
+    void BeginOpenDevice() override;
     void CloseDevice() override;
     bool IsDeviceOpen() const override;
     int OutputRate() const override { return m_Rate; }
@@ -79,9 +81,13 @@ public:
     std::size_t SoundCount();
 
 protected:
-    // Opens the backend's output; may change the rate. Called without the mixer lock.
+    // Opens the backend's output; may change the rate. Called without the mixer lock, on the
+    // opening thread after BeginOpenDevice: a backend whose output is opened ahead calls
+    // CloseDevice in its destructor, so that the thread is done before the backend goes.
     virtual bool OpenOutput(int& rate) = 0;
     virtual void CloseOutput() = 0;
+    // Last thing on the thread of an opening begun ahead, for what the backend keeps per thread.
+    virtual void OpeningThreadEnds() {}
     virtual void OnRequest(const AudioRequest& request) {}
 
 private:
@@ -99,6 +105,8 @@ private:
     static Decoded Decode(const std::string& path, const SoundCreateSettings& settings, LoopAreaReader reader);
     static void Install(Sound& sound, Decoded& decoded);
     static bool Fetch(Sound& s, float* frame, std::int64_t& index);
+    // Waits for an opening begun ahead; true when it opened the output.
+    bool FinishOpeningAhead(int& rate);
     void Record(AudioRequest::Op op, int handle, const std::string& path, std::int64_t value, std::int64_t value2);
     void DeleteAll();
 
@@ -106,6 +114,10 @@ private:
     std::atomic<LoopAreaReader> m_LoopReader {nullptr};
     std::atomic<int> m_Rate {kDefaultRate};
     std::atomic<bool> m_Open {false};
+    // The opening begun ahead, and what its OpenOutput gave (read once it is joined).
+    std::thread m_Opening;
+    bool m_OpenedAhead = false;
+    int m_RateAhead = kDefaultRate;
     std::vector<float> m_Accumulator; // used by Mix under the core lock
 };
 

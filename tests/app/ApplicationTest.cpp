@@ -2,10 +2,12 @@
 #include "app/FrameStep.hpp"
 #include "app/GlobalSaveData.hpp"
 #include "app/SaveData.hpp"
+#include "brimel/EngineState.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/font/FontTable.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "brimel/file/FileSystem.hpp"
+#include "brimel/sound/SoundPlayerFactory.hpp"
 #include "platform/AsyncLoad.hpp"
 #include "platform/DisplayLoss.hpp"
 #include "platform/ImageDecoder.hpp"
@@ -184,6 +186,67 @@ TEST_F(ApplicationTest, PlatformThatFailsToStartEndsTheProgramWithAnError)
     EXPECT_FALSE(gameStarted);
     EXPECT_FALSE(g_EngineInitialized);
     EXPECT_FALSE(g_GameRunning);
+}
+
+TEST_F(ApplicationTest, SoundDeviceOpenedWhileTheWindowOpensIsSettledBeforeTheFirstSoundPlayer)
+{
+    platform::headless::HeadlessAudio& audio = Backend().HeadlessAudioPart();
+    // Slower than the rest of the engine's start: whoever reads the outcome too early sees none.
+    audio.SetOpenMilliseconds(50);
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "a device that opens" : "a device that fails to open");
+        ResetApplicationState();
+        audio.SetFailOpen(!opens);
+        const int attempts = audio.OpenAttempts();
+        // The game's first sound player is the default group, made after the key configuration.
+        bool enabledAtKeys = !opens;
+        bool openAtKeys = !opens;
+        g_GameHooks.loadKeyConfig = [&] {
+            enabledAtKeys = g_SoundEnabled;
+            openAtKeys = audio.IsDeviceOpen();
+        };
+        ASSERT_TRUE(BeginGameMain());
+        EXPECT_EQ(enabledAtKeys, opens);
+        EXPECT_EQ(openAtKeys, opens);
+        ASSERT_NE(SoundPlayer::g_DefaultPlayerGroupe, nullptr);
+        EXPECT_EQ(SoundPlayer::g_DefaultPlayerGroupe->IsNull(), !opens);
+        EXPECT_EQ(audio.OpenAttempts(), attempts + 1);
+        const std::string log = Folder().Read("save/Log.txt");
+        EXPECT_EQ(log.find("no sound device: the game runs without sound") != std::string::npos, !opens) << log;
+        EndGameMain();
+        ShutdownEngine();
+    }
+}
+
+TEST_F(ApplicationTest, WindowThatFailsToOpenWhileTheSoundDeviceOpensEndsTheStartCleanly)
+{
+    // The pictures of the game start decode meanwhile too, where the data is at hand.
+    const std::string dataBin = platform::os::ExecutableFolder() + "/data.bin";
+    if (std::filesystem::exists(dataBin))
+        std::filesystem::create_symlink(dataBin, Folder() / "data.bin");
+    platform::headless::HeadlessAudio& audio = Backend().HeadlessAudioPart();
+    audio.SetOpenMilliseconds(100);
+    System().SetFailStart(true);
+    const auto started = std::chrono::steady_clock::now();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(BeginGameMain());
+    testing::internal::GetCapturedStderr();
+    // The opening was under way as the window failed, and was waited for: the device it opened
+    // is closed again, and no read is left on the engine's files, which are let go.
+    EXPECT_EQ(audio.OpenAttempts(), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+    EXPECT_FALSE(audio.IsDeviceOpen());
+    EXPECT_TRUE(g_EngineState.mounts.empty());
+    EXPECT_FALSE(g_LoadersLeftRunning);
+    EXPECT_FALSE(g_EngineInitialized);
+
+    // Nothing of it is left in the way of a start that succeeds.
+    ResetApplicationState();
+    System().SetFailStart(false);
+    ASSERT_TRUE(BeginGameMain());
+    EXPECT_TRUE(g_SoundEnabled);
+    EXPECT_EQ(audio.OpenAttempts(), 2);
+    EndGameMain();
 }
 
 TEST_F(ApplicationTest, QuitRequestFinishesTheFrameThenRunsShutdownInOrder)

@@ -55,6 +55,37 @@ TEST(SdlAudioTest, DeviceThatFailsToOpenKeepsAudioUpUntilTheBackendGoes)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
+TEST(SdlAudioTest, DeviceOpenedAheadGivesWhatAnOpeningAtOnceGivesAndGoesWithTheBackend)
+{
+    testsupport::TempFolder folder;
+    platform::Log::SetFolder("");
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        bool opens;
+        bool taken; // asked for with OpenDevice before the backend goes
+    };
+    const Case cases[] {
+        {"a device that opens", folder / "out.raw", true, true},
+        {"a device that cannot open", folder / "missing/out.raw", false, true},
+        {"a device opened ahead that nobody takes", folder / "out.raw", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnvironment file("SDL_DISKAUDIOFILE", c.file);
+        auto& backend = platform::sdl::InstallSdl();
+        backend.Audio().BeginOpenDevice();
+        if (c.taken) {
+            EXPECT_EQ(backend.Audio().OpenDevice(), c.opens);
+            EXPECT_EQ(backend.Audio().IsDeviceOpen(), c.opens);
+        }
+        platform::Uninstall();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+}
+
 // Everything written on standard error (file descriptor 2) while it lives goes to a file.
 class CapturedStandardError
 {

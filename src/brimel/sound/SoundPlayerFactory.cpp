@@ -88,6 +88,8 @@ SoundPtr<CSoundPlayer> AsyncCreateOwnedSoundPlayer(Brimel::Resource::AsyncLoadRe
 
 SoundPtr<CPlayerGroupe> CreatePlayerGroupe() { return SoundPtr<CPlayerGroupe>(new CPlayerGroupe(!g_SoundEnabled)); }
 
+void BeginStartingSoundDevice() { platform::Audio().BeginOpenDevice(); }
+
 bool StartSoundDevice()
 {
     platform::IAudio& audio = platform::Audio();

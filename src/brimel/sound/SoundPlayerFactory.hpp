@@ -32,6 +32,9 @@ SoundPtr<CSoundPlayer> AsyncCreateOwnedSoundPlayer(Brimel::Resource::AsyncLoadRe
 // A new group (null flag set while sound is off). Never null.
 SoundPtr<CPlayerGroupe> CreatePlayerGroupe();
 
+// Starts opening the platform's sound device on a thread of its own, so that the window can open
+// meanwhile; StartSoundDevice then takes its result.
+void BeginStartingSoundDevice();
 // Opens the platform's sound device and installs the loop-point side-file reader. False when
 // there is no device (said once in the log); the game then runs silent.
 bool StartSoundDevice();

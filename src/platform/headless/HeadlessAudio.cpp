@@ -1,5 +1,8 @@
 #include "platform/headless/HeadlessAudio.hpp"
 
+#include <chrono>
+#include <thread>
+
 namespace platform::headless {
 
 HeadlessAudio::HeadlessAudio() = default;
@@ -8,6 +11,9 @@ HeadlessAudio::~HeadlessAudio() { CloseDevice(); }
 
 bool HeadlessAudio::OpenOutput(int& rate)
 {
+    ++m_OpenAttempts;
+    if (m_OpenMilliseconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_OpenMilliseconds));
     rate = kDefaultRate;
     return !m_FailOpen;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Mixer.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ public:
     // --- Test controls -------------------------------------------------------------------
     // Makes OpenDevice fail, as on a machine without a sound device.
     void SetFailOpen(bool fail) { m_FailOpen = fail; }
+    // Makes opening the device take this long, as a real device's does: callers that do not wait
+    // for an opening begun ahead would see it unfinished.
+    void SetOpenMilliseconds(int ms) { m_OpenMilliseconds = ms; }
+    // How many times the device was asked to open (ahead or not).
+    int OpenAttempts() const { return m_OpenAttempts; }
     // Mixes `frames` stereo frames and returns them interleaved (left, right, ...).
     std::vector<std::int16_t> Render(int frames);
 
@@ -37,6 +43,8 @@ protected:
 
 private:
     bool m_FailOpen = false;
+    int m_OpenMilliseconds = 0;
+    std::atomic<int> m_OpenAttempts {0};
     std::vector<AudioRequest> m_Requests;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlAudio.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/sdl/SdlSubsystemLock.hpp"
 
 #include <SDL.h>
 
@@ -45,6 +46,7 @@ SdlAudio::~SdlAudio()
 void SdlAudio::QuitSubsystem()
 {
     if (m_SubsystemStarted) {
+        const std::lock_guard lock(SdlSubsystemLock());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_SubsystemStarted = false;
     }
@@ -57,6 +59,9 @@ void SdlAudio::Callback(void* user, std::uint8_t* stream, int length)
 
 bool SdlAudio::OpenOutput(int& rate)
 {
+    // Held to the end: the device is opened on its own thread while the window opens, and
+    // opening it may start other subsystems' parts (the event subsystem's, its watch thread).
+    const std::lock_guard lock(SdlSubsystemLock());
     if (!m_SubsystemStarted) {
         SilenceAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -86,6 +91,8 @@ bool SdlAudio::OpenOutput(int& rate)
     SDL_PauseAudioDevice(m_Device, 0);
     return true;
 }
+
+void SdlAudio::OpeningThreadEnds() { SDL_TLSCleanup(); }
 
 void SdlAudio::CloseOutput()
 {

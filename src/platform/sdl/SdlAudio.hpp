@@ -17,6 +17,8 @@ public:
 protected:
     bool OpenOutput(int& rate) override;
     void CloseOutput() override;
+    // SDL frees what it keeps per thread (its error text among it) itself only for its own threads.
+    void OpeningThreadEnds() override;
 
 private:
     void QuitSubsystem();

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.hpp"
 
 #include "platform/DisplayLoss.hpp"
+#include "platform/sdl/SdlSubsystemLock.hpp"
 
 #include <SDL.h>
 #include <malloc.h>
@@ -11,8 +12,10 @@ SdlBackend::QuitSdl::~QuitSdl()
 {
     // On a lost display SDL would tear down a window the X server no longer has; the
     // process end drops it instead.
-    if (!DisplayLoss::What())
+    if (!DisplayLoss::What()) {
+        const std::lock_guard lock(SdlSubsystemLock());
         SDL_Quit();
+    }
 }
 
 SdlBackend::SdlBackend()

@@ -2,6 +2,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/sdl/SdlKeyTable.hpp"
+#include "platform/sdl/SdlSubsystemLock.hpp"
 
 #include <SDL.h>
 
@@ -111,7 +112,8 @@ void SdlInput::HandleEvent(const SDL_Event& event)
 int SdlInput::OpenPads()
 {
     ClosePads();
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
+    if (const std::lock_guard lock(SdlSubsystemLock());
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
         Log::Printf("game pads unavailable: %s", SDL_GetError());
         return 0;
     }
@@ -153,6 +155,7 @@ void SdlInput::ClosePads()
     }
     m_PadCount = 0;
     if (m_PadSystemStarted) {
+        const std::lock_guard lock(SdlSubsystemLock());
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
         m_PadSystemStarted = false;
     }

@@ -3,6 +3,7 @@
 #include "platform/Log.hpp"
 #include "platform/OsServices.hpp"
 #include "platform/QuitSignal.hpp"
+#include "platform/sdl/SdlSubsystemLock.hpp"
 #include "platform/sdl/XDisplayWatch.hpp"
 
 #include <SDL.h>
@@ -26,6 +27,15 @@ bool VideoDriverAskedFor(std::string_view driver)
     return false;
 }
 
+// The subtract blend mode needs a renderer that accepts custom blend operations; of the SDL
+// renderers only opengles2 does, so it is asked for first.
+void SetWindowHints()
+{
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+}
+
 } // namespace
 
 SdlSystem::~SdlSystem() { End(); }
@@ -39,11 +49,8 @@ bool SdlSystem::Start(const WindowSettings& settings)
         Log::Write(m_StartError);
         return false;
     }
-    // The subtract blend mode needs a renderer that accepts custom blend operations; of the
-    // SDL renderers only opengles2 does, so it is asked for first.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Set once more: a fall-back renderer of an earlier start may have cleared the first.
+    SetWindowHints();
 
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!settings.windowed)
@@ -84,6 +91,7 @@ bool SdlSystem::Start(const WindowSettings& settings)
 bool SdlSystem::StartVideo() const
 {
     if (!m_VideoInitialised) {
+        const std::lock_guard lock(SdlSubsystemLock());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return false;
         // Without a display SDL falls back to drivers that show nothing, and the game would run
@@ -98,6 +106,9 @@ bool SdlSystem::StartVideo() const
             return false;
         }
         m_VideoInitialised = true;
+        // Set here already, before the sound device's opening thread may read SDL's hints while
+        // the window opens: SDL's hints have no lock either, and setting one anew adds to them.
+        SetWindowHints();
     }
     return true;
 }
@@ -148,6 +159,7 @@ void SdlSystem::End()
         m_Window = nullptr;
     }
     if (m_VideoInitialised) {
+        const std::lock_guard lock(SdlSubsystemLock());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         m_VideoInitialised = false;
     }
