@@ -47,7 +47,8 @@ public:
                 o.sideContact};
     }
 
-    // A call that plays the landing sound does more than it leaves on the object: not kept.
+    // A call on an object falling fast enough for the landing sound may do more than it leaves on
+    // the object: not kept.
     static bool Keepable(const State& before) { return !(std::bit_cast<float>(before[2]) >= 6.0f); }
 
     // Leaves the object as the kept call left it, box and all; the object grid is not told of
@@ -70,32 +71,50 @@ public:
         o.sideContact = static_cast<std::uint8_t>(after[10]);
     }
 
-    // What a call with this block on this state left, if one was kept.
-    const State* Find(const Block& block, const State& before) const
+    // What a call with this block did to the object as it is now, if one was kept; the object is
+    // then taken to be as that call left it. The object's state is worked out only when not known
+    // already from the last call kept or found.
+    const State* Find(const Block& block, const cEnemyObjectBase& o)
     {
+        if (m_Now < 0)
+            m_Now = Intern(StateOf(o));
         // Newest first: a box pushed to and fro repeats the call before last.
         for (std::size_t n = 1; n <= m_Count; ++n) {
             const Entry& e = m_Entries[(m_Next + m_Entries.size() - n) % m_Entries.size()];
-            if (Same(e.block, block) && Same(e.before, before))
-                return &e.after;
+            if (e.before == m_Now && Same(e.block, block)) {
+                m_Now = e.after;
+                return &m_States[static_cast<std::size_t>(e.after)];
+            }
         }
         return nullptr;
     }
 
-    // Beyond the room, the oldest goes.
-    void Keep(const Block& block, const State& before, const State& after)
+    // After a call that Find found nothing for: keeps what it did to the object (beyond the room,
+    // the oldest goes).
+    void Keep(const Block& block, const cEnemyObjectBase& o)
     {
+        const std::int32_t before = m_Now;
+        m_Now = -1;
+        if (before < 0 || !Keepable(m_States[static_cast<std::size_t>(before)]))
+            return;
+        const std::size_t states = m_StateCount;
+        const std::int32_t after = Intern(StateOf(o));
+        if (m_StateCount < states) // the states were full and forgotten, and with them the calls
+            return;
         m_Entries[m_Next] = {block, before, after};
         m_Next = (m_Next + 1) % m_Entries.size();
         if (m_Count < m_Entries.size())
             ++m_Count;
+        m_Now = after;
     }
 
-    // After a call that may have changed another object.
+    // After a call that may have changed another object, or this one unseen.
     void Forget()
     {
         m_Count = 0;
         m_Next = 0;
+        m_StateCount = 0;
+        m_Now = -1;
     }
 
 private:
@@ -110,13 +129,29 @@ private:
         return differs == 0;
     }
 
+    // The number of a state among those kept, kept anew if need be (when full, everything kept
+    // is forgotten first).
+    std::int32_t Intern(const State& state)
+    {
+        for (std::size_t i = 0; i < m_StateCount; ++i)
+            if (Same(m_States[i], state))
+                return static_cast<std::int32_t>(i);
+        if (m_StateCount == m_States.size())
+            Forget();
+        m_States[m_StateCount] = state;
+        return static_cast<std::int32_t>(m_StateCount++);
+    }
+
     struct Entry
     {
         Block block;
-        State before;
-        State after;
+        std::int32_t before; // numbers of states in m_States
+        std::int32_t after;
     };
-    std::array<Entry, 4> m_Entries {};
+    std::array<Entry, 4> m_Entries;
     std::size_t m_Count = 0;
     std::size_t m_Next = 0;
+    std::array<State, 8> m_States;
+    std::size_t m_StateCount = 0;
+    std::int32_t m_Now = -1; // the number of the state the object is in, when known
 };

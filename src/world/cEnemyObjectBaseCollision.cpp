@@ -360,8 +360,7 @@ void cEnemyObjectBase::CollideObjectsNear()
         } else {
             // A block not felt: a call alike to one made before in this pass does what it did.
             const BlockCallMemo::Block block = BlockCallMemo::BlockOf(o);
-            const BlockCallMemo::State before = BlockCallMemo::StateOf(*this);
-            if (const BlockCallMemo::State* after = repeats.Find(block, before)) {
+            if (const BlockCallMemo::State* after = repeats.Find(block, *this)) {
                 if (!owed)
                     told = boxBits();
                 owed = true;
@@ -371,8 +370,7 @@ void cEnemyObjectBase::CollideObjectsNear()
                 tell();
                 manager.current = &o;
                 CollideObject();
-                if (BlockCallMemo::Keepable(before))
-                    repeats.Keep(block, before, BlockCallMemo::StateOf(*this));
+                repeats.Keep(block, *this);
             }
         }
         called = i;
