@@ -9,6 +9,7 @@
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "scenes/cStageScene.hpp"
+#include "world/BlockCallMemo.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/EnemyObjectBaseHelpers.hpp"
 #include "world/PushApart.hpp"
@@ -302,8 +303,23 @@ void cEnemyObjectBase::CollideObjectsNear()
         return o.id != id
             && ((o.active && o.touchTag != 0 && meets(o, top, bottom, left, right)) || blocks(o, top, bottom, left, right));
     };
+    // Calls repeated from the memo write the box without telling the grid; it is told once, of
+    // where the box ended, before anything asks it or makes a call.
+    BlockCallMemo repeats;
+    std::array<std::uint32_t, 4> told {};
+    bool owed = false;
+    const auto boxBits = [this] {
+        const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+        return std::array<std::uint32_t, 4> {bits(boxTop), bits(boxBottom), bits(boxLeft), bits(boxRight)};
+    };
+    const auto tell = [&] {
+        if (owed && boxBits() != told)
+            grid.Moved(*this);
+        owed = false;
+    };
     for (;;) {
         if (ask) {
+            tell();
             wide = everyBlock();
             // The rectangle grows to take in the box where it went, so that a box pushed to and
             // fro between blocks (a stack of them on either side) is asked about once each way.
@@ -335,13 +351,35 @@ void cEnemyObjectBase::CollideObjectsNear()
         const bool felt = o.active && (ramming || o.touchTag != 0) && meets(o, boxTop, boxBottom, boxLeft, boxRight);
         if (!felt && !blocks(o, boxTop, boxBottom, boxLeft, boxRight))
             continue;
-        manager.current = &o;
-        CollideObject();
+        bool repeated = false;
+        if (felt) {
+            tell();
+            manager.current = &o;
+            CollideObject();
+            repeats.Forget();
+        } else {
+            // A block not felt: a call alike to one made before in this pass does what it did.
+            const BlockCallMemo::Block block = BlockCallMemo::BlockOf(o);
+            if (const BlockCallMemo::State* after = repeats.Find(block, *this)) {
+                if (!owed)
+                    told = boxBits();
+                owed = true;
+                repeated = true;
+                BlockCallMemo::Restore(*this, *after);
+            } else {
+                tell();
+                manager.current = &o;
+                CollideObject();
+                repeats.Keep(block, *this);
+            }
+        }
         called = i;
         // Negated so that a box gone NaN asks again.
         const bool inside = boxTop >= top && boxBottom <= bottom && boxLeft >= left && boxRight <= right;
-        ask = grid.VersionBesides(*this) != version || !inside || wide != everyBlock();
+        // A repeat changes nothing the grid files.
+        ask = (!repeated && grid.VersionBesides(*this) != version) || !inside || wide != everyBlock();
     }
+    tell();
     grid.ReturnScratch(std::move(near));
     if (!manager.objects.empty())
         manager.current = manager.objects.back().get();

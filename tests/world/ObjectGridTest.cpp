@@ -7,6 +7,7 @@
 #include "brimel/math/Random.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -314,5 +315,94 @@ INSTANTIATE_TEST_SUITE_P(Settings, ObjectGridWorldTest,
                                            WorldRounds {"staleBox", true, true, false},
                                            WorldRounds {"selfBlocks", true, false, true}),
                          [](const ::testing::TestParamInfo<WorldRounds>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// An object held between two stacks of blocks, each stack of one box and listed in turn with the
+// other, is pushed to and fro by every block; with the grid, calls alike to one made before in
+// the pass are repeated from what that one did. Each round must end as the full scan ends it, by
+// the bits, with the same sounds, and filed in the object grid where its box ended.
+struct RepeatRound
+{
+    const char* name;
+    bool above;          // standing on the left stack rather than between the stacks
+    float speed;
+    bool turnsAtWalls;   // the speed turns at every push
+    float fall;          // the object's and every block's
+    bool platformLast;   // the last block a platform, met in the state a solid one met before
+    bool tagged;         // one block with a touch tag, felt among the others
+};
+
+TEST_F(ObjectGridTest, RepeatedBlockCallsEndAsTheFullScanEnds)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const RepeatRound rounds[] = {
+        {"toAndFro", false, 0.0f, false, 0.0f, false, false},
+        {"turningAtEveryPush", false, 2.0f, true, 0.0f, false, false},
+        {"landingFast", true, 0.0f, false, 8.0f, false, false},
+        {"nanFall", false, 1.0f, true, nan, false, false},
+        {"platformLast", false, 2.0f, true, 0.0f, true, false},
+        {"tagAmongThem", false, 2.0f, true, 0.0f, false, true},
+    };
+    LoadSoundPlayers({eSePlayer::BlockChakuchi});
+    Chip(39, 29, 32); // far off: a chip test follows the objects'
+    for (const RepeatRound& round : rounds) {
+        SCOPED_TRACE(round.name);
+        g_CharacterManager.objects.clear();
+        // Left stack x 84..116, right stack x 130..162, y 184..216. The pushes repeat from the
+        // fourth on, which starts at the left stack; the last is the right stack's, so that the
+        // box ends away from where the repeats began.
+        for (int i = 0; i < 12; ++i) {
+            cEnemyObjectBase& block = Add(i % 2 == 0 ? 100.0f : 146.0f, 200.0f);
+            block.halfSizeX = 16.0f;
+            block.halfSizeY = 16.0f;
+            block.UpdateHitBox();
+            block.SetBlockKind(round.platformLast && i == 11 ? 5 : 2);
+            block.fallSpeed = round.above ? 0.0f : round.fall;
+            block.SetTouchTag(round.tagged && i == 4 ? 1 : 0);
+        }
+        cEnemyObjectBase& self = Add(0.0f, 0.0f);
+        const float x = round.above ? 100.0f : 123.0f;
+        const float y = round.above ? 179.0f : 200.0f; // landing: 3 px into the stack's top
+        const auto run = [&](bool grid) {
+            self.SetPosition(x, y);
+            self.halfSizeX = round.above ? 12.0f : 10.0f;
+            self.halfSizeY = 8.0f;
+            self.UpdateHitBox();
+            self.speed = round.speed;
+            self.turnsAtWalls = round.turnsAtWalls ? 1 : 0;
+            self.fallSpeed = round.fall;
+            self.touchedTag = 0;
+            self.onGround = self.contact = self.sideContact = self.embedded = 0;
+            g_CharacterManager.broadPhase = grid;
+            self.CollideWorld();
+            const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+            std::vector<std::uint32_t> out {bits(self.nextX), bits(self.nextY),    bits(self.speed),
+                                            bits(self.fallSpeed), bits(self.boxTop), bits(self.boxLeft),
+                                            self.onGround,   self.contact,       self.sideContact,
+                                            self.embedded,   static_cast<std::uint32_t>(self.touchedTag)};
+            out.push_back(static_cast<std::uint32_t>(TakePlayed().size()));
+            // Pushed sideways only, within the bounds the grid was built for: filed as a grid
+            // built afresh files it, in the cell its box ended in.
+            if (grid && !round.above) {
+                ObjectGrid fresh(g_CharacterManager.objects);
+                fresh.Invalidate();
+                std::vector<std::int32_t> near;
+                fresh.Query(0.0f, 0.0f, 0.0f, 0.0f, near);
+                EXPECT_TRUE(g_CharacterManager.objectGrid == fresh) << "not filed where its box ended";
+            }
+            return out;
+        };
+        const std::vector<std::uint32_t> scan = run(false);
+        EXPECT_EQ(run(true), scan);
+        // The round does what it is named for: the object lands with a sound, or is pushed.
+        if (round.above)
+            EXPECT_EQ(scan.back(), 1u) << "no landing";
+        else
+            EXPECT_NE(scan[0], std::bit_cast<std::uint32_t>(x)) << "never pushed sideways";
+    }
+}
 
 } // namespace
