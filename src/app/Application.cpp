@@ -255,6 +255,9 @@ bool InitEngine()
 
     g_LogEnabled = g_LogRequested;
     platform::Log::Enable(g_LogEnabled);
+    // Open before the window: the bound on its opening writes its line from a signal handler,
+    // which cannot open the file.
+    platform::Log::OpenNow();
 
     EngineSettings& s = g_EngineSettings;
     if (s.logicalWidth == 0 || s.logicalHeight == 0) {
