@@ -281,8 +281,9 @@ bool InitEngine()
     // room for 1000 draw commands, the 10 font slots, the achievement-file switch and the input
     // devices are set up here, in that order, by their modules. Opening the window is most of the
     // start-up; the file system, the decoding of the pictures that the game start loads at once
-    // and the opening of the sound device need none, and go on on other threads meanwhile.
-    // Whether there is sound is settled below, where it always was.
+    // and the opening of the sound device need none, and go on on other threads meanwhile (a
+    // backend that makes a window may hold the decodes back until it is made). Whether there is
+    // sound is settled below, where it always was.
     Brimel::File::InitFileSystem();
     platform::Graphics().DecodeImagesAhead(StartUpPictures());
     SoundPlayer::BeginStartingSoundDevice();

@@ -27,6 +27,7 @@ SdlBackend::SdlBackend()
     // start-up and each stage's loading left about 25 MiB resident that nothing used again.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     m_System.SetEventListener([this](const SDL_Event& event) { m_Input.HandleEvent(event); });
+    m_System.SetWindowMadeListener([this] { m_Graphics.StartDecodesHeldBack(); });
 }
 
 SdlBackend& InstallSdl()

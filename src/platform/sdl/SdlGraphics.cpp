@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdlib>
+#include <utility>
 
 namespace platform::sdl {
 
@@ -570,6 +571,29 @@ void SdlGraphics::FillBoxNow(const int (&box)[4], std::uint32_t argb)
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, 0xFF);
     SDL_RenderFillRectF(r, &rect);
+}
+
+void SdlGraphics::DecodeImagesAhead(const std::vector<std::string>& paths)
+{
+    if (!paths.empty() && !m_System.IsStarted()) {
+        m_DecodesHeldBack = paths;
+        return;
+    }
+    m_DecodesHeldBack.clear();
+    m_Images.DecodeAhead(paths);
+}
+
+void SdlGraphics::StartDecodesHeldBack()
+{
+    if (!m_DecodesHeldBack.empty())
+        m_Images.DecodeAhead(std::exchange(m_DecodesHeldBack, {}));
+}
+
+bool SdlGraphics::StopBackgroundReads(int timeoutMilliseconds)
+{
+    // A window that never opened leaves none to start later.
+    m_DecodesHeldBack.clear();
+    return m_Images.StopReads(timeoutMilliseconds);
 }
 
 int SdlGraphics::LoadImage(const std::string& path) { return m_Images.Load(path, GetUseASyncLoadFlag()); }
