@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <malloc.h>
+#include <mutex>
 #include <cstring>
 #include <cstdlib>
 #include <utility>
@@ -487,6 +489,25 @@ void SdlGraphics::ClearNow(std::uint32_t c)
     SDL_RenderClear(r);
 }
 
+namespace {
+
+// From the first frame on, blocks of 128 KiB and more (decoded pictures and sounds, the loading
+// threads' buffers) go back to the system when they are freed. By default glibc raises that bound
+// to the largest block freed so far, up to 32 MiB, after which such blocks stay with its arenas:
+// each stage's loading left about 25 MiB resident that nothing used again. Not before: the GL
+// driver allocates and frees many such blocks while the window is made, and mapping each afresh
+// made the start-up several milliseconds slower. What the start-up freed goes back here, at once.
+void ReturnBigBlocksFromNowOn()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+    });
+}
+
+} // namespace
+
 bool SdlGraphics::Flip()
 {
     SDL_Renderer* r = Attach();
@@ -534,6 +555,7 @@ bool SdlGraphics::Flip()
         SDL_RenderPresent(r);
     }
     ++m_PresentedFrames;
+    ReturnBigBlocksFromNowOn();
     return true;
 }
 
