@@ -255,6 +255,9 @@ bool InitEngine()
 
     g_LogEnabled = g_LogRequested;
     platform::Log::Enable(g_LogEnabled);
+    // Open before the window: the bound on its opening writes its line from a signal handler,
+    // which cannot open the file.
+    platform::Log::OpenNow();
 
     EngineSettings& s = g_EngineSettings;
     if (s.logicalWidth == 0 || s.logicalHeight == 0) {
@@ -277,19 +280,21 @@ bool InitEngine()
     // The file system (mounts, stream callbacks), the sprite-sheet table (at least 90 slots),
     // room for 1000 draw commands, the 10 font slots, the achievement-file switch and the input
     // devices are set up here, in that order, by their modules. Opening the window is most of the
-    // start-up; the file system, the decoding of the pictures that the game start loads at once
-    // and the opening of the sound device need none, and go on on other threads meanwhile.
-    // Whether there is sound is settled below, where it always was.
+    // start-up; the decoding of the pictures that the game start loads at once needs none, and
+    // goes on on other threads meanwhile (a backend that makes a window holds it back until the
+    // window is made: threads of the process's own slow the window's making).
     Brimel::File::InitFileSystem();
     platform::Graphics().DecodeImagesAhead(StartUpPictures());
-    SoundPlayer::BeginStartingSoundDevice();
     if (!system.Start(window)) {
         platform::Log::Printf("the platform could not start: %s", system.StartError().c_str());
-        // No thread is left opening the device or reading the files when the game ends here.
-        SoundPlayer::StopSoundDevice();
+        // No thread is left reading the files when the game ends here.
         ReleaseMountsOnceReadsEnd();
         return false;
     }
+    // The sound device opens on a thread of its own while the engine sets up; whether there is
+    // sound is settled below, where it always was. Opened while the window was made, it slowed
+    // the window's making by about what it saved.
+    SoundPlayer::BeginStartingSoundDevice();
 
     if (SpriteSheetTable.empty())
         SetSpriteSheetCount(90);

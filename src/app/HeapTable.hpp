@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 template <typename T>
@@ -12,11 +15,11 @@ class HeapTable
 {
 public:
     HeapTable()
-        : m_Data(std::make_unique<T>())
+        : m_Data(MakeZeroed())
     {
     }
     HeapTable(const HeapTable& other)
-        : m_Data(std::make_unique<T>(*other.m_Data))
+        : m_Data(MakeCopy(*other.m_Data))
     {
     }
     HeapTable& operator=(const HeapTable& other)
@@ -44,5 +47,44 @@ public:
     bool operator==(const HeapTable& other) const { return *m_Data == *other.m_Data; }
 
 private:
-    std::unique_ptr<T> m_Data;
+    // A table of plain numbers comes zeroed from calloc: the big ones get fresh pages from the
+    // system, which are zero already, so a table nobody fills is neither written nor paged in
+    // (the game's records are made before main, on the way to its window).
+    static constexpr bool kPlain = std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>;
+
+    struct Deleter
+    {
+        void operator()(T* table) const noexcept
+        {
+            if constexpr (kPlain)
+                std::free(table);
+            else
+                delete table;
+        }
+    };
+    using Owner = std::unique_ptr<T, Deleter>;
+
+    static Owner MakeZeroed()
+    {
+        if constexpr (kPlain) {
+            void* bytes = std::calloc(1, sizeof(T));
+            if (!bytes)
+                throw std::bad_alloc();
+            return Owner(::new (bytes) T);
+        } else {
+            return Owner(new T());
+        }
+    }
+    static Owner MakeCopy(const T& other)
+    {
+        if constexpr (kPlain) {
+            Owner table = MakeZeroed();
+            *table = other;
+            return table;
+        } else {
+            return Owner(new T(other));
+        }
+    }
+
+    Owner m_Data;
 };

@@ -4,11 +4,15 @@
 #include "platform/OsServices.hpp"
 #include "platform/RegularFileReader.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <vector>
 
@@ -18,6 +22,13 @@
 
 namespace platform::Log {
 namespace {
+
+// For WriteFromSignalHandler: a descriptor of the file opened last, a copy of its own so that it
+// outlives Close (a bound that runs out after the shutdown closed the log still reaches the file,
+// as a Write would by opening it again), given up where the log goes elsewhere; and the start.
+std::atomic<int> g_SignalDescriptor {-1};
+std::atomic<std::int64_t> g_StartMicroseconds {0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free);
 
 struct State
 {
@@ -32,12 +43,21 @@ struct State
     std::vector<std::string> pending;
     // Counted from the process's start, so a line's time stamp is the time since launch.
     std::chrono::steady_clock::time_point start {std::chrono::microseconds(os::ProcessStartMicroseconds())};
+
+    State() { g_StartMicroseconds = os::ProcessStartMicroseconds(); }
 };
 
 State& S()
 {
     static State s;
     return s;
+}
+
+void SetSignalDescriptor(int fd)
+{
+    const int old = g_SignalDescriptor.exchange(fd);
+    if (old >= 0)
+        ::close(old);
 }
 
 // Log.txt is only ever a regular file of its own: it is opened without following a link and
@@ -136,6 +156,7 @@ void SetFolder(const std::string& folder)
     State& s = S();
     std::lock_guard lock(s.mutex);
     CloseLocked(s);
+    SetSignalDescriptor(-1);
     if (folder != s.folder)
         s.pending.clear();
     s.folder = folder;
@@ -150,8 +171,10 @@ void Enable(bool on)
     State& s = S();
     std::lock_guard lock(s.mutex);
     s.enabled = on;
-    if (!on)
+    if (!on) {
         CloseLocked(s);
+        SetSignalDescriptor(-1);
+    }
 }
 
 bool IsEnabled()
@@ -163,46 +186,57 @@ bool IsEnabled()
 
 namespace {
 
-// Writes one line where the log goes now (the file, or standard error); with fileOnly, a line
-// that would not reach the file is dropped. True when the file got it.
-bool WriteLocked(State& s, const std::string& line, bool fileOnly)
+std::string Stamp(const State& s)
 {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - s.start)
                         .count();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%lld: ", static_cast<long long>(ms));
-    if (s.failed) {
-        if (!fileOnly)
-            std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
+    return stamp;
+}
+
+// Opens the file where the log goes to one (the lines held for it first); false when it cannot
+// be had, said once with stamp: from then on every line goes to standard error.
+bool OpenLocked(State& s, const char* stamp)
+{
+    const Opened opened = OpenLogFile(s.folder, s.opened);
+    s.opened = true;
+    if (!opened.file) {
+        s.failed = true;
+        SetSignalDescriptor(-1);
+        std::fprintf(stderr, "%s%s; the log goes to standard error\n", stamp, opened.failure.c_str());
         return false;
     }
+    s.file = opened.file;
+    SetSignalDescriptor(::fcntl(::fileno(s.file), F_DUPFD_CLOEXEC, 0));
+    for (const std::string& early : s.pending)
+        std::fprintf(s.file, "%s\n", early.c_str());
+    s.pending.clear();
+    if (!opened.notice.empty())
+        std::fprintf(s.file, "%s%s\n", stamp, opened.notice.c_str());
+    return true;
+}
+
+// Writes one line where the log goes now: the file, or standard error.
+void WriteLocked(State& s, const std::string& line)
+{
+    const std::string stampText = Stamp(s);
+    const char* const stamp = stampText.c_str();
+    if (s.failed) {
+        std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
+        return;
+    }
     if (!s.enabled || s.folder.empty()) {
-        if (fileOnly)
-            return false;
         std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
         constexpr std::size_t kMaxPending = 1000;
         if (!s.folder.empty() && s.pending.size() < kMaxPending)
             s.pending.push_back(stamp + line);
-        return false;
+        return;
     }
-    if (!s.file) {
-        const Opened opened = OpenLogFile(s.folder, s.opened);
-        s.opened = true;
-        if (!opened.file) {
-            // Said once: from here on every line goes to standard error.
-            s.failed = true;
-            std::fprintf(stderr, "%s%s; the log goes to standard error\n", stamp, opened.failure.c_str());
-            if (!fileOnly)
-                std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
-            return false;
-        }
-        s.file = opened.file;
-        for (const std::string& early : s.pending)
-            std::fprintf(s.file, "%s\n", early.c_str());
-        s.pending.clear();
-        if (!opened.notice.empty())
-            std::fprintf(s.file, "%s%s\n", stamp, opened.notice.c_str());
+    if (!s.file && !OpenLocked(s, stamp)) {
+        std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
+        return;
     }
     std::fprintf(s.file, "%s%s\n", stamp, line.c_str());
     if (std::fflush(s.file) != 0 || std::ferror(s.file)) {
@@ -210,13 +244,11 @@ bool WriteLocked(State& s, const std::string& line, bool fileOnly)
         const int error = errno;
         CloseLocked(s);
         s.failed = true;
+        SetSignalDescriptor(-1);
         std::fprintf(stderr, "%s%sLog.txt could not be written (%s); the log goes to standard error from here\n",
                      stamp, s.folder.c_str(), std::strerror(error));
-        if (!fileOnly)
-            std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
-        return false;
+        std::fprintf(stderr, "%s%s\n", stamp, line.c_str());
     }
-    return true;
 }
 
 } // namespace
@@ -225,14 +257,7 @@ void Write(const std::string& line)
 {
     State& s = S();
     std::lock_guard lock(s.mutex);
-    WriteLocked(s, line, false);
-}
-
-bool WriteToFileOnly(const std::string& line)
-{
-    State& s = S();
-    std::lock_guard lock(s.mutex);
-    return WriteLocked(s, line, true);
+    WriteLocked(s, line);
 }
 
 void Printf(const char* format, ...)
@@ -243,6 +268,44 @@ void Printf(const char* format, ...)
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     Write(buffer);
+}
+
+void OpenNow()
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (s.enabled && !s.folder.empty() && !s.failed && !s.file && OpenLocked(s, Stamp(s).c_str()))
+        std::fflush(s.file);
+}
+
+void WriteFromSignalHandler(const char* line, std::size_t length)
+{
+    const int fd = g_SignalDescriptor.load();
+    if (fd < 0)
+        return;
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::int64_t micros = static_cast<std::int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+    std::int64_t ms = std::max<std::int64_t>(0, (micros - g_StartMicroseconds.load()) / 1000);
+    // "<ms>: <line>\n" in one write, as Write puts it; digits by hand (no snprintf here).
+    char text[1200];
+    char digits[24];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + ms % 10);
+        ms /= 10;
+    } while (ms > 0);
+    std::size_t at = 0;
+    while (count > 0)
+        text[at++] = digits[--count];
+    text[at++] = ':';
+    text[at++] = ' ';
+    const std::size_t room = sizeof text - at - 1;
+    const std::size_t taken = length < room ? length : room;
+    std::memcpy(text + at, line, taken);
+    at += taken;
+    text[at++] = '\n';
+    (void)!::write(fd, text, at);
 }
 
 void Close()

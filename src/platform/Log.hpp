@@ -4,6 +4,7 @@
 // file cannot be had the log goes to standard error, saying why once.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform::Log {
@@ -19,9 +20,14 @@ bool IsEnabled();
 // Writes one line, prefixed with the time since the log started.
 void Write(const std::string& line);
 void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Writes one line only when it reaches the file (for a line its caller shows on standard error
-// itself); false when the log is off or goes to standard error.
-bool WriteToFileOnly(const std::string& line);
+
+// Opens the file now where the log goes to one (lines held for it go first), so that
+// WriteFromSignalHandler finds it: a signal handler cannot open it.
+void OpenNow();
+// Safe in a signal handler: writes one line (length bytes, no newline), stamped as Write stamps
+// it, straight into the file, without the log's lock. Nothing when the file was never opened or
+// the log went elsewhere since; the file opened last still gets it after Close, as a Write would.
+void WriteFromSignalHandler(const char* line, std::size_t length);
 
 // Flushes and closes the file (shutdown and tests).
 void Close();

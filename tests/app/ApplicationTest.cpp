@@ -188,7 +188,7 @@ TEST_F(ApplicationTest, PlatformThatFailsToStartEndsTheProgramWithAnError)
     EXPECT_FALSE(g_GameRunning);
 }
 
-TEST_F(ApplicationTest, SoundDeviceOpenedWhileTheWindowOpensIsSettledBeforeTheFirstSoundPlayer)
+TEST_F(ApplicationTest, SoundDeviceOpenedAheadIsSettledBeforeTheFirstSoundPlayer)
 {
     platform::headless::HeadlessAudio& audio = Backend().HeadlessAudioPart();
     // Slower than the rest of the engine's start: whoever reads the outcome too early sees none.
@@ -218,23 +218,21 @@ TEST_F(ApplicationTest, SoundDeviceOpenedWhileTheWindowOpensIsSettledBeforeTheFi
     }
 }
 
-TEST_F(ApplicationTest, WindowThatFailsToOpenWhileTheSoundDeviceOpensEndsTheStartCleanly)
+TEST_F(ApplicationTest, WindowThatFailsToOpenEndsTheStartCleanlyWithoutOpeningTheSoundDevice)
 {
-    // The pictures of the game start decode meanwhile too, where the data is at hand.
+    // The pictures of the game start decode meanwhile, where the data is at hand.
     const std::string dataBin = platform::os::ExecutableFolder() + "/data.bin";
     if (std::filesystem::exists(dataBin))
         std::filesystem::create_symlink(dataBin, Folder() / "data.bin");
     platform::headless::HeadlessAudio& audio = Backend().HeadlessAudioPart();
     audio.SetOpenMilliseconds(100);
     System().SetFailStart(true);
-    const auto started = std::chrono::steady_clock::now();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(BeginGameMain());
     testing::internal::GetCapturedStderr();
-    // The opening was under way as the window failed, and was waited for: the device it opened
-    // is closed again, and no read is left on the engine's files, which are let go.
-    EXPECT_EQ(audio.OpenAttempts(), 1);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+    // The sound device opens only once the window is there; no read is left on the engine's
+    // files, which are let go.
+    EXPECT_EQ(audio.OpenAttempts(), 0);
     EXPECT_FALSE(audio.IsDeviceOpen());
     EXPECT_TRUE(g_EngineState.mounts.empty());
     EXPECT_FALSE(g_LoadersLeftRunning);
@@ -245,7 +243,7 @@ TEST_F(ApplicationTest, WindowThatFailsToOpenWhileTheSoundDeviceOpensEndsTheStar
     System().SetFailStart(false);
     ASSERT_TRUE(BeginGameMain());
     EXPECT_TRUE(g_SoundEnabled);
-    EXPECT_EQ(audio.OpenAttempts(), 2);
+    EXPECT_EQ(audio.OpenAttempts(), 1);
     EndGameMain();
 }
 

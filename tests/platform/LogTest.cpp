@@ -310,4 +310,36 @@ TEST(LogTest, SaveFolderThatIsAFileSendsTheLogToStandardErrorNamingIt)
     EXPECT_EQ(folder.Read("save"), "not a folder");
 }
 
+TEST(LogTest, LineFromASignalHandlerIsStampedIntoTheFileOpenedLastUntilTheLogGoesElsewhere)
+{
+    // The watchdog's handler cannot open the file or take the log's lock: it writes through the
+    // file opened last, which OpenNow opens before the step it bounds.
+    testsupport::TempFolder folder;
+    platform::Log::Enable(false);
+    platform::Log::SetFolder(folder.Path());
+    platform::Log::Write("held for the file");
+    platform::Log::WriteFromSignalHandler("before the file", 15);
+    platform::Log::Enable(true);
+    platform::Log::OpenNow();
+    EXPECT_NE(folder.Read("Log.txt").find(": held for the file\n"), std::string::npos);
+    platform::Log::WriteFromSignalHandler("the window did not open", 23);
+    platform::Log::Close();
+    // After the shutdown closed the log a Write would open it again: so does this line.
+    platform::Log::WriteFromSignalHandler("the shutdown did not finish", 27);
+    platform::Log::Enable(false);
+    platform::Log::WriteFromSignalHandler("log off", 7);
+    platform::Log::SetFolder("");
+
+    const std::string text = folder.Read("Log.txt");
+    const auto window = text.find(": the window did not open\n");
+    ASSERT_NE(window, std::string::npos) << text;
+    // Stamped as Write stamps: the milliseconds since the process started.
+    const auto lineStart = text.rfind('\n', window) + 1;
+    EXPECT_LT(lineStart, window) << text;
+    EXPECT_EQ(text.find_first_not_of("0123456789", lineStart), window) << text;
+    EXPECT_NE(text.find(": the shutdown did not finish\n", window), std::string::npos) << text;
+    EXPECT_EQ(text.find("before the file"), std::string::npos) << text;
+    EXPECT_EQ(text.find("log off"), std::string::npos) << text;
+}
+
 } // namespace

@@ -1,12 +1,16 @@
 #include "platform/Watchdog.hpp"
 
+#include "platform/Log.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -24,17 +28,43 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_F(WatchdogTest, BoundThatRunsOutEndsTheProcessWithItsCodeAndLine)
+// A file both the test and its child process name: the child runs the test body afresh, so it
+// finds the file by its parent's process id.
+std::string MarkerOf(pid_t test) { return ::testing::TempDir() + "watchdog_save_" + std::to_string(test); }
+
+std::size_t ThreadsOfThisProcess()
 {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+TEST_F(WatchdogTest, BoundThatRunsOutEndsTheProcessWithItsCodeAndLineInTheLogAndOnStandardError)
+{
+    const std::string folder = MarkerOf(::getpid()) + "_log/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
     EXPECT_EXIT(
         {
+            platform::Log::SetFolder(MarkerOf(::getppid()) + "_log/");
+            platform::Log::Enable(true);
+            platform::Log::OpenNow();
             platform::Watchdog::AllowEndingTheProcess();
-            platform::Watchdog::Arm(100, 2, "the shutdown did not finish within 0.1 s of writing the saves");
-            // The stuck teardown the bound is for.
+            const std::size_t threads = ThreadsOfThisProcess();
+            platform::Watchdog::Arm(100, 2, "the window did not open within 0.1 s");
+            // The window opens faster with no thread in the process: the bound starts none.
+            if (ThreadsOfThisProcess() != threads)
+                std::_Exit(9);
+            // The stuck step the bound is for, here in a call that a signal would interrupt.
             std::this_thread::sleep_for(30s);
             std::_Exit(0);
         },
-        ::testing::ExitedWithCode(2), "the shutdown did not finish within 0.1 s of writing the saves\n");
+        ::testing::ExitedWithCode(2), "^the window did not open within 0.1 s\n$");
+    std::ifstream log(folder + "Log.txt");
+    const std::string text(std::istreambuf_iterator<char>(log), {});
+    EXPECT_TRUE(std::regex_search(text, std::regex("(^|\n)[0-9]+: the window did not open within 0.1 s\n$"))) << text;
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(WatchdogTest, DisarmedOrNotAllowedItEndsNothing)
@@ -51,27 +81,23 @@ TEST_F(WatchdogTest, DisarmedOrNotAllowedItEndsNothing)
         ::testing::ExitedWithCode(7), "");
 }
 
-// A file both the test and its child process name: the child runs the test body afresh, so it
-// finds the file by its parent's process id.
-std::string MarkerOf(pid_t test) { return ::testing::TempDir() + "watchdog_save_" + std::to_string(test); }
-
 TEST_F(WatchdogTest, SaveBeingWrittenWhenTheBoundRunsOutIsFinishedFirst)
 {
     const std::string marker = MarkerOf(::getpid());
     std::remove(marker.c_str());
     EXPECT_EXIT(
         {
-            const std::string marker = MarkerOf(::getppid());
+            const std::string childMarker = MarkerOf(::getppid());
             platform::Watchdog::AllowEndingTheProcess();
             platform::Watchdog::Arm(50, 4, "bound ran out");
             {
                 platform::Watchdog::Hold save;
                 std::this_thread::sleep_for(500ms);
-                std::ofstream(marker) << "whole";
+                std::ofstream(childMarker) << "whole";
             }
             // A save that would start after the bound ran out waits for the end instead.
             platform::Watchdog::Hold late;
-            std::ofstream(marker, std::ios::app) << " and cut";
+            std::ofstream(childMarker, std::ios::app) << " and cut";
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(4), "bound ran out");

@@ -10,8 +10,11 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <malloc.h>
+#include <mutex>
 #include <cstring>
 #include <cstdlib>
+#include <utility>
 
 namespace platform::sdl {
 
@@ -486,6 +489,25 @@ void SdlGraphics::ClearNow(std::uint32_t c)
     SDL_RenderClear(r);
 }
 
+namespace {
+
+// From the first frame on, blocks of 128 KiB and more (decoded pictures and sounds, the loading
+// threads' buffers) go back to the system when they are freed. By default glibc raises that bound
+// to the largest block freed so far, up to 32 MiB, after which such blocks stay with its arenas:
+// each stage's loading left about 25 MiB resident that nothing used again. Not before: the GL
+// driver allocates and frees many such blocks while the window is made, and mapping each afresh
+// made the start-up several milliseconds slower. What the start-up freed goes back here, at once.
+void ReturnBigBlocksFromNowOn()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+    });
+}
+
+} // namespace
+
 bool SdlGraphics::Flip()
 {
     SDL_Renderer* r = Attach();
@@ -533,6 +555,7 @@ bool SdlGraphics::Flip()
         SDL_RenderPresent(r);
     }
     ++m_PresentedFrames;
+    ReturnBigBlocksFromNowOn();
     return true;
 }
 
@@ -570,6 +593,29 @@ void SdlGraphics::FillBoxNow(const int (&box)[4], std::uint32_t argb)
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, 0xFF);
     SDL_RenderFillRectF(r, &rect);
+}
+
+void SdlGraphics::DecodeImagesAhead(const std::vector<std::string>& paths)
+{
+    if (!paths.empty() && !m_System.IsStarted()) {
+        m_DecodesHeldBack = paths;
+        return;
+    }
+    m_DecodesHeldBack.clear();
+    m_Images.DecodeAhead(paths);
+}
+
+void SdlGraphics::StartDecodesHeldBack()
+{
+    if (!m_DecodesHeldBack.empty())
+        m_Images.DecodeAhead(std::exchange(m_DecodesHeldBack, {}));
+}
+
+bool SdlGraphics::StopBackgroundReads(int timeoutMilliseconds)
+{
+    // A window that never opened leaves none to start later.
+    m_DecodesHeldBack.clear();
+    return m_Images.StopReads(timeoutMilliseconds);
 }
 
 int SdlGraphics::LoadImage(const std::string& path) { return m_Images.Load(path, GetUseASyncLoadFlag()); }

@@ -61,8 +61,12 @@ public:
 
     int LoadImage(const std::string& path) override;
     int LoadImageInBackground(const std::string& path) override { return m_Images.LoadInBackground(path); }
-    void DecodeImagesAhead(const std::vector<std::string>& paths) override { m_Images.DecodeAhead(paths); }
-    bool StopBackgroundReads(int timeoutMilliseconds) override { return m_Images.StopReads(timeoutMilliseconds); }
+    // Asked before the window exists, the decodes start once it is made (StartDecodesHeldBack),
+    // while the renderer is made: decoding while the window was made slowed its making by more
+    // than it gained.
+    void DecodeImagesAhead(const std::vector<std::string>& paths) override;
+    void StartDecodesHeldBack();
+    bool StopBackgroundReads(int timeoutMilliseconds) override;
     bool DeleteImage(int handle) override;
     bool GetImageSize(int handle, int& width, int& height) override;
     int DeriveImage(int x, int y, int width, int height, int source) override;
@@ -184,6 +188,7 @@ private:
 
     SdlSystem& m_System;
     ImageBank m_Images {true};
+    std::vector<std::string> m_DecodesHeldBack;
     int m_Target = -1;
     // The frame at the logical size, of m_FrameRenderer (freed with it when the window closes).
     SDL_Texture* m_Frame = nullptr;

@@ -75,6 +75,8 @@ bool SdlSystem::Start(const WindowSettings& settings)
     }
     // From here on a lost display ends the game through its shutdown, not inside an Xlib call.
     XDisplayWatch::Watch(m_Window);
+    if (m_WindowMadeListener)
+        m_WindowMadeListener();
     if (!CreateRenderer()) {
         m_StartError = std::string("SDL renderer could not be created: ") + SDL_GetError();
         XDisplayWatch::Unwatch();

@@ -72,6 +72,8 @@ public:
     void WarmUpEvenInSoftware(bool on) { m_WarmUp.BuildEvenInSoftware(on); }
     // Sees every event ProcessMessages takes from the queue (the input part reads its devices so).
     void SetEventListener(std::function<void(const SDL_Event&)> listener) { m_EventListener = std::move(listener); }
+    // Called by Start once the window is made, before its renderer is.
+    void SetWindowMadeListener(std::function<void()> listener) { m_WindowMadeListener = std::move(listener); }
 
 private:
     // Starts SDL video once; DesktopSize may ask before the window exists.
@@ -90,6 +92,7 @@ private:
     // window or the renderer waits for it first.
     mutable RendererWarmUp m_WarmUp;
     std::function<void(const SDL_Event&)> m_EventListener;
+    std::function<void()> m_WindowMadeListener;
 };
 
 } // namespace platform::sdl
