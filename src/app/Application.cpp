@@ -303,7 +303,9 @@ bool InitEngine()
     Brimel::CreateFontSlots();
     AchievementFileEnabled = 0;
 
-    Brimel::Input::InitInput();
+    // The pads start after the first frame is presented (StepFrame): starting SDL's joystick
+    // subsystem takes milliseconds, and no pad can be pressed before there is a frame to see.
+    Brimel::Input::InitInputPadsLater();
 
     // The random generator is seeded from the calendar clock here.
     Brimel::SeedRandom(static_cast<std::uint32_t>(system.CalendarSeconds()));

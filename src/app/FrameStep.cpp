@@ -1,6 +1,7 @@
 #include "app/FrameStep.hpp"
 
 #include "app/AppGlobals.hpp"
+#include "app/GameHooks.hpp"
 #include "brimel/core/EngineSettings.hpp"
 #include "brimel/core/ScreenTransform.hpp"
 #include "brimel/input/InputDevices.hpp"
@@ -59,6 +60,10 @@ bool StepFrame()
         platform::Graphics().DoDeferredWork();
 
     g_StepMicroseconds = system.NowMicroseconds() - t0;
+    // The pads InitEngine left waiting start once the first frame is on screen, on this thread
+    // (SDL keeps its hints unlocked), inside the frame's wait; they are read from this frame on.
+    if (g_FirstFramePresented && Brimel::Input::StartAwaitedPads())
+        RunHook(g_GameHooks.padsStarted);
     LimitFrameRate();
     PollBackgroundTask();
 

@@ -14,6 +14,8 @@ struct GameHooks
     HookFunction<void()> buildObjectPools;  // the object manager's five pools
     HookFunction<void()> loadTitleAssets;   // the title's load list, then the return to the title
     HookFunction<void()> resetPlayer;       // the heroine's reset
+    // After the first frame is presented (StepFrame): the pads are started.
+    HookFunction<void()> padsStarted;       // the key map's pad against the pads found
 
     // One main-loop pass: the scenes' per-frame operations.
     HookFunction<void()> updateTitle;

@@ -86,6 +86,7 @@ struct EngineState
     Brimel::Input::PadMapTable padMaps;
     std::vector<std::string> padNames;
     int padCount = 0;
+    bool padsAwaitStart = false;
     std::array<bool, 3> previousMouseDown {};
 
     // The image-handle cache and the loaders stepped every frame (resource).

@@ -47,6 +47,7 @@ void WireGameHooks()
     g_GameHooks.returnToTitle = [] { g_TitleScene.ReturnToTitle(); };
     g_GameHooks.finishTitleLoadList = [] { g_TitleScene.FinishLoadLists(); };
     g_GameHooks.loadKeyConfig = [] { g_KeyConfigMenu.LoadKeyConfig(); };
+    g_GameHooks.padsStarted = [] { g_KeyConfigMenu.ReapplyAfterPadsStarted(); };
     g_GameHooks.updateSettings = [] { g_SettingsMenu.Update(); };
     g_GameHooks.updateKeyConfig = [] { g_KeyConfigMenu.Update(); };
     g_GameHooks.finishStageLoadLists = [] { g_StageScene.FinishLoadLists(); };

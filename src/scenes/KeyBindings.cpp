@@ -96,6 +96,17 @@ std::string EssentialKeysProblem(const std::array<int, In::kLogicalButtonCount>&
     return {};
 }
 
+// The pad a document's pad number chooses with padCount pads connected: none for a negative
+// number or a pad not connected; `current` for a number beyond the pads there can be.
+std::int8_t PadIndexFor(int value, int padCount, std::int8_t current)
+{
+    if (value < 0 || value >= padCount)
+        return -1;
+    if (value < In::kMaxPads)
+        return static_cast<std::int8_t>(value);
+    return current;
+}
+
 } // namespace
 
 bool KeyFitsEssentialSlot(const std::array<int, 20>& keys, int slot, int code)
@@ -135,11 +146,7 @@ bool ApplyKeyMapDocument(const Json::JsonKeyConfig& document, int padCount, std:
         const auto slot = static_cast<std::size_t>(entry.slot);
         switch (entry.field) {
         case eKeyMapField::PadIndex:
-            // A negative pad is none; so is one that is not connected.
-            if (value < 0 || value >= padCount)
-                padIndex = -1;
-            else if (value < In::kMaxPads)
-                padIndex = static_cast<std::int8_t>(value);
+            padIndex = PadIndexFor(value, padCount, padIndex);
             break;
         case eKeyMapField::KeyboardFlag:
             break; // written for the player to read; the keyboard is always on after a load
@@ -163,6 +170,15 @@ bool ApplyKeyMapDocument(const Json::JsonKeyConfig& document, int padCount, std:
     In::PadButtonMap[kPlayer] = padButtons;
     In::KeyboardKeyMap[kPlayer] = keys;
     return true;
+}
+
+void ApplyKeyMapPadIndex(const Json::JsonKeyConfig& document, int padCount)
+{
+    for (const KeyMapEntry& entry : kKeyMapEntries)
+        if (entry.field == eKeyMapField::PadIndex)
+            In::PlayerPadIndex[kPlayer] =
+                PadIndexFor(Brimel::SaturatingFloatToInt(document.GetKey(kConfiguredPlayer, entry.name)), padCount,
+                            In::PlayerPadIndex[kPlayer]);
 }
 
 void StoreKeyMapDocument(Json::JsonKeyConfig& document)

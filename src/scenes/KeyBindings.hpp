@@ -90,6 +90,8 @@ bool KeyFitsEssentialSlot(const std::array<int, 20>& keys, int slot, int code);
 // reason: one without a "Player0" object, or one whose keys for the essential buttons do not
 // fit them (KeyFitsEssentialSlot; the keyboard is the one device sure to be there).
 bool ApplyKeyMapDocument(const Json::JsonKeyConfig& document, int padCount, std::string& reason);
+// Of a document ApplyKeyMapDocument took: only its pad number, against padCount pads.
+void ApplyKeyMapPadIndex(const Json::JsonKeyConfig& document, int padCount);
 // Writes the 28 numbers of the current bindings into the document (player 1's object).
 void StoreKeyMapDocument(Json::JsonKeyConfig& document);
 

@@ -206,8 +206,15 @@ bool cKeyConfigMenu::LoadKeyConfigText(const std::string& text, std::string& ref
     return usable;
 }
 
+void cKeyConfigMenu::ReapplyAfterPadsStarted()
+{
+    if (documentTaken)
+        ApplyKeyMapPadIndex(config, In::GetPadCount());
+}
+
 void cKeyConfigMenu::BeginLoad()
 {
+    documentTaken = false;
     SetDefaultKeyConfig();
     config.SetFileName(kFileName);
     config.SetWriter(&SaveFile::Write);
@@ -225,8 +232,10 @@ bool cKeyConfigMenu::TakeLoaded(Json::JsonObject::eLoadResult found, std::string
     std::string reason;
     switch (found) {
     case Json::JsonObject::eLoadResult::Loaded:
-        if (ApplyKeyMapDocument(config, In::GetPadCount(), reason))
+        if (ApplyKeyMapDocument(config, In::GetPadCount(), reason)) {
+            documentTaken = true;
             return true;
+        }
         // A key map that would leave the player without a way to move or choose is as
         // unreadable as a damaged one: the defaults run, and the file is kept aside, its
         // content no longer carried into the next save.

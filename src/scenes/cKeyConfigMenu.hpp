@@ -54,6 +54,10 @@ public:
     // document and log, without the file work. A text the game would keep aside (and run the
     // defaults) is not kept anywhere: the answer is false, with the reason the game logs.
     bool LoadKeyConfigText(const std::string& text, std::string& refusal);
+    // The pads start after the key map's load (after the first frame): the loaded map's pad is
+    // chosen again against the pads now connected, as a load with them connected would have;
+    // the other bindings are left as they are.
+    void ReapplyAfterPadsStarted();
     // Writes the 28 numbers of the current bindings to KeyMap.json. True when written; a file
     // that cannot be written leaves the old one and is logged.
     bool SaveKeyConfig();
@@ -79,6 +83,7 @@ public:
     std::int32_t mode = ModeMenu;
     std::array<bool, Brimel::Input::kMaxPads> previousPadDown {};
     bool keyWait = false; // the next new key is dropped
+    bool documentTaken = false; // the last load's document is in force (not the defaults)
 
     std::int32_t frameCount = 0;
     float panelAX = 5.0f;

@@ -141,6 +141,8 @@ protected:
         // Plugged in before the start, as the game reads its pads once.
         ASSERT_TRUE(Backend().HeadlessInputPart().ConnectPad(HeadlessPadSetup {.name = "Controller", .xinput = true}));
         ASSERT_TRUE(StartGame());
+        // The pads start once the first frame is on screen.
+        Frames(2);
         // The headless game binds look and pause to keys of its own after the start; the start's
         // key-map load, run again, gives back what a player's game has.
         RunHook(g_GameHooks.loadKeyConfig);

@@ -8,6 +8,7 @@
 #include "support/SdlWindowKeys.hpp"
 #include "support/StageSceneFixture.hpp"
 
+#include "app/FrameStep.hpp"
 #include "app/GlobalSaveData.hpp"
 #include "app/cBgmManager.hpp"
 #include "app/cSEManager.hpp"
@@ -559,6 +560,29 @@ TEST_F(SettingsEndToEndTest, PanelPicturesInScreenModesZeroAndTwo)
         ResetGameProgram();
         std::filesystem::remove_all(Folder() / "save");
     }
+}
+
+// The pads start once the first frame is on screen: pads plugged in before the start are found
+// then and read from the second frame on, and the key map's pad is chosen among them as if
+// they had been there at its load; the other bindings stay as they are by then.
+TEST_F(SettingsEndToEndTest, PadsStartAfterTheFirstFrameAndTheKeyMapChoosesItsPadAmongThem)
+{
+    ConnectPads(2);
+    ASSERT_TRUE(Folder().Write("save/KeyMap.json",
+                               "{\"Player0\":{\"00_PADNO\":1,\"13_KEY_UP\":17,\"14_KEY_DOWN\":208,"
+                               "\"15_KEY_RIGHT\":205,\"16_KEY_LEFT\":203,\"17_KEY_DECIDE\":44,\"18_KEY_CANCEL\":45}}"));
+    ASSERT_TRUE(StartGame());
+    const auto keys = In::KeyboardKeyMap[0]; // with the headless game's own look and pause keys
+    SetPadButton(1, 0);
+    Frame();
+    ASSERT_TRUE(g_FirstFramePresented);
+    EXPECT_EQ(In::GetPadCount(), 0);
+    Frame();
+    ASSERT_EQ(In::GetPadCount(), 2);
+    EXPECT_EQ(In::PlayerPadIndex[0], 1);
+    EXPECT_NE(In::g_PadRawBits[1], 0u) << "held before the start, read by the second frame";
+    EXPECT_EQ(In::KeyboardKeyMap[0], keys);
+    ASSERT_TRUE(StopGame());
 }
 
 TEST_F(SettingsEndToEndTest, NoPadShowsNoPadNumber)

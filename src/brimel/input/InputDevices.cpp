@@ -220,14 +220,12 @@ std::uint32_t PadButtonNumberToMask(int number)
     return 1u << (number + 3);
 }
 
-void InitInput()
+namespace {
+
+void StartPads()
 {
     platform::IInput& input = platform::Input();
-    for (int pad = 0; pad < kMaxPads; ++pad)
-        input.SetPadDeadZone(pad, kPadDeadZone);
-    KeyboardKeyMap = DefaultKeyboardKeyMap();
-    PadButtonMap = DefaultPadButtonMap();
-
+    g_EngineState.padsAwaitStart = false;
     g_EngineState.padCount = std::clamp(input.OpenPads(), 0, kMaxPads);
     g_EngineState.padNames.clear();
     g_EngineState.padMaps.clear();
@@ -247,8 +245,37 @@ void InitInput()
         g_EngineState.padNames.push_back(name);
         g_EngineState.padMaps[name] = masks;
     }
+}
+
+} // namespace
+
+void InitInputPadsLater()
+{
+    platform::IInput& input = platform::Input();
+    for (int pad = 0; pad < kMaxPads; ++pad)
+        input.SetPadDeadZone(pad, kPadDeadZone);
+    KeyboardKeyMap = DefaultKeyboardKeyMap();
+    PadButtonMap = DefaultPadButtonMap();
+    g_EngineState.padCount = 0;
+    g_EngineState.padNames.clear();
+    g_EngineState.padMaps.clear();
     g_PadStickX.fill(0.0);
     g_PadStickY.fill(0.0);
+    g_EngineState.padsAwaitStart = true;
+}
+
+void InitInput()
+{
+    InitInputPadsLater();
+    StartPads();
+}
+
+bool StartAwaitedPads()
+{
+    if (!g_EngineState.padsAwaitStart)
+        return false;
+    StartPads();
+    return true;
 }
 
 void SetDefaultBindings()

@@ -149,7 +149,7 @@ extern std::array<double, kMaxPads>& g_PadStickY;
 // While set, keys and pads read as released. The frame step clears it every frame.
 extern std::uint8_t& g_InputSuppress;
 
-// Pads found at InitInput (at most kMaxPads); pads plugged in later are not read.
+// Pads found when the pads started (at most kMaxPads); pads plugged in later are not read.
 int GetPadCount();
 // The name each pad's default button masks are stored under.
 const std::vector<std::string>& GetPadNames();
@@ -158,6 +158,10 @@ const std::array<std::uint32_t, kVirtualPadButtonCount>* FindPadMap(const std::s
 
 // Once at engine start: dead zones, default bindings, the pads and their button masks.
 void InitInput();
+// InitInput without the pads, which wait for StartAwaitedPads (until then no pad is connected).
+void InitInputPadsLater();
+// Starts the pads InitInputPadsLater left waiting; false (nothing done) when none wait.
+bool StartAwaitedPads();
 // The four binding tables as the program starts with them (a key map read afresh starts here).
 void SetDefaultBindings();
 // Once per frame, after the frame wait.
