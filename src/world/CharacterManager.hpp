@@ -15,7 +15,9 @@
 #include "world/ObjectGrid.hpp"
 #include "world/cMapHitObjectBase.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -105,6 +107,10 @@ public:
     void PreMoveObjects();
     // Contact reset and collision update of every active coin.
     void UpdateCoins();
+    // Around the objects' update pass: nothing in it starts a player shot, so the shots live at
+    // its start are all the objects can meet, and with the broad phase only those are visited.
+    void BeginObjectPass();
+    void EndObjectPass();
     // Recounts the live objects and deletes destroyed chips; removed objects stay listed.
     void RemoveDeadObjects();
     // One frame of every active effect of both pools.
@@ -217,6 +223,27 @@ public:
         for (std::size_t i = 0; i < objects.size(); ++i)
             visit(*objects[i]);
     }
+    // Calls visit(shot) in pool order on every shot within the pool limit that may be active (the
+    // visitor tests the flag): during the objects' update pass with the broad phase those live at
+    // its start, else every one.
+    template <typename Visit>
+    void ForEachPlayerShot(const Visit& visit)
+    {
+        const std::size_t limit =
+            std::min(playerShots.size(), static_cast<std::size_t>(std::max(playerShotLimit, 0)));
+        if (liveShotsKnown) {
+            for (const std::int32_t position : liveShots)
+                if (static_cast<std::size_t>(position) < limit)
+                    visit(*playerShots[static_cast<std::size_t>(position)]);
+            return;
+        }
+        for (std::size_t i = 0; i < limit; ++i)
+            visit(*playerShots[i]);
+    }
+    // Pool positions, ascending, of the shots active when the objects' pass began; valid while
+    // liveShotsKnown, which only that pass sets.
+    std::vector<std::int32_t> liveShots;
+    bool liveShotsKnown = false;
     // Positions, ascending, of every chip whose on-screen flag is set (and maybe a few more);
     // valid while shownChipsKnown. Kept by Update and the end-of-frame removal.
     std::vector<std::int32_t> shownChips;
