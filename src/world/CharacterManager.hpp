@@ -258,6 +258,9 @@ public:
     std::vector<std::int32_t> chipCandidates; // scratch of Update
     std::vector<std::int32_t> chipQuery;      // scratch of Update
     std::vector<std::int32_t> circleQuery;    // scratch of ForEachObjectWithinReach
+    // Scratch of an object's chip pass and edge test, taken for the call (a call made within it
+    // gets its own) and given back, so that a frame does not allocate one a call.
+    std::vector<std::int32_t> nearScratch;
     BlockCoverMemo blockCoverMemo;            // of the block-cover test, within one object's world pass
 
     bool operator==(const CharacterManager&) const = default;
