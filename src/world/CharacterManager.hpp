@@ -204,6 +204,24 @@ public:
         for (const auto& chip : chips)
             visit(*chip);
     }
+    // Calls visit(chip) in list order on the chips ForEachShownChip visits whose centre may lie
+    // within reach of (x, y) (a superset: the visitor runs the exact test): with the broad phase
+    // those the chip grid answers that the world pass flagged. The visitor must not add, remove
+    // or move chips.
+    template <typename Visit>
+    void ForEachShownChipNear(float x, float y, float reach, const Visit& visit)
+    {
+        if (!(shownChipsKnown && broadPhase && !chipBoxesAskew)) {
+            ForEachShownChip(visit);
+            return;
+        }
+        std::vector<std::int32_t> near = std::move(nearScratch);
+        chipGrid.QueryAround(x, y, reach, near);
+        for (const std::int32_t position : near)
+            if (std::binary_search(shownChips.begin(), shownChips.end(), position))
+                visit(*chips[static_cast<std::size_t>(position)]);
+        nearScratch = std::move(near);
+    }
     // Calls visit(object) in list order on every object whose centre may lie within reach plus
     // its own radius of (x, y) (a superset: the visitor runs the exact test): with the broad
     // phase those the circle grid answers, else every object. The visitor must not move a
@@ -258,8 +276,8 @@ public:
     std::vector<std::int32_t> chipCandidates; // scratch of Update
     std::vector<std::int32_t> chipQuery;      // scratch of Update
     std::vector<std::int32_t> circleQuery;    // scratch of ForEachObjectWithinReach
-    // Scratch of an object's chip pass and edge test, taken for the call (a call made within it
-    // gets its own) and given back, so that a frame does not allocate one a call.
+    // Scratch of an object's chip pass, edge test and sight rays, taken for the call (a call made
+    // within it gets its own) and given back, so that a frame does not allocate one a call.
     std::vector<std::int32_t> nearScratch;
     BlockCoverMemo blockCoverMemo;            // of the block-cover test, within one object's world pass
 

@@ -449,3 +449,41 @@ TEST_F(BroadPhasePassesTest, ObjectsMeetThePlayerShotsInPoolOrder)
     }
     EXPECT_GT(hits, 200);
 }
+
+// A sight ray asks the chip grid for the chips near its point: of those, it meets the ones the
+// world pass listed as shown, in list order, as the walk over that list meets them (a chip
+// flagged but not listed, or listed but not flagged, included).
+TEST_F(BroadPhasePassesTest, SightRaysMeetTheShownChipsTheWalkMeets)
+{
+    Populate();
+    CharacterManager& m = g_CharacterManager;
+    m.shownChips.clear();
+    for (std::size_t i = 0; i < m.chips.size(); ++i) {
+        cMapHitObjectBase& c = *m.chips[i];
+        c.onScreen = static_cast<std::uint8_t>(std::array {0, 0, 1, 1, 2}[static_cast<std::size_t>(Below(5))]);
+        if ((c.onScreen != 0 && Below(20) != 0) || Below(20) == 0)
+            m.shownChips.push_back(static_cast<std::int32_t>(i));
+    }
+    m.shownChipsKnown = true;
+    m.broadPhase = true;
+    int met = 0;
+    for (int round = 0; round < 600; ++round) {
+        SCOPED_TRACE(round);
+        const float x = X();
+        const float y = Y();
+        const float reach = Below(2) == 0 ? 40.0f : Uniform(0.0f, 100.0f);
+        std::vector<const cMapHitObjectBase*> walked;
+        std::vector<const cMapHitObjectBase*> asked;
+        const auto within = [&](std::vector<const cMapHitObjectBase*>& out) {
+            return [&, x, y, reach](const cMapHitObjectBase& c) {
+                if (CharacterManager::Distance(c.x, c.y, x, y) <= reach)
+                    out.push_back(&c);
+            };
+        };
+        m.ForEachShownChip(within(walked));
+        m.ForEachShownChipNear(x, y, reach, within(asked));
+        EXPECT_EQ(asked, walked);
+        met += walked.empty() ? 0 : 1;
+    }
+    EXPECT_GT(met, 150);
+}
