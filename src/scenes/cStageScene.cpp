@@ -419,6 +419,7 @@ void cStageScene::PlayFrame()
         ForEachBodyInPlay([](cPlayer& body) { body.ClampToScreen(); });
 
         // Index loop: an object made during the pass is appended and runs in the same pass.
+        manager.BeginObjectPass();
         for (std::size_t i = 0; i < manager.objects.size(); ++i) {
             cEnemyObjectBase& o = *manager.objects[i];
             if (!o.active || o.removed || o.hp <= 0.0f || !PassesGate(o))
@@ -427,6 +428,7 @@ void cStageScene::PlayFrame()
             o.ResetContactFlags();
             o.Update();
         }
+        manager.EndObjectPass();
         for (const auto& bullet : manager.enemyBullets)
             if (bullet->active)
                 bullet->Update();

@@ -338,6 +338,19 @@ void CharacterManager::PreMoveObjects()
             bullet->Action();
 }
 
+void CharacterManager::BeginObjectPass()
+{
+    liveShots.clear();
+    liveShotsKnown = broadPhase;
+    if (!liveShotsKnown)
+        return;
+    for (std::size_t i = 0; i < playerShots.size(); ++i)
+        if (playerShots[i]->active != 0)
+            liveShots.push_back(static_cast<std::int32_t>(i));
+}
+
+void CharacterManager::EndObjectPass() { liveShotsKnown = false; }
+
 void CharacterManager::UpdateCoins()
 {
     for (const auto& coin : coins)

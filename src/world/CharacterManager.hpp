@@ -15,7 +15,9 @@
 #include "world/ObjectGrid.hpp"
 #include "world/cMapHitObjectBase.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -105,6 +107,10 @@ public:
     void PreMoveObjects();
     // Contact reset and collision update of every active coin.
     void UpdateCoins();
+    // Around the objects' update pass: nothing in it starts a player shot, so the shots live at
+    // its start are all the objects can meet, and with the broad phase only those are visited.
+    void BeginObjectPass();
+    void EndObjectPass();
     // Recounts the live objects and deletes destroyed chips; removed objects stay listed.
     void RemoveDeadObjects();
     // One frame of every active effect of both pools.
@@ -198,6 +204,24 @@ public:
         for (const auto& chip : chips)
             visit(*chip);
     }
+    // Calls visit(chip) in list order on the chips ForEachShownChip visits whose centre may lie
+    // within reach of (x, y) (a superset: the visitor runs the exact test): with the broad phase
+    // those the chip grid answers that the world pass flagged. The visitor must not add, remove
+    // or move chips.
+    template <typename Visit>
+    void ForEachShownChipNear(float x, float y, float reach, const Visit& visit)
+    {
+        if (!(shownChipsKnown && broadPhase && !chipBoxesAskew)) {
+            ForEachShownChip(visit);
+            return;
+        }
+        std::vector<std::int32_t> near = std::move(nearScratch);
+        chipGrid.QueryAround(x, y, reach, near);
+        for (const std::int32_t position : near)
+            if (std::binary_search(shownChips.begin(), shownChips.end(), position))
+                visit(*chips[static_cast<std::size_t>(position)]);
+        nearScratch = std::move(near);
+    }
     // Calls visit(object) in list order on every object whose centre may lie within reach plus
     // its own radius of (x, y) (a superset: the visitor runs the exact test): with the broad
     // phase those the circle grid answers, else every object. The visitor must not move a
@@ -217,6 +241,27 @@ public:
         for (std::size_t i = 0; i < objects.size(); ++i)
             visit(*objects[i]);
     }
+    // Calls visit(shot) in pool order on every shot within the pool limit that may be active (the
+    // visitor tests the flag): during the objects' update pass with the broad phase those live at
+    // its start, else every one.
+    template <typename Visit>
+    void ForEachPlayerShot(const Visit& visit)
+    {
+        const std::size_t limit =
+            std::min(playerShots.size(), static_cast<std::size_t>(std::max(playerShotLimit, 0)));
+        if (liveShotsKnown) {
+            for (const std::int32_t position : liveShots)
+                if (static_cast<std::size_t>(position) < limit)
+                    visit(*playerShots[static_cast<std::size_t>(position)]);
+            return;
+        }
+        for (std::size_t i = 0; i < limit; ++i)
+            visit(*playerShots[i]);
+    }
+    // Pool positions, ascending, of the shots active when the objects' pass began; valid while
+    // liveShotsKnown, which only that pass sets.
+    std::vector<std::int32_t> liveShots;
+    bool liveShotsKnown = false;
     // Positions, ascending, of every chip whose on-screen flag is set (and maybe a few more);
     // valid while shownChipsKnown. Kept by Update and the end-of-frame removal.
     std::vector<std::int32_t> shownChips;
@@ -231,6 +276,9 @@ public:
     std::vector<std::int32_t> chipCandidates; // scratch of Update
     std::vector<std::int32_t> chipQuery;      // scratch of Update
     std::vector<std::int32_t> circleQuery;    // scratch of ForEachObjectWithinReach
+    // Scratch of an object's chip pass, edge test and sight rays, taken for the call (a call made
+    // within it gets its own) and given back, so that a frame does not allocate one a call.
+    std::vector<std::int32_t> nearScratch;
     BlockCoverMemo blockCoverMemo;            // of the block-cover test, within one object's world pass
 
     bool operator==(const CharacterManager&) const = default;

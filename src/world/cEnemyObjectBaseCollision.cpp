@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -220,7 +221,7 @@ void cEnemyObjectBase::CollideChipsNear()
     };
     test(*chips[first]);
     std::size_t tested = first;
-    std::vector<std::int32_t> near;
+    std::vector<std::int32_t> near = std::move(manager.nearScratch);
     std::size_t next = 0;
     bool ask = true;
     for (;;) {
@@ -244,6 +245,7 @@ void cEnemyObjectBase::CollideChipsNear()
         tested = i;
         ask = top != boxTop || bottom != boxBottom || left != boxLeft || right != boxRight;
     }
+    manager.nearScratch = std::move(near);
     // The full scan ends on the last block: a block after the last one tested would have
     // cleared the flag.
     if (tested != last)
@@ -537,11 +539,14 @@ bool cEnemyObjectBase::IsEdgeAhead()
     };
     CharacterManager& manager = g_CharacterManager;
     if (manager.broadPhase) {
-        std::vector<std::int32_t> near;
+        std::vector<std::int32_t> near = std::move(manager.nearScratch);
         manager.chipGrid.Query(boxBottom, boxBottom, cornerX, cornerX, near);
-        for (const std::int32_t i : near)
-            if (floorUnder(*manager.chips[static_cast<std::size_t>(i)]))
-                return false;
+        const bool floor = std::any_of(near.begin(), near.end(), [&](std::int32_t i) {
+            return floorUnder(*manager.chips[static_cast<std::size_t>(i)]);
+        });
+        manager.nearScratch = std::move(near);
+        if (floor)
+            return false;
     } else {
         for (std::size_t i = 0; i < manager.chips.size(); ++i)
             if (floorUnder(*manager.chips[i]))
@@ -553,11 +558,14 @@ bool cEnemyObjectBase::IsEdgeAhead()
     };
     if (manager.broadPhase) {
         // A floor's top lies within 2 px of the corner's height, so its box meets that band.
-        std::vector<std::int32_t> near;
+        std::vector<std::int32_t> near = std::move(manager.nearScratch);
         manager.objectGrid.Query(boxBottom - 2.0f, boxBottom + 2.0f, cornerX, cornerX, near);
-        for (const std::int32_t i : near)
-            if (floorAt(*manager.objects[static_cast<std::size_t>(i)]))
-                return false;
+        const bool floor = std::any_of(near.begin(), near.end(), [&](std::int32_t i) {
+            return floorAt(*manager.objects[static_cast<std::size_t>(i)]);
+        });
+        manager.nearScratch = std::move(near);
+        if (floor)
+            return false;
     } else {
         for (std::size_t i = 0; i < manager.objects.size(); ++i)
             if (floorAt(*manager.objects[i]))

@@ -615,20 +615,16 @@ void cEnemyObjectBase::HitByPlayerBullets()
     if (height > 20.0f)
         return;
 
-    CharacterManager& manager = g_CharacterManager;
-    const std::size_t limit =
-        std::min(manager.playerShots.size(), static_cast<std::size_t>(std::max(manager.playerShotLimit, 0)));
-    for (std::size_t i = 0; i < limit; ++i) {
-        cPlayerBullet& shot = *manager.playerShots[i];
+    g_CharacterManager.ForEachPlayerShot([&](cPlayerBullet& shot) {
         if (shot.active != 1 || !ShapeHit(shot.x, shot.y, shot.radius))
-            continue;
+            return;
         touchedTag = shot.kind;
         hitPointX = shot.x;
         hitPointY = shot.y;
         if (!vulnerable)
-            continue;
+            return;
         if (std::find(recentHitters.begin(), recentHitters.end(), shot.id) != recentHitters.end())
-            continue;
+            return;
         shot.pierceCount -= 1;
         hitThisFrame = 1;
 
@@ -680,7 +676,7 @@ void cEnemyObjectBase::HitByPlayerBullets()
         recentHitCursor = static_cast<std::int32_t>(slot) + 1;
         if (recentHitCursor >= 10)
             recentHitCursor = 0;
-    }
+    });
 }
 
 void SpawnHitSparks(const cPlayerBullet& shot)

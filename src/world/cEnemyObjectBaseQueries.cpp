@@ -124,7 +124,7 @@ bool cEnemyObjectBase::SearchPlayerInCone()
         rays.y[k] += kRayStep * Brimel::Sin16(rays.angles[k]);
         const float d = CharacterManager::Distance(rays.x[k], rays.y[k], cPlayerObj.committedX, cPlayerObj.committedY);
         // A visible solid tile blocks the sight: the ray starts again from the object.
-        g_CharacterManager.ForEachShownChip([&](const cMapHitObjectBase& c) {
+        g_CharacterManager.ForEachShownChipNear(rays.x[k], rays.y[k], kRayStep, [&](const cMapHitObjectBase& c) {
             if (c.onScreen == 1 && c.kind == 2 && CharacterManager::Distance(c.x, c.y, rays.x[k], rays.y[k]) <= kRayStep)
                 rays.steps[k] = 0;
         });

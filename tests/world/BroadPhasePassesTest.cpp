@@ -10,10 +10,12 @@
 #include "actors/enemies/HosikuzuLaserHoudai.hpp"
 #include "actors/gimmicks/ScrollLockBlock.hpp"
 #include "actors/gimmicks/TogeGear.hpp"
+#include "app/cSEManager.hpp"
 #include "brimel/math/Random.hpp"
 #include "world/cStageWorld.hpp"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -379,3 +381,109 @@ TEST_F(BroadPhasePassesTest, PushesAndBlastsReachTheSameObjects)
 }
 
 } // namespace
+
+// The objects' pass visits only the player shots live at its start: each object still meets
+// them in pool order (so the same random draws, sparks and remembered shots), skips one whose
+// flag is set but not 1, one past the pool limit, and one the pass ended.
+TEST_F(BroadPhasePassesTest, ObjectsMeetThePlayerShotsInPoolOrder)
+{
+    Populate();
+    CharacterManager& m = g_CharacterManager;
+    ASSERT_GE(m.playerShots.size(), 40u);
+    int hits = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        struct ShotSpec
+        {
+            float x, y, radius;
+            std::uint8_t active;
+        };
+        std::vector<ShotSpec> shots;
+        for (int i = 0; i < 40; ++i)
+            shots.push_back({X(), Y(), Uniform(2.0f, 40.0f),
+                             static_cast<std::uint8_t>(std::array {0, 1, 1, 1, 2}[static_cast<std::size_t>(Below(5))])});
+        const std::int32_t limit = Below(4) == 0 ? Below(40) : m.playerShotLimit;
+        const std::size_t endedBy = static_cast<std::size_t>(Below(static_cast<int>(m.objects.size())));
+        const std::size_t ended = static_cast<std::size_t>(Below(40));
+        const std::vector<std::int32_t> after = RunBoth([&] {
+            m.ClearEffects();
+            cSEManager::CoolDown.fill(0); // a hit sound's draw is made only out of its cool-down
+            for (std::size_t i = 0; i < shots.size(); ++i) {
+                cPlayerBullet& s = Shot(i, shots[i].x, shots[i].y, static_cast<std::int32_t>(i + 1));
+                s.radius = shots[i].radius;
+                s.active = shots[i].active;
+            }
+            const std::int32_t keptLimit = m.playerShotLimit;
+            m.playerShotLimit = limit;
+            for (const auto& o : m.objects) {
+                o->hp = o->maxHp = 1000.0f;
+                o->vulnerable = 1;
+                o->recentHitters.fill(-1);
+                o->recentHitTimers.fill(0);
+                o->recentHitCursor = 0;
+            }
+            m.BeginObjectPass();
+            for (std::size_t i = 0; i < m.objects.size(); ++i) {
+                if (i == endedBy)
+                    m.playerShots[ended]->End();
+                m.objects[i]->HitByPlayerBullets();
+            }
+            m.EndObjectPass();
+            m.playerShotLimit = keptLimit;
+            std::vector<std::int32_t> out;
+            for (const auto& o : m.objects) {
+                out.push_back(std::bit_cast<std::int32_t>(o->hp));
+                out.push_back(o->touchedTag);
+                out.insert(out.end(), o->recentHitters.begin(), o->recentHitters.end());
+            }
+            for (std::size_t i = 0; i < shots.size(); ++i) {
+                out.push_back(m.playerShots[i]->pierceCount);
+                m.playerShots[i]->End();
+            }
+            out.push_back(ActiveEffects());
+            out.push_back(static_cast<std::int32_t>(Brimel::GetRandomGenerator()()));
+            return out;
+        });
+        for (std::size_t i = 0; i < m.objects.size(); ++i)
+            hits += after[i * 12] != std::bit_cast<std::int32_t>(1000.0f) ? 1 : 0;
+    }
+    EXPECT_GT(hits, 200);
+}
+
+// A sight ray asks the chip grid for the chips near its point: of those, it meets the ones the
+// world pass listed as shown, in list order, as the walk over that list meets them (a chip
+// flagged but not listed, or listed but not flagged, included).
+TEST_F(BroadPhasePassesTest, SightRaysMeetTheShownChipsTheWalkMeets)
+{
+    Populate();
+    CharacterManager& m = g_CharacterManager;
+    m.shownChips.clear();
+    for (std::size_t i = 0; i < m.chips.size(); ++i) {
+        cMapHitObjectBase& c = *m.chips[i];
+        c.onScreen = static_cast<std::uint8_t>(std::array {0, 0, 1, 1, 2}[static_cast<std::size_t>(Below(5))]);
+        if ((c.onScreen != 0 && Below(20) != 0) || Below(20) == 0)
+            m.shownChips.push_back(static_cast<std::int32_t>(i));
+    }
+    m.shownChipsKnown = true;
+    m.broadPhase = true;
+    int met = 0;
+    for (int round = 0; round < 600; ++round) {
+        SCOPED_TRACE(round);
+        const float x = X();
+        const float y = Y();
+        const float reach = Below(2) == 0 ? 40.0f : Uniform(0.0f, 100.0f);
+        std::vector<const cMapHitObjectBase*> walked;
+        std::vector<const cMapHitObjectBase*> asked;
+        const auto within = [&](std::vector<const cMapHitObjectBase*>& out) {
+            return [&, x, y, reach](const cMapHitObjectBase& c) {
+                if (CharacterManager::Distance(c.x, c.y, x, y) <= reach)
+                    out.push_back(&c);
+            };
+        };
+        m.ForEachShownChip(within(walked));
+        m.ForEachShownChipNear(x, y, reach, within(asked));
+        EXPECT_EQ(asked, walked);
+        met += walked.empty() ? 0 : 1;
+    }
+    EXPECT_GT(met, 150);
+}
