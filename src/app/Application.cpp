@@ -213,6 +213,8 @@ bool ConfigureApplication()
 
     g_FpsDisplayMode = 1;
     system.SetRunWhileInactive(g_GlobalSaveData.PauseWhenInactive == 0);
+    // Before the window opens, which shows it or not from the start.
+    system.SetCursorVisible(g_GlobalSaveData.MouseEnabled == 1);
     return true;
 }
 
@@ -390,7 +392,6 @@ bool BeginGameMain()
     LoadTitleSpriteDefs();
 
     InitGame();
-    platform::System().SetCursorVisible(g_GlobalSaveData.MouseEnabled == 1);
     g_GameRunning = true;
     return true;
 }

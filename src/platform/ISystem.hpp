@@ -61,6 +61,7 @@ public:
     virtual void SetBackgroundColor(std::uint32_t argb) = 0;
     virtual bool IsActive() const = 0;
     virtual ScreenSize DesktopSize() const = 0;
+    // May be called before Start: the window then opens with the cursor so.
     virtual void SetCursorVisible(bool visible) = 0;
 
     // Millisecond clock: a 31-bit counter that wraps. Microsecond clock: monotonic.

@@ -27,6 +27,7 @@ bool IsGlesRenderer(SDL_Renderer* renderer)
 
 void RendererWarmUp::Start(SDL_Window* window, SDL_Renderer* renderer)
 {
+    FinishFirstPut();
     Finish();
     m_DrawsInSoftware = DrawsInSoftware(renderer);
     if (m_DrawsInSoftware && !m_EvenInSoftware) {
@@ -87,6 +88,26 @@ void RendererWarmUp::TouchFramebuffer(SDL_Window* window, SDL_Renderer* renderer
     } catch (const std::system_error& e) {
         Log::Printf("framebuffer thread could not start: %s", e.what());
     }
+    // Xlib is thread-safe under SDL (it starts Xlib's locking), and until FinishFirstPut the
+    // main thread leaves the framebuffer alone. Elsewhere the framebuffer may be a texture
+    // of a renderer, which is the main thread's: not tried there.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return;
+    try {
+        m_FirstPut = std::thread([window] {
+            SDL_UpdateWindowSurface(window);
+            SDL_TLSCleanup();
+        });
+    } catch (const std::system_error& e) {
+        Log::Printf("framebuffer thread could not start: %s", e.what());
+    }
+}
+
+void RendererWarmUp::FinishFirstPut()
+{
+    if (m_FirstPut.joinable())
+        m_FirstPut.join();
 }
 
 void RendererWarmUp::Run()

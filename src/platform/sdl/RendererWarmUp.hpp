@@ -4,7 +4,10 @@
 // frame by a few tens of milliseconds. Where the renderer draws in software, though, the
 // graphics part draws the frames itself and the renderer draws nothing: no shaders are built
 // there unless asked for; instead the window's framebuffer, which takes the frames, is made and
-// its memory touched on the thread.
+// its memory touched on the thread. On X the framebuffer is also put once, black as a new
+// window is, on a second thread: the X server's first pass over the memory it shares with the
+// game takes it tens of milliseconds, which it then spends while the game sets up and draws the
+// first frame instead of after.
 //
 // The thread borrows the renderer's GL context. From Start until Finish has returned, the main
 // thread must not use the renderer, nor pump window events (the renderer watches them): the
@@ -25,7 +28,11 @@ public:
     RendererWarmUp() = default;
     RendererWarmUp(const RendererWarmUp&) = delete;
     RendererWarmUp& operator=(const RendererWarmUp&) = delete;
-    ~RendererWarmUp() { Finish(); }
+    ~RendererWarmUp()
+    {
+        FinishFirstPut();
+        Finish();
+    }
 
     // Finds whether the renderer draws in software, then starts the thread for the GLES 2
     // renderer; other renderers are left alone. Called on the thread that created the renderer,
@@ -33,6 +40,9 @@ public:
     void Start(SDL_Window* window, SDL_Renderer* renderer);
     // Waits for the thread; the renderer is the calling thread's again. Cheap when none runs.
     void Finish();
+    // Waits for the framebuffer's first put. Called before the window's framebuffer is drawn
+    // into, put or made again, and before the window changes or goes. Cheap when none runs.
+    void FinishFirstPut();
     // Whether the renderer of the last Start draws on the CPU (see DrawsInSoftware).
     bool RendererDrawsInSoftware() const { return m_DrawsInSoftware; }
     // Whether Start builds the shaders also for a renderer that draws in software, for those
@@ -52,6 +62,7 @@ private:
     bool m_DrawsInSoftware = false;
     bool m_EvenInSoftware = false;
     std::thread m_Thread;
+    std::thread m_FirstPut;
 };
 
 } // namespace platform::sdl

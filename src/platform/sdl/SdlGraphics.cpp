@@ -362,7 +362,7 @@ void SdlGraphics::RasteriseInto(const RasterTarget& target, const DrawQuadReques
 
 SDL_Surface* SdlGraphics::Framebuffer()
 {
-    SDL_Window* window = m_System.Window();
+    SDL_Window* window = m_System.FramebufferWindow();
     if (!m_UseFramebuffer || !window)
         return nullptr;
     // Made again by SDL after the window's size changed.
@@ -536,7 +536,7 @@ bool SdlGraphics::Flip()
     m_Carried = 0;
     if (m_UseFramebuffer) {
         // The rows whose pixels changed, only: the window keeps the others.
-        SDL_Window* window = m_System.Window();
+        SDL_Window* window = m_System.FramebufferWindow();
         if (!window)
             return false;
         std::vector<SDL_Rect> rects;

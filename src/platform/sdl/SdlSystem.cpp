@@ -75,6 +75,9 @@ bool SdlSystem::Start(const WindowSettings& settings)
     }
     // From here on a lost display ends the game through its shutdown, not inside an Xlib call.
     XDisplayWatch::Watch(m_Window);
+    // Before the framebuffer's first put (see RendererWarmUp): hiding the cursor waits for the X
+    // server, which would then be busy with that put.
+    SDL_ShowCursor(m_CursorVisible ? SDL_ENABLE : SDL_DISABLE);
     if (m_WindowMadeListener)
         m_WindowMadeListener();
     if (!CreateRenderer()) {
@@ -140,6 +143,7 @@ bool SdlSystem::CreateRenderer()
 
 void SdlSystem::End()
 {
+    m_WarmUp.FinishFirstPut();
     m_WarmUp.Finish();
     if (DisplayLoss::What()) {
         // The renderer, the window and SDL video would talk to a display that is gone (GL
@@ -222,6 +226,7 @@ void SdlSystem::SetWindowMode(bool windowed, int width, int height)
 
 void SdlSystem::ApplyWindowMode()
 {
+    m_WarmUp.FinishFirstPut();
     m_WarmUp.Finish();
     if (!m_Window)
         return;
@@ -259,6 +264,10 @@ ScreenSize SdlSystem::DesktopSize() const
 
 void SdlSystem::SetCursorVisible(bool visible)
 {
+    m_CursorVisible = visible;
+    // Asked before the window, it is kept for Start.
+    if (!m_Window)
+        return;
     m_WarmUp.Finish();
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }

@@ -62,6 +62,13 @@ public:
         m_WarmUp.Finish();
         return DisplayLoss::What() ? nullptr : m_Window;
     }
+    // The window, once the first put of its framebuffer is over (see RendererWarmUp): for whoever
+    // gets the framebuffer, which SDL may make again, draws into it or puts it.
+    SDL_Window* FramebufferWindow()
+    {
+        m_WarmUp.FinishFirstPut();
+        return Window();
+    }
     // Whether the renderer draws on the CPU (SDL's software renderer, or GL in software), and
     // whether its shaders are built ahead all the same at the next Start (see RendererWarmUp).
     bool RendererDrawsInSoftware()
@@ -87,6 +94,7 @@ private:
     SDL_Renderer* m_Renderer = nullptr;
     bool m_Active = true;
     bool m_Closed = false;
+    bool m_CursorVisible = true; // the last wish of SetCursorVisible, applied by Start
     mutable bool m_VideoInitialised = false; // SDL video is up (shut in End)
     // Builds the renderer's shaders while the game sets up; every call here that touches the
     // window or the renderer waits for it first.
