@@ -78,6 +78,23 @@ void RendererWarmUp::TouchFramebuffer(SDL_Window* window, SDL_Renderer* renderer
     SDL_Surface* framebuffer = WindowFramebuffer(window);
     if (!framebuffer || !framebuffer->pixels)
         return;
+    // The longer of the two goes first. Xlib is thread-safe under SDL (it starts Xlib's
+    // locking), and until FinishFirstPut the main thread leaves the framebuffer alone. Elsewhere
+    // the framebuffer may be a texture of a renderer, which is the main thread's: not tried there.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        m_FirstPutDone = false;
+        try {
+            m_FirstPut = std::thread([this, window] {
+                SDL_UpdateWindowSurface(window);
+                SDL_TLSCleanup();
+                m_FirstPutDone = true;
+            });
+        } catch (const std::system_error& e) {
+            m_FirstPutDone = true;
+            Log::Printf("framebuffer thread could not start: %s", e.what());
+        }
+    }
     // The first touch of each page is dear on some machines (a few MiB of them, tens of
     // milliseconds): paid here while the game sets up, not by the first frame. The thread writes
     // black, as a new window shows, and touches nothing of SDL's.
@@ -85,20 +102,6 @@ void RendererWarmUp::TouchFramebuffer(SDL_Window* window, SDL_Renderer* renderer
     const std::size_t bytes = static_cast<std::size_t>(framebuffer->h) * static_cast<std::size_t>(framebuffer->pitch);
     try {
         m_Thread = std::thread([pixels, bytes] { std::memset(pixels, 0, bytes); });
-    } catch (const std::system_error& e) {
-        Log::Printf("framebuffer thread could not start: %s", e.what());
-    }
-    // Xlib is thread-safe under SDL (it starts Xlib's locking), and until FinishFirstPut the
-    // main thread leaves the framebuffer alone. Elsewhere the framebuffer may be a texture
-    // of a renderer, which is the main thread's: not tried there.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0)
-        return;
-    try {
-        m_FirstPut = std::thread([window] {
-            SDL_UpdateWindowSurface(window);
-            SDL_TLSCleanup();
-        });
     } catch (const std::system_error& e) {
         Log::Printf("framebuffer thread could not start: %s", e.what());
     }

@@ -14,6 +14,7 @@
 // window's owner calls Finish first in every call that touches the window or the renderer.
 #pragma once
 
+#include <atomic>
 #include <thread>
 
 struct SDL_Renderer;
@@ -43,6 +44,8 @@ public:
     // Waits for the framebuffer's first put. Called before the window's framebuffer is drawn
     // into, put or made again, and before the window changes or goes. Cheap when none runs.
     void FinishFirstPut();
+    // Whether that put is still waiting for the X server.
+    bool FirstPutInFlight() const { return m_FirstPut.joinable() && !m_FirstPutDone; }
     // Whether the renderer of the last Start draws on the CPU (see DrawsInSoftware).
     bool RendererDrawsInSoftware() const { return m_DrawsInSoftware; }
     // Whether Start builds the shaders also for a renderer that draws in software, for those
@@ -63,6 +66,7 @@ private:
     bool m_EvenInSoftware = false;
     std::thread m_Thread;
     std::thread m_FirstPut;
+    std::atomic<bool> m_FirstPutDone {true};
 };
 
 } // namespace platform::sdl

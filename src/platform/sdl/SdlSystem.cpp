@@ -176,6 +176,10 @@ bool SdlSystem::ProcessMessages()
     m_WarmUp.Finish();
     if (!m_Window || DisplayLoss::Notice())
         return false;
+    // Reading the events would wait for the X server as long as the framebuffer's first put
+    // does: the first frame is drawn meanwhile, and they are read at the next.
+    if (m_WarmUp.FirstPutInFlight())
+        return true;
     for (;;) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
