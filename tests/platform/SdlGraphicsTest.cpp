@@ -537,6 +537,39 @@ TEST(SdlGraphicsTest, GlWindowInSoftwareShowsEachFrameAndPutsOnlyTheRowsThatChan
     backend.System().End();
     platform::Uninstall();
 }
+
+TEST(SdlGraphicsTest, GlWindowInSoftwareShowsItsFirstFrameOverTheFramebuffersFirstPut)
+{
+    if (!std::getenv("GL_REAL_WINDOW"))
+        GTEST_SKIP() << "set GL_REAL_WINDOW (and a display, e.g. Xvfb) to draw with GL in a real window";
+    platform::Log::SetFolder("");
+    auto& backend = platform::sdl::InstallSdl();
+    auto& system = static_cast<platform::sdl::SdlSystem&>(backend.System());
+    // The size of the test run's screen, so that the X server takes a while over the
+    // framebuffer's first (black) put, which runs on a thread of its own; the window is closed
+    // while that may still run, then opened again.
+    platform::WindowSettings window = SquareWindow(640, 0xFF3C78B4u);
+    window.height = 480;
+    window.logicalWidth = 320;
+    window.logicalHeight = 240;
+    ASSERT_TRUE(system.Start(window));
+    system.End();
+    ASSERT_TRUE(system.Start(window));
+    EXPECT_TRUE(system.ProcessMessages());
+    auto& g = SdlGraphicsOf(backend);
+    g.ClearScreen();
+    g.FillBox(0, 0, 160, 120, 0xFFC08040u);
+    EXPECT_TRUE(g.Flip());
+    ASSERT_TRUE(g.DrawsIntoFramebuffer());
+    platform::Bitmap shown;
+    ASSERT_TRUE(GrabXWindow(system.Window(), shown));
+    EXPECT_EQ(shown.At(0, 0), 0xFFC08040u);
+    EXPECT_EQ(shown.At(70, 50), 0xFFC08040u);
+    EXPECT_EQ(shown.At(330, 250), 0xFF3C78B4u) << "the black of the first put is not what stays";
+    EXPECT_EQ(shown.At(639, 479), 0xFF3C78B4u);
+    system.End();
+    platform::Uninstall();
+}
 #endif
 
 TEST(SdlGraphicsTest, GlWindowClosedWhileItsShadersAreBuiltGoesDownCleanlyAndOpensAgain)
