@@ -48,6 +48,8 @@ protected:
 TEST_F(ScriptLimitsTest, StartUpScriptsThatWouldHangEndWithTheirReport)
 {
     const std::string tooLong = "talk/script/regData.lua:2: " + kTooLong;
+    const std::string tooSlow = "talk/script/regData.lua:2: the script ran for more than "
+        + std::to_string(ScriptLimits::kTimePerRun.count()) + " ms of processor time without pausing";
     const std::string tooBig =
         "not enough memory: talk scripts may hold at most " + std::to_string(ScriptLimits::kMemoryBytes >> 20) + " MiB";
     struct Row
@@ -55,14 +57,18 @@ TEST_F(ScriptLimitsTest, StartUpScriptsThatWouldHangEndWithTheirReport)
         const char* name;
         const char* source; // regData.lua, after a first line
         std::string printed; // empty: the state is built
+        // Each turn dear (allocations, caught errors): which bound comes first, the count or the
+        // processor time, depends on the machine's speed (a sanitizer build on a busy machine).
+        bool orTooSlow = false;
     };
     const Row rows[] = {
         {"an endless loop", "while true do end", tooLong},
-        {"a loop that catches its errors", "while true do pcall(function() while true do end end) end", tooLong},
+        {"a loop that catches its errors", "while true do pcall(function() while true do end end) end", tooLong, true},
         {"a table without end", "local t = {}\nfor i = 1, math.maxinteger do t[i] = {i} end", tooBig},
         {"a text doubled without end", "local s = 'moon'\nwhile true do s = s .. s end", tooBig},
         {"a memory bomb that catches its errors",
-         "while true do pcall(function() local t = {} for i = 1, math.maxinteger do t[i] = i end end) end", tooLong},
+         "while true do pcall(function() local t = {} for i = 1, math.maxinteger do t[i] = i end end) end", tooLong,
+         true},
         {"a finalizer that never returns", "setmetatable({}, {__gc = function() while true do end end})",
          "talk/script/regData.lua:2: setmetatable: a metatable with __gc is not allowed in talk scripts"},
         // Lua marks a table for finalizing only when it gets a metatable that has __gc: one added
@@ -84,7 +90,7 @@ TEST_F(ScriptLimitsTest, StartUpScriptsThatWouldHangEndWithTheirReport)
          "xpcall(table.sort, function() while true do end end, {setmetatable({}, mt), setmetatable({}, mt)})",
          "talk/script/regData.lua:3: " + kTooLong},
         // Every error caught costs a C++ exception, far more than the instructions around it.
-        {"an error caught at every turn", "while true do pcall(error) end", tooLong},
+        {"an error caught at every turn", "while true do pcall(error) end", tooLong, true},
         {"a move over a range without end", "table.move({}, 1, 1e15, 1, {})",
          "talk/script/regData.lua:2: " + TooMuchFor("table.move")},
         {"values inserted at the front without end", "local t = {}\nfor i = 1, 1e9 do table.insert(t, 1, i) end",
@@ -114,7 +120,9 @@ TEST_F(ScriptLimitsTest, StartUpScriptsThatWouldHangEndWithTheirReport)
             EXPECT_EQ(printed, "");
         } else {
             EXPECT_EQ(talk.LuaState(), nullptr);
-            EXPECT_EQ(printed.rfind("ERROR: " + row.printed + "\n\nBacktrace:\n", 0), 0u) << printed;
+            const bool reported = printed.rfind("ERROR: " + row.printed + "\n\nBacktrace:\n", 0) == 0
+                || (row.orTooSlow && printed.rfind("ERROR: " + tooSlow + "\n\nBacktrace:\n", 0) == 0);
+            EXPECT_TRUE(reported) << printed;
         }
         // The talk system shuts down (closing the state runs no script code).
         ADVManager::Destroy();
