@@ -1,9 +1,9 @@
 // The game from start-up as a player meets it, on the headless backend with the generated data:
 // the title, an attract demo, the start, the board, a stage cleared, the result, the board with
 // its mark, and back to the title; the full cycle of the four attract demos; the frames of a
-// demo's end; the race on the 600th idle frame; the pictures of the title, the board and a demo;
-// and the key configuration opened from the title by presses of any length, which binds nothing
-// until configure is chosen.
+// demo's end and the title's first frames back; the race on the 600th idle frame; the pictures
+// of the title, the board and a demo; and the key configuration opened from the title by presses
+// of any length, which binds nothing until configure is chosen.
 // Input goes in through the keyboard (the default bindings: arrows, Z decide, X cancel, C jump),
 // as a player's would; stage 1-1 is played by its recorded route, typed.
 #include "TitleTestFixture.hpp"
@@ -327,6 +327,24 @@ TEST_P(AttractDemoEndTest, EveryFrameDrawsTheStageWholeOrTheTitle)
 INSTANTIATE_TEST_SUITE_P(TitleEndToEndTest, AttractDemoEndTest,
                          ::testing::Values(DemoEnd {"ByItsClear", -1}, DemoEnd {"ByAPress", 120}),
                          [](const ::testing::TestParamInfo<DemoEnd>& param) { return std::string(param.param.what); });
+
+// Back from the attract demo, the title's cursor stands on start's row from the first frame the
+// title draws, under the fade-in: it does not glide up over the rows below.
+TEST_F(TitleEndToEndTest, CursorStandsOnStartFromTheFirstFrameBackFromTheDemo)
+{
+    StartToTitle();
+    ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::Stage; }, 800));
+    ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::Title; }, 20000));
+    ASSERT_EQ(g_TitleScene.MenuCursor, 0);
+    std::vector<float> drawnAt;
+    for (int f = 1; f <= 30; ++f) {
+        Frame();
+        const std::vector<DrawCommand> cursor = CommandsOf(cTitleScene::kCursorSheet);
+        ASSERT_EQ(cursor.size(), 1u) << "title frame " << f;
+        drawnAt.push_back(cursor[0].y);
+    }
+    EXPECT_EQ(drawnAt, std::vector<float>(30, 260.0f)) << "the cursor's y on the title's first 30 frames";
+}
 
 // The race: a decide on the frame the idle time runs out starts the game, and the first stage
 // plays the player's own input (no replay armed) and is saved.
