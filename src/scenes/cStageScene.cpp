@@ -300,6 +300,9 @@ void cStageScene::Update()
     LastState = State;
     g_SaveData.TickMoneyDisplay();
 
+    // The demo ends above on a press, an idle heroine or its length, and inside the state's work
+    // on its clear or a stage it cannot enter again.
+    const bool demoInWork = AttractDemo;
     switch (State) {
     case StageSceneState::Play:
         PlayFrame();
@@ -353,6 +356,11 @@ void cStageScene::Update()
     default: // FadeWait and values without work: only the cleanup and the drawing run
         break;
     }
+    // Whichever way the demo ends, the title takes over in the frame it ends. Drawn once more,
+    // the stage would show its backdrop with neither map nor objects (the quit draws no world)
+    // and the heroine still posing, twice her size, with the moon piece she has just taken.
+    if (demoInWork && !AttractDemo && State == StageSceneState::QuitToTitle)
+        QuitToTitleFrame();
 
     g_CharacterManager.RemoveDeadObjects();
     Draw();

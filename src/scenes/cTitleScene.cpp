@@ -44,7 +44,6 @@ constexpr BgmKind kTitleMusic = 20;
 constexpr float kCursorX = 180.0f;
 constexpr float kCursorTop = 260.0f;
 constexpr float kCursorRowStep = 60.0f;
-constexpr float kCursorStartY = 521.0f; // below the rows: the cursor glides up into place
 constexpr std::int32_t kCursorAlphaStep = 25;
 constexpr std::int32_t kMenuRows = 3;
 constexpr std::int32_t kLastRow = kMenuRows - 1;
@@ -432,7 +431,10 @@ void cTitleScene::ReturnToTitle()
 {
     MenuCursor = 0;
     FrameCounter = 0;
-    CursorY = kCursorStartY;
+    // The cursor stands on start's row from the first frame back: started lower, it would glide
+    // up over exit and settings while the title fades in, showing a choice that is not the one
+    // decide would take.
+    CursorY = kCursorTop;
     IdleCounter = 0;
     State = TitleState::Menu;
     MenuLatch = 0;

@@ -1,8 +1,8 @@
 // Where the stage's overlays stand, read from the quads the headless backend was asked to draw
 // with the generated pictures: the clear's result bars inside the 480 x 480 view, the minimap
 // inside its window on the panel, the pop-up inside the view at every frame of its rise, rest
-// and fall (and on the board when a save on the way there failed). Demo stages are played by
-// their recorded routes.
+// and fall (and on the board when a save on the way there failed), and the view's backdrops
+// without writing. Demo stages are played by their recorded routes.
 #include "TitleTestFixture.hpp"
 
 #include "brimel/input/KeyCode.hpp"
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,44 @@ TEST_F(StageOverlaysEndToEndTest, TileShimmerOnlyLightensTheSky)
             }
         }
     EXPECT_GT(lightened, 150 * 200) << "the shimmer shows over the whole sky";
+}
+
+// The six worlds' skies behind the map carry nothing written: a map need not cover the whole
+// view, and wherever it does not, the backdrop shows as it is. Each is drawn alone, as the stage
+// queued it, and its ground (the lowest 40 rows, one colour below the hills) is searched for
+// marks.
+TEST_F(StageOverlaysEndToEndTest, ViewBackdropsCarryNoWriting)
+{
+    ASSERT_TRUE(StartGame());
+    OpenStage(1, 1);
+    ASSERT_TRUE(FramesUntilReady());
+    Frame({testsupport::kPauseKey});
+    Frame({testsupport::kPauseKey});
+    ASSERT_EQ(g_StageScene.State, StageSceneState::Pause);
+    g_StageScene.PauseOverlayMode = 0;
+    const CSpriteSheet* hud = SpriteSheetAt(274);
+    ASSERT_TRUE(hud && hud->definition);
+    std::set<int> cells;
+    for (const int world : {1, 2, 3, 10, 11, 12}) {
+        g_StageScene.World = world;
+        Frame();
+        int cell = -1;
+        for (const DrawCommand& c : CommandsOf(274))
+            if (c.kind == DrawCommand::KindCell && c.cell >= 3 && c.cell <= 8)
+                cell = c.cell;
+        ASSERT_GE(cell, 3) << "world " << world << " draws no backdrop";
+        cells.insert(cell);
+        const SpriteCell& source = hud->definition->cells[static_cast<std::size_t>(cell)];
+        std::vector<platform::DrawQuadRequest> backdrop;
+        for (const platform::DrawQuadRequest& q : Graphics().LastFrameQuads())
+            if (q.image == hud->imageHandles[source.imageIndex] && q.srcX == source.sourceX && q.srcY == source.sourceY)
+                backdrop.push_back(q);
+        ASSERT_EQ(backdrop.size(), 1u) << "world " << world;
+        const platform::Bitmap picture = testsupport::RasteriseAtLayout(Graphics(), backdrop, 640, 480);
+        EXPECT_EQ(MostMarksInARow(picture, {0.0f, 440.0f, 480.0f, 480.0f}), 0)
+            << "something is written on backdrop " << cell << " (world " << world << ")";
+    }
+    EXPECT_EQ(cells.size(), 6u);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The game from start-up as a player meets it, on the headless backend with the generated data:
 // the title, an attract demo, the start, the board, a stage cleared, the result, the board with
-// its mark, and back to the title; the full cycle of the four attract demos; the race on the
-// 600th idle frame; the pictures of the title, the board and a demo; and the key configuration
-// opened from the title by presses of any length, which binds nothing until configure is chosen.
+// its mark, and back to the title; the full cycle of the four attract demos; the frames of a
+// demo's end and the title's first frames back; the race on the 600th idle frame; the pictures
+// of the title, the board and a demo; and the key configuration opened from the title by presses
+// of any length, which binds nothing until configure is chosen.
 // Input goes in through the keyboard (the default bindings: arrows, Z decide, X cancel, C jump),
 // as a player's would; stage 1-1 is played by its recorded route, typed.
 #include "TitleTestFixture.hpp"
@@ -17,6 +18,7 @@
 #include "platform/SafeFileWriter.hpp"
 #include "scenes/cWipeManager.hpp"
 #include "support/DemoRoutes.hpp"
+#include "world/cMapHitObjectBase.hpp"
 
 #include <algorithm>
 #include <array>
@@ -121,15 +123,14 @@ TEST_F(TitleEndToEndTest, StartUpDemoStartBoardStageResultBoardTitle)
     EXPECT_TRUE(cStageScene::AttractDemo);
     EXPECT_EQ(ReplayData::Playback, 1);
     // The demo plays 1-1's route and takes both moon pieces: the clear ends the demo as a demo
-    // ends, back to the title, long before its 2800th frame, and nothing is saved.
+    // ends, back to the title in that frame, long before its 2800th frame, and nothing is saved.
     int demoMoons = 0;
     int demoFrames = 0;
     ASSERT_TRUE(FramesUntil(
         [&] {
-            if (g_GameScene == eGameScene::Stage) {
-                demoMoons = std::max(demoMoons, g_StageScene.MoonsCollected);
+            demoMoons = std::max(demoMoons, g_StageScene.MoonsCollected);
+            if (g_GameScene == eGameScene::Stage)
                 demoFrames = std::max(demoFrames, ReplayData::FrameIndex);
-            }
             return g_GameScene == eGameScene::Title;
         },
         3000));
@@ -247,6 +248,102 @@ TEST_F(TitleEndToEndTest, FullCycleOfTheFourDemosWritesNoFile)
     EXPECT_TRUE(Folder().Exists("save"));
     for (const char* file : {"save.dat", "globalsave.dat", "save_replay.dat"})
         EXPECT_FALSE(SaveFileWritten(file)) << file;
+}
+
+// How an attract demo ends: by its clear, or by a key press at a frame of its replay.
+struct DemoEnd
+{
+    const char* what;
+    int pressAt; // replay frame of the press; -1: none
+
+    friend void PrintTo(const DemoEnd& end, std::ostream* out) { *out << end.what; }
+};
+
+class AttractDemoEndTest : public TitleEndToEndTest, public ::testing::WithParamInterface<DemoEnd>
+{
+protected:
+    // What one frame drew of the stage, from its draw commands.
+    struct StageDrawn
+    {
+        bool backdrop = false; // the view's background picture (one of the six worlds' skies)
+        bool map = false;      // map chips
+        bool heroine = false;
+    };
+
+    static StageDrawn Drawn()
+    {
+        StageDrawn drawn;
+        const CSpriteSheet* hud = SpriteSheetAt(274);
+        const CSpriteSheet* chips = SpriteSheetAt(cMapHitObjectBase::kMapChipSheet);
+        const CSpriteSheet* body = SpriteSheetAt(cPlayer::kBodySheet);
+        for (const DrawCommand& c : g_DrawQueue) {
+            drawn.backdrop = drawn.backdrop || (c.sheet == hud && c.kind == DrawCommand::KindCell && c.cell >= 3 && c.cell <= 8);
+            drawn.map = drawn.map || (c.sheet == chips && c.priority == cMapHitObjectBase::kDrawPriority);
+            drawn.heroine = drawn.heroine || c.sheet == body;
+        }
+        return drawn;
+    }
+};
+
+// The stage is drawn whole to the demo's last frame, and the title takes over in the frame the
+// demo ends: no frame shows the view's backdrop or the heroine without the map.
+TEST_P(AttractDemoEndTest, EveryFrameDrawsTheStageWholeOrTheTitle)
+{
+    StartToTitle();
+    ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::Stage; }, 800));
+    ASSERT_EQ(g_StageScene.World, 1);
+    std::vector<StageDrawn> frames;
+    std::size_t handOver = 0;
+    for (int i = 0; i < 20000 && handOver == 0; ++i) {
+        // The press is held for two frames, as the shortest a hand makes.
+        const int at = ReplayData::FrameIndex;
+        const bool press = g_StageScene.AssetsReady && GetParam().pressAt >= 0 && at >= GetParam().pressAt
+            && at <= GetParam().pressAt + 1;
+        Frame(press ? std::set<int> {KeyZ} : std::set<int> {});
+        // The first demo of the run waits for the stage's pictures, loaded in the background.
+        if (!g_StageScene.AssetsReady) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        frames.push_back(Drawn());
+        if (g_GameScene == eGameScene::Title)
+            handOver = frames.size() - 1;
+    }
+    ASSERT_GT(handOver, 1u) << "the demo never went back to the title";
+    EXPECT_EQ(g_TitleScene.State, TitleState::Menu);
+    if (GetParam().pressAt < 0) {
+        EXPECT_EQ(g_StageScene.MoonsCollected, g_StageScene.MoonCount) << "the demo ended by its clear";
+    }
+    for (std::size_t f = 0; f <= handOver; ++f) {
+        EXPECT_TRUE(frames[f].map || !frames[f].backdrop)
+            << "frame " << f << " of " << handOver << " draws the backdrop without the map";
+        EXPECT_TRUE(frames[f].map || !frames[f].heroine)
+            << "frame " << f << " of " << handOver << " draws the heroine without the map";
+    }
+    EXPECT_TRUE(frames[handOver - 1].map && frames[handOver - 1].heroine) << "the demo's last frame";
+    EXPECT_FALSE(frames[handOver].backdrop || frames[handOver].heroine) << "the hand-over draws no stage";
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleEndToEndTest, AttractDemoEndTest,
+                         ::testing::Values(DemoEnd {"ByItsClear", -1}, DemoEnd {"ByAPress", 120}),
+                         [](const ::testing::TestParamInfo<DemoEnd>& param) { return std::string(param.param.what); });
+
+// Back from the attract demo, the title's cursor stands on start's row from the first frame the
+// title draws, under the fade-in: it does not glide up over the rows below.
+TEST_F(TitleEndToEndTest, CursorStandsOnStartFromTheFirstFrameBackFromTheDemo)
+{
+    StartToTitle();
+    ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::Stage; }, 800));
+    ASSERT_TRUE(FramesUntil([] { return g_GameScene == eGameScene::Title; }, 20000));
+    ASSERT_EQ(g_TitleScene.MenuCursor, 0);
+    std::vector<float> drawnAt;
+    for (int f = 1; f <= 30; ++f) {
+        Frame();
+        const std::vector<DrawCommand> cursor = CommandsOf(cTitleScene::kCursorSheet);
+        ASSERT_EQ(cursor.size(), 1u) << "title frame " << f;
+        drawnAt.push_back(cursor[0].y);
+    }
+    EXPECT_EQ(drawnAt, std::vector<float>(30, 260.0f)) << "the cursor's y on the title's first 30 frames";
 }
 
 // The race: a decide on the frame the idle time runs out starts the game, and the first stage

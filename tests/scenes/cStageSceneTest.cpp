@@ -241,13 +241,13 @@ TEST_F(cStageSceneTest, AttractDemoWritesNothingAndRestartsItsReplayAfterAMiss)
     EXPECT_EQ(ReplayData::FrameIndex, 0);
     EXPECT_EQ(ReplayData::Playback, 1);
 
-    // Reaching the goal ends the demo like the demo end: no clear, no file.
+    // Reaching the goal ends the demo as its other ends do, back to the title in that same
+    // frame: no clear, no file.
     Step();
     g_StageScene.MoonsCollected = 2;
     Step();
     EXPECT_EQ(g_StageScene.State, StageSceneState::QuitToTitle);
     EXPECT_FALSE(cStageScene::AttractDemo);
-    Step(); // the quit runs in the next frame's state work
     EXPECT_EQ(titleReturns, 1);
     EXPECT_EQ(g_GameScene, eGameScene::Title);
     EXPECT_EQ(g_SaveData.ClearCount[0][1][1], 0);

@@ -295,7 +295,7 @@ TEST_F(TitleTest, FirstMenuFrameAfterTheReturnReadsNoButton)
 {
     StartToTitle();
     g_TitleScene.ReturnToTitle();
-    EXPECT_EQ(g_TitleScene.CursorY, 521.0f);
+    EXPECT_EQ(g_TitleScene.CursorY, 260.0f); // on start's row
     EXPECT_EQ(g_TitleScene.MenuLatch, 0);
     // Frame 1 runs no menu, frame 2 only opens the latch: neither takes the held buttons.
     for (int f = 1; f <= 2; ++f) {
@@ -312,10 +312,10 @@ TEST_F(TitleTest, FirstMenuFrameAfterTheReturnReadsNoButton)
     EXPECT_EQ(g_TitleScene.MenuCursor, 1);
     EXPECT_EQ(g_TitleScene.IdleCounter, 0);
     EXPECT_EQ(g_TitleScene.CursorAlpha, 0);
-    // The cursor glides from below the rows: 20 a frame while far, 0.3 of the distance near.
+    // The cursor glides to the next row, 60 below: 0.3 of the distance while that is 60 or less.
     ReleaseAll();
     TitleFrame();
-    EXPECT_FLOAT_EQ(g_TitleScene.CursorY, 521.0f - 4 * 20.0f);
+    EXPECT_FLOAT_EQ(g_TitleScene.CursorY, 260.0f + 0.3f * 60.0f);
 }
 
 TEST_F(TitleTest, MouseRowsMoveTheCursorOnly)

@@ -163,7 +163,7 @@ void PaintStageHud(ArtCanvas& c, const CellBox& b, int cell)
             const int top = b.h - 70 + static_cast<int>(18.0 * std::sin((x + cell * 40) / 37.0));
             c.Fill(b.x + x, b.y + top, 1, b.h - top, Mix(sky[1], 0xFF000000u, 0.4f));
         }
-        Label(c, b.x + 8, b.y + b.h - 16, "BG " + std::to_string(cell), 1, 0x80FFFFFFu);
+        // Nothing is written on a backdrop: wherever the map leaves the view open, it shows.
         break;
     }
     }
