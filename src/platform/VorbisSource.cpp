@@ -164,10 +164,10 @@ void NotePage(bool bos, std::int64_t at, bool& begun, bool& data, std::vector<st
     data = false;
 }
 
-// The pages of [from, end) as vorbisfile finds them: libogg's sync, which skips what is not a
-// page and checks every page's checksum.
-void SyncPages(StreamHandle h, std::int64_t from, std::int64_t end, bool& begun, bool& data,
-               std::vector<std::int64_t>& starts)
+// Hands each page of [from, end) to onPage (the page and where it begins) as vorbisfile finds
+// them: libogg's sync, which skips what is not a page and checks every page's checksum.
+template <class OnPage>
+void SyncPages(StreamHandle h, std::int64_t from, std::int64_t end, OnPage&& onPage)
 {
     constexpr long kChunkBytes = 64 * 1024;
     if (Streams().seek(h, from, SeekSet) != 0)
@@ -184,7 +184,7 @@ void SyncPages(StreamHandle h, std::int64_t from, std::int64_t end, bool& begun,
             continue;
         }
         if (n > 0) {
-            NotePage(ogg_page_bos(&page) != 0, at, begun, data, starts);
+            onPage(page, at);
             at += n;
             continue;
         }
@@ -271,8 +271,11 @@ std::vector<std::int64_t> FindStreamStarts(StreamHandle h, std::int64_t end)
         NotePage(bos, at, begun, data, starts);
         at += static_cast<std::int64_t>(length);
     }
-    if (at < end)
-        SyncPages(h, at, end, begun, data, starts);
+    if (at < end) {
+        SyncPages(h, at, end, [&](const ogg_page& page, std::int64_t pageAt) {
+            NotePage(ogg_page_bos(&page) != 0, pageAt, begun, data, starts);
+        });
+    }
     return starts;
 }
 
