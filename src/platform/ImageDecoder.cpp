@@ -82,6 +82,33 @@ std::uint32_t TgaPixel(const std::uint8_t* p, int depth, bool alpha)
     }
 }
 
+// TGA 2.0 files end in a footer that points to an extension area, whose attributes type says
+// what the pixels' alpha bits hold: 0 nothing, 1 and 2 data to ignore (or to keep but not use),
+// 3 alpha, 4 premultiplied alpha. -1 when the file has no footer, or its extension area does not
+// lie whole between the header and the footer.
+int TgaAttributesType(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t kHeaderBytes = 18;
+    constexpr std::size_t kFooterBytes = 26; // extension offset, developer offset, signature
+    constexpr std::size_t kExtensionBytes = 495;
+    constexpr std::size_t kAttributesTypeAt = 494;
+    static constexpr char kSignature[] = "TRUEVISION-XFILE."; // and its terminating zero
+    if (size < kHeaderBytes + kFooterBytes
+        || std::memcmp(data + size - sizeof kSignature, kSignature, sizeof kSignature) != 0)
+        return -1;
+    const std::uint8_t* footer = data + size - kFooterBytes;
+    const std::size_t offset = footer[0] | (std::size_t {footer[1]} << 8) | (std::size_t {footer[2]} << 16)
+        | (std::size_t {footer[3]} << 24);
+    const std::size_t footerAt = size - kFooterBytes;
+    // Offset 0 means there is no extension area.
+    if (offset < kHeaderBytes || offset > footerAt || footerAt - offset < kExtensionBytes)
+        return -1;
+    // The area starts with its own size; a shorter one has no attributes type.
+    if ((data[offset] | (data[offset + 1] << 8)) < static_cast<int>(kExtensionBytes))
+        return -1;
+    return data[offset + kAttributesTypeAt];
+}
+
 std::uint32_t BigEndian32(const std::uint8_t* p)
 {
     return (std::uint32_t {p[0]} << 24) | (std::uint32_t {p[1]} << 16) | (std::uint32_t {p[2]} << 8) | p[3];
@@ -266,8 +293,11 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
     const int depth = data[16];
     const int descriptor = data[17];
     // The image descriptor's low four bits count each pixel's alpha (attribute) bits; they apply
-    // to the colour map's entries of a colour-mapped picture as well.
-    const bool alpha = (descriptor & 0x0F) != 0;
+    // to the colour map's entries of a colour-mapped picture as well. Writers commonly declare
+    // them while filling them with zeros, and say so in the extension area: such bits are no
+    // alpha, and the picture is opaque.
+    const int attributesType = TgaAttributesType(data, size);
+    const bool alpha = (descriptor & 0x0F) != 0 && !(attributesType >= 0 && attributesType <= 2);
 
     // TGA has no signature: a colour-map type or image type that no TGA writer uses means the
     // file is something else altogether.

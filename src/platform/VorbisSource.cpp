@@ -164,10 +164,10 @@ void NotePage(bool bos, std::int64_t at, bool& begun, bool& data, std::vector<st
     data = false;
 }
 
-// The pages of [from, end) as vorbisfile finds them: libogg's sync, which skips what is not a
-// page and checks every page's checksum.
-void SyncPages(StreamHandle h, std::int64_t from, std::int64_t end, bool& begun, bool& data,
-               std::vector<std::int64_t>& starts)
+// Hands each page of [from, end) to onPage (the page and where it begins) as vorbisfile finds
+// them: libogg's sync, which skips what is not a page and checks every page's checksum.
+template <class OnPage>
+void SyncPages(StreamHandle h, std::int64_t from, std::int64_t end, OnPage&& onPage)
 {
     constexpr long kChunkBytes = 64 * 1024;
     if (Streams().seek(h, from, SeekSet) != 0)
@@ -184,7 +184,7 @@ void SyncPages(StreamHandle h, std::int64_t from, std::int64_t end, bool& begun,
             continue;
         }
         if (n > 0) {
-            NotePage(ogg_page_bos(&page) != 0, at, begun, data, starts);
+            onPage(page, at);
             at += n;
             continue;
         }
@@ -196,6 +196,40 @@ void SyncPages(StreamHandle h, std::int64_t from, std::int64_t end, bool& begun,
         read += static_cast<std::int64_t>(got);
     }
     ogg_sync_clear(&sync);
+}
+
+// Granule positions (-1 for none) of the last two pages of the stream `serial` in bytes
+// [begin, end) that carry one, and whether its very last page carries one.
+struct TailGranules
+{
+    std::int64_t last = -1;
+    std::int64_t before = -1;
+    bool lastPageHasOne = false;
+};
+
+// Looks back from the end, a chunk at first and twice as far each time the pages seen do not
+// show both.
+TailGranules FindTailGranules(StreamHandle h, std::int64_t begin, std::int64_t end, long serial)
+{
+    constexpr std::int64_t kFirstSpan = 64 * 1024;
+    for (std::int64_t span = kFirstSpan;; span *= 2) {
+        const std::int64_t from = std::max(begin, end - span);
+        TailGranules tail;
+        bool seen = false;
+        SyncPages(h, from, end, [&](const ogg_page& page, std::int64_t) {
+            if (ogg_page_serialno(&page) != serial)
+                return;
+            seen = true;
+            const std::int64_t granule = ogg_page_granulepos(&page);
+            tail.lastPageHasOne = granule >= 0;
+            if (granule >= 0) {
+                tail.before = tail.last;
+                tail.last = granule;
+            }
+        });
+        if (from == begin || tail.before >= 0 || (seen && !tail.lastPageHasOne))
+            return tail;
+    }
 }
 
 // Where each logical stream of [0, end) begins: the first at 0, each further one at a page that
@@ -271,8 +305,11 @@ std::vector<std::int64_t> FindStreamStarts(StreamHandle h, std::int64_t end)
         NotePage(bos, at, begun, data, starts);
         at += static_cast<std::int64_t>(length);
     }
-    if (at < end)
-        SyncPages(h, at, end, begun, data, starts);
+    if (at < end) {
+        SyncPages(h, at, end, [&](const ogg_page& page, std::int64_t pageAt) {
+            NotePage(ogg_page_bos(&page) != 0, pageAt, begun, data, starts);
+        });
+    }
     return starts;
 }
 
@@ -385,11 +422,11 @@ struct VorbisSource::Decoder
 
 namespace {
 
-// Appends count frames of a stream of `from` channels in the layout of `channels`: a mono
-// stream on both sides, a stereo one mixed down to one.
-void AppendFrames(float* const* pcm, long count, int from, int channels, std::vector<float>& out)
+// Appends frames [first, count) of a stream of `from` channels in the layout of `channels`: a
+// mono stream on both sides, a stereo one mixed down to one.
+void AppendFrames(float* const* pcm, long first, long count, int from, int channels, std::vector<float>& out)
 {
-    for (long i = 0; i < count; ++i) {
+    for (long i = first; i < count; ++i) {
         if (from == channels) {
             for (int c = 0; c < channels; ++c)
                 out.push_back(pcm[c][i]);
@@ -465,6 +502,47 @@ VorbisSource::~VorbisSource() = default;
 
 std::unique_ptr<VorbisSource> VorbisSource::Open(const std::string& path, std::string* error)
 {
+    return OpenFile(path, error, true);
+}
+
+bool VorbisSource::MeasureEnd(Decoder& decoder, Link& link, std::int64_t declared) const
+{
+    // vorbisfile counts a stream's frames from its last page's granule position, which files cut
+    // or joined by tools leave claiming more frames than the packets hold (or, on a last page not
+    // marked as the end, fewer). Frames that decode are what a whole decode plays: they are
+    // counted from the granule position of the page before the last, which vorbisfile's seek
+    // trusts. vorbisfile puts the last page's position `declared` frames in, so the page before
+    // lies as many frames earlier as their positions differ.
+    OggVorbis_File& vf = decoder.vf;
+    const TailGranules tail = FindTailGranules(m_Stream->handle, link.begin, link.end, ov_serialnumber(&vf, 0));
+    std::int64_t trusted = 0;
+    if (tail.lastPageHasOne && tail.before >= 0)
+        trusted = tail.last >= tail.before ? declared - std::min(declared, tail.last - tail.before) : declared;
+    // A decoder that fails to set itself up fails this seek or the first read, before it could
+    // be harmed by another call.
+    if (trusted > 0 && ov_pcm_seek(&vf, trusted) != 0)
+        return false;
+    std::int64_t frames = trusted;
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long got = ov_read_float(&vf, &pcm, 4096, &section);
+        if (got == OV_HOLE)
+            continue;
+        if (got < 0)
+            return false;
+        // Pages of other streams mixed in after its end are not played (as in the whole decode).
+        if (got == 0 || section != 0)
+            break;
+        frames += got;
+    }
+    link.frames = frames;
+    link.trusted = trusted;
+    return true;
+}
+
+std::unique_ptr<VorbisSource> VorbisSource::OpenFile(const std::string& path, std::string* error, bool measureEnds)
+{
     std::unique_ptr<VorbisSource> source(new VorbisSource());
     source->m_Stream = std::make_unique<Stream>();
     StreamHandle handle = Streams().open(path.c_str(), 0, 1, 0);
@@ -528,6 +606,10 @@ std::unique_ptr<VorbisSource> VorbisSource::Open(const std::string& path, std::s
         link.channels = info->channels;
         link.rate = static_cast<int>(info->rate);
         link.frames = total;
+        link.trusted = total;
+        // Where the end cannot be measured, the claimed length stands, and reading finds the
+        // fault where it lies, on a decoder of its own.
+        const bool measured = measureEnds && source->MeasureEnd(*decoder, link, total);
         if (i == 0) {
             source->m_Channels = link.channels;
             source->m_Rate = link.rate;
@@ -538,9 +620,13 @@ std::unique_ptr<VorbisSource> VorbisSource::Open(const std::string& path, std::s
                                                         static_cast<std::size_t>(vc->comment_lengths[c]));
                 }
             }
-            // The first stream is where playing starts: its decoder stays.
-            decoder->link = 0;
-            source->m_Decoder = std::move(decoder);
+            // The first stream is where playing starts: its decoder stays, and seeks back to its
+            // start when the measure moved it.
+            if (measured || !measureEnds) {
+                decoder->link = 0;
+                source->m_Decoder = std::move(decoder);
+                source->m_DecoderPos = measured ? -1 : 0;
+            }
         }
         link.first = source->m_Total;
         link.length = LengthAt(link.frames, link.rate, source->m_Rate);
@@ -581,11 +667,15 @@ bool VorbisSource::Refill(std::size_t link, std::int64_t from)
     }
     OggVorbis_File& vf = m_Decoder->vf;
     if (from != m_DecoderPos) {
-        if (ov_pcm_seek(&vf, from) != 0) {
+        // vorbisfile finds a frame by the granule positions of the pages around it, and the last
+        // page's may claim frames that never decode: past the last position it can trust, it
+        // seeks there and the frames up to `from` are decoded and dropped.
+        const std::int64_t to = std::min(from, m_Links[link].trusted);
+        if (ov_pcm_seek(&vf, to) != 0) {
             m_Failed = true;
             return false;
         }
-        m_DecoderPos = from;
+        m_DecoderPos = to;
     }
     m_Block.clear();
     m_BlockLink = link;
@@ -607,7 +697,9 @@ bool VorbisSource::Refill(std::size_t link, std::int64_t from)
             m_DecoderPos = -1;
             break;
         }
-        AppendFrames(pcm, got, m_Links[link].channels, m_Channels, m_Block);
+        // Frames before `from`, decoded on from where the seek could go, are not kept.
+        const long skip = static_cast<long>(std::clamp<std::int64_t>(from - m_DecoderPos, 0, got));
+        AppendFrames(pcm, skip, got, m_Links[link].channels, m_Channels, m_Block);
         m_DecoderPos += got;
     }
     return !m_Block.empty();
@@ -641,7 +733,8 @@ bool VorbisSource::ReadFrame(std::int64_t index, float& left, float& right)
 
 bool DecodeVorbis(const std::string& path, PcmData& out, std::vector<std::string>& comments, std::string* error)
 {
-    std::unique_ptr<VorbisSource> source = VorbisSource::Open(path, error);
+    // The decode goes to each stream's end anyway: it is not measured beforehand.
+    std::unique_ptr<VorbisSource> source = VorbisSource::OpenFile(path, error, false);
     if (!source)
         return false;
     out.channels = source->Channels();
@@ -672,7 +765,7 @@ bool DecodeVorbis(const std::string& path, PcmData& out, std::vector<std::string
                                        + VorbisError(static_cast<int>(got)) + ")");
             if (got == 0 || section != 0)
                 break;
-            AppendFrames(pcm, got, link.channels, out.channels, to);
+            AppendFrames(pcm, 0, got, link.channels, out.channels, to);
         }
         if (resampled) {
             const auto frames = static_cast<std::int64_t>(atItsRate.size() / channels);

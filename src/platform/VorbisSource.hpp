@@ -44,6 +44,9 @@ private:
     friend bool DecodeVorbis(const std::string& path, PcmData& out, std::vector<std::string>& comments,
                              std::string* error);
     VorbisSource() = default;
+    // Open, where measureEnds says whether each stream's end is found by decoding its last
+    // pages (a source that streams) or left to be found by the caller (a whole decode).
+    static std::unique_ptr<VorbisSource> OpenFile(const std::string& path, std::string* error, bool measureEnds);
     // Makes the decoder that of `link`, opening it when another link's was in use; false (with
     // why) when it does not open.
     bool UseLink(std::size_t link, std::string& why);
@@ -57,12 +60,18 @@ private:
         std::int64_t end = 0;
         int channels = 0;
         int rate = 0;
-        std::int64_t frames = 0; // at its own rate
+        std::int64_t frames = 0; // at its own rate, as many as decode
+        // The last frame that vorbisfile's seek finds by granule positions it can trust: those
+        // of the pages before the last one. Frames after it are reached by decoding on.
+        std::int64_t trusted = 0;
         std::int64_t first = 0;  // its first frame among the source's frames
         std::int64_t length = 0; // its frames at the source's rate
     };
     struct Stream;
     struct Decoder;
+    // Decodes the link's last pages to count the frames it really holds; false (the decoder
+    // then unusable) when they do not decode.
+    bool MeasureEnd(Decoder& decoder, Link& link, std::int64_t declared) const;
     // vorbisfile on bytes [begin, end) of the file; the reason in error when it does not open.
     static std::unique_ptr<Decoder> OpenDecoder(StreamHandle handle, std::int64_t begin, std::int64_t end,
                                                 std::string& error);

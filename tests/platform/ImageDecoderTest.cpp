@@ -288,6 +288,93 @@ TEST(ImageDecoderTest, TgaAlphaOnlyWhereTheDescriptorDeclaresAlphaBits)
     }
 }
 
+TEST(ImageDecoderTest, TgaExtensionAreaSaysWhetherDeclaredAlphaBitsAreAlpha)
+{
+    // One-pixel TGAs that declare alpha bits holding zero, ending in the version 2 footer. Its
+    // extension area's attributes type 0 (no alpha), 1 (undefined, ignore) or 2 (undefined,
+    // retain) makes them opaque; 3 (alpha) and 4 (premultiplied) keep the alpha; a footer
+    // without a usable extension area changes nothing.
+    enum Layout
+    {
+        kExtension,  // the area right after the pixels, the footer pointing at it
+        kNoArea,     // a footer whose extension offset is 0
+        kPastEnd,    // an offset beyond the end of the file
+        kIntoFooter, // an area that would run into the footer
+        kShortArea,  // an area whose own size is too short to hold the attributes type
+        kNoFooter,   // the area's bytes, but no signature after them
+    };
+    auto tga = [](int type, int depth, int mapDepth, std::vector<std::uint8_t> body, Layout layout, int attributes) {
+        std::vector<std::uint8_t> bytes(18, 0);
+        bytes[2] = static_cast<std::uint8_t>(type);
+        bytes[12] = 1;
+        bytes[14] = 1;
+        bytes[16] = static_cast<std::uint8_t>(depth);
+        bytes[17] = static_cast<std::uint8_t>(depth == 16 ? 1 : 8);
+        if (mapDepth != 0) {
+            bytes[1] = 1;
+            bytes[5] = 1;
+            bytes[7] = static_cast<std::uint8_t>(mapDepth);
+        }
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        std::uint32_t offset = static_cast<std::uint32_t>(bytes.size());
+        std::vector<std::uint8_t> area(495, 0);
+        area[0] = 495 & 0xFF;
+        area[1] = 495 >> 8;
+        area[494] = static_cast<std::uint8_t>(attributes);
+        if (layout == kShortArea)
+            area[0] = 494 & 0xFF;
+        bytes.insert(bytes.end(), area.begin(), area.end());
+        if (layout == kNoFooter)
+            return bytes;
+        if (layout == kNoArea)
+            offset = 0;
+        else if (layout == kPastEnd)
+            offset = 0xFFFFFF00u;
+        else if (layout == kIntoFooter)
+            offset += 10;
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(offset >> (8 * i)));
+        bytes.insert(bytes.end(), 4, 0); // no developer area
+        const std::string signature = "TRUEVISION-XFILE.";
+        bytes.insert(bytes.end(), signature.begin(), signature.end());
+        bytes.push_back(0);
+        return bytes;
+    };
+    const std::vector<std::uint8_t> pixel16 {0x1F, 0x7C};              // magenta, top bit clear
+    const std::vector<std::uint8_t> pixel32 {0x10, 0x20, 0x30, 0x00};  // alpha byte 0
+    const std::vector<std::uint8_t> mapped32 {0x01, 0x02, 0x03, 0x00, 0x00};
+    const struct
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t pixel;
+    } cases[] = {
+        {"16-bit, no alpha", tga(2, 16, 0, pixel16, kExtension, 0), 0xFFFF00FFu},
+        {"16-bit, undefined, ignore", tga(2, 16, 0, pixel16, kExtension, 1), 0xFFFF00FFu},
+        {"16-bit, undefined, retain", tga(2, 16, 0, pixel16, kExtension, 2), 0xFFFF00FFu},
+        {"16-bit, alpha", tga(2, 16, 0, pixel16, kExtension, 3), 0x00FF00FFu},
+        {"32-bit, no alpha", tga(2, 32, 0, pixel32, kExtension, 0), 0xFF302010u},
+        {"32-bit, undefined, ignore", tga(2, 32, 0, pixel32, kExtension, 1), 0xFF302010u},
+        {"32-bit, undefined, retain", tga(2, 32, 0, pixel32, kExtension, 2), 0xFF302010u},
+        {"32-bit run-length, undefined, retain", tga(10, 32, 0, {0x80, 0x10, 0x20, 0x30, 0x00}, kExtension, 2),
+         0xFF302010u},
+        {"32-bit colour map, no alpha", tga(1, 8, 32, mapped32, kExtension, 0), 0xFF030201u},
+        {"32-bit, alpha", tga(2, 32, 0, pixel32, kExtension, 3), 0x00302010u},
+        {"32-bit, premultiplied alpha", tga(2, 32, 0, pixel32, kExtension, 4), 0x00302010u},
+        {"32-bit, footer without an area", tga(2, 32, 0, pixel32, kNoArea, 0), 0x00302010u},
+        {"32-bit, area past the end", tga(2, 32, 0, pixel32, kPastEnd, 0), 0x00302010u},
+        {"32-bit, area running into the footer", tga(2, 32, 0, pixel32, kIntoFooter, 0), 0x00302010u},
+        {"32-bit, area too short", tga(2, 32, 0, pixel32, kShortArea, 0), 0x00302010u},
+        {"32-bit, no footer", tga(2, 32, 0, pixel32, kNoFooter, 0), 0x00302010u},
+    };
+    for (const auto& c : cases) {
+        platform::Bitmap b;
+        std::string error;
+        ASSERT_TRUE(platform::DecodeImage(c.bytes.data(), c.bytes.size(), b, &error)) << c.what << ": " << error;
+        EXPECT_EQ(b.At(0, 0), c.pixel) << c.what;
+    }
+}
+
 TEST(ImageDecoderTest, MalformedFilesAreRefusedWithoutReadingPastTheEnd)
 {
     const platform::Bitmap original = Sample(4, 4);

@@ -5,6 +5,7 @@
 #include "platform/VorbisSource.hpp"
 
 #include "common/OggWriter.hpp"
+#include "support/OggPages.hpp"
 #include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -329,6 +330,75 @@ TEST(VorbisSourceTest, ChainedStreamsPlayEachSectionInTheFirstSectionsLayoutAndR
         }
         float left = 0.0f, right = 0.0f;
         EXPECT_FALSE(source->ReadFrame(whole.Frames(), left, right));
+    }
+}
+
+TEST(VorbisSourceTest, StreamedAndWholeReadsAgreeWhereALastPageClaimsOtherThanWhatDecodes)
+{
+    // Files cut or joined by tools keep a last page whose granule position claims more frames
+    // than its packets hold (or fewer, where that page is not marked as the end). The streamed
+    // reader took that claim for its length and failed at the real end, where the whole-file
+    // reader, which plays what decodes, ended; a loop then went silent. Both now give the frames
+    // that decode, and seeks (out of order, into the last pages as well) land on the same frame.
+    struct Case
+    {
+        const char* what;
+        std::vector<Section> sections;
+        std::vector<std::int64_t> moved; // frames each section's last page claims beyond its own
+        bool endOfStream;                // the last pages stay marked as their stream's end
+    };
+    const Case cases[] = {
+        {"one stream claiming a minute more", {{2, 44100, 30000}}, {44100 * 60}, true},
+        {"a chain whose first stream claims more", {{2, 44100, 9000}, {1, 22050, 900}}, {100000, 0}, true},
+        {"a chain whose second stream, resampled, claims more", {{1, 22050, 5000}, {2, 44100, 3000}}, {0, 50000}, true},
+        {"one stream claiming fewer, its last page not marked as the end", {{1, 44100, 12000}}, {-700}, false},
+    };
+    testsupport::TempFolder folder;
+    platform::ChangeStreamFunctions(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // What decodes is what libvorbisfile's own reader gives for each section on its own:
+        // where the claim exceeds the packets, the last packet is not cut down to the claim.
+        std::string file;
+        std::int64_t expected = 0; // frames at the first section's rate
+        for (std::size_t i = 0; i < c.sections.size(); ++i) {
+            const Section& s = c.sections[i];
+            std::string section = toolkit::EncodeOgg(Saw(s), s.channels, s.rate, {}, 0.3f, 0x5EED0000u + static_cast<std::uint32_t>(i));
+            if (c.moved[i] != 0)
+                section = testsupport::WithLastGranuleMoved(section, c.moved[i], c.endOfStream);
+            ASSERT_TRUE(folder.Write("section.ogg", section));
+            const std::int64_t frames = ReferenceDecode(folder / "section.ogg").Frames();
+            expected += (frames * c.sections[0].rate + s.rate - 1) / s.rate;
+            file += section;
+        }
+        ASSERT_TRUE(folder.Write("cut.ogg", file));
+
+        platform::PcmData whole;
+        std::vector<std::string> comments;
+        std::string error;
+        ASSERT_TRUE(platform::DecodeVorbis(folder / "cut.ogg", whole, comments, &error)) << error;
+        ASSERT_EQ(whole.Frames(), expected);
+
+        const std::unique_ptr<platform::VorbisSource> source = platform::VorbisSource::Open(folder / "cut.ogg", &error);
+        ASSERT_NE(source, nullptr) << error;
+        ASSERT_EQ(source->TotalFrames(), expected);
+        const int channels = whole.channels;
+        auto sample = [&](std::int64_t f, int ch) { return whole.samples[static_cast<std::size_t>(f * channels + ch)]; };
+        std::vector<std::int64_t> order;
+        for (std::int64_t f = 0; f < expected; ++f)
+            order.push_back(f);
+        for (std::int64_t f = expected - 1; f >= 0; f -= 97)
+            order.push_back(f);
+        for (const std::int64_t f : {expected - 1, expected - 2000, expected - 1, std::int64_t {0}, expected - 300})
+            order.push_back(f);
+        for (const std::int64_t f : order) {
+            float left = 0.0f, right = 0.0f;
+            ASSERT_TRUE(source->ReadFrame(f, left, right)) << f;
+            ASSERT_EQ(left, sample(f, 0)) << f;
+            ASSERT_EQ(right, sample(f, channels - 1)) << f;
+        }
+        float left = 0.0f, right = 0.0f;
+        EXPECT_FALSE(source->ReadFrame(expected, left, right));
     }
 }
 

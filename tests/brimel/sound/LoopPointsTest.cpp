@@ -3,6 +3,7 @@
 #include "brimel/sound/LoopPoints.hpp"
 #include "common/OggWriter.hpp"
 #include "platform/VorbisSource.hpp"
+#include "support/OggPages.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -219,6 +220,60 @@ TEST_F(LoopPointsFile, StreamedOggLoopsFromCommentStartToTheEnd)
         EXPECT_EQ(out[static_cast<std::size_t>(total + k) * 2], expected(44100 + k)) << k;
     EXPECT_NEAR(player->GetCurrentTime(), (44100 + 4999) / 44100.0, 0.002);
     player.reset();
+}
+
+// Music cut by a tool: its last page claims a minute more than the packets hold. Streamed (as
+// music is played), it stopped at the real end even in loop mode, and stayed silent; it now
+// plays as the whole decode does: the loop returns to its start where the frames end, also
+// when the loop's own end lies beyond them.
+TEST_F(LoopPointsFile, MusicWhoseLastPageClaimsMoreThanItHoldsLoopsAtItsRealEnd)
+{
+    const std::string cut = testsupport::WithLastGranuleMoved(
+        toolkit::EncodeOgg(soundtest::Tone(30000, 147), 1, 44100, {"LOOPSTART=1000", "LOOPLENGTH=2000000"}),
+        44100 * 60);
+    const std::string cutStartOnly = testsupport::WithLastGranuleMoved(
+        toolkit::EncodeOgg(soundtest::Tone(30000, 147), 1, 44100, {"LOOPSTART=1000"}), 44100 * 60);
+    ASSERT_TRUE(Folder().Write("cut.ogg", cut));
+    ASSERT_TRUE(Folder().Write("cut_start_only.ogg", cutStartOnly));
+    for (const char* name : {"cut.ogg", "cut_start_only.ogg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Folder() / name;
+        platform::PcmData reference;
+        std::vector<std::string> comments;
+        ASSERT_TRUE(platform::DecodeVorbis(path, reference, comments));
+        const auto total = static_cast<int>(reference.Frames());
+        ASSERT_GE(total, 30000);
+        ASSERT_LT(total, 31000);
+        auto expected = [&](int sourceFrame) {
+            const double v = std::lrint(static_cast<double>(reference.samples[static_cast<std::size_t>(sourceFrame)]) * 32768.0);
+            return static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0));
+        };
+
+        // The whole decode, and the music player's stream, each alone in the mix.
+        platform::SoundCreateSettings whole;
+        whole.dataType = platform::SoundDataType::Memory;
+        const int handle = Audio().LoadSound(path, whole);
+        ASSERT_GT(handle, 0);
+        std::int64_t start = -1, end = -1;
+        ASSERT_TRUE(Audio().GetLoopSamples(handle, start, end));
+        EXPECT_EQ(start, 1000);
+        EXPECT_EQ(end, total);
+        ASSERT_TRUE(Audio().Play(handle, platform::PlayLoop, true));
+        const std::vector<std::int16_t> fromWhole = Audio().Render(total + 5000);
+        Audio().DeleteSound(handle);
+
+        auto player = SoundPlayer::CreateSoundPlayer(path);
+        ASSERT_FALSE(player->IsNull());
+        player->PlayLoop();
+        const std::vector<std::int16_t> streamed = Audio().Render(total + 5000);
+        player.reset();
+
+        for (int i = 0; i < total + 5000; ++i) {
+            const std::int16_t want = expected(i < total ? i : 1000 + (i - total));
+            ASSERT_EQ(fromWhole[static_cast<std::size_t>(i) * 2], want) << "output frame " << i;
+            ASSERT_EQ(streamed[static_cast<std::size_t>(i) * 2], want) << "output frame " << i;
+        }
+    }
 }
 
 // A streamed chain (two files put together: stereo at 44.1 kHz with the loop comment, then mono
