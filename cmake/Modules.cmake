@@ -1,3 +1,11 @@
+# game_optimise(TARGET): with GAME_OPTIMISE_CODE, the target's code is built at -O2 in a Debug
+# build (later on the command line than the build type's flags, so it wins).
+function(game_optimise target)
+  if(GAME_OPTIMISE_CODE)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O2>)
+  endif()
+endfunction()
+
 # game_module(NAME DIR [RECURSE] [DIRS more folders...] [DEPS ...] [EXCLUDE file ...])
 # One static library per source folder (or per group of folders that form one layer). A
 # module without sources yet becomes an interface library so that the targets above it
@@ -21,6 +29,7 @@ function(game_module name dir)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${M_DEPS})
+    game_optimise(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
@@ -38,6 +47,16 @@ function(game_tests name dir)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(${name} PRIVATE ${ARGN} testsupport GTest::gtest GTest::gtest_main)
+  # Most of a test file's build is reading the test framework and, above the engine, the game's
+  # state with every class it holds: read once per binary instead of once per file.
+  set(precompiled <gtest/gtest.h> <algorithm> <cmath> <cstdint> <filesystem> <functional> <memory> <string>
+    <vector>)
+  if(gamelib IN_LIST ARGN OR gamerun IN_LIST ARGN)
+    list(APPEND precompiled ${CMAKE_SOURCE_DIR}/src/game/GameState.hpp
+      ${CMAKE_SOURCE_DIR}/src/platform/headless/HeadlessBackend.hpp ${CMAKE_SOURCE_DIR}/src/app/AppGlobals.hpp
+      ${CMAKE_SOURCE_DIR}/src/brimel/EngineState.hpp)
+  endif()
+  target_precompile_headers(${name} PRIVATE ${precompiled})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()

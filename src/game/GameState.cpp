@@ -42,6 +42,7 @@ std::set<int>& g_UnlockedAchievementIds = g_GameState.unlockedAchievementIds;
 std::unique_ptr<ADVManager>& g_ADVManager = g_GameState.advManager;
 TalkPools& g_TalkPools = g_GameState.talkPools;
 DrawEffectList*& g_FreeEffectLists = g_GameState.freeEffectLists;
+ScriptLimits::TimeBound& g_ScriptTimeBound = g_GameState.scriptTimeBound;
 std::size_t& g_FreeEffectListCount = g_GameState.freeEffectListCount;
 
 void ResetGameState() noexcept

@@ -20,6 +20,7 @@
 #include "scenes/cTitleScene.hpp"
 #include "scenes/cWipeManager.hpp"
 #include "talk/ADVManager.hpp"
+#include "talk/ScriptLimits.hpp"
 #include "talk/TalkPools.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MapChipSheet.hpp"
@@ -68,11 +69,12 @@ struct GameState
     std::set<int> unlockedAchievementIds;
 
     // The talk system: recycled effect-list records (linked through their own next pointer, so a
-    // list released while the process ends can still be filed), and the talk manager, made on
-    // first use. The manager is declared last so that it goes first: its layers file their
-    // lists above as they go.
+    // list released while the process ends can still be filed), the time its scripts' runs may
+    // take, and the talk manager, made on first use. The manager is declared last so that it
+    // goes first: its layers file their lists above as they go.
     DrawEffectList* freeEffectLists = nullptr;
     std::size_t freeEffectListCount = 0;
+    ScriptLimits::TimeBound scriptTimeBound;
     std::unique_ptr<ADVManager> advManager;
 
     bool operator==(const GameState&) const = default;

@@ -112,8 +112,10 @@ ScriptLimits::Stop ScriptLimits::Check() const
         return Stop::Quit;
     if (m_Instructions > kInstructionsPerRun)
         return Stop::Instructions;
+    const auto limit = std::chrono::duration_cast<std::chrono::microseconds>(m_TimeBound.perRun);
+    if (m_TimeBound.processorMicroseconds)
+        return m_TimeBound.processorMicroseconds() - m_RunProcessorStart > limit.count() ? Stop::Time : Stop::None;
     // A thread's processor time never runs ahead of the clock, and the clock costs far less to read.
-    const auto limit = std::chrono::duration_cast<std::chrono::microseconds>(kTimePerRun);
     if (std::chrono::steady_clock::now() - m_RunStart > limit
         && platform::os::ThreadCpuMicroseconds() - m_RunProcessorStart > limit.count())
         return Stop::Time;
@@ -146,7 +148,7 @@ void ScriptLimits::RaiseStop(lua_State* L, int level, const char* call)
             break;
         case Stop::Time:
             lua_pushfstring(L, "%sthe script ran for more than %d ms of processor time without pausing", where,
-                            static_cast<int>(kTimePerRun.count()));
+                            static_cast<int>(m_TimeBound.perRun.count()));
             break;
         default:
             if (call)
@@ -218,8 +220,11 @@ ScriptLimits::Run::Run(ScriptLimits& limits, lua_State* L)
     m_Limits.m_SharedStarted = m_Limits.m_Shared;
     m_Limits.m_Stop = Stop::None;
     m_Limits.m_Instructions = 0;
+    m_Limits.m_TimeBound = g_ScriptTimeBound;
     m_Limits.m_RunStart = std::chrono::steady_clock::now();
-    m_Limits.m_RunProcessorStart = platform::os::ThreadCpuMicroseconds();
+    m_Limits.m_RunProcessorStart = m_Limits.m_TimeBound.processorMicroseconds
+        ? m_Limits.m_TimeBound.processorMicroseconds()
+        : platform::os::ThreadCpuMicroseconds();
     // A thread that was stopped before counts from the start again.
     lua_sethook(L, &CountHook, LUA_MASKCOUNT, kCountInterval);
 }

@@ -27,6 +27,16 @@ public:
     // other work does not fail a script; the demo's start-up scripts, the longest runs it has,
     // take a few milliseconds.
     static constexpr std::chrono::milliseconds kTimePerRun {1000};
+    // The time a run may take and the clock that measures it, read as each run starts. The game
+    // keeps the defaults; a test sets a bound far off to see the count or the memory bound alone,
+    // or a clock of its own to see the time bound alone, whatever the machine's speed.
+    struct TimeBound
+    {
+        std::chrono::milliseconds perRun = kTimePerRun;
+        // The processor time used, in microseconds; null: this thread's own.
+        std::int64_t (*processorMicroseconds)() = nullptr;
+        bool operator==(const TimeBound&) const = default;
+    };
     // The count, the clock and the quit request are looked at every this many instructions.
     static constexpr int kCountInterval = 100;
     // An error that a script catches costs as much as this many instructions: unwinding to the
@@ -132,7 +142,11 @@ private:
     Stop m_Stop = Stop::None;
     long long m_Instructions = 0;
     long long m_MostInstructions = 0;
-    // When the run started, on the clock and in the thread's processor time (microseconds).
+    // When the run started, on the clock and in the thread's processor time (microseconds), and
+    // the bound it runs within.
     std::chrono::steady_clock::time_point m_RunStart;
     std::int64_t m_RunProcessorStart = 0;
+    TimeBound m_TimeBound;
 };
+
+extern ScriptLimits::TimeBound& g_ScriptTimeBound; // part of the game's state (game/GameState.hpp)

@@ -89,7 +89,8 @@ void CullEffects(std::vector<std::unique_ptr<cEffect>>& pool, bool youngStay)
 } // namespace
 
 CharacterManager::CharacterManager() = default;
-CharacterManager::~CharacterManager() = default;
+// The objects go before the grids they tell as they go.
+CharacterManager::~CharacterManager() { objects.clear(); }
 
 void CharacterManager::BuildEffectPools()
 {

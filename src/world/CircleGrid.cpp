@@ -213,6 +213,21 @@ void CircleGrid::Moved(cEnemyObjectBase& object)
     LanesOf(position, cell, lane).Put(lane, CircleOf(object), position);
 }
 
+void CircleGrid::Destroyed(const cEnemyObjectBase& object)
+{
+    // The checks that the list is the one filed compare the objects' addresses (reading each
+    // object would cost a crowd's pass dear), and only those of the copies a query meets: a new
+    // object often takes a destroyed one's memory, and in its place in the list would pass for it
+    // with the old object's copy, filed where the old one stood. The game destroys objects only
+    // as it clears the world, so the rebuild this asks for costs nothing more there.
+    const std::int32_t position = object.circlePosition;
+    if (position >= 0 && static_cast<std::size_t>(position) < m_Filed.size()
+        && m_Filed[static_cast<std::size_t>(position)] == &object) {
+        m_Filed[static_cast<std::size_t>(position)] = nullptr;
+        m_Grid.Invalidate();
+    }
+}
+
 PositionGrid::Box CircleGrid::Around(float x, float y, float reach)
 {
     // A centre within the distance lies within it along each axis, give or take the rounding of

@@ -86,6 +86,10 @@ public:
     void Moved(cEnemyObjectBase& object);
     // After the list changed in a way the grid was not told of: the next query rebuilds.
     void Invalidate() { m_Grid.Invalidate(); }
+    // As a filed object is destroyed: the next query rebuilds, and the grid never takes an object
+    // made later at the same address for it. Reads nothing of the list, which may be destroying
+    // the object.
+    void Destroyed(const cEnemyObjectBase& object);
 
     // The list positions, ascending, of every object whose centre may lie within reach plus its
     // own radius of (x, y): a superset of those with Distance(x, y, o.x, o.y) <= reach + o.radius,

@@ -32,7 +32,7 @@ bool FacesFirstWay(std::int32_t variant)
 
 cEnemyObjectBase::cEnemyObjectBase() { recentHitters.fill(-1); }
 
-cEnemyObjectBase::~cEnemyObjectBase() = default;
+cEnemyObjectBase::~cEnemyObjectBase() { g_CharacterManager.circleGrid.Destroyed(*this); }
 
 void cEnemyObjectBase::PlaceAtSpawnCell()
 {

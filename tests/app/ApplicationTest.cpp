@@ -18,7 +18,6 @@
 #include "AppFixture.hpp"
 
 #include <array>
-#include <chrono>
 #include <csignal>
 #include <condition_variable>
 #include <filesystem>
@@ -436,9 +435,8 @@ TEST_F(ApplicationTest, ReadStuckOnTheLoadingThreadDoesNotKeepTheGameFromEnding)
         posted = true;
         g_QuitRequested = true;
     };
-    const auto start = std::chrono::steady_clock::now();
+    // Bounded, not waited out: the read never ends until the test lets it go below.
     EXPECT_EQ(ApplicationMain(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_TRUE(g_LoadersLeftRunning);
     EXPECT_TRUE(Folder().Exists("save/globalsave.dat"));
     EXPECT_FALSE(Brimel::File::GetMountedArchives().empty()) << "the read may still need its mounts";

@@ -54,8 +54,8 @@ struct stat Lstat(const std::string& path)
     return info;
 }
 
-// Runs work on a thread of its own. While it has not finished after a few seconds it is taken to
-// be blocked opening the FIFO at fifo, whose other end is then opened to let it go, and the
+// Runs work on a thread of its own. While it has not finished after a minute (it finishes at once
+// unless it blocks, however busy the machine) it is taken to be blocked opening the FIFO at fifo, whose other end is then opened to let it go, and the
 // result is false. A blocked reader gets a writer that closes at once (end of file); a blocked
 // writer gets a reader that stays open until the work is done.
 bool FinishesWithoutBlocking(const std::string& fifo, bool workWrites, const std::function<void()>& work)
@@ -63,7 +63,7 @@ bool FinishesWithoutBlocking(const std::string& fifo, bool workWrites, const std
     std::future<void> done = std::async(std::launch::async, work);
     bool blocked = false;
     std::vector<int> readers;
-    for (auto wait = std::chrono::seconds(5); done.wait_for(wait) != std::future_status::ready;
+    for (auto wait = std::chrono::seconds(60); done.wait_for(wait) != std::future_status::ready;
          wait = std::chrono::seconds(1)) {
         blocked = true;
         const int fd = ::open(fifo.c_str(), (workWrites ? O_RDONLY : O_WRONLY) | O_NONBLOCK);

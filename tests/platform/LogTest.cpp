@@ -1,4 +1,5 @@
 #include "platform/Log.hpp"
+#include "platform/OsServices.hpp"
 #include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@ TEST(LogTest, TimeStampsCountFromTheStartOfTheProcess)
     platform::Log::Enable(true);
     const auto before = std::chrono::steady_clock::now();
     platform::Log::Write("stamped");
+    const auto after = std::chrono::steady_clock::now();
     platform::Log::Close();
     platform::Log::Enable(false);
     platform::Log::SetFolder("");
@@ -69,9 +71,13 @@ TEST(LogTest, TimeStampsCountFromTheStartOfTheProcess)
     ASSERT_NE(text.find(": stamped\n"), std::string::npos) << text;
     const long long stamp = std::atoll(text.c_str());
     const auto sinceLoad = std::chrono::duration_cast<std::chrono::milliseconds>(before - g_LoadedAt).count();
-    // The kernel keeps the start in 10 ms ticks, so the stamp may be a few ms early or late.
+    // The process started before it loaded; the clock read after the line was written bounds the
+    // stamp from above, whatever the machine's load. The kernel keeps the start in 10 ms ticks,
+    // so the stamp may be a few ms early or late.
+    const std::chrono::steady_clock::time_point processStart {std::chrono::microseconds(platform::os::ProcessStartMicroseconds())};
+    const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(after - processStart).count();
     EXPECT_GE(stamp, sinceLoad - 10) << text;
-    EXPECT_LT(stamp, sinceLoad + 10'000) << text;
+    EXPECT_LE(stamp, sinceStart + 10) << text;
 }
 
 // Standard error read through a pipe while alive, so that what a test writes there is seen even
@@ -163,8 +169,9 @@ TEST(LogTest, FailedWriteFallsBackToStandardErrorOnceSayingSo)
     EXPECT_NE(good.Read("Log.txt").find("second run\n"), std::string::npos);
 }
 
-// Runs `work` on its own thread and says whether it returned within a few seconds; a thread
-// that did not is left behind, so a hang fails the test instead of stalling the suite.
+// Runs `work` on its own thread and says whether it returned within a minute (it returns at once
+// unless it hangs, however busy the machine); a thread that did not is left behind, so a hang
+// fails the test instead of stalling the suite.
 bool ReturnsSoon(std::function<void()> work)
 {
     auto done = std::make_shared<std::promise<void>>();
@@ -173,7 +180,7 @@ bool ReturnsSoon(std::function<void()> work)
         work();
         done->set_value();
     }).detach();
-    return returned.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    return returned.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
 }
 
 // The names in folder that start with prefix.

@@ -117,14 +117,14 @@ TEST(SdlSystemTest, QuitSignalEndsTheWaitOfAWindowThatHaltsTheGameWhileInactive)
     focusLost.window.windowID = SDL_GetWindowID(static_cast<platform::sdl::SdlSystem&>(backend.System()).Window());
     ASSERT_EQ(SDL_PushEvent(&focusLost), 1);
 
-    // SIGTERM comes while the pump waits; should it not end the wait, a closed window would,
-    // five seconds later.
+    // SIGTERM comes while the pump waits (if it comes before, the pump must see it all the
+    // same); should it not end the wait, a closed window would, a minute later.
     std::promise<void> returned;
     std::atomic<bool> closed {false};
     std::thread sender([&closed, pumpReturned = returned.get_future()] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ::kill(::getpid(), SIGTERM);
-        if (pumpReturned.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+        if (pumpReturned.wait_for(std::chrono::seconds(60)) == std::future_status::ready)
             return;
         SDL_Event quit {};
         quit.type = SDL_QUIT;

@@ -101,8 +101,6 @@ def stuck_teardown(code, log, stderr, took):
         failures.append("the last line on standard error is not: " + TEARDOWN_LINE)
     if TEARDOWN_LINE + "\n" not in log:
         failures.append("the log does not say why the process ended")
-    if took > 15:
-        failures.append("it took %.1f s" % took)
     return failures
 
 

@@ -227,13 +227,14 @@ def main():
         if not moon_shown(title):
             failures.append("title: no moon at the upper right: %r" % (at(title, 0.884, 0.129),))
 
+        # Each step waits for what it brings, however slowly a loaded machine draws.
         key(wid, "Down")
-        time.sleep(0.5)
+        wait_for_grab(w, lambda rows: difference(title, rows) >= 0.002, 30)
         moved = shot("2_title_settings_row", "the cursor moved down to the settings row")
         if difference(title, moved) < 0.002:
             failures.append("title: the cursor did not move")
         key(wid, "Up")
-        time.sleep(0.5)
+        wait_for_grab(w, lambda rows: difference(moved, rows) >= 0.002, 30)
 
         def cursor_shown(rows):
             r, g, b = at(rows, 0.31, 0.26)  # the cursor's gold frame on the first cell
@@ -261,8 +262,10 @@ def main():
         if not hud_shown(stage):
             failures.append("stage: no HUD panel at the right: %r" % (at(stage, 0.87, 0.5),))
 
-        key(wid, "Right", 1.0)
-        time.sleep(0.3)
+        subprocess.run(["xdotool", "keydown", "--window", wid, "Right"], check=False)
+        time.sleep(1.0)
+        wait_for_grab(w, lambda rows: changed_in(stage, rows, 0.77, 0.61, 0.99, 0.92) > 0, 30)
+        subprocess.run(["xdotool", "keyup", "--window", wid, "Right"], check=False)
         ran = shot("7_stage_ran", "after a second of right held: the heroine's dot moved on the minimap")
         # The minimap (the panel's lower box) shows the heroine's dot where she stands.
         if changed_in(stage, ran, 0.77, 0.61, 0.99, 0.92) == 0:

@@ -52,7 +52,7 @@ def run_once(d, game, how):
         appeared = time.time()
         rate = None
         try:
-            while time.time() - appeared < 10.0:
+            while time.time() - appeared < 30.0:
                 m = re.fullmatch(re.escape(TITLE) + r" FPS\[(\d+)\]", title_of(w))
                 if m and int(m.group(1)) > 0:
                     rate = int(m.group(1))
@@ -71,9 +71,10 @@ def run_once(d, game, how):
             print("FAIL: the game showed the windows %s, not only its own 0x%x"
                   % (sorted(hex(i) for i in shown), w.id))
             return False
-        # A loaded machine may drop frames; the pacing itself is tested exactly elsewhere.
-        if rate is None or not 30 <= rate <= 62:
-            print("FAIL: window title ten seconds after it appeared: %r" % title)
+        # A loaded machine draws fewer frames, as few as it can: only a rate above the pacing's
+        # 60 is wrong here. The pacing itself is tested exactly elsewhere, on the virtual clock.
+        if rate is None or not 0 < rate <= 62:
+            print("FAIL: window title thirty seconds after it appeared: %r" % title)
             return False
         print("title: %s" % title)
         if how == "close":

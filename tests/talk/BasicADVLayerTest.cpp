@@ -252,10 +252,14 @@ TEST_F(BasicADVLayerTest, ReloadRebuildsTheStateAndRestartsUntilTheScriptHasEnde
     WriteScript("talk/script/lib.lua", "libRuns = (libRuns or 0) + 1");
     Start("talk/script/r.lua", "starts = (starts or 0) + 1 g_ADVObject:messageNoName('a') step = 1");
     zimzimADV& talk = Talk();
-    lua_State* before = talk.LuaState();
-    Global("starts");
+    // A mark left in the old state, which a new state at the same address (the allocator may
+    // well give the same memory back) would not hold.
+    lua_pushinteger(talk.LuaState(), 7);
+    lua_setglobal(talk.LuaState(), "fromTheOldState");
+    ASSERT_EQ(Global("fromTheOldState"), 7.0);
     Tap(kKeyReload);
-    EXPECT_NE(talk.LuaState(), before);
+    ASSERT_NE(talk.LuaState(), nullptr);
+    EXPECT_EQ(Global("fromTheOldState"), 0.0) << "the state was made anew";
     EXPECT_EQ(Global("libRuns"), 1.0) << "the start-up scripts ran in the new state";
     EXPECT_EQ(Global("starts"), 1.0) << "the script started again from its path";
     EXPECT_TRUE(talk.HasScriptThread());

@@ -6,28 +6,17 @@
 // protected calls; a skip is one run. The library functions that count their work give what the
 // libraries' own give.
 #include "TalkScriptSupport.hpp"
-#include "platform/OsServices.hpp"
 #include "talk/ScriptLimits.hpp"
 
 #include <lualib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace {
 
 using namespace talktest;
-
-// Far above the processor time any row takes (a second for the slowest); only there to tell a
-// bound that holds from one that does not. Processor time, which a busy machine does not stretch.
-constexpr double kSanityBoundSeconds = 5.0;
-
-// The processor time this thread has used since the timer was made.
-struct ProcessorTimer
-{
-    std::int64_t start = platform::os::ThreadCpuMicroseconds();
-    double Seconds() const { return static_cast<double>(platform::os::ThreadCpuMicroseconds() - start) / 1e6; }
-};
 
 const std::string kTooLong =
     "the script ran more than " + std::to_string(ScriptLimits::kInstructionsPerRun) + " instructions without pausing";
@@ -39,17 +28,34 @@ std::string TooMuchFor(const char* call)
         + " instructions without pausing";
 }
 
+// Each bound is seen on its own: the time a run may take is set so far off that no row reaches
+// it before the bound the row is about, however slow or busy the machine (a sanitizer build
+// beside other builds takes seconds of processor time where the count allows a fraction of one).
+// The time bound is seen alone with a processor clock the test drives.
 class ScriptLimitsTest : public TalkScriptFixture
 {
 protected:
+    void SetUp() override
+    {
+        TalkScriptFixture::SetUp();
+        g_ScriptTimeBound.perRun = std::chrono::hours(1);
+    }
+
     bool Finished() { return ADVManager::GetInstance()->IsFinished(); }
+};
+
+// A processor clock that moves on by a step each time it is read: the bounds read it as each run
+// starts and at every count interval, so a run's time grows with its instructions alone.
+struct SteppedClock
+{
+    static inline std::int64_t now = 0;
+    static inline std::int64_t step = 0;
+    static std::int64_t Read() { return now += step; }
 };
 
 TEST_F(ScriptLimitsTest, StartUpScriptsThatWouldHangEndWithTheirReport)
 {
     const std::string tooLong = "talk/script/regData.lua:2: " + kTooLong;
-    const std::string tooSlow = "talk/script/regData.lua:2: the script ran for more than "
-        + std::to_string(ScriptLimits::kTimePerRun.count()) + " ms of processor time without pausing";
     const std::string tooBig =
         "not enough memory: talk scripts may hold at most " + std::to_string(ScriptLimits::kMemoryBytes >> 20) + " MiB";
     struct Row
@@ -57,18 +63,14 @@ TEST_F(ScriptLimitsTest, StartUpScriptsThatWouldHangEndWithTheirReport)
         const char* name;
         const char* source; // regData.lua, after a first line
         std::string printed; // empty: the state is built
-        // Each turn dear (allocations, caught errors): which bound comes first, the count or the
-        // processor time, depends on the machine's speed (a sanitizer build on a busy machine).
-        bool orTooSlow = false;
     };
     const Row rows[] = {
         {"an endless loop", "while true do end", tooLong},
-        {"a loop that catches its errors", "while true do pcall(function() while true do end end) end", tooLong, true},
+        {"a loop that catches its errors", "while true do pcall(function() while true do end end) end", tooLong},
         {"a table without end", "local t = {}\nfor i = 1, math.maxinteger do t[i] = {i} end", tooBig},
         {"a text doubled without end", "local s = 'moon'\nwhile true do s = s .. s end", tooBig},
         {"a memory bomb that catches its errors",
-         "while true do pcall(function() local t = {} for i = 1, math.maxinteger do t[i] = i end end) end", tooLong,
-         true},
+         "while true do pcall(function() local t = {} for i = 1, math.maxinteger do t[i] = i end end) end", tooLong},
         {"a finalizer that never returns", "setmetatable({}, {__gc = function() while true do end end})",
          "talk/script/regData.lua:2: setmetatable: a metatable with __gc is not allowed in talk scripts"},
         // Lua marks a table for finalizing only when it gets a metatable that has __gc: one added
@@ -90,7 +92,7 @@ TEST_F(ScriptLimitsTest, StartUpScriptsThatWouldHangEndWithTheirReport)
          "xpcall(table.sort, function() while true do end end, {setmetatable({}, mt), setmetatable({}, mt)})",
          "talk/script/regData.lua:3: " + kTooLong},
         // Every error caught costs a C++ exception, far more than the instructions around it.
-        {"an error caught at every turn", "while true do pcall(error) end", tooLong, true},
+        {"an error caught at every turn", "while true do pcall(error) end", tooLong},
         {"a move over a range without end", "table.move({}, 1, 1e15, 1, {})",
          "talk/script/regData.lua:2: " + TooMuchFor("table.move")},
         {"values inserted at the front without end", "local t = {}\nfor i = 1, 1e9 do table.insert(t, 1, i) end",
@@ -100,31 +102,67 @@ TEST_F(ScriptLimitsTest, StartUpScriptsThatWouldHangEndWithTheirReport)
          "talk/script/regData.lua:2: " + TooMuchFor("table.concat")},
         {"a long sort by a library function", "local t = {}\nfor i = 1, 1e6 do t[i] = i end\ntable.sort(t, rawequal)",
          "talk/script/regData.lua:4: " + TooMuchFor("table.sort")},
-        // Each comparison of two equal texts of 4 MiB walks both: few instructions, much time.
-        {"texts of megabytes compared without end",
-         "local a, b = 'x', 'x'\nfor i = 1, 22 do a = a .. a b = b .. b end\nwhile true do local same = a == b end",
-         "talk/script/regData.lua:4: the script ran for more than "
-             + std::to_string(ScriptLimits::kTimePerRun.count()) + " ms of processor time without pausing"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ADVManager::Destroy();
         WriteScript("talk/script/regData.lua", std::string("-- start-up\n") + row.source);
         testing::internal::CaptureStdout();
-        const ProcessorTimer timer;
         zimzimADV& talk = Talk();
-        EXPECT_LT(timer.Seconds(), kSanityBoundSeconds);
         const std::string printed = testing::internal::GetCapturedStdout();
         if (row.printed.empty()) {
             EXPECT_NE(talk.LuaState(), nullptr);
             EXPECT_EQ(printed, "");
         } else {
             EXPECT_EQ(talk.LuaState(), nullptr);
-            const bool reported = printed.rfind("ERROR: " + row.printed + "\n\nBacktrace:\n", 0) == 0
-                || (row.orTooSlow && printed.rfind("ERROR: " + tooSlow + "\n\nBacktrace:\n", 0) == 0);
-            EXPECT_TRUE(reported) << printed;
+            EXPECT_EQ(printed.rfind("ERROR: " + row.printed + "\n\nBacktrace:\n", 0), 0u) << printed;
         }
         // The talk system shuts down (closing the state runs no script code).
+        ADVManager::Destroy();
+    }
+}
+
+TEST_F(ScriptLimitsTest, TheTimeBoundEndsARunOnItsOwn)
+{
+    const std::string tooSlow = "the script ran for more than "
+        + std::to_string(ScriptLimits::kTimePerRun.count()) + " ms of processor time without pausing";
+    struct Row
+    {
+        const char* name;
+        const char* source; // regData.lua, after a first line
+        std::int64_t step;  // microseconds the clock moves on at each reading; 0: the real clock
+        std::string printed; // empty: the state is built
+    };
+    const Row rows[] = {
+        // Read at every count interval: 20 ms a reading passes the second after 5,000 instructions.
+        {"an endless loop", "while true do end", 20'000, "talk/script/regData.lua:2: " + tooSlow},
+        {"a loop that catches its errors", "while true do pcall(error) end", 20'000,
+         "talk/script/regData.lua:2: " + tooSlow},
+        {"a short run within the time", "for i = 1, 1000 do end", 20'000, ""},
+        // Each comparison of two equal texts of 4 MiB walks both: few instructions, much time, so
+        // on the thread's own clock nothing but the time can end it.
+        {"texts of megabytes compared without end",
+         "local a, b = 'x', 'x'\nfor i = 1, 22 do a = a .. a b = b .. b end\nwhile true do local same = a == b end", 0,
+         "talk/script/regData.lua:4: " + tooSlow},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ADVManager::Destroy();
+        g_ScriptTimeBound = {};
+        SteppedClock::step = row.step;
+        if (row.step != 0)
+            g_ScriptTimeBound.processorMicroseconds = &SteppedClock::Read;
+        WriteScript("talk/script/regData.lua", std::string("-- start-up\n") + row.source);
+        testing::internal::CaptureStdout();
+        zimzimADV& talk = Talk();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        if (row.printed.empty()) {
+            EXPECT_NE(talk.LuaState(), nullptr);
+            EXPECT_EQ(printed, "");
+        } else {
+            EXPECT_EQ(talk.LuaState(), nullptr);
+            EXPECT_EQ(printed.rfind("ERROR: " + row.printed + "\n\nBacktrace:\n", 0), 0u) << printed;
+        }
         ADVManager::Destroy();
     }
 }
@@ -166,9 +204,7 @@ TEST_F(ScriptLimitsTest, HostileTalksFailAloneAndTheNextTalkRuns)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         testing::internal::CaptureStdout();
-        const ProcessorTimer timer;
         Start("talk/script/hostile.lua", std::string(row.firstLine) + "\nreached = true");
-        EXPECT_LT(timer.Seconds(), kSanityBoundSeconds);
         const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(printed.rfind("ERROR: " + row.printed + "\n\nBacktrace:\n", 0), 0u) << printed;
         EXPECT_TRUE(Finished());
@@ -193,9 +229,7 @@ TEST_F(ScriptLimitsTest, ASkipIsOneRun)
     Frames(6);
     EXPECT_GE(Global("steps"), 3.0) << "resumed frame by frame, the talk goes on";
     testing::internal::CaptureStdout();
-    const ProcessorTimer timer;
     Tap(kKeySkip);
-    EXPECT_LT(timer.Seconds(), kSanityBoundSeconds);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed.rfind("ERROR: talk/script/long.lua:3: " + kTooLong + "\n\nBacktrace:\n", 0), 0u) << printed;
     EXPECT_TRUE(Finished());

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace {
@@ -239,6 +240,45 @@ TEST_F(CircleGridTest, PushApartCountsOverTheBlocksAsOneAtATimeOverTheList)
     // Both pushers and neighbours that do not push were met.
     EXPECT_GT(taken, 20u);
     EXPECT_LT(taken, std::size(selves) * 3 * std::size(table) - 20u);
+}
+
+TEST_F(CircleGridTest, AnObjectMadeInADestroyedOnesMemoryIsNotTakenForIt)
+{
+    // The allocator hands a destroyed object's memory to the next object made, so a list emptied
+    // and refilled holds new objects at old addresses in the old places; here the same memory is
+    // used on purpose, with a pusher replaced by one that does not push, and a far object by a
+    // pusher within reach.
+    struct Case
+    {
+        const char* name;
+        float oldX, newX;
+        std::uint8_t newPushable;
+        std::uint64_t pushers;
+    };
+    const Case cases[] = {
+        {"a pusher by one that does not push", 120, 120, 0, 0},
+        {"a far object by a pusher within reach", 900, 120, 1, 1},
+    };
+    auto& objects = g_CharacterManager.objects;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        objects.clear();
+        cEnemyObjectBase& asking = Add(100, 100);
+        Add(c.oldX, 100);
+        const PushApart pushes(CircleGrid::CircleOf(asking));
+        const auto count = [&] { return g_CharacterManager.circleGrid.CountAround(100, 100, asking.radius, pushes).count; };
+        ASSERT_EQ(count(), c.oldX < 200 ? 1u : 0u);
+
+        cEnemyObjectBase* memory = objects[1].release();
+        memory->~cEnemyObjectBase();
+        cEnemyObjectBase* made = new (memory) cEnemyObjectBase();
+        objects[1].reset(made);
+        made->id = asking.id + 100;
+        made->SetPosition(c.newX, 100);
+        made->active = 1;
+        made->pushable = c.newPushable;
+        EXPECT_EQ(count(), c.pushers);
+    }
 }
 
 } // namespace

@@ -357,11 +357,12 @@ TEST_F(FileSystemTest, WhatIsNotAFileOfOursIsRefusedAtOnceLoggedOnceAndTheNextMo
     InitFileSystem();
 
     // An open that waits (for a FIFO's writer) or reads 4 GiB fails the test instead of hanging
-    // it: a writer comes after five seconds.
+    // it: a writer comes after a minute (a refused file is refused at once, however busy the
+    // machine).
     auto openWithin = [&](const std::string& path) {
         std::future<std::string> text = std::async(std::launch::async, [&] { return OpenText(path); });
-        if (text.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-            ADD_FAILURE() << path << ": not read within five seconds";
+        if (text.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            ADD_FAILURE() << path << ": not read within a minute";
             const int writer = ::open((m_Game + "/data2/txt/last.txt").c_str(), O_WRONLY | O_NONBLOCK);
             if (writer >= 0)
                 ::close(writer);

@@ -211,7 +211,8 @@ TEST_F(JsonKeyConfigTest, FileThatIsNotARegularFileIsNotRead)
     Json::JsonKeyConfig config = MakeConfig();
     config.SetKey(0, "00_PADNO", 3.0);
     std::future<int> load = std::async(std::launch::async, [&config] { return config.Load(); });
-    if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // A refused file is refused at once; a minute tells a load that blocks, however busy the machine.
+    if (load.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
         // Release the blocked reader so that the test ends.
         const int fd = ::open((Folder() / "KeyMap.json").c_str(), O_WRONLY | O_NONBLOCK);
         if (fd >= 0)
