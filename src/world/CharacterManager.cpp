@@ -11,9 +11,9 @@
 #include "brimel/math/Random.hpp"
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
-#include "scenes/cStageScene.hpp"
 #include "world/ObjectFactory.hpp"
 #include "world/ObjectKindTable.hpp"
+#include "world/StagePlay.hpp"
 #include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
@@ -103,7 +103,7 @@ void CharacterManager::Update()
 {
     const float sx = g_StageCamera.ScrollX;
     const float sy = g_StageCamera.ScrollY;
-    const bool areaScroll = g_StageScene.State == StageSceneState::AreaScroll;
+    const bool areaScroll = g_StagePlay.State == StageSceneState::AreaScroll;
     // Whatever wrote a box outside SetHitBox between frames (set-up code, a test) is filed
     // again by the first query of the frame.
     objectGrid.Invalidate();
