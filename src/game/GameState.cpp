@@ -24,6 +24,7 @@ ObjectCreatorTable& g_ObjectCreators = g_GameState.objectCreators;
 MapChipSheetRecord& g_MapChipSheet = g_GameState.mapChipSheet;
 
 cStageScene& g_StageScene = g_GameState.stageScene;
+StagePlay& g_StagePlay = g_GameState.stageScene;
 cEndingScene& g_EndingScene = g_GameState.endingScene;
 bool& cStageScene::AttractDemo = g_GameState.attractDemo;
 cStageScene::RotationDistances& cStageScene::RotateDistances = g_GameState.rotateDistances;

@@ -202,9 +202,6 @@ int CurrentSlot()
     return slot >= 0 && slot < SaveData::kSlotCount ? slot : 0;
 }
 
-// The activation gate of the play frame: 0 runs every frame, 1 only once counted active.
-bool PassesGate(const cEnemyObjectBase& o) { return o.gate == 0 || (o.gate == 1 && o.frameCounter >= 1); }
-
 // The units digit of a counter: the digit sheet holds the cells 0 to 9 only.
 int UnitsDigit(std::int32_t value) { return static_cast<int>(std::abs(static_cast<std::int64_t>(value)) % 10); }
 
@@ -212,35 +209,13 @@ std::uint32_t AlphaNeutral(std::int32_t alpha) { return MakeArgb(alpha, 0x40, 0x
 
 void PlayPlayer(eSePlayer player) { cSEManager::Player(player).Play(); }
 
-// The end-of-frame bookkeeping of every active, live map object, each the current one in turn.
-void PostUpdateObjects(CharacterManager& manager)
-{
-    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
-        cEnemyObjectBase& o = *manager.objects[i];
-        if (!o.active || o.removed)
-            continue;
-        manager.current = &o;
-        o.PostUpdate();
-    }
-}
-
 // An appear or hide switch's timer: when it runs out, every block of its kind acts, each with a
 // flash.
 void TickBlockTimer(std::int32_t& timer, std::int32_t blockKind)
 {
     if (timer <= 0 || --timer != 0)
         return;
-    CharacterManager& manager = g_CharacterManager;
-    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
-        cEnemyObjectBase& o = *manager.objects[i];
-        // A removed block is inert: it is neither switched nor flashed.
-        if (o.removed || o.kind != blockKind)
-            continue;
-        o.param = 0;
-        manager.CreateEffect(
-            {.x = o.x, .y = o.y, .kind = EffectKind::kParticle, .cell = 5, .alpha = 255, .scale = 1.0f,
-             .scaleStep = 0.2f, .life = 10});
-    }
+    g_CharacterManager.EndTimedBlocks(blockKind);
 }
 
 } // namespace
@@ -399,72 +374,35 @@ void cStageScene::PlayFrame()
     }
     ++PlayFrames;
 
-    const bool mirrored = cBinarySlimeObj.active != 0;
-    if (InputLockFrames <= 0 && cPlayerObj.homing == 0) {
-        cPlayerObj.ApplyInput();
-        if (mirrored)
-            cBinarySlimeObj.ApplyInput();
-    }
-
+    if (InputLockFrames <= 0 && cPlayerObj.homing == 0)
+        ApplyInputToBodies();
     manager.Update();
-
     // A hit-stop freezes movement, collisions and damage; activation and the camera still run.
     if (HitStopTimer <= 0) {
-        cPlayerObj.UpdatePhysics();
-        UpdateDecoyControl();
-        if (cBinarySlimeObj.active)
-            cBinarySlimeObj.UpdatePhysics();
-
+        UpdateBodyPhysics();
         manager.PreMoveObjects();
-        for (const auto& coin : manager.coins)
-            if (coin->active)
-                coin->Action();
-        for (const auto& shot : manager.playerShots)
-            if (shot->active)
-                shot->Update();
-
+        manager.ActCoins();
+        manager.UpdatePlayerShots();
         ForEachBodyInPlay([](cPlayer& body) { body.BeginFrame(); });
         ForEachBodyInPlay([](cPlayer& body) { body.ClampToScreen(); });
-
-        // Index loop: an object made during the pass is appended and runs in the same pass.
-        manager.BeginObjectPass();
-        for (std::size_t i = 0; i < manager.objects.size(); ++i) {
-            cEnemyObjectBase& o = *manager.objects[i];
-            if (!o.active || o.removed || o.hp <= 0.0f || !PassesGate(o))
-                continue;
-            manager.current = &o;
-            o.ResetContactFlags();
-            o.Update();
-        }
-        manager.EndObjectPass();
-        for (const auto& bullet : manager.enemyBullets)
-            if (bullet->active)
-                bullet->Update();
-        for (const auto& shot : manager.playerShots)
-            if (shot->active)
-                shot->HitBlocks();
-
+        manager.UpdateObjects();
+        manager.UpdateEnemyBullets();
+        manager.PlayerShotsHitBlocks();
         ForEachBodyInPlay([](cPlayer& body) { body.CheckDamageSources(); });
         manager.UpdateCoins();
     }
 
     g_StageCamera.Scroll();
-
     if (HitStopTimer <= 0)
         ForEachBodyInPlay([](cPlayer& body) { body.UpdateTrail(); });
-
-    PostUpdateObjects(manager);
-    for (const auto& coin : manager.coins)
-        if (coin->active)
-            coin->PostUpdate();
-
+    manager.PostUpdateObjects();
+    manager.PostUpdateCoins();
     TickBlockTimer(AppearTimer, kAppearBlock);
     TickBlockTimer(HideTimer, kHiddenBlock);
 
     // The goal test ends every full frame and overrides whatever the frame did to the state:
     // collected moons stay listed (flagged removed), so the count is the stage's whole set.
-    MoonCount = static_cast<std::int32_t>(std::count_if(manager.objects.begin(), manager.objects.end(),
-                                                        [](const auto& o) { return o->kind == kSecretMoon; }));
+    MoonCount = manager.CountObjectsOfKind(kSecretMoon);
     if (MoonCount <= MoonsCollected) {
         // The attract demo writes none of the player's records: reaching the goal ends it.
         if (AttractDemo)
@@ -529,7 +467,7 @@ void cStageScene::GoalFrame()
     cPlayerObj.ClampToScreen();
     manager.UpdateCoins();
     cPlayerObj.UpdateTrail();
-    PostUpdateObjects(manager);
+    manager.PostUpdateObjects();
     StageClear();
 }
 
@@ -543,8 +481,7 @@ void cStageScene::StageClear()
     const auto slot = static_cast<std::size_t>(CurrentSlot());
     switch (SequencePhase) {
     case 0:
-        for (const auto& effect : g_CharacterManager.effects)
-            effect->active = 0;
+        g_CharacterManager.StopEffects();
         SequencePhase = 2;
         if (g_BgmPlayer)
             g_BgmPlayer->Stop();
@@ -650,15 +587,8 @@ void cStageScene::RestartFrame()
 
 void cStageScene::ScenarioEventFrame()
 {
-    CharacterManager& manager = g_CharacterManager;
-    manager.Update();
-    for (std::size_t i = 0; i < manager.objects.size(); ++i) {
-        cEnemyObjectBase& o = *manager.objects[i];
-        if (o.active && o.kind == kScenarioEvent) {
-            manager.current = &o;
-            o.Update();
-        }
-    }
+    g_CharacterManager.Update();
+    g_CharacterManager.UpdateObjectsOfKind(kScenarioEvent);
 }
 
 void cStageScene::EndAttractDemo()
@@ -969,7 +899,7 @@ void cStageScene::DrawWorld()
                 ++o.subCounter;
             continue;
         }
-        if (!o.active || o.removed || !PassesGate(o))
+        if (!o.active || o.removed || !CharacterManager::PassesGate(o))
             continue;
         manager.current = &o;
         if (o.holdTimer <= 0)

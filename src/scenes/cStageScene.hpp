@@ -2,40 +2,16 @@
 // (play, pause, look-around, miss, goal, leaving), orders every object pass of a play frame,
 // counts the moon pieces, runs the clear sequence and result, draws the stage, its HUD, minimap,
 // pause menu and pop-up, and hands over to the stage select or the title. It drives the bodies,
-// the world and the wipe by calling them; it owns no objects.
+// the world and the wipe by calling them; it owns no objects. What the world reads of it (state,
+// hit-stop, combo, view, stage number, picture list) is its StagePlay part.
 #pragma once
 
 #include "brimel/resource/AsyncLoadResourceList.hpp"
+#include "world/StagePlay.hpp"
 #include "world/cStageCamera.hpp"
 
 #include <array>
 #include <cstdint>
-
-// The scene's state value (cStageScene::State). Scoped by name but compared as a plain int, as
-// the state is stored and written back as one.
-struct StageSceneState
-{
-    enum Value : std::int32_t
-    {
-        Play = 0,
-        Pause = 1,
-        LookAround = 2,
-        Rotate = 3,
-        Miss = 4,
-        Goal = 5,
-        AreaScroll = 6,
-        FadeWait = 7,
-        LeaveToStageSelect = 8,
-        Restart = 9,
-        QuitToTitle = 10,
-        SettingsOverlay = 11,
-        KeyConfigOverlay = 12,
-        ScenarioEvent = 14,
-        Ending = 15,
-        EndingFade = 16,
-        StartWait = 22,
-    };
-};
 
 // The save and achievement pop-up (given in 1920 x 1080 numbers and drawn as they stand).
 struct StagePopup
@@ -51,7 +27,7 @@ struct StagePopup
     bool operator==(const StagePopup&) const = default;
 };
 
-class cStageScene
+class cStageScene : public StagePlay
 {
 public:
     static constexpr int kTileFadeColumns = 20;
@@ -114,7 +90,7 @@ public:
     // save (kSaveFailedPopup).
     void RaisePopup(std::int32_t popupIndex);
 
-    // ---- Record, in declaration order ---------------------------------------------------------
+    // ---- Record, in declaration order (the fields the world reads are StagePlay's) ------------
     // The title's attract demo runs this stage from a replay. (Part of the game's state.)
     static bool& AttractDemo;
     // The rotation distances: view centre x less loop left and loop right, centre y less loop top
@@ -133,17 +109,7 @@ public:
     std::int32_t ReplayMarkAlpha = 0;
     std::int32_t PlayFrames = 0;
     std::int32_t InputLockFrames = 0; // frames at stage start during which the bodies get no input
-    std::int32_t ComboTimer = 0;
-    std::int32_t ComboCount = 0;
-    std::int32_t State = StageSceneState::Play;
     std::int32_t LastState = StageSceneState::Play;
-    float ViewLeft = 0.0f; // the 480 x 480 view in map pixels
-    float ViewRight = 0.0f;
-    float ViewTop = 0.0f;
-    float ViewBottom = 0.0f;
-    float ViewCenterX = 0.0f;
-    std::int32_t World = 0; // the stage in play, world and stage number (1-based)
-    std::int32_t Stage = 0;
     std::int32_t OpenWorldLimit = 1; // the highest world the stage select's cursor reaches
     bool AssetsQueued = false;
     std::int32_t MoonCount = 0;
@@ -159,11 +125,9 @@ public:
     std::int32_t SequenceFrames = 0;
     std::int32_t SequencePhase = 0;
     std::int32_t EntryCount = 0;
-    std::int32_t HitStopTimer = 0; // while positive bodies and objects do not move
     bool EndingDone = false;
     std::int32_t WipeFrames = 0;
     std::int32_t StateFrames = 0; // frames in the current state; -1 on the first after a change
-    bool AssetsReady = false;     // the stage's images have finished loading
     bool CheckpointReached = false; // a checkpoint was taken; cleared by the demo start and the board
     // The title's debug stage select: the world and stage it offers and its cursor row (0..7).
     std::int32_t DebugWorld = 0;
@@ -192,7 +156,6 @@ public:
     std::int32_t ResultStep = 0; // frames since the result appeared
     StagePopup Popup;
 
-    Brimel::Resource::AsyncLoadResourceList ImageLoadList;
     Brimel::Resource::AsyncLoadResourceList SoundLoadList;
 
     // Shutdown: waits for what the load lists still load and gives it back, before the engine

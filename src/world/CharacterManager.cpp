@@ -11,9 +11,9 @@
 #include "brimel/math/Random.hpp"
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
-#include "scenes/cStageScene.hpp"
 #include "world/ObjectFactory.hpp"
 #include "world/ObjectKindTable.hpp"
+#include "world/StagePlay.hpp"
 #include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
@@ -104,7 +104,7 @@ void CharacterManager::Update()
 {
     const float sx = g_StageCamera.ScrollX;
     const float sy = g_StageCamera.ScrollY;
-    const bool areaScroll = g_StageScene.State == StageSceneState::AreaScroll;
+    const bool areaScroll = g_StagePlay.State == StageSceneState::AreaScroll;
     // Whatever wrote a box outside SetHitBox between frames (set-up code, a test) is filed
     // again by the first query of the frame.
     objectGrid.Invalidate();
@@ -337,6 +337,103 @@ void CharacterManager::PreMoveObjects()
     for (const auto& bullet : enemyBullets)
         if (bullet->active)
             bullet->Action();
+}
+
+void CharacterManager::ActCoins()
+{
+    for (const auto& coin : coins)
+        if (coin->active)
+            coin->Action();
+}
+
+void CharacterManager::UpdatePlayerShots()
+{
+    for (const auto& shot : playerShots)
+        if (shot->active)
+            shot->Update();
+}
+
+void CharacterManager::UpdateObjects()
+{
+    BeginObjectPass();
+    // Index loop: an object made during the pass is appended and runs in the same pass.
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        cEnemyObjectBase& o = *objects[i];
+        if (!o.active || o.removed || o.hp <= 0.0f || !PassesGate(o))
+            continue;
+        current = &o;
+        o.ResetContactFlags();
+        o.Update();
+    }
+    EndObjectPass();
+}
+
+void CharacterManager::UpdateEnemyBullets()
+{
+    for (const auto& bullet : enemyBullets)
+        if (bullet->active)
+            bullet->Update();
+}
+
+void CharacterManager::PlayerShotsHitBlocks()
+{
+    for (const auto& shot : playerShots)
+        if (shot->active)
+            shot->HitBlocks();
+}
+
+void CharacterManager::PostUpdateObjects()
+{
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        cEnemyObjectBase& o = *objects[i];
+        if (!o.active || o.removed)
+            continue;
+        current = &o;
+        o.PostUpdate();
+    }
+}
+
+void CharacterManager::PostUpdateCoins()
+{
+    for (const auto& coin : coins)
+        if (coin->active)
+            coin->PostUpdate();
+}
+
+void CharacterManager::UpdateObjectsOfKind(std::int32_t kind)
+{
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        cEnemyObjectBase& o = *objects[i];
+        if (o.active && o.kind == kind) {
+            current = &o;
+            o.Update();
+        }
+    }
+}
+
+void CharacterManager::EndTimedBlocks(std::int32_t kind)
+{
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        cEnemyObjectBase& o = *objects[i];
+        // A removed block is inert: it is neither switched nor flashed.
+        if (o.removed || o.kind != kind)
+            continue;
+        o.param = 0;
+        CreateEffect({.x = o.x, .y = o.y, .kind = EffectKind::kParticle, .cell = 5, .alpha = 255, .scale = 1.0f,
+                      .scaleStep = 0.2f, .life = 10});
+    }
+}
+
+std::int32_t CharacterManager::CountObjectsOfKind(std::int32_t kind) const
+{
+    return static_cast<std::int32_t>(
+        std::count_if(objects.begin(), objects.end(), [kind](const auto& o) { return o->kind == kind; }));
+}
+
+void CharacterManager::StopEffects()
+{
+    for (const auto& effect : effects)
+        effect->active = 0;
 }
 
 void CharacterManager::BeginObjectPass()

@@ -105,8 +105,37 @@ public:
     void ActivateObject();
     // Knock-back step and action of the map objects that run, then the enemy bullets' action.
     void PreMoveObjects();
+    // The action (the flight) of every active coin.
+    void ActCoins();
+    // One frame of flight of every active player shot.
+    void UpdatePlayerShots();
+    // The objects' update pass: each object of the list, in list order, that is active, not
+    // removed, has hit points left and passes its gate becomes `current`, has its contact flags
+    // reset and runs Update. An object made during the pass is appended and runs in it too.
+    void UpdateObjects();
+    // Update of every active enemy bullet.
+    void UpdateEnemyBullets();
+    // The block test of every active player shot.
+    void PlayerShotsHitBlocks();
     // Contact reset and collision update of every active coin.
     void UpdateCoins();
+    // The end-of-frame bookkeeping of every active, live map object, each `current` in turn.
+    void PostUpdateObjects();
+    // The same of every active coin.
+    void PostUpdateCoins();
+    // Update of every active object of the kind, each `current` in turn, removed or not (the
+    // scenario event's frame runs only these).
+    void UpdateObjectsOfKind(std::int32_t kind);
+    // A timed switch's timer ran out: every object of the kind that is not removed gets
+    // parameter 0 and a flash at its position.
+    void EndTimedBlocks(std::int32_t kind);
+    // How many objects of the kind the list holds, removed ones included.
+    std::int32_t CountObjectsOfKind(std::int32_t kind) const;
+    // Every effect of the first pool stops where it stands; the cursors stay.
+    void StopEffects();
+    // The gate of the objects' update pass and of their drawing: 0 runs every frame, 1 only once
+    // the object has been counted active.
+    static bool PassesGate(const cEnemyObjectBase& o) { return o.gate == 0 || (o.gate == 1 && o.frameCounter >= 1); }
     // Around the objects' update pass: nothing in it starts a player shot, so the shots live at
     // its start are all the objects can meet, and with the broad phase only those are visited.
     void BeginObjectPass();

@@ -2,7 +2,7 @@
 // an object near the view. Internal to the base's own .cpp files.
 #pragma once
 
-#include "scenes/cStageScene.hpp"
+#include "world/StagePlay.hpp"
 #include "world/cEnemyObjectBase.hpp"
 
 #include <cstdint>
@@ -18,7 +18,7 @@ inline std::int32_t WrapAdd(std::int32_t a, std::int32_t b)
 // The committed box overlaps the view widened by `margin` on every side (strict).
 inline bool BoxNearView(const cEnemyObjectBase& o, float margin)
 {
-    const cStageScene& view = g_StageScene;
+    const StagePlay& view = g_StagePlay;
     return o.x + o.halfSizeX > view.ViewLeft - margin && view.ViewRight + margin > o.x - o.halfSizeX
         && o.y + o.halfSizeY > view.ViewTop - margin && view.ViewBottom + margin > o.y - o.halfSizeY;
 }

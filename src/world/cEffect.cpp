@@ -6,10 +6,10 @@
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/DrawPriority.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/StagePlay.hpp"
 #include "world/cStageCamera.hpp"
 
 #include <algorithm>
@@ -52,8 +52,8 @@ std::int32_t WrapAdd(std::int32_t a, std::int32_t b)
 // truncated (saturated instead of undefined for sums beyond the int range).
 void AddFloat(std::int32_t& field, float delta) { field = Trunc(static_cast<float>(field) + delta); }
 
-bool InPlay() { return g_StageScene.State == StageSceneState::Play; }
-bool NoHitStop() { return g_StageScene.HitStopTimer <= 0; }
+bool InPlay() { return g_StagePlay.State == StageSceneState::Play; }
+bool NoHitStop() { return g_StagePlay.HitStopTimer <= 0; }
 
 float ScrollX() { return g_StageCamera.ScrollX; }
 float ScrollY() { return g_StageCamera.ScrollY; }
@@ -495,7 +495,7 @@ void Twinkle(cEffect& e)
 void Puff(cEffect& e)
 {
     Move(e);
-    if (g_StageScene.State == StageSceneState::Play || g_StageScene.State == StageSceneState::Pause)
+    if (g_StagePlay.State == StageSceneState::Play || g_StagePlay.State == StageSceneState::Pause)
         e.scale += e.scaleStep;
     FadeA(e);
     if (EndAtOrLife(e, 40))
@@ -954,7 +954,7 @@ void Flash(cEffect& e)
 // Turning marks; a stage rotation removes them at once.
 void Turner(cEffect& e)
 {
-    if (g_StageScene.State == StageSceneState::Rotate) {
+    if (g_StagePlay.State == StageSceneState::Rotate) {
         e.Deactivate();
         return;
     }

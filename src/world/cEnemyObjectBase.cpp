@@ -6,10 +6,10 @@
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/EnemyObjectBaseHelpers.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/StagePlay.hpp"
 #include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
@@ -202,7 +202,7 @@ void cEnemyObjectBase::SetTouchTag(std::int32_t tag)
 
 void cEnemyObjectBase::DrawBody(int sheet)
 {
-    if (g_StageScene.State == StageSceneState::Play) {
+    if (g_StagePlay.State == StageSceneState::Play) {
         dstRect.x += shake.x;
         dstRect.y += shake.y;
     }

@@ -8,11 +8,11 @@
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
-#include "scenes/cStageScene.hpp"
 #include "world/BlockCallMemo.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/EnemyObjectBaseHelpers.hpp"
 #include "world/PushApart.hpp"
+#include "world/StagePlay.hpp"
 #include "world/cMapHitObjectBase.hpp"
 #include "world/cStageCamera.hpp"
 
@@ -612,7 +612,7 @@ void cEnemyObjectBase::CollideWorld()
     }
     manager.blockCoverMemo.Close();
 
-    const cStageScene& view = g_StageScene;
+    const StagePlay& view = g_StagePlay;
     if (g_StageCamera.ScrollX > boxLeft && speed < 0.0f) {
         contact = 1;
         if (turnsAtWalls == 1) {

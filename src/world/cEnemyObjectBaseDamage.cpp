@@ -10,9 +10,9 @@
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
-#include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/EnemyObjectBaseHelpers.hpp"
+#include "world/StagePlay.hpp"
 #include "world/cMapHitObjectBase.hpp"
 #include "world/cStageCamera.hpp"
 
@@ -484,13 +484,13 @@ void cEnemyObjectBase::Defeat()
     wellInView = 0;
 
     if (callsBefore == 0) {
-        g_StageScene.ComboCount += 1;
-        g_StageScene.ComboTimer = std::min(g_StageScene.ComboTimer + 300, 1200);
+        g_StagePlay.ComboCount += 1;
+        g_StagePlay.ComboTimer = std::min(g_StagePlay.ComboTimer + 300, 1200);
         PayDefeatReward(coinValue);
         // A near defeat freezes the play longer; one far outside the view not at all.
         const float e = DistanceToCharacter(0) / 150.0f + 1.0f;
         holdTimer = Brimel::SaturatingFloatToInt(5.0f / e);
-        g_StageScene.HitStopTimer = Brimel::SaturatingFloatToInt(7.0f / e);
+        g_StagePlay.HitStopTimer = Brimel::SaturatingFloatToInt(7.0f / e);
         fallSpeed = 0.0f;
         if (BoxNearView(*this, 120.0f)) {
             PlayDefeatSound(defeatSound);
@@ -538,7 +538,7 @@ void cEnemyObjectBase::DefeatFalling()
 
     if (defeatFrames == 1) {
         holdTimer = 5;
-        g_StageScene.HitStopTimer = 8;
+        g_StagePlay.HitStopTimer = 8;
         FallingDefeatSoundAndBurst(*this);
         g_CharacterManager.CreateEffect({.x = nextX, .y = nextY, .kind = EffectKind::kWideRing});
     }
@@ -571,7 +571,7 @@ void cEnemyObjectBase::DefeatWithDrops()
 
     if (defeatFrames == 1) {
         holdTimer = 5;
-        g_StageScene.HitStopTimer = 9;
+        g_StagePlay.HitStopTimer = 9;
         FallingDefeatSoundAndBurst(*this);
         // Coins of value 0, 1 and 2 hop out; then the objects (the first two kinds make
         // nothing, as the kind table does not list them).

@@ -8,9 +8,9 @@
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
-#include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/EnemyObjectBaseHelpers.hpp"
+#include "world/StagePlay.hpp"
 #include "world/cStageCamera.hpp"
 #include "world/cStageWorld.hpp"
 
@@ -201,7 +201,7 @@ void cEnemyObjectBase::MoveBounceInView()
     if (bounceInView == 1) {
         // The edges are tested on the box as it stood before this move; a bounce puts the axis
         // back on the committed position and mirrors the heading.
-        const cStageScene& view = g_StageScene;
+        const StagePlay& view = g_StagePlay;
         if (view.ViewTop > boxTop && vertical < 0.0f) {
             nextY = y;
             angle = angle == 0 ? 0 : MirrorAngle(0x10000, angle);

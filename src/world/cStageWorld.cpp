@@ -4,12 +4,12 @@
 #include "actors/collectibles/Coin.hpp"
 #include "app/cBgmManager.hpp"
 #include "platform/Log.hpp"
-#include "scenes/cStageScene.hpp"
 #include "world/CStageInfo.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MapChipSheet.hpp"
 #include "world/ObjectKindTable.hpp"
 #include "world/StageObjectPlacement.hpp"
+#include "world/StagePlay.hpp"
 #include "world/cStageCamera.hpp"
 
 #include <memory>
@@ -48,7 +48,7 @@ void PlaceBody(cPlayer& body, float px, float py)
 bool cStageWorld::Load()
 {
     g_CharacterManager.nextObjectId = 0;
-    const std::string path = StageFilePath(g_StageScene.World, g_StageScene.Stage);
+    const std::string path = StageFilePath(g_StagePlay.World, g_StagePlay.Stage);
     auto info = std::make_unique<CStageInfo>();
     if (!info->Load(path))
         return false;
@@ -99,7 +99,7 @@ void cStageWorld::Clear()
 
 void cStageWorld::BuildMapChips(const CMapModel& map)
 {
-    LoadMapChipSheetAndStartBgm(g_StageScene.ImageLoadList, g_StageScene.AssetsReady);
+    LoadMapChipSheetAndStartBgm(g_StagePlay.ImageLoadList, g_StagePlay.AssetsReady);
     int c = 0;
     int r = 0;
     for (const CMapChip& chip : map.chips) {

@@ -1,6 +1,6 @@
 // The world object manager: pool sizes and ring cursors (skips, overwrites, the unused last
 // record), the records each spawn fills, every activation and culling threshold in one table,
-// the loop wrap, the pre-move pass's gates, removal, and the geometry helpers.
+// the loop wrap, the gates of the pre-move and update passes, removal, and the geometry helpers.
 #include "WorldFixture.hpp"
 
 #include "actors/bodies/cPlayerBullet.hpp"
@@ -604,6 +604,58 @@ TEST_F(CharacterManagerTest, PreMovePassRunsObjectsByTheirGate)
         M().PreMoveObjects();
         EXPECT_EQ(p.log, c.log);
         EXPECT_EQ(p.knockback.prepared, c.vulnerable && *c.log ? 0 : 1);
+    }
+}
+
+TEST_F(CharacterManagerTest, ObjectPassRunsLiveObjectsByTheirGateAndMakesEachCurrent)
+{
+    class Probe : public cEnemyObjectBase
+    {
+    public:
+        void ResetContactFlags() override { log += "r"; }
+        void Update() override
+        {
+            log += "u";
+            wasCurrent = g_CharacterManager.current == this;
+        }
+        std::string log;
+        bool wasCurrent = false;
+    };
+    struct Case
+    {
+        const char* name;
+        int active, removed, gate, frameCounter;
+        float hp;
+        const char* log;
+    };
+    // Unlike the pre-move pass: no run while inactive, whatever holds or keeps it, and none at
+    // 0 hit points.
+    const Case cases[] = {
+        {"active, gate 0", 1, 0, 0, 0, 1.0f, "ru"},
+        {"inactive", 0, 0, 0, 0, 1.0f, ""},
+        {"removed", 1, 1, 0, 0, 1.0f, ""},
+        {"no hit points", 1, 0, 0, 0, 0.0f, ""},
+        {"gate 1 counting", 1, 0, 1, 1, 1.0f, "ru"},
+        {"gate 1 before its first frame", 1, 0, 1, 0, 1.0f, ""},
+        {"gate 2", 1, 0, 2, 5, 1.0f, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        M().objects.clear();
+        M().current = nullptr;
+        auto probe = std::make_unique<Probe>();
+        Probe& p = *probe;
+        p.active = static_cast<std::uint8_t>(c.active);
+        p.removed = static_cast<std::uint8_t>(c.removed);
+        p.gate = static_cast<std::uint8_t>(c.gate);
+        p.frameCounter = c.frameCounter;
+        p.hp = c.hp;
+        M().objects.push_back(std::move(probe));
+        M().UpdateObjects();
+        EXPECT_EQ(p.log, c.log);
+        EXPECT_EQ(p.wasCurrent, *c.log != 0);
+        // The shots live at the pass's start are known only while it runs.
+        EXPECT_FALSE(M().liveShotsKnown);
     }
 }
 

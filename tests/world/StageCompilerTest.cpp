@@ -3,6 +3,9 @@
 #include "WorldFixture.hpp"
 
 #include "world/CStageInfo.hpp"
+#include "world/ObjectKindTable.hpp"
+
+#include <string>
 
 namespace {
 
@@ -16,9 +19,12 @@ TEST_F(StageCompilerTest, BadSourcesAreRefusedNamingFileAndLine)
 {
     struct Case
     {
-        const char* source;
-        const char* error; // expected start of the message, after "bad.stage:"
+        std::string source;
+        std::string error; // expected start of the message, after "bad.stage:"
     };
+    // The message names the range a stage places, up to the loader's own bound.
+    const std::string above = std::to_string(kHighestPlacedKind + 1);
+    const std::string range = " is outside 1 to " + std::to_string(kHighestPlacedKind);
     const Case cases[] = {
         {"map 0\n|#|\n", "2: '#' in column 0 is not in the legend"},
         {"chip # 32\n|##|\nmap 0\n", "2: a grid row needs a 'map' line before it"},
@@ -33,8 +39,8 @@ TEST_F(StageCompilerTest, BadSourcesAreRefusedNamingFileAndLine)
         {"chip # -1\n", "1: chip -1 does not exist"},
         {"chip ## 32\n", "1: write 'chip <character> <chip id>'"},
         {"chip | 32\n", "1: '|' closes grid rows"},
-        {"mark @ 480\n", "1: object kind 480 is outside 1 to 479"},
-        {"mark @ 0\n", "1: object kind 0 is outside 1 to 479"},
+        {"mark @ " + above + "\n", "1: object kind " + above + range},
+        {"mark @ 0\n", "1: object kind 0" + range},
         {"mark @ 37 speed\n", "1: parameter 'speed' is not written as name=value"},
         {"mark @ 37 colour=3\n", "1: unknown parameter 'colour'"},
         {"mark @ 37 p1=2 p1=3\n", "1: parameter p1 is given twice"},

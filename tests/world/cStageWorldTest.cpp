@@ -9,6 +9,7 @@
 #include "actors/bodies/cPlayerBullet.hpp"
 #include "actors/collectibles/Coin.hpp"
 #include "actors/enemies/EnemyBullet.hpp"
+#include "world/ObjectKindTable.hpp"
 #include "world/cStageCamera.hpp"
 
 namespace {
@@ -260,14 +261,20 @@ TEST_F(cStageWorldTest, StartCellsPlaceTheBodiesAndResetTheCamera)
     EXPECT_TRUE(g_CharacterManager.objects.empty()); // start cells are not map objects
 }
 
-TEST_F(cStageWorldTest, ObjectRowsOutsideOneTo479AreIgnored)
+TEST_F(cStageWorldTest, ObjectRowsOutsideThePlacedKindsAreIgnored)
 {
+    // The highest kind a stage places that no row of the kind table takes: the factory makes
+    // nothing of it. 502 has a row, but lies above the kinds a stage places.
+    int rowless = kHighestPlacedKind;
+    while (FindObjectKindRow(rowless) || rowless == kHeroineStartKind || rowless == kMirroredBodyStartKind)
+        --rowless;
     toolkit::StageDocument stage = OneMap(4, 4);
-    stage.maps[0].objects = {Object(0, 0, 0),   Object(480, 1, 0), Object(-5, 2, 0), Object(212, 1, 2),
-                             Object(502, 2, 2), Object(479, 3, 3), Object(1, 3, 1)};
+    stage.maps[0].objects = {Object(0, 0, 0),   Object(kHighestPlacedKind + 1, 1, 0), Object(-5, 2, 0),
+                             Object(212, 1, 2), Object(502, 2, 2),                    Object(rowless, 3, 3),
+                             Object(1, 3, 1)};
+    ASSERT_NE(FindObjectKindRow(502), nullptr);
     WriteStage(1, 1, stage);
     ASSERT_TRUE(EnterStage(1, 1));
-    // 479 is not a kind the factory knows; 502 is, but the loader places only 1 to 479.
     ASSERT_EQ(g_CharacterManager.objects.size(), 2u);
     EXPECT_EQ(g_CharacterManager.objects[0]->kind, 212);
     EXPECT_EQ(g_CharacterManager.objects[0]->x, 48.0f);

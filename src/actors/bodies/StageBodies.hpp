@@ -26,3 +26,23 @@ void ForEachBodyInPlay(Visit&& visit)
     if (cBinarySlimeObj.active)
         visit(static_cast<cPlayer&>(cBinarySlimeObj));
 }
+
+// The input step of a play frame: the heroine, then the mirrored body when it was in play before
+// her step.
+inline void ApplyInputToBodies()
+{
+    const bool mirrored = cBinarySlimeObj.active != 0;
+    cPlayerObj.ApplyInput();
+    if (mirrored)
+        cBinarySlimeObj.ApplyInput();
+}
+
+// The physics step of a play frame: the heroine, the decoy's control step, then the mirrored body
+// while it is in play.
+inline void UpdateBodyPhysics()
+{
+    cPlayerObj.UpdatePhysics();
+    UpdateDecoyControl();
+    if (cBinarySlimeObj.active)
+        cBinarySlimeObj.UpdatePhysics();
+}

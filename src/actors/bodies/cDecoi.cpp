@@ -4,8 +4,8 @@
 #include "app/cSEManager.hpp"
 #include "brimel/math/Angle.hpp"
 #include "brimel/math/SaturatingCast.hpp"
-#include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
+#include "world/StagePlay.hpp"
 #include "world/cStageCamera.hpp"
 
 #include <algorithm>
@@ -94,10 +94,10 @@ void cDecoi::ClampToScreen()
     returnTracking = 1;
     DecayPushes();
     CollideWorld();
-    if (g_StageScene.State == StageSceneState::Play) {
+    if (g_StagePlay.State == StageSceneState::Play) {
         const float sx = g_StageCamera.ScrollX;
         const float sy = g_StageCamera.ScrollY;
-        if (sx - kSideMargin >= HitBox.left || HitBox.right >= g_StageScene.ViewRight + kSideMargin)
+        if (sx - kSideMargin >= HitBox.left || HitBox.right >= g_StagePlay.ViewRight + kSideMargin)
             Die(1, -1);
         if (sy >= HitBox.top) {
             if (onGround || sy >= committedY)

@@ -11,9 +11,9 @@
 #include "brimel/math/RandomDraws.hpp"
 #include "brimel/math/SaturatingCast.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
-#include "scenes/cStageScene.hpp"
 #include "world/CharacterManager.hpp"
 #include "world/MakeArgb.hpp"
+#include "world/StagePlay.hpp"
 #include "world/cStageCamera.hpp"
 
 #include <algorithm>
@@ -397,7 +397,7 @@ void cPlayer::SlideStep()
 
 void cPlayer::UpdateTrail()
 {
-    if (g_StageScene.State == StageSceneState::Play) {
+    if (g_StagePlay.State == StageSceneState::Play) {
         // The x trail records only frames that moved, so a key following the trail stops when
         // the body stands; the y trail steps every frame.
         if (x != committedX || y != committedY) {
@@ -452,7 +452,7 @@ void cPlayer::CheckDamageSources()
         SpawnBurstParticles(x, y);
         b.hp -= 1.0f;
         g_SaveData.LastDamageText = b.EnemyBullet::name;
-        g_StageScene.HitStopTimer = kBulletHitStop;
+        g_StagePlay.HitStopTimer = kBulletHitStop;
         knockback.speed = b.knockback.base;
         knockback.frames = b.knockback.length;
         knockback.angle = b.knockback.lastAngle >= 0 ? b.knockback.lastAngle
@@ -468,7 +468,7 @@ void cPlayer::ClampToScreen()
     returnTracking = 1;
     DecayPushes();
     CollideWorld();
-    if (g_StageScene.State != StageSceneState::Play)
+    if (g_StagePlay.State != StageSceneState::Play)
         return;
 
     const float sx = g_StageCamera.ScrollX;
@@ -557,7 +557,7 @@ void cPlayer::CollideObject()
 
     if (o.charging != 1 || o.height > 0.0f)
         return;
-    const cStageScene& scene = g_StageScene;
+    const StagePlay& scene = g_StagePlay;
     const float sx = g_StageCamera.ScrollX;
     const float sy = g_StageCamera.ScrollY;
     const bool nearView = o.x + o.halfSizeX >= sx - kHarmMargin
@@ -588,7 +588,7 @@ void cPlayer::CollideObject()
 
 void cPlayer::Die(std::int32_t damage, std::int32_t /*sourceId*/)
 {
-    if (g_StageScene.State != StageSceneState::Play)
+    if (g_StagePlay.State != StageSceneState::Play)
         return;
     if (animationId != kAnimDeath)
         SetAnimation(kAnimHurt + (animationId & 1));
@@ -613,7 +613,7 @@ void cPlayer::Die(std::int32_t damage, std::int32_t /*sourceId*/)
     movementMode = kModeHurt;
     cBinarySlimeObj.active = 0;
     if (kind == CharacterKind::Heroine && hp == 0) {
-        cStageScene& scene = g_StageScene;
+        StagePlay& scene = g_StagePlay;
         scene.HitStopTimer = kDeathHitStop;
         SetAnimation(kAnimDeath);
         animationFrame = 0;
@@ -625,7 +625,7 @@ void cPlayer::Draw() { DrawBody(kHeroineCells, true); }
 
 void cPlayer::DrawBody(std::span<const BodyCellRow> cells, bool withExtras)
 {
-    const cStageScene& scene = g_StageScene;
+    const StagePlay& scene = g_StagePlay;
     if (scene.State != StageSceneState::Pause && scene.HitStopTimer <= 0)
         ++animationFrame;
 
@@ -836,7 +836,7 @@ void cPlayer::ApplyInput()
     if (bufferedDecoyPress > 0)
         --bufferedDecoyPress;
     // A decoy press during a hit-stop is kept for the decoy's control to act on after it.
-    if (g_StageScene.HitStopTimer > 0 && in.HoldDecoy == 1)
+    if (g_StagePlay.HitStopTimer > 0 && in.HoldDecoy == 1)
         bufferedDecoyPress = kDecoyPressBufferFrames;
     if (movementMode == kModeSlide)
         return;
@@ -991,7 +991,7 @@ void ResolveSolidRect(cPlayer& body, const SolidRect& rect)
     cPlayer::Box& box = body.HitBox;
     // Resting exactly on the top still counts (bottom >= T), so a standing body lands again every
     // frame and stays on the ground.
-    if (!(R > box.left && box.right > L && B > box.top && box.bottom >= T && T < g_StageScene.ViewBottom))
+    if (!(R > box.left && box.right > L && B > box.top && box.bottom >= T && T < g_StagePlay.ViewBottom))
         return;
 
     const bool solid = rect.kind == 2;

@@ -1,9 +1,8 @@
 #include "actors/gimmicks/Bane.hpp"
 
-#include "actors/bodies/cBinarySlime.hpp"
-#include "actors/bodies/cDecoi.hpp"
 #include "actors/bodies/cPlayer.hpp"
 #include "actors/gimmicks/BodyContact.hpp"
+#include "actors/gimmicks/SpringLaunch.hpp"
 #include "app/cSEManager.hpp"
 #include "brimel/sprite/SpriteSheetTable.hpp"
 #include "world/CharacterManager.hpp"
@@ -19,13 +18,6 @@ constexpr std::int32_t kRight = 0;
 constexpr std::int32_t kLeft = 0x8000;
 
 constexpr SoundEffectId kSpringSound = 21;
-constexpr std::int32_t kAnimJump = 8;
-constexpr std::int32_t kDecoyRecall = 4;
-// A sideways launch holds the body's input off for this long.
-constexpr std::int32_t kLaunchForcedFrames = 10;
-// An upward launch squashes a body that stands tall.
-constexpr float kSquashFrom = 0.8f;
-constexpr float kSquashTo = 0.6f;
 // An object takes a share of the spring's speed.
 constexpr float kObjectUpShare = 0.6f;
 constexpr float kObjectDownShare = 0.8f;
@@ -45,32 +37,6 @@ constexpr std::int32_t kLastBounceCount = 11;
 // frames.
 constexpr float kLookY = 64.0f;
 constexpr float kCell = 32.0f;
-
-// Calls launch(body) on each body a spring may launch: the heroine, the decoy while it is out (an
-// upward spring leaves it while it flies back) and the mirrored body while it is in play.
-template <typename Launch>
-void LaunchBodies(bool upward, const Launch& launch)
-{
-    launch(static_cast<cPlayer&>(cPlayerObj));
-    if (cDecoiObj.active && (!upward || cDecoiObj.decoyMode != kDecoyRecall))
-        launch(static_cast<cPlayer&>(cDecoiObj));
-    if (cBinarySlimeObj.active)
-        launch(static_cast<cPlayer&>(cBinarySlimeObj));
-}
-
-// Calls push(object) on each object a spring may push, in list order: live, active and springable
-// (an upward spring also leaves those locked in place).
-template <typename Push>
-void PushObjects(bool upward, const Push& push)
-{
-    CharacterManager& m = g_CharacterManager;
-    for (std::size_t i = 0; i < m.objects.size(); ++i) {
-        cEnemyObjectBase& o = *m.objects[i];
-        if (o.removed || !o.active || (upward && o.positionLocked) || !o.springable)
-            continue;
-        push(o);
-    }
-}
 
 } // namespace
 
@@ -92,20 +58,14 @@ void Bane::SpringPair(float px, float py, std::int32_t a) const
 
 void Bane::Up()
 {
-    LaunchBodies(true, [this](cPlayer& body) {
+    ForEachLaunchableBody(true, [this](cPlayer& body) {
         if (!OverlapsHorizontally(*this, body) || body.HitBox.bottom != boxTop)
             return;
-        if (body.kind == CharacterKind::Heroine)
-            body.springFlag = 1;
-        body.onGround = 0;
-        body.SetAnimation(kAnimJump + (body.animationId & 1));
-        body.vy = -speed;
-        if (body.scaleY >= kSquashFrom)
-            body.scaleY = kSquashTo;
+        LaunchBodyUp(body, speed);
         SpringPair(x, y - kRingOffset, 0x4000);
         Fired();
     });
-    PushObjects(true, [this](cEnemyObjectBase& o) {
+    ForEachSpringableObject(true, [this](cEnemyObjectBase& o) {
         if (!(o.boxRight > boxLeft && boxRight > o.boxLeft) || std::fabs(o.boxBottom - boxTop) > kObjectReach
             || o.fallSpeed < 0.0f)
             return;
@@ -118,14 +78,14 @@ void Bane::Up()
 
 void Bane::Down()
 {
-    LaunchBodies(false, [this](cPlayer& body) {
+    ForEachLaunchableBody(false, [this](cPlayer& body) {
         if (!OverlapsHorizontally(*this, body) || std::fabs(body.HitBox.top - boxBottom) > kDownReach)
             return;
-        body.vy = speed;
+        LaunchBodyDown(body, speed);
         SpringPair(x, y + kRingOffset, -0x4000);
         Fired();
     });
-    PushObjects(false, [this](cEnemyObjectBase& o) {
+    ForEachSpringableObject(false, [this](cEnemyObjectBase& o) {
         if (!(o.boxRight > boxLeft && boxRight > o.boxLeft) || o.boxTop + o.fallSpeed > boxBottom + kObjectReach
             || o.boxTop - o.fallSpeed < boxBottom - kObjectReach)
             return;
@@ -139,17 +99,14 @@ void Bane::Down()
 
 void Bane::Right()
 {
-    LaunchBodies(false, [this](cPlayer& body) {
+    ForEachLaunchableBody(false, [this](cPlayer& body) {
         if (!OverlapsVertically(*this, body) || body.HitBox.left != boxRight)
             return;
-        body.forcedFrames = kLaunchForcedFrames;
-        if (body.kind == CharacterKind::Heroine)
-            body.launchFlag = 1;
-        body.vx = speed;
+        LaunchBodySideways(body, speed);
         SpringPair(x + kRingOffset, y, 0x8000);
         Fired();
     });
-    PushObjects(false, [this](cEnemyObjectBase& o) {
+    ForEachSpringableObject(false, [this](cEnemyObjectBase& o) {
         if (!(o.boxTop < boxBottom - kObjectSideOverlap && o.boxBottom > boxTop + kObjectSideOverlap)
             || o.boxLeft + o.speed > boxRight + kObjectReach || o.boxLeft - o.speed < boxRight - kObjectReach)
             return;
@@ -163,18 +120,15 @@ void Bane::Right()
 void Bane::Left()
 {
     // Unlike the other headings, touching edges count as overlapping here.
-    LaunchBodies(false, [this](cPlayer& body) {
+    ForEachLaunchableBody(false, [this](cPlayer& body) {
         const cPlayer::Box& b = body.HitBox;
         if (!(boxBottom >= b.top && b.bottom >= boxTop) || b.right != boxLeft)
             return;
-        body.forcedFrames = kLaunchForcedFrames;
-        if (body.kind == CharacterKind::Heroine)
-            body.launchFlag = 1;
-        body.vx = -speed;
+        LaunchBodySideways(body, -speed);
         SpringPair(x - kRingOffset, y, 0);
         Fired();
     });
-    PushObjects(false, [this](cEnemyObjectBase& o) {
+    ForEachSpringableObject(false, [this](cEnemyObjectBase& o) {
         if (!(o.boxTop < boxBottom - kObjectSideOverlap && o.boxBottom > boxTop + kObjectSideOverlap)
             || o.boxRight - o.speed > boxLeft + kObjectReach || o.boxRight + o.speed < boxLeft - kObjectReach)
             return;
