@@ -6,6 +6,7 @@
 #include <bit>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -133,8 +134,8 @@ int BoundedInsert(lua_State* L)
         break;
     case 3:
         position = luaL_checkinteger(L, 2);
-        luaL_argcheck(L, static_cast<lua_Unsigned>(position) - 1u < static_cast<lua_Unsigned>(end), 2,
-                      "position out of bounds");
+        // Signed, so that a length of the largest integer, whose end wraps, leaves no room.
+        luaL_argcheck(L, 1 <= position && position <= end, 2, "position out of bounds");
         ChargeValues(L, Span(position, end), "table.insert");
         for (lua_Integer i = end; i > position; --i) {
             lua_geti(L, 1, i - 1);
@@ -154,8 +155,7 @@ int BoundedRemove(lua_State* L)
     const lua_Integer size = CheckedLength(L, 1, kRead | kWrite);
     lua_Integer position = luaL_optinteger(L, 2, size);
     if (position != size)
-        luaL_argcheck(L, static_cast<lua_Unsigned>(position) - 1u <= static_cast<lua_Unsigned>(size), 1,
-                      "position out of bounds");
+        luaL_argcheck(L, 1 <= position && position <= Add(size, 1), 1, "position out of bounds");
     ChargeValues(L, Span(position, size), "table.remove");
     lua_geti(L, 1, position);
     for (; position < size; ++position) {
@@ -200,9 +200,10 @@ int BoundedMove(lua_State* L)
 void AddConcatValue(lua_State* L, luaL_Buffer& buffer, lua_Integer index)
 {
     lua_geti(L, 1, index);
+    // The library prints the index as an int: its low 32 bits.
     if (!lua_isstring(L, -1))
-        luaL_error(L, "invalid value (%s) at index %I in table for 'concat'", luaL_typename(L, -1),
-                   static_cast<LUAI_UACINT>(index));
+        luaL_error(L, "invalid value (%s) at index %d in table for 'concat'", luaL_typename(L, -1),
+                   static_cast<int>(static_cast<std::uint32_t>(index)));
     luaL_addvalue(&buffer);
 }
 

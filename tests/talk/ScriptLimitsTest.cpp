@@ -4,7 +4,8 @@
 // catches its own errors; the talk system then comes up without a script state and shuts down.
 // A talk that breaks a bound fails alone and the next talk runs, and still waits inside its
 // protected calls; a skip is one run. The library functions that count their work give what the
-// libraries' own give.
+// libraries' own give, and a talk script gives what the same code gives in a coroutine of a plain
+// Lua state.
 #include "TalkScriptSupport.hpp"
 #include "platform/OsServices.hpp"
 #include "talk/ScriptLimits.hpp"
@@ -39,10 +40,102 @@ std::string TooMuchFor(const char* call)
         + " instructions without pausing";
 }
 
+// A snippet runs as the body of a function whose results the chunk keeps in `outcome`; the same
+// chunk, under the same name, runs as a talk script and in a coroutine of a plain Lua state, so
+// that the positions in messages read alike.
+constexpr char kCaseScript[] = "talk/script/case.lua";
+
+std::string CaseChunk(const std::string& snippet)
+{
+    return "local function case()\n" + snippet + "\nend\noutcome = table.pack(case())\n";
+}
+
+// A value as the comparison shows it: its type, and its text unless that is an address.
+std::string DescribeValue(lua_State* L, int index)
+{
+    const int type = lua_type(L, index);
+    std::string text = lua_typename(L, type);
+    if (type == LUA_TNIL || type == LUA_TBOOLEAN || type == LUA_TNUMBER || type == LUA_TSTRING) {
+        text += lua_isinteger(L, index) ? " (integer) " : " ";
+        text += luaL_tolstring(L, index, nullptr);
+        lua_pop(L, 1);
+    }
+    return text;
+}
+
+// What the chunk kept in `outcome`.
+std::string DescribeOutcome(lua_State* L)
+{
+    if (lua_getglobal(L, "outcome") != LUA_TTABLE) {
+        lua_pop(L, 1);
+        return "no outcome";
+    }
+    lua_getfield(L, -1, "n");
+    const lua_Integer n = lua_tointeger(L, -1);
+    lua_pop(L, 1);
+    std::string text = "returns";
+    for (lua_Integer i = 1; i <= n; ++i) {
+        lua_geti(L, -1, i);
+        text += " | " + DescribeValue(L, -1);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return text;
+}
+
+// An error the chunk did not catch, as the talk's report shows it (a message that is neither a
+// string nor a number shows as nothing).
+std::string DescribeUncaught(const std::string& message) { return "raises " + message; }
+
+// The snippet in a coroutine of a plain Lua state with the standard libraries.
+std::string RunInStockLua(const std::string& snippet)
+{
+    const std::string chunk = CaseChunk(snippet);
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    lua_State* thread = lua_newthread(L);
+    int status = luaL_loadbufferx(thread, chunk.data(), chunk.size(), (std::string("@") + kCaseScript).c_str(), "t");
+    if (status == LUA_OK)
+        status = lua_resume(thread, nullptr, 0);
+    std::string given;
+    if (status == LUA_OK)
+        given = DescribeOutcome(L);
+    else if (status == LUA_YIELD)
+        given = "yields";
+    else
+        given = DescribeUncaught(lua_type(thread, -1) == LUA_TSTRING || lua_type(thread, -1) == LUA_TNUMBER
+                                     ? lua_tostring(thread, -1)
+                                     : "");
+    lua_close(L);
+    return given;
+}
+
 class ScriptLimitsTest : public TalkScriptFixture
 {
 protected:
     bool Finished() { return ADVManager::GetInstance()->IsFinished(); }
+
+    // The snippet as a talk script, started in the game's own state.
+    std::string RunAsTalk(const std::string& snippet)
+    {
+        lua_State* L = Talk().LuaState();
+        lua_pushnil(L);
+        lua_setglobal(L, "outcome");
+        // What earlier talks left is not collected within this one's run.
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        testing::internal::CaptureStdout();
+        Start(kCaseScript, CaseChunk(snippet));
+        const std::string printed = testing::internal::GetCapturedStdout();
+        if (!Finished())
+            return "yields";
+        const std::string head = "ERROR: ";
+        const std::size_t end = printed.find("\n\nBacktrace:\n");
+        if (printed.rfind(head, 0) == 0 && end != std::string::npos)
+            return DescribeUncaught(printed.substr(head.size(), end - head.size()));
+        if (!printed.empty())
+            return "prints " + printed;
+        return DescribeOutcome(L);
+    }
 };
 
 TEST_F(ScriptLimitsTest, StartUpScriptsThatWouldHangEndWithTheirReport)
@@ -316,6 +409,38 @@ TEST_F(ScriptLimitsTest, TheCountedLibraryFunctionsGiveWhatTheLibrariesGive)
     for (const char* source : cases)
         EXPECT_EQ(RunChunk(talk, source), RunChunk(library, source)) << source;
     lua_close(library);
+}
+
+TEST_F(ScriptLimitsTest, TalkScriptsGiveWhatStockLuaGives)
+{
+    struct Row
+    {
+        const char* what;
+        const char* snippet;
+    };
+    const Row rows[] = {
+        // Positions are checked as signed numbers: a length of the largest integer wraps to the
+        // smallest when one is added.
+        {"insert at 3 when __len is negative",
+         "local p = setmetatable({}, {__len = function() return -5 end})\n"
+         "local ok, m = pcall(table.insert, p, 3, 'x') return ok, m, rawget(p, 3)"},
+        {"insert at 3 when __len is the largest integer",
+         "local p = setmetatable({}, {__len = function() return math.maxinteger end})\n"
+         "local ok, m = pcall(table.insert, p, 3, 'x') return ok, m, rawget(p, 3)"},
+        {"remove at 3 when __len is negative",
+         "local p = setmetatable({}, {__len = function() return -5 end})\n"
+         "p[3] = 'kept' local ok, m = pcall(table.remove, p, 3) return ok, m, rawget(p, 3)"},
+        {"remove at 3 when __len is the largest integer",
+         "local p = setmetatable({}, {__len = function() return math.maxinteger end})\n"
+         "p[3] = 'kept' local ok, m = pcall(table.remove, p, 3) return ok, m, rawget(p, 3)"},
+        {"concat names a bad index as a 32-bit integer",
+         "return select(2, pcall(table.concat, {}, '', 2^32 + 5, 2^32 + 6)),\n"
+         "  select(2, pcall(table.concat, {}, '', 2^31, 2^31)), select(2, pcall(table.concat, {1, {}}))"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(RunAsTalk(row.snippet), RunInStockLua(row.snippet)) << row.snippet;
+    }
 }
 
 } // namespace
