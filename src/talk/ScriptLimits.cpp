@@ -191,7 +191,10 @@ void ScriptLimits::Charge(lua_State* L, lua_Unsigned instructions, const char* c
             limits->StopRun(L, Stop::Instructions);
             overBy = call;
         } else {
+            const long long before = limits->m_Instructions;
             limits->Count(static_cast<long long>(instructions));
+            if (before / kCountInterval == limits->m_Instructions / kCountInterval)
+                return;
             const Stop reason = limits->Check();
             if (reason == Stop::None)
                 return;

@@ -3,7 +3,7 @@
 // time one run (a start-up script, one resume of a talk, a whole skip) may take, the game's
 // quit request, and no finalizers of its own (a __gc runs with Lua's hooks off, where nothing
 // could stop it, and at shutdown). Library calls that do their work in C count that work as
-// instructions before they start it, and no script code runs inside the count hook, where Lua's
+// instructions while they do it, and no script code runs inside the count hook, where Lua's
 // hooks are off. It bounds Lua's own memory only; what the script API makes on the C++ side is
 // the API's.
 #pragma once
@@ -33,8 +33,13 @@ public:
     // protected call is a C++ exception.
     static constexpr long long kCaughtErrorInstructions = 1000;
     // A value that a table function reads or writes in C, or a comparison of a sort, costs as
-    // much as this many instructions: each may go through a metamethod.
-    static constexpr long long kInstructionsPerValue = 10;
+    // much as one instruction, as the script's own GETTABLE, SETTABLE or LT would. One that calls
+    // a function (a metamethod of the table, a sort's comparator, an __lt) costs what the call
+    // from C costs: about ten instructions for a Lua function, whose own instructions count as
+    // they run; a hundred for a function in C, which counts nothing of what it does.
+    static constexpr long long kInstructionsPerValue = 1;
+    static constexpr long long kInstructionsPerCall = 10;
+    static constexpr long long kInstructionsPerCCall = 100;
 
     ScriptLimits() = default;
     ScriptLimits(const ScriptLimits&) = delete;
@@ -49,13 +54,14 @@ public:
     static void RefuseFinalizers(lua_State* L);
     // Replaces pcall and xpcall by ones that count a caught error and never run a message handler
     // once the run is stopped, and the table library's functions that loop in C by ones that
-    // count their work first. Only on a state whose base and table libraries are open.
+    // count their work as they go. Only on a state whose base and table libraries are open.
     static void BoundLibraryCalls(lua_State* L);
 
-    // Counts work that a library call is about to do in C as that many instructions of the run
-    // on L. When the run may not go on, stops it and raises its error where the script called;
-    // `call` names the library function in the error when its own work is what goes over. Does
-    // nothing on a state not made by NewState or between runs.
+    // Counts work that a library call did in C as that many instructions of the run on L. When
+    // the run may not go on, stops it and raises its error where the script called; `call` names
+    // the library function in the error when its own work is what goes over. The clock and the
+    // quit request are looked at as often as the count hook looks, whenever the count passes a
+    // multiple of kCountInterval. Does nothing on a state not made by NewState or between runs.
     static void Charge(lua_State* L, lua_Unsigned instructions, const char* call);
     // Whether the run on L has been stopped.
     static bool Stopped(lua_State* L);

@@ -7,22 +7,9 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace {
-
-// How many values first..last are (none when last is before first).
-lua_Unsigned Span(lua_Integer first, lua_Integer last)
-{
-    return last < first ? 0 : static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(first) + 1;
-}
-
-// Counts the values a table function is about to touch.
-void ChargeValues(lua_State* L, lua_Unsigned values, const char* call)
-{
-    constexpr auto perValue = static_cast<lua_Unsigned>(ScriptLimits::kInstructionsPerValue);
-    constexpr lua_Unsigned most = ~lua_Unsigned {0};
-    ScriptLimits::Charge(L, values > most / perValue ? most : values * perValue, call);
-}
 
 // ---- Protected calls ---------------------------------------------------------------------------
 
@@ -77,11 +64,45 @@ int ProtectedCallWithHandler(lua_State* L)
 }
 
 // ---- Table functions ---------------------------------------------------------------------------
-// insert, remove, move, concat and unpack do what the table library's own do, argument checks
-// and messages included, with the values they touch counted before they start; sort is the
-// library's own, its arguments checked and its comparisons counted first.
+// insert, remove, move, concat and unpack do what the table library's own do: the same checks and
+// messages, the same reads and writes in the same order. Their work is counted as it is done;
+// sort is the library's own, its comparisons counted first.
 
-// What a table argument must allow when it is not a table: reading, writing, a length.
+// One library call's work in C, handed to the run's count as it is done: a call that fails early
+// is charged for what it did, and one that would not end is stopped where script code doing the
+// same work would be.
+class WorkCount
+{
+public:
+    WorkCount(lua_State* L, const char* call)
+        : m_L(L)
+        , m_Call(call)
+    {
+    }
+
+    // Work just done; handed on a block at a time, as the count hook counts script code.
+    void Add(long long instructions)
+    {
+        m_Pending += instructions;
+        if (m_Pending >= ScriptLimits::kCountInterval)
+            Flush();
+    }
+    // The rest, before the call returns. Not from a destructor: the count may raise a Lua error,
+    // which unwinds as an exception.
+    void Flush()
+    {
+        const long long pending = std::exchange(m_Pending, 0);
+        if (pending > 0)
+            ScriptLimits::Charge(m_L, static_cast<lua_Unsigned>(pending), m_Call);
+    }
+
+private:
+    lua_State* m_L;
+    const char* m_Call;
+    long long m_Pending = 0;
+};
+
+// What a table function does with a table argument: reads from it, writes to it, asks its length.
 enum TableUse : int
 {
     kRead = 1,
@@ -118,6 +139,29 @@ lua_Integer CheckedLength(lua_State* L, int index, int use)
     return luaL_len(L, index);
 }
 
+// What calling the value at index from C costs, or `otherwise` when it is no function.
+long long CallCost(lua_State* L, int index, long long otherwise)
+{
+    if (lua_iscfunction(L, index))
+        return ScriptLimits::kInstructionsPerCCall;
+    return lua_isfunction(L, index) ? ScriptLimits::kInstructionsPerCall : otherwise;
+}
+
+// What reading (kRead) or writing (kWrite) one value of the argument at index costs: a call when
+// it goes through a function of its metatable (on a table, only for a key it lacks; counted for
+// every key alike).
+long long AccessCost(lua_State* L, int index, TableUse use)
+{
+    long long cost = ScriptLimits::kInstructionsPerValue;
+    if (lua_getmetatable(L, index)) {
+        lua_pushstring(L, use == kRead ? "__index" : "__newindex");
+        lua_rawget(L, -2);
+        cost = CallCost(L, -1, cost);
+        lua_pop(L, 2);
+    }
+    return cost;
+}
+
 // Lua's integers wrap, as the library's own arithmetic does.
 lua_Integer Add(lua_Integer a, lua_Integer b)
 {
@@ -129,23 +173,29 @@ int BoundedInsert(lua_State* L)
 {
     const lua_Integer end = Add(CheckedLength(L, 1, kRead | kWrite), 1);
     lua_Integer position = end;
+    WorkCount work(L, "table.insert");
+    const long long write = AccessCost(L, 1, kWrite);
     switch (lua_gettop(L)) {
     case 2:
         break;
-    case 3:
+    case 3: {
         position = luaL_checkinteger(L, 2);
         // Signed, so that a length of the largest integer, whose end wraps, leaves no room.
         luaL_argcheck(L, 1 <= position && position <= end, 2, "position out of bounds");
-        ChargeValues(L, Span(position, end), "table.insert");
+        const long long shift = AccessCost(L, 1, kRead) + write;
         for (lua_Integer i = end; i > position; --i) {
             lua_geti(L, 1, i - 1);
             lua_seti(L, 1, i);
+            work.Add(shift);
         }
         break;
+    }
     default:
         return luaL_error(L, "wrong number of arguments to 'insert'");
     }
     lua_seti(L, 1, position);
+    work.Add(write);
+    work.Flush();
     return 0;
 }
 
@@ -156,14 +206,20 @@ int BoundedRemove(lua_State* L)
     lua_Integer position = luaL_optinteger(L, 2, size);
     if (position != size)
         luaL_argcheck(L, 1 <= position && position <= Add(size, 1), 1, "position out of bounds");
-    ChargeValues(L, Span(position, size), "table.remove");
+    WorkCount work(L, "table.remove");
+    const long long read = AccessCost(L, 1, kRead);
+    const long long write = AccessCost(L, 1, kWrite);
     lua_geti(L, 1, position);
+    work.Add(read);
     for (; position < size; ++position) {
         lua_geti(L, 1, position + 1);
         lua_seti(L, 1, position);
+        work.Add(read + write);
     }
     lua_pushnil(L);
     lua_seti(L, 1, position);
+    work.Add(write);
+    work.Flush();
     return 1;
 }
 
@@ -180,18 +236,22 @@ int BoundedMove(lua_State* L)
         luaL_argcheck(L, first > 0 || last < LUA_MAXINTEGER + first, 3, "too many elements to move");
         const lua_Integer count = last - first + 1;
         luaL_argcheck(L, to <= LUA_MAXINTEGER - count + 1, 4, "destination wrap around");
-        ChargeValues(L, static_cast<lua_Unsigned>(count), "table.move");
+        WorkCount work(L, "table.move");
+        const long long each = AccessCost(L, 1, kRead) + AccessCost(L, target, kWrite);
         if (to > last || to <= first || (target != 1 && !lua_compare(L, 1, target, LUA_OPEQ))) {
             for (lua_Integer i = 0; i < count; ++i) {
                 lua_geti(L, 1, first + i);
                 lua_seti(L, target, to + i);
+                work.Add(each);
             }
         } else {
             for (lua_Integer i = count - 1; i >= 0; --i) {
                 lua_geti(L, 1, first + i);
                 lua_seti(L, target, to + i);
+                work.Add(each);
             }
         }
+        work.Flush();
     }
     lua_pushvalue(L, target);
     return 1;
@@ -215,16 +275,21 @@ int BoundedConcat(lua_State* L)
     const char* separator = luaL_optlstring(L, 2, "", &separatorLength);
     lua_Integer i = luaL_optinteger(L, 3, 1);
     last = luaL_optinteger(L, 4, last);
-    ChargeValues(L, Span(i, last), "table.concat");
+    WorkCount work(L, "table.concat");
+    const long long read = AccessCost(L, 1, kRead);
     luaL_Buffer buffer;
     luaL_buffinit(L, &buffer);
     for (; i < last; ++i) {
         AddConcatValue(L, buffer, i);
         luaL_addlstring(&buffer, separator, separatorLength);
+        work.Add(read);
     }
-    if (i == last)
+    if (i == last) {
         AddConcatValue(L, buffer, i);
+        work.Add(read);
+    }
     luaL_pushresult(&buffer);
+    work.Flush();
     return 1;
 }
 
@@ -238,11 +303,16 @@ int BoundedUnpack(lua_State* L)
     lua_Unsigned count = static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(i);
     if (count >= static_cast<unsigned int>(INT_MAX) || !lua_checkstack(L, static_cast<int>(++count)))
         return luaL_error(L, "too many results to unpack");
-    ChargeValues(L, count, "table.unpack");
+    WorkCount work(L, "table.unpack");
+    const long long read = AccessCost(L, 1, kRead);
     // The last one apart, so that i never steps past the largest integer.
-    for (; i < last; ++i)
+    for (; i < last; ++i) {
         lua_geti(L, 1, i);
+        work.Add(read);
+    }
     lua_geti(L, 1, last);
+    work.Add(read);
+    work.Flush();
     return static_cast<int>(count);
 }
 
@@ -256,7 +326,10 @@ int BoundedSort(lua_State* L)
         if (!lua_isnoneornil(L, 2))
             luaL_checktype(L, 2, LUA_TFUNCTION);
         const auto n = static_cast<lua_Unsigned>(size);
-        ChargeValues(L, n * static_cast<lua_Unsigned>(std::bit_width(n)), "table.sort");
+        const long long compare = CallCost(L, 2, ScriptLimits::kInstructionsPerValue);
+        WorkCount work(L, "table.sort");
+        work.Add(static_cast<long long>(n * static_cast<lua_Unsigned>(std::bit_width(n))) * compare);
+        work.Flush();
     }
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);

@@ -436,6 +436,25 @@ TEST_F(ScriptLimitsTest, TalkScriptsGiveWhatStockLuaGives)
         {"concat names a bad index as a 32-bit integer",
          "return select(2, pcall(table.concat, {}, '', 2^32 + 5, 2^32 + 6)),\n"
          "  select(2, pcall(table.concat, {}, '', 2^31, 2^31)), select(2, pcall(table.concat, {1, {}}))"},
+        // Errors that stock Lua raises before the work starts are raised before it is counted.
+        {"remove at 1 when __len is the largest integer",
+         "local p = setmetatable({}, {__len = function() return math.maxinteger end})\nreturn pcall(table.remove, p, 1)"},
+        {"concat to the largest integer stops at the first missing value",
+         "return pcall(table.concat, {}, '', 1, math.maxinteger)"},
+        {"moves too long to finish fail at their first write",
+         "local function move(f, e, t)\n"
+         "  local read, written\n"
+         "  local a = setmetatable({}, {__index = function(_, k) read = k end,\n"
+         "                              __newindex = function(_, k) written = k error() end})\n"
+         "  local ok, m = pcall(table.move, a, f, e, t)\n"
+         "  return tostring(ok) .. ' ' .. tostring(m) .. ' ' .. read .. ' ' .. written\n"
+         "end\n"
+         "return move(1, math.maxinteger, 0), move(0, math.maxinteger - 1, 1), move(math.mininteger, -2, -5),\n"
+         "  move(math.mininteger + 1, -1, 1)"},
+        // A call counts what it does: about what a script doing the same would count.
+        {"values unpacked within the count", "local n = 0\n"
+                                             "for k = 1, 12 do n = n + select('#', table.unpack({}, 1, 100000)) end\n"
+                                             "return n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
