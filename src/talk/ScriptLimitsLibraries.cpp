@@ -3,7 +3,6 @@
 // table functions that loop in C, where the instruction count never looks.
 #include "talk/ScriptLimits.hpp"
 
-#include <bit>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -64,9 +63,9 @@ int ProtectedCallWithHandler(lua_State* L)
 }
 
 // ---- Table functions ---------------------------------------------------------------------------
-// insert, remove, move, concat and unpack do what the table library's own do: the same checks and
-// messages, the same reads and writes in the same order. Their work is counted as it is done;
-// sort is the library's own, its comparisons counted first.
+// insert, remove, move, concat, unpack and sort do what the table library's own do: the same
+// checks and messages, the same reads, writes and comparisons in the same order. Their work is
+// counted as it is done.
 
 // One library call's work in C, handed to the run's count as it is done: a call that fails early
 // is charged for what it did, and one that would not end is stopped where script code doing the
@@ -316,8 +315,166 @@ int BoundedUnpack(lua_State* L)
     return static_cast<int>(count);
 }
 
-// table.sort (t [, comp]): the library's own (upvalue 1), after about n log2 n comparisons,
-// each perhaps a call, are counted.
+// table.sort (t [, comp]): the library's quicksort, read for read, write for write and comparison
+// for comparison, so that comparators and metamethods see the same calls in the same order; here
+// the length is read once, and the comparator is called from this function itself, so that
+// sorts nest as deep as the library's. Where a partition comes out lopsided the library takes its
+// next pivots from the clock; here from a fixed sequence, so that a talk sorts alike every time.
+class Sort
+{
+public:
+    using Index = unsigned int;
+
+    explicit Sort(lua_State* L)
+        : m_L(L)
+        , m_Work(L, "table.sort")
+        , m_Read(AccessCost(L, 1, kRead))
+        , m_Write(AccessCost(L, 1, kWrite))
+        , m_Compare(CallCost(L, 2, ScriptLimits::kInstructionsPerValue))
+    {
+    }
+
+    // Sorts t[lo..up]; the table at 1, the comparator or nil at 2.
+    void Run(Index lo, Index up, unsigned pivotDraw);
+    void Finish() { m_Work.Flush(); }
+
+private:
+    // Below this many values the middle value is the pivot, drawn or not.
+    static constexpr Index kDrawLimit = 100;
+
+    // Pushes t[i].
+    void Get(Index i)
+    {
+        lua_geti(m_L, 1, i);
+        m_Work.Add(m_Read);
+    }
+    // t[i] := the value on top, t[j] := the one below it; pops both.
+    void Set2(Index i, Index j)
+    {
+        lua_seti(m_L, 1, i);
+        lua_seti(m_L, 1, j);
+        m_Work.Add(2 * m_Write);
+    }
+    bool Less(int a, int b);
+    Index Partition(Index lo, Index up);
+    unsigned DrawPivot();
+
+    lua_State* m_L;
+    WorkCount m_Work;
+    long long m_Read;
+    long long m_Write;
+    long long m_Compare;
+    unsigned m_Draws = 0;
+};
+
+// Whether the value at a is less than the one at b (indices below the top).
+bool Sort::Less(int a, int b)
+{
+    if (lua_isnil(m_L, 2)) {
+        // Numbers with numbers and texts with texts compare in C; anything else through __lt.
+        const int typeA = lua_type(m_L, a);
+        const bool plain = typeA == lua_type(m_L, b) && (typeA == LUA_TNUMBER || typeA == LUA_TSTRING);
+        const bool less = lua_compare(m_L, a, b, LUA_OPLT);
+        m_Work.Add(plain ? ScriptLimits::kInstructionsPerValue : ScriptLimits::kInstructionsPerCall);
+        return less;
+    }
+    lua_pushvalue(m_L, 2);
+    lua_pushvalue(m_L, a - 1);
+    lua_pushvalue(m_L, b - 2);
+    lua_call(m_L, 2, 1);
+    const bool less = lua_toboolean(m_L, -1);
+    lua_pop(m_L, 1);
+    m_Work.Add(m_Compare);
+    return less;
+}
+
+// With the pivot P on top and also at up - 1: leaves lo..up as values below P, P, values above
+// it, pops P and returns where P went.
+Sort::Index Sort::Partition(Index lo, Index up)
+{
+    Index i = lo;
+    Index j = up - 1;
+    for (;;) {
+        // a[lo .. i] <= P <= a[j .. up], a[up - 1] == P
+        for (Get(++i); Less(-1, -2); Get(++i)) {
+            if (i == up - 1)
+                luaL_error(m_L, "invalid order function for sorting");
+            lua_pop(m_L, 1);
+        }
+        for (Get(--j); Less(-3, -1); Get(--j)) {
+            if (j < i)
+                luaL_error(m_L, "invalid order function for sorting");
+            lua_pop(m_L, 1);
+        }
+        if (j < i) {
+            lua_pop(m_L, 1);
+            Set2(up - 1, i);
+            return i;
+        }
+        Set2(i, j);
+    }
+}
+
+unsigned Sort::DrawPivot()
+{
+    ++m_Draws;
+    // Any spread of values does: Knuth's multiplicative hash of the draw's number.
+    return m_Draws * 2654435761u;
+}
+
+void Sort::Run(Index lo, Index up, unsigned pivotDraw)
+{
+    while (lo < up) {
+        Get(lo);
+        Get(up);
+        if (Less(-1, -2))
+            Set2(lo, up);
+        else
+            lua_pop(m_L, 2);
+        if (up - lo == 1)
+            break;
+        Index p = 0;
+        if (up - lo < kDrawLimit || pivotDraw == 0) {
+            p = (lo + up) / 2;
+        } else {
+            const Index quarter = (up - lo) / 4;
+            p = pivotDraw % (quarter * 2) + (lo + quarter);
+        }
+        Get(p);
+        Get(lo);
+        if (Less(-2, -1)) {
+            Set2(p, lo);
+        } else {
+            lua_pop(m_L, 1);
+            Get(up);
+            if (Less(-1, -2))
+                Set2(p, up);
+            else
+                lua_pop(m_L, 2);
+        }
+        if (up - lo == 2)
+            break;
+        Get(p);
+        lua_pushvalue(m_L, -1);
+        Get(up - 1);
+        Set2(p, up - 1);
+        p = Partition(lo, up);
+        // The shorter side by recursion, the longer by the loop.
+        Index shorter = 0;
+        if (p - lo < up - p) {
+            Run(lo, p - 1, pivotDraw);
+            shorter = p - lo;
+            lo = p + 1;
+        } else {
+            Run(p + 1, up, pivotDraw);
+            shorter = up - p;
+            up = p - 1;
+        }
+        if ((up - lo) / 128 > shorter)
+            pivotDraw = DrawPivot();
+    }
+}
+
 int BoundedSort(lua_State* L)
 {
     const lua_Integer size = CheckedLength(L, 1, kRead | kWrite);
@@ -325,15 +482,11 @@ int BoundedSort(lua_State* L)
         luaL_argcheck(L, size < INT_MAX, 1, "array too big");
         if (!lua_isnoneornil(L, 2))
             luaL_checktype(L, 2, LUA_TFUNCTION);
-        const auto n = static_cast<lua_Unsigned>(size);
-        const long long compare = CallCost(L, 2, ScriptLimits::kInstructionsPerValue);
-        WorkCount work(L, "table.sort");
-        work.Add(static_cast<long long>(n * static_cast<lua_Unsigned>(std::bit_width(n))) * compare);
-        work.Flush();
+        lua_settop(L, 2);
+        Sort sort(L);
+        sort.Run(1, static_cast<unsigned int>(size), 0);
+        sort.Finish();
     }
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, 0);
     return 0;
 }
 
@@ -359,8 +512,7 @@ void ScriptLimits::BoundLibraryCalls(lua_State* L)
     lua_getglobal(L, LUA_TABLIBNAME);
     const int library = lua_gettop(L);
     for (const BoundedFunction& row : kBoundedTableFunctions) {
-        lua_getfield(L, library, row.name); // the library's own, which sort calls
-        lua_pushcclosure(L, row.function, 1);
+        lua_pushcfunction(L, row.function);
         lua_setfield(L, library, row.name);
     }
     lua_pop(L, 1);

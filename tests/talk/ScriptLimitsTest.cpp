@@ -326,9 +326,7 @@ std::string RunChunk(lua_State* L, const std::string& source)
 
 TEST_F(ScriptLimitsTest, TheCountedLibraryFunctionsGiveWhatTheLibrariesGive)
 {
-    // Results, what metamethods see, and errors with their wording and place. Left out: the sort
-    // comparator's "invalid order function" is raised by the library's sort, and it names no
-    // place when the counted sort calls it.
+    // Results, what metamethods see, and errors with their wording and place.
     const char* cases[] = {
         "local t = {1, 2, 3} table.insert(t, 4) table.insert(t, 1, 0) table.insert(t, 3, 'x') "
         "return table.concat(t, ',')",
@@ -455,6 +453,42 @@ TEST_F(ScriptLimitsTest, TalkScriptsGiveWhatStockLuaGives)
         {"values unpacked within the count", "local n = 0\n"
                                              "for k = 1, 12 do n = n + select('#', table.unpack({}, 1, 100000)) end\n"
                                              "return n"},
+        {"sort reads the length once",
+         "local calls = 0\n"
+         "local t = setmetatable({3, 2, 1}, {__len = function() calls = calls + 1 return calls == 1 and 3 or 2 end})\n"
+         "table.sort(t) return rawget(t, 1), rawget(t, 2), rawget(t, 3), calls"},
+        {"sort reads, writes and compares in the library's order",
+         "local log, data = {}, {}\n"
+         "for i = 1, 120 do data[i] = (i * 37) % 101 end\n"
+         "local p = setmetatable({}, {__len = function() return 120 end,\n"
+         "  __index = function(_, k) log[#log + 1] = 'r' .. k return data[k] end,\n"
+         "  __newindex = function(_, k, v) log[#log + 1] = 'w' .. k .. '=' .. v data[k] = v end})\n"
+         "table.sort(p, function(a, b) log[#log + 1] = a .. '<' .. b return a < b end)\n"
+         "return #log, table.concat(log, ' '), table.concat(data, ',')"},
+        // A comparator that fixes each value only as it is compared makes every partition
+        // lopsided, which has both sorts draw their pivots (the library's from the clock).
+        {"sort under an adversary",
+         "local n, solid, candidate, value = 400, 0, 0, {}\n"
+         "local items = {}\n"
+         "for i = 1, n do items[i] = i value[i] = n end\n"
+         "local function less(x, y)\n"
+         "  if value[x] == n and value[y] == n then\n"
+         "    local frozen = x == candidate and x or y\n"
+         "    value[frozen] = solid solid = solid + 1\n"
+         "  end\n"
+         "  if value[x] == n then candidate = x elseif value[y] == n then candidate = y end\n"
+         "  return value[x] < value[y]\n"
+         "end\n"
+         "table.sort(items, less)\n"
+         "for i = 2, n do if not less(items[i - 1], items[i]) then return 'out of order at', i end end\n"
+         "return #items"},
+        // The sort calls comparators itself, taking no C call level of its own.
+        {"comparators nest sorts as deep as C allows",
+         "local depth = 0\n"
+         "local function less(a, b) depth = depth + 1 table.sort({2, 1}, less) return a < b end\n"
+         "local ok, m = pcall(table.sort, {2, 1}, less) return ok, m, depth"},
+        {"an invalid order function is named where sort was called",
+         "table.sort({5, 4, 3, 2, 1}, function() return true end)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
