@@ -173,10 +173,28 @@ void ScriptLimits::CountHook(lua_State* L, lua_Debug*)
             return;
         limits->StopRun(L, reason);
     }
+    // A message handler's guard passes the error on in a few instructions; the stop's error is
+    // raised again at the next instruction after it.
+    if (InHandlerGuard(L))
+        return;
     // Raised inside the hook, where the hooks are off: a message handler would run unbounded
     // here, so the protected calls that scripts have run none once the run is stopped. Level 0
     // is the script function at its instruction.
     limits->RaiseStop(L, 0, nullptr);
+}
+
+bool ScriptLimits::InHandlerGuard(lua_State* L)
+{
+    lua_Debug ar {};
+    if (!lua_getstack(L, 0, &ar) || !lua_getinfo(L, "f", &ar))
+        return false;
+    bool guard = false;
+    if (lua_getupvalue(L, -1, 1)) {
+        guard = lua_tocfunction(L, -1) == &MessageHandlerMayRun;
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return guard;
 }
 
 void ScriptLimits::Charge(lua_State* L, lua_Unsigned instructions, const char* call)
@@ -205,10 +223,11 @@ void ScriptLimits::Charge(lua_State* L, lua_Unsigned instructions, const char* c
     limits->RaiseStop(L, 1, overBy);
 }
 
-bool ScriptLimits::Stopped(lua_State* L)
+int ScriptLimits::MessageHandlerMayRun(lua_State* L)
 {
     const ScriptLimits* limits = Of(L);
-    return limits && limits->m_Running && limits->m_Stop != Stop::None;
+    lua_pushboolean(L, !limits || !limits->m_Running || limits->m_Stop == Stop::None);
+    return 1;
 }
 
 ScriptLimits::Run::Run(ScriptLimits& limits, lua_State* L)

@@ -54,7 +54,8 @@ public:
     static void RefuseFinalizers(lua_State* L);
     // Replaces pcall and xpcall by ones that count a caught error and never run a message handler
     // once the run is stopped, and the table library's functions that loop in C by ones that
-    // count their work as they go. Only on a state whose base and table libraries are open.
+    // count their work as they go. Only on a state whose base and table libraries are open; host
+    // code, not counted.
     static void BoundLibraryCalls(lua_State* L);
 
     // Counts work that a library call did in C as that many instructions of the run on L. When
@@ -63,8 +64,12 @@ public:
     // quit request are looked at as often as the count hook looks, whenever the count passes a
     // multiple of kCountInterval. Does nothing on a state not made by NewState or between runs.
     static void Charge(lua_State* L, lua_Unsigned instructions, const char* call);
-    // Whether the run on L has been stopped.
-    static bool Stopped(lua_State* L);
+    // The guard of an xpcall's message handler calls this (a Lua C function: no arguments, one
+    // boolean) as an error passes: whether the script's own handler may run. Not once the run is
+    // stopped, where the stop's error may have been raised inside the count hook, with Lua's
+    // hooks off and nothing to stop the handler. The count hook lets a function whose first
+    // upvalue is this one finish while a stopped run's error passes through it.
+    static int MessageHandlerMayRun(lua_State* L);
 
     // While a Run lives, the script code on L counts against the limits; host code between runs
     // (building the state, reporting errors, closing) is never refused memory.
@@ -128,6 +133,8 @@ private:
     // Raises the stop's error with the position of the function at this stack level; call: the
     // library function whose own work went over the count, or null.
     [[noreturn]] void RaiseStop(lua_State* L, int level, const char* call);
+    // Inside the count hook: whether the function running is a message handler's guard.
+    static bool InHandlerGuard(lua_State* L);
 
     std::size_t m_Bytes = 0;
     std::size_t m_PeakBytes = 0;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 namespace {
@@ -34,16 +35,61 @@ int ProtectedCall(lua_State* L)
     return FinishProtectedCall(L, status, 0);
 }
 
-// The script's message handler (upvalue 1), unless the run was stopped: the stop's error is
-// raised inside the count hook, where a handler would run with the hooks off.
-int GuardedMessageHandler(lua_State* L)
+// An xpcall's message handler is the script's own behind a guard written in Lua, so that the guard
+// takes no C call level of its own: it tail-calls the handler, and a handler that fails is called
+// again as often as the library's xpcall calls it before "error in error handling". Upvalue 1:
+// ScriptLimits::MessageHandlerMayRun, by which the count hook knows the guard; upvalue 2: the
+// script's handler.
+constexpr char kHandlerGuardSource[] = "local mayRun, handler\n"
+                                       "return function(message)\n"
+                                       "  if not mayRun() then return message end\n"
+                                       "  return handler(message)\n"
+                                       "end\n";
+// Where the registry keeps the guard's function compiled, without debug information: a guard is
+// loaded from it for each xpcall, as making one by calling Lua code would take a C call level.
+const char kHandlerGuardKey = 0;
+
+int AppendChunk(lua_State*, const void* piece, std::size_t size, void* chunk)
 {
-    if (ScriptLimits::Stopped(L))
-        return 1;
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, 1);
-    return 1;
+    static_cast<std::string*>(chunk)->append(static_cast<const char*>(piece), size);
+    return 0;
+}
+
+void StoreHandlerGuard(lua_State* L)
+{
+    if (luaL_loadbufferx(L, kHandlerGuardSource, sizeof kHandlerGuardSource - 1, "=message handler guard", "t")
+        != LUA_OK)
+        lua_error(L);
+    lua_call(L, 0, 1);
+    std::string chunk;
+    lua_dump(L, &AppendChunk, &chunk, 1);
+    lua_pop(L, 1);
+    lua_pushlstring(L, chunk.data(), chunk.size());
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kHandlerGuardKey);
+}
+
+const char* ReadWholeChunk(lua_State*, void* data, std::size_t* size)
+{
+    auto& chunk = *static_cast<std::pair<const char*, std::size_t>*>(data);
+    *size = std::exchange(chunk.second, 0);
+    return *size > 0 ? chunk.first : nullptr;
+}
+
+// Pushes a guard around the function at index.
+void PushHandlerGuard(lua_State* L, int handler)
+{
+    handler = lua_absindex(L, handler);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kHandlerGuardKey);
+    std::size_t size = 0;
+    const char* bytes = lua_tolstring(L, -1, &size);
+    std::pair<const char*, std::size_t> chunk {bytes, size};
+    if (lua_load(L, &ReadWholeChunk, &chunk, "=message handler guard", "b") != LUA_OK)
+        lua_error(L);
+    lua_remove(L, -2);
+    lua_pushcfunction(L, &ScriptLimits::MessageHandlerMayRun);
+    lua_setupvalue(L, -2, 1);
+    lua_pushvalue(L, handler);
+    lua_setupvalue(L, -2, 2);
 }
 
 // xpcall (f, handler, ...).
@@ -51,10 +97,9 @@ int ProtectedCallWithHandler(lua_State* L)
 {
     const int given = lua_gettop(L);
     luaL_checktype(L, 2, LUA_TFUNCTION);
-    lua_pushvalue(L, 2);
-    lua_pushcclosure(L, &GuardedMessageHandler, 1);
+    PushHandlerGuard(L, 2);
     lua_replace(L, 2);
-    // handler, true, f, arguments...
+    // guard, true, f, arguments...
     lua_pushboolean(L, 1);
     lua_pushvalue(L, 1);
     lua_rotate(L, 3, 2);
@@ -504,6 +549,7 @@ constexpr BoundedFunction kBoundedTableFunctions[] = {
 
 void ScriptLimits::BoundLibraryCalls(lua_State* L)
 {
+    StoreHandlerGuard(L);
     lua_pushcfunction(L, &ProtectedCall);
     lua_setglobal(L, "pcall");
     lua_pushcfunction(L, &ProtectedCallWithHandler);

@@ -482,6 +482,24 @@ TEST_F(ScriptLimitsTest, TalkScriptsGiveWhatStockLuaGives)
          "table.sort(items, less)\n"
          "for i = 2, n do if not less(items[i - 1], items[i]) then return 'out of order at', i end end\n"
          "return #items"},
+        // The guard around a message handler takes no C call level of its own.
+        {"a handler that errors runs until error in error handling",
+         "local calls = 0\n"
+         "local ok, m = xpcall(error, function(m) calls = calls + 1 error(m) end, 'x') return ok, m, calls"},
+        {"C stack overflow in a handler names its place",
+         "local seen, list = {}, {}\n"
+         "local function handler(m)\n"
+         "  if not seen[m] then seen[m] = true list[#list + 1] = m end\n"
+         "  local x = nil + 1\n"
+         "end\n"
+         "local ok, m = xpcall(error, handler, 'x') return ok, m, table.concat(list, ' / ')"},
+        {"a handler sees any error value and gives one result",
+         "local function handler(m) return type(m), m end\n"
+         "return select(2, xpcall(error, handler, {})), select(2, xpcall(error, handler, 42)),\n"
+         "  select('#', xpcall(error, handler)), xpcall(function(...) return ... end, handler, 1, nil, 3)"},
+        {"xpcall nests as deep as C allows",
+         "local function f() return xpcall(f, function(m) return 'handled: ' .. m end) end\n"
+         "local results = table.pack(f()) return results.n, results[results.n - 1], results[results.n]"},
         // The sort calls comparators itself, taking no C call level of its own.
         {"comparators nest sorts as deep as C allows",
          "local depth = 0\n"
