@@ -4,8 +4,9 @@
 // quit request, and no finalizers of its own (a __gc runs with Lua's hooks off, where nothing
 // could stop it, and at shutdown). Library calls that do their work in C count that work as
 // instructions while they do it, and no script code runs inside the count hook, where Lua's
-// hooks are off. It bounds Lua's own memory only; what the script API makes on the C++ side is
-// the API's.
+// hooks are off. Calls nest only so deep that Lua's "stack overflow", not the memory bound, ends
+// a recursion without end. It bounds Lua's own memory only; what the script API makes on the C++
+// side is the API's.
 #pragma once
 
 #include <lua.hpp>
@@ -40,6 +41,13 @@ public:
     static constexpr long long kInstructionsPerValue = 1;
     static constexpr long long kInstructionsPerCall = 10;
     static constexpr long long kInstructionsPerCCall = 100;
+    // Calls nest at most this deep, C functions included; deeper, the script gets Lua's own
+    // "stack overflow" error. Lua's own limit counts stack slots, a million of them, and with a
+    // call record of 72 bytes a level its recursions take far more than kMemoryBytes; this many
+    // levels take 0.7 MiB of records, and the stack itself never takes more than 16 MiB. An error
+    // report walks every level, each from the top, in a time that grows with the square of the
+    // depth: a tenth of a second or two at this one.
+    static constexpr int kMaxCallDepth = 10'000;
 
     ScriptLimits() = default;
     ScriptLimits(const ScriptLimits&) = delete;
@@ -67,9 +75,14 @@ public:
     // The guard of an xpcall's message handler calls this (a Lua C function: no arguments, one
     // boolean) as an error passes: whether the script's own handler may run. Not once the run is
     // stopped, where the stop's error may have been raised inside the count hook, with Lua's
-    // hooks off and nothing to stop the handler. The count hook lets a function whose first
-    // upvalue is this one finish while a stopped run's error passes through it.
+    // hooks off and nothing to stop the handler. Not either for the stack overflow that the count
+    // hook raises: that handler is put off until the error has reached its xpcall. The count hook
+    // lets a function whose first upvalue is this one finish while a stopped run's error passes
+    // through it.
     static int MessageHandlerMayRun(lua_State* L);
+    // Asked by pcall and xpcall once they caught an error: whether its message handler was put
+    // off. Clears what the count hook left for the handler.
+    static bool TakePutOffHandler(lua_State* L);
 
     // While a Run lives, the script code on L counts against the limits; host code between runs
     // (building the state, reporting errors, closing) is never refused memory.
@@ -135,6 +148,12 @@ private:
     [[noreturn]] void RaiseStop(lua_State* L, int level, const char* call);
     // Inside the count hook: whether the function running is a message handler's guard.
     static bool InHandlerGuard(lua_State* L);
+    // Inside the count hook: whether the calls on L nest deeper than kMaxCallDepth. The stack is
+    // walked only once the state holds what that many levels must take, so that a script that
+    // does not recurse pays nothing for the look.
+    bool TooDeep(lua_State* L) const;
+    // Raises Lua's stack overflow error where the script is.
+    [[noreturn]] void RaiseStackOverflow(lua_State* L);
 
     std::size_t m_Bytes = 0;
     std::size_t m_PeakBytes = 0;
@@ -142,6 +161,10 @@ private:
     bool m_Shared = false;
     bool m_SharedStarted = false;
     bool m_MemoryRefused = false;
+    // The count hook raised the error now on its way (a stack overflow, not a stop); an xpcall's
+    // message handler was put off for it.
+    bool m_HookRaised = false;
+    bool m_HandlerPutOff = false;
     Stop m_Stop = Stop::None;
     long long m_Instructions = 0;
     long long m_MostInstructions = 0;

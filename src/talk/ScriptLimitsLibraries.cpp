@@ -13,11 +13,29 @@ namespace {
 
 // ---- Protected calls ---------------------------------------------------------------------------
 
+int RaiseAgain(lua_State* L) { return lua_error(L); }
+
+// The error on top, caught by an xpcall whose handler was put off, goes through the handler now,
+// as Lua hands an error to it: raised again under the guard at index 2. A handler put off once
+// more failed on a stack overflow of its own, which Lua reports as an error in error handling.
+void RunPutOffHandler(lua_State* L)
+{
+    lua_pushcfunction(L, &RaiseAgain);
+    lua_insert(L, -2);
+    lua_pcall(L, 1, 1, 2);
+    if (ScriptLimits::TakePutOffHandler(L)) {
+        lua_pop(L, 1);
+        lua_pushliteral(L, "error in error handling");
+    }
+}
+
 // Ends pcall and xpcall as the base library does (false and the error, or true and the results
 // above extra values), with a caught error counted.
 int FinishProtectedCall(lua_State* L, int status, lua_KContext extra)
 {
     if (status != LUA_OK && status != LUA_YIELD) {
+        if (ScriptLimits::TakePutOffHandler(L) && extra == 2)
+            RunPutOffHandler(L);
         lua_pushboolean(L, 0);
         lua_pushvalue(L, -2);
         ScriptLimits::Charge(L, ScriptLimits::kCaughtErrorInstructions, nullptr);

@@ -2,8 +2,9 @@
 // finalizer that would never return, keeps a library function looping in C or hides its loop in
 // a message handler, a metamethod or a comparator ends with its error report, also when it
 // catches its own errors; the talk system then comes up without a script state and shuts down.
-// A talk that breaks a bound fails alone and the next talk runs, and still waits inside its
-// protected calls; a skip is one run. The library functions that count their work give what the
+// A talk that breaks a bound or recurses without end fails alone and the next talk runs, and
+// still waits inside its protected calls, where a stack overflow's handler runs after a wait as
+// well; a skip is one run. The library functions that count their work give what the
 // libraries' own give, and a talk script gives what the same code gives in a coroutine of a plain
 // Lua state.
 #include "TalkScriptSupport.hpp"
@@ -255,6 +256,7 @@ TEST_F(ScriptLimitsTest, HostileTalksFailAloneAndTheNextTalkRuns)
         {"values inserted at the front without end", "local t = {} for i = 1, 1e9 do table.insert(t, 1, i) end",
          at + TooMuchFor("table.insert")},
         {"an error caught at every turn", "while true do pcall(error) end", at + kTooLong},
+        {"a recursion without end", "local function f() return 1 + f() end f()", at + "stack overflow"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -306,6 +308,18 @@ TEST_F(ScriptLimitsTest, ATalkWaitsInsideItsProtectedCalls)
     Frames(3);
     EXPECT_EQ(Global("step"), 2.0);
     EXPECT_TRUE(Finished());
+
+    // After a wait, a stack overflow's handler still runs once the error has reached its xpcall.
+    Start("talk/script/deep.lua",
+          "local adv = g_ADVObject\n"
+          "local function loop(n) return 1 + loop(n) end\n"
+          "handled = select(2, xpcall(function() adv:wait(1) return loop(1) end, function(m) return 'handled: ' .. m end))");
+    Frames(3);
+    EXPECT_TRUE(Finished());
+    lua_State* L = Talk().LuaState();
+    lua_getglobal(L, "handled");
+    EXPECT_STREQ(lua_tostring(L, -1), "handled: talk/script/deep.lua:2: stack overflow");
+    lua_pop(L, 1);
 }
 
 // What a chunk gave: its results, or its error, as text.
@@ -482,6 +496,13 @@ TEST_F(ScriptLimitsTest, TalkScriptsGiveWhatStockLuaGives)
          "table.sort(items, less)\n"
          "for i = 2, n do if not less(items[i - 1], items[i]) then return 'out of order at', i end end\n"
          "return #items"},
+        // A recursion without end ends with Lua's stack overflow, not with the memory bound, and
+        // a message handler sees it.
+        {"stack overflow under xpcall", "local function loop(a, b) return 1 + loop(a, b) end\n"
+                                        "return xpcall(loop, function(m) return 'handled: ' .. m end)"},
+        {"stack overflow under pcall", "local function loop(a, b) return 1 + loop(a, b) end\nreturn pcall(loop)"},
+        {"a handler that overflows as well", "local function loop(a, b) return 1 + loop(a, b) end\n"
+                                             "return xpcall(loop, loop)"},
         // The guard around a message handler takes no C call level of its own.
         {"a handler that errors runs until error in error handling",
          "local calls = 0\n"
