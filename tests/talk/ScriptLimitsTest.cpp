@@ -12,6 +12,7 @@
 #include "talk/ScriptLimits.hpp"
 
 #include <lualib.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
@@ -425,10 +426,15 @@ TEST_F(ScriptLimitsTest, TheCountedLibraryFunctionsGiveWhatTheLibrariesGive)
 
 TEST_F(ScriptLimitsTest, TalkScriptsGiveWhatStockLuaGives)
 {
+    WriteScript("talk/script/.keep", "");
+    ASSERT_EQ(::mkfifo((Folder() / "game/data/talk/script/fifo.lua").c_str(), 0600), 0);
     struct Row
     {
         const char* what;
         const char* snippet;
+        // Where the talk refuses by design what stock Lua does (reading a FIFO, on which stock Lua
+        // would wait for a writer), what the talk gives instead; stock Lua is then not asked.
+        const char* talkGives = nullptr;
     };
     const Row rows[] = {
         // Positions are checked as signed numbers: a length of the largest integer wraps to the
@@ -528,10 +534,16 @@ TEST_F(ScriptLimitsTest, TalkScriptsGiveWhatStockLuaGives)
          "local ok, m = pcall(table.sort, {2, 1}, less) return ok, m, depth"},
         {"an invalid order function is named where sort was called",
          "table.sort({5, 4, 3, 2, 1}, function() return true end)"},
+        // Files the talk does not read are refused with the reason.
+        {"loadfile and dofile of a FIFO and a device",
+         "local f, m = loadfile('talk/script/fifo.lua') return f, m, pcall(dofile, '/dev/null')",
+         "returns | nil nil | string Error: cannot fopen talk/script/fifo.lua: not a regular file (a FIFO)"
+         " | boolean false | string Error: cannot fopen /dev/null: not a regular file (a character device)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(RunAsTalk(row.snippet), RunInStockLua(row.snippet)) << row.snippet;
+        const std::string expected = row.talkGives ? std::string(row.talkGives) : RunInStockLua(row.snippet);
+        EXPECT_EQ(RunAsTalk(row.snippet), expected) << row.snippet;
     }
 }
 
