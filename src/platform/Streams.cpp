@@ -88,6 +88,7 @@ thread_local std::string t_OpenRefusal;
 } // namespace
 
 std::string LastOpenFailure() { return t_OpenRefusal.empty() ? std::string("not found") : t_OpenRefusal; }
+std::string LastOpenRefusal() { return t_OpenRefusal; }
 void ClearOpenFailure() { t_OpenRefusal.clear(); }
 void NoteOpenRefusal(const std::string& reason) { t_OpenRefusal = reason; }
 

@@ -45,6 +45,8 @@ const StreamFunctions& Streams();
 // there was refused ("not a regular file (a FIFO)"), else "not found". An open function clears
 // it as it starts and notes each refusal.
 std::string LastOpenFailure();
+// The same reason, or nothing when no file was there.
+std::string LastOpenRefusal();
 void ClearOpenFailure();
 void NoteOpenRefusal(const std::string& reason);
 

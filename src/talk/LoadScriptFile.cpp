@@ -1,6 +1,7 @@
 #include "talk/LoadScriptFile.hpp"
 
 #include "brimel/file/SyncReadFile.hpp"
+#include "platform/Streams.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -113,10 +114,15 @@ int LoadScriptFile(lua_State* L, const std::string& path)
     }
     if (!file) {
         errno = 0;
+        platform::ClearOpenFailure();
         file.emplace(path);
         if (!file->IsOpen()) {
+            // Something that is there but is no file to read (a FIFO, a device, a folder) is
+            // refused with its reason; the C library's text would say it is missing.
+            const std::string refusal = platform::LastOpenRefusal();
             const int error = errno != 0 ? errno : ENOENT;
-            lua_pushfstring(L, "Error: cannot %s %s: %s", "fopen", path.c_str(), std::strerror(error));
+            lua_pushfstring(L, "Error: cannot %s %s: %s", "fopen", path.c_str(),
+                            refusal.empty() ? std::strerror(error) : refusal.c_str());
             return Fail(L, kFileError);
         }
         unsigned char mark[3] = {};

@@ -10,6 +10,10 @@
 
 namespace {
 
+// A level of calls holds at least one stack slot (16 bytes) and one call record (72): in less
+// than kMaxCallDepth times this, calls cannot nest that deep.
+constexpr std::size_t kLeastBytesPerCall = 64;
+
 // The state's panic function: an error outside any protected call (which the talk layer never
 // makes on purpose) is logged before Lua aborts.
 int Panic(lua_State* L)
@@ -47,6 +51,8 @@ lua_State* ScriptLimits::NewState()
     m_Shared = false;
     m_SharedStarted = false;
     m_MemoryRefused = false;
+    m_HookRaised = false;
+    m_HandlerPutOff = false;
     m_Stop = Stop::None;
     m_Instructions = 0;
     m_MostInstructions = 0;
@@ -171,14 +177,66 @@ void ScriptLimits::CountHook(lua_State* L, lua_Debug*)
     if (limits->m_Stop == Stop::None) {
         limits->Count(kCountInterval);
         const Stop reason = limits->Check();
-        if (reason == Stop::None)
+        if (reason == Stop::None) {
+            // A guard on top of the deepest level only passes an error on.
+            if (limits->TooDeep(L) && !InHandlerGuard(L))
+                limits->RaiseStackOverflow(L);
             return;
+        }
         limits->StopRun(L, reason);
     }
+    // A message handler's guard passes the error on in a few instructions; the stop's error is
+    // raised again at the next instruction after it.
+    if (InHandlerGuard(L))
+        return;
     // Raised inside the hook, where the hooks are off: a message handler would run unbounded
     // here, so the protected calls that scripts have run none once the run is stopped. Level 0
     // is the script function at its instruction.
     limits->RaiseStop(L, 0, nullptr);
+}
+
+bool ScriptLimits::TooDeep(lua_State* L) const
+{
+    if (m_Bytes < kLeastBytesPerCall * kMaxCallDepth)
+        return false;
+    lua_Debug ar {};
+    // Levels 0 to depth - 1 exist.
+    return lua_getstack(L, kMaxCallDepth, &ar) != 0;
+}
+
+void ScriptLimits::RaiseStackOverflow(lua_State* L)
+{
+    {
+        // The script is told of its recursion, not of the memory that the message would take.
+        const bool running = std::exchange(m_Running, false);
+        struct Restore
+        {
+            bool& flag;
+            bool value;
+            ~Restore() { flag = value; }
+        } restore {m_Running, running};
+        luaL_where(L, 0);
+        lua_pushliteral(L, "stack overflow");
+        lua_concat(L, 2);
+    }
+    // Raised inside the hook, where an xpcall's handler may not run: see MessageHandlerMayRun.
+    m_HookRaised = true;
+    lua_error(L);
+    std::abort(); // not reached: lua_error does not return
+}
+
+bool ScriptLimits::InHandlerGuard(lua_State* L)
+{
+    lua_Debug ar {};
+    if (!lua_getstack(L, 0, &ar) || !lua_getinfo(L, "f", &ar))
+        return false;
+    bool guard = false;
+    if (lua_getupvalue(L, -1, 1)) {
+        guard = lua_tocfunction(L, -1) == &MessageHandlerMayRun;
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return guard;
 }
 
 void ScriptLimits::Charge(lua_State* L, lua_Unsigned instructions, const char* call)
@@ -193,7 +251,10 @@ void ScriptLimits::Charge(lua_State* L, lua_Unsigned instructions, const char* c
             limits->StopRun(L, Stop::Instructions);
             overBy = call;
         } else {
+            const long long before = limits->m_Instructions;
             limits->Count(static_cast<long long>(instructions));
+            if (before / kCountInterval == limits->m_Instructions / kCountInterval)
+                return;
             const Stop reason = limits->Check();
             if (reason == Stop::None)
                 return;
@@ -204,10 +265,29 @@ void ScriptLimits::Charge(lua_State* L, lua_Unsigned instructions, const char* c
     limits->RaiseStop(L, 1, overBy);
 }
 
-bool ScriptLimits::Stopped(lua_State* L)
+int ScriptLimits::MessageHandlerMayRun(lua_State* L)
 {
-    const ScriptLimits* limits = Of(L);
-    return limits && limits->m_Running && limits->m_Stop != Stop::None;
+    ScriptLimits* limits = Of(L);
+    bool may = true;
+    if (limits && limits->m_Running) {
+        if (limits->m_Stop != Stop::None)
+            may = false;
+        else if (std::exchange(limits->m_HookRaised, false)) {
+            limits->m_HandlerPutOff = true;
+            may = false;
+        }
+    }
+    lua_pushboolean(L, may);
+    return 1;
+}
+
+bool ScriptLimits::TakePutOffHandler(lua_State* L)
+{
+    ScriptLimits* limits = Of(L);
+    if (!limits)
+        return false;
+    limits->m_HookRaised = false;
+    return std::exchange(limits->m_HandlerPutOff, false);
 }
 
 ScriptLimits::Run::Run(ScriptLimits& limits, lua_State* L)
@@ -215,6 +295,8 @@ ScriptLimits::Run::Run(ScriptLimits& limits, lua_State* L)
 {
     m_Limits.m_Running = true;
     m_Limits.m_MemoryRefused = false;
+    m_Limits.m_HookRaised = false;
+    m_Limits.m_HandlerPutOff = false;
     if (m_Limits.m_Shared && m_Limits.m_SharedStarted)
         return;
     m_Limits.m_SharedStarted = m_Limits.m_Shared;

@@ -3,9 +3,10 @@
 // time one run (a start-up script, one resume of a talk, a whole skip) may take, the game's
 // quit request, and no finalizers of its own (a __gc runs with Lua's hooks off, where nothing
 // could stop it, and at shutdown). Library calls that do their work in C count that work as
-// instructions before they start it, and no script code runs inside the count hook, where Lua's
-// hooks are off. It bounds Lua's own memory only; what the script API makes on the C++ side is
-// the API's.
+// instructions while they do it, and no script code runs inside the count hook, where Lua's
+// hooks are off. Calls nest only so deep that Lua's "stack overflow", not the memory bound, ends
+// a recursion without end. It bounds Lua's own memory only; what the script API makes on the C++
+// side is the API's.
 #pragma once
 
 #include <lua.hpp>
@@ -43,8 +44,20 @@ public:
     // protected call is a C++ exception.
     static constexpr long long kCaughtErrorInstructions = 1000;
     // A value that a table function reads or writes in C, or a comparison of a sort, costs as
-    // much as this many instructions: each may go through a metamethod.
-    static constexpr long long kInstructionsPerValue = 10;
+    // much as one instruction, as the script's own GETTABLE, SETTABLE or LT would. One that calls
+    // a function (a metamethod of the table, a sort's comparator, an __lt) costs what the call
+    // from C costs: about ten instructions for a Lua function, whose own instructions count as
+    // they run; a hundred for a function in C, which counts nothing of what it does.
+    static constexpr long long kInstructionsPerValue = 1;
+    static constexpr long long kInstructionsPerCall = 10;
+    static constexpr long long kInstructionsPerCCall = 100;
+    // Calls nest at most this deep, C functions included; deeper, the script gets Lua's own
+    // "stack overflow" error. Lua's own limit counts stack slots, a million of them, and with a
+    // call record of 72 bytes a level its recursions take far more than kMemoryBytes; this many
+    // levels take 0.7 MiB of records, and the stack itself never takes more than 16 MiB. An error
+    // report walks every level, each from the top, in a time that grows with the square of the
+    // depth: a tenth of a second or two at this one.
+    static constexpr int kMaxCallDepth = 10'000;
 
     ScriptLimits() = default;
     ScriptLimits(const ScriptLimits&) = delete;
@@ -59,16 +72,27 @@ public:
     static void RefuseFinalizers(lua_State* L);
     // Replaces pcall and xpcall by ones that count a caught error and never run a message handler
     // once the run is stopped, and the table library's functions that loop in C by ones that
-    // count their work first. Only on a state whose base and table libraries are open.
+    // count their work as they go. Only on a state whose base and table libraries are open; host
+    // code, not counted.
     static void BoundLibraryCalls(lua_State* L);
 
-    // Counts work that a library call is about to do in C as that many instructions of the run
-    // on L. When the run may not go on, stops it and raises its error where the script called;
-    // `call` names the library function in the error when its own work is what goes over. Does
-    // nothing on a state not made by NewState or between runs.
+    // Counts work that a library call did in C as that many instructions of the run on L. When
+    // the run may not go on, stops it and raises its error where the script called; `call` names
+    // the library function in the error when its own work is what goes over. The clock and the
+    // quit request are looked at as often as the count hook looks, whenever the count passes a
+    // multiple of kCountInterval. Does nothing on a state not made by NewState or between runs.
     static void Charge(lua_State* L, lua_Unsigned instructions, const char* call);
-    // Whether the run on L has been stopped.
-    static bool Stopped(lua_State* L);
+    // The guard of an xpcall's message handler calls this (a Lua C function: no arguments, one
+    // boolean) as an error passes: whether the script's own handler may run. Not once the run is
+    // stopped, where the stop's error may have been raised inside the count hook, with Lua's
+    // hooks off and nothing to stop the handler. Not either for the stack overflow that the count
+    // hook raises: that handler is put off until the error has reached its xpcall. The count hook
+    // lets a function whose first upvalue is this one finish while a stopped run's error passes
+    // through it.
+    static int MessageHandlerMayRun(lua_State* L);
+    // Asked by pcall and xpcall once they caught an error: whether its message handler was put
+    // off. Clears what the count hook left for the handler.
+    static bool TakePutOffHandler(lua_State* L);
 
     // While a Run lives, the script code on L counts against the limits; host code between runs
     // (building the state, reporting errors, closing) is never refused memory.
@@ -132,6 +156,14 @@ private:
     // Raises the stop's error with the position of the function at this stack level; call: the
     // library function whose own work went over the count, or null.
     [[noreturn]] void RaiseStop(lua_State* L, int level, const char* call);
+    // Inside the count hook: whether the function running is a message handler's guard.
+    static bool InHandlerGuard(lua_State* L);
+    // Inside the count hook: whether the calls on L nest deeper than kMaxCallDepth. The stack is
+    // walked only once the state holds what that many levels must take, so that a script that
+    // does not recurse pays nothing for the look.
+    bool TooDeep(lua_State* L) const;
+    // Raises Lua's stack overflow error where the script is.
+    [[noreturn]] void RaiseStackOverflow(lua_State* L);
 
     std::size_t m_Bytes = 0;
     std::size_t m_PeakBytes = 0;
@@ -139,6 +171,10 @@ private:
     bool m_Shared = false;
     bool m_SharedStarted = false;
     bool m_MemoryRefused = false;
+    // The count hook raised the error now on its way (a stack overflow, not a stop); an xpcall's
+    // message handler was put off for it.
+    bool m_HookRaised = false;
+    bool m_HandlerPutOff = false;
     Stop m_Stop = Stop::None;
     long long m_Instructions = 0;
     long long m_MostInstructions = 0;
