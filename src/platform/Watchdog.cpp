@@ -12,6 +12,7 @@
 #include <ctime>
 #include <mutex>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -29,13 +30,17 @@ constexpr long kHoldRecheckNanoseconds = 20'000'000;
 // How long the line may wait for a standard error that nobody reads before the process ends
 // without it there: it must not hold the end it reports.
 constexpr int kStandardErrorWaitMilliseconds = 1'000;
-// During a wait on a display, it is first asked this part of the bound into the wait, and its
-// answer is looked for this part of the bound apart (1 s and 0.5 s of the 10 s at start).
+// The watchdog first looks for a sign of life this part of the bound after arming or the start of
+// a wait on a display, then this part of the bound apart (1 s and 0.5 s of the 10 s at start).
 constexpr std::int64_t kFirstLookPart = 10;
 constexpr std::int64_t kLookPart = 20;
 // Looks come no closer than this: each costs the thread a signal's delivery and the restart of
-// the call it interrupted.
+// the call it interrupted, which must stay far below the share that counts as work.
 constexpr std::int64_t kShortestLookNanoseconds = 50'000'000;
+// A thread that ran or was ready to run for this part of the time between two looks is at work,
+// however little of the processor a busy machine gives it; one that waits on something outside
+// sleeps, and one that polls for it (a short sleep, a look) sleeps most of the time.
+constexpr std::int64_t kWorkingPart = 2;
 
 enum eBoundState : int
 {
@@ -54,6 +59,9 @@ int g_ExitCode = 0;
 char g_Line[1024]; // with its newline
 std::size_t g_LineLength = 0;
 std::int64_t g_BoundNanoseconds = 1;
+// When the watchdog last looked, and how long the thread had run or been ready to run by then.
+std::int64_t g_LastLook = 0;
+std::int64_t g_LastWanting = 0;
 // The display waited on, asked from the handler.
 bool g_WaitingOnDisplay = false;
 XDisplayProbe g_Probe;
@@ -70,6 +78,46 @@ std::int64_t MonotonicNanoseconds()
     timespec now {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// How long the calling thread has run or been ready to run, in nanoseconds, from the scheduler's
+// account of it ("<ran> <waited to run> <time slices>"); -1 where that cannot be read.
+std::int64_t TimeWantingTheProcessor()
+{
+    const int file = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return -1;
+    char text[96];
+    const ssize_t length = ::read(file, text, sizeof text);
+    ::close(file);
+    std::int64_t sum = 0;
+    std::int64_t value = 0;
+    int fields = 0;
+    bool digits = false;
+    for (ssize_t i = 0; i < length && fields < 2; ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            value = value * 10 + (text[i] - '0');
+            digits = true;
+        } else if (digits) {
+            sum += value;
+            value = 0;
+            digits = false;
+            ++fields;
+        }
+    }
+    return fields == 2 ? sum : -1;
+}
+
+// Whether the calling thread (the one the bound is on) was at work since the last look. Without
+// the scheduler's account nothing counts as work.
+bool WorkedSinceLastLook(std::int64_t now)
+{
+    const std::int64_t wanting = TimeWantingTheProcessor();
+    const bool worked = wanting >= 0 && g_LastWanting >= 0
+        && (wanting - g_LastWanting) * kWorkingPart >= now - g_LastLook;
+    g_LastLook = now;
+    g_LastWanting = wanting;
+    return worked;
 }
 
 void SetTimer(std::int64_t nanoseconds)
@@ -99,14 +147,13 @@ private:
     sigset_t m_Before {};
 };
 
-// How long from now until the handler looks again while armed: at the deadline, or, during a
-// wait on a display, sooner, for its answer (first: the wait has just begun).
+// How long from now until the handler looks again while armed (first: the bound or a wait on a
+// display has just begun).
 std::int64_t UntilNextLook(std::int64_t now, bool first)
 {
-    const std::int64_t left = std::max<std::int64_t>(1, g_Deadline.load() - now);
-    if (!g_WaitingOnDisplay)
-        return left;
-    return std::min(left, std::max(kShortestLookNanoseconds, g_BoundNanoseconds / (first ? kFirstLookPart : kLookPart)));
+    const std::int64_t part = first ? kFirstLookPart : kLookPart;
+    const std::int64_t look = std::max(kShortestLookNanoseconds, g_BoundNanoseconds / part);
+    return std::clamp<std::int64_t>(g_Deadline.load() - now, 1, look);
 }
 
 void OnBoundSignal(int)
@@ -115,8 +162,11 @@ void OnBoundSignal(int)
     int state = g_State.load();
     if (state == Armed) {
         const std::int64_t now = MonotonicNanoseconds();
-        // An answer of the display waited on starts the bound afresh.
-        if (g_WaitingOnDisplay && g_Probe.Step())
+        // A sign of life starts the bound afresh: the thread worked, or the display it waits on
+        // answered (both are looked at, so that a probe in flight goes on).
+        const bool worked = WorkedSinceLastLook(now);
+        const bool answered = g_WaitingOnDisplay && g_Probe.Step();
+        if (worked || answered)
             g_Deadline = std::max(g_Deadline.load(), now + g_BoundNanoseconds);
         // A signal of an earlier arming, delivered late, leaves the new bound running.
         if (now < g_Deadline.load()) {
@@ -192,6 +242,7 @@ void Watchdog::Arm(int milliseconds, int exitCode, const std::string& line)
     g_BoundNanoseconds = std::max<std::int64_t>(1, std::int64_t {milliseconds} * 1'000'000);
     const std::int64_t now = MonotonicNanoseconds();
     g_Deadline = now + g_BoundNanoseconds;
+    WorkedSinceLastLook(now);
     g_State = Armed;
     SetTimer(UntilNextLook(now, true));
 }
@@ -216,13 +267,9 @@ void Watchdog::WaitOnDisplay(const char* display)
     g_WaitingOnDisplay = display != nullptr && *display != '\0' && g_Probe.Aim(display);
     if (!g_WaitingOnDisplay)
         g_Probe.Close();
-    if (g_State.load() != Armed)
-        return;
-    const std::int64_t now = MonotonicNanoseconds();
-    // Nothing was asked of the display yet: it has the whole bound from here.
-    if (g_WaitingOnDisplay)
-        g_Deadline = std::max(g_Deadline.load(), now + g_BoundNanoseconds);
-    SetTimer(UntilNextLook(now, true));
+    // The bound runs on as it was: what the thread did before the wait still counts.
+    if (g_State.load() == Armed)
+        SetTimer(UntilNextLook(MonotonicNanoseconds(), true));
 }
 
 Watchdog::Hold::Hold()

@@ -107,6 +107,23 @@ TEST_F(WatchdogTest, SaveBeingWrittenWhenTheBoundRunsOutIsFinishedFirst)
     std::remove(marker.c_str());
 }
 
+// A start or teardown that works on a busy machine is slow, not stuck: it is waited for past the
+// bound, and ended once it stops.
+TEST_F(WatchdogTest, ThreadAtWorkIsWaitedForPastTheBound)
+{
+    EXPECT_EXIT(
+        {
+            platform::Watchdog::AllowEndingTheProcess();
+            platform::Watchdog::Arm(500, 5, "the shutdown did not finish");
+            for (const auto end = std::chrono::steady_clock::now() + 1500ms; std::chrono::steady_clock::now() < end;) {
+            }
+            std::fputs("worked for three bounds\n", stderr);
+            std::this_thread::sleep_for(30s);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(5), "^worked for three bounds\nthe shutdown did not finish\n$");
+}
+
 // A display that answers, however slowly, is waited for past the bound; one that has answered
 // nothing for the whole bound still ends the process, and so does the bound once the process no
 // longer waits on the display, however well that answers.
