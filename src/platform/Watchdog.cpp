@@ -1,6 +1,7 @@
 #include "platform/Watchdog.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/XDisplayProbe.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -11,8 +12,15 @@
 #include <ctime>
 #include <mutex>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
+
+// glibc has the field for the thread a timer signals, not its name.
+#ifndef sigev_notify_thread_id
+#define sigev_notify_thread_id _sigev_un._tid
+#endif
 
 namespace platform {
 namespace {
@@ -22,6 +30,17 @@ constexpr long kHoldRecheckNanoseconds = 20'000'000;
 // How long the line may wait for a standard error that nobody reads before the process ends
 // without it there: it must not hold the end it reports.
 constexpr int kStandardErrorWaitMilliseconds = 1'000;
+// The watchdog first looks for a sign of life this part of the bound after arming or the start of
+// a wait on a display, then this part of the bound apart (1 s and 0.5 s of the 10 s at start).
+constexpr std::int64_t kFirstLookPart = 10;
+constexpr std::int64_t kLookPart = 20;
+// Looks come no closer than this: each costs the thread a signal's delivery and the restart of
+// the call it interrupted, which must stay far below the share that counts as work.
+constexpr std::int64_t kShortestLookNanoseconds = 50'000'000;
+// A thread that ran or was ready to run for this part of the time between two looks is at work,
+// however little of the processor a busy machine gives it; one that waits on something outside
+// sleeps, and one that polls for it (a short sleep, a look) sleeps most of the time.
+constexpr std::int64_t kWorkingPart = 2;
 
 enum eBoundState : int
 {
@@ -30,8 +49,8 @@ enum eBoundState : int
     Ending, // ran out: ends the process as soon as no save is being written
 };
 
-// Read by the signal handler: lock-free atomics, and a line that is only written while the state
-// is Idle (a handler then leaves it alone) and published by the store of Armed.
+// Read by the signal handler, which runs on the thread the timer signals. That thread changes
+// them only with the signal held back (SignalHeldBack); Hold, on any thread, reads the state.
 std::atomic<bool> g_Allowed {false};
 std::atomic<int> g_State {Idle};
 std::atomic<std::int64_t> g_Deadline {0}; // CLOCK_MONOTONIC nanoseconds
@@ -39,8 +58,15 @@ std::atomic<int> g_Holds {0};             // saves being written
 int g_ExitCode = 0;
 char g_Line[1024]; // with its newline
 std::size_t g_LineLength = 0;
+std::int64_t g_BoundNanoseconds = 1;
+// When the watchdog last looked, and how long the thread had run or been ready to run by then.
+std::int64_t g_LastLook = 0;
+std::int64_t g_LastWanting = 0;
+// The display waited on, asked from the handler.
+bool g_WaitingOnDisplay = false;
+XDisplayProbe g_Probe;
 
-// Arm and Disarm from several threads take turns; the handler never takes it.
+// Calls from several threads take turns; the handler never takes it.
 std::mutex g_ArmMutex;
 bool g_TimerMade = false;
 timer_t g_Timer {};
@@ -54,6 +80,46 @@ std::int64_t MonotonicNanoseconds()
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+// How long the calling thread has run or been ready to run, in nanoseconds, from the scheduler's
+// account of it ("<ran> <waited to run> <time slices>"); -1 where that cannot be read.
+std::int64_t TimeWantingTheProcessor()
+{
+    const int file = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return -1;
+    char text[96];
+    const ssize_t length = ::read(file, text, sizeof text);
+    ::close(file);
+    std::int64_t sum = 0;
+    std::int64_t value = 0;
+    int fields = 0;
+    bool digits = false;
+    for (ssize_t i = 0; i < length && fields < 2; ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            value = value * 10 + (text[i] - '0');
+            digits = true;
+        } else if (digits) {
+            sum += value;
+            value = 0;
+            digits = false;
+            ++fields;
+        }
+    }
+    return fields == 2 ? sum : -1;
+}
+
+// Whether the calling thread (the one the bound is on) was at work since the last look. Without
+// the scheduler's account nothing counts as work.
+bool WorkedSinceLastLook(std::int64_t now)
+{
+    const std::int64_t wanting = TimeWantingTheProcessor();
+    const bool worked = wanting >= 0 && g_LastWanting >= 0
+        && (wanting - g_LastWanting) * kWorkingPart >= now - g_LastLook;
+    g_LastLook = now;
+    g_LastWanting = wanting;
+    return worked;
+}
+
 void SetTimer(std::int64_t nanoseconds)
 {
     itimerspec when {};
@@ -62,14 +128,53 @@ void SetTimer(std::int64_t nanoseconds)
     ::timer_settime(g_Timer, 0, &when, nullptr); // all zero: stopped
 }
 
+// Keeps the bound's signal from this thread while the watchdog's state changes.
+class SignalHeldBack
+{
+public:
+    SignalHeldBack()
+    {
+        sigset_t bound;
+        sigemptyset(&bound);
+        sigaddset(&bound, SIGALRM);
+        ::pthread_sigmask(SIG_BLOCK, &bound, &m_Before);
+    }
+    ~SignalHeldBack() { ::pthread_sigmask(SIG_SETMASK, &m_Before, nullptr); }
+    SignalHeldBack(const SignalHeldBack&) = delete;
+    SignalHeldBack& operator=(const SignalHeldBack&) = delete;
+
+private:
+    sigset_t m_Before {};
+};
+
+// How long from now until the handler looks again while armed (first: the bound or a wait on a
+// display has just begun).
+std::int64_t UntilNextLook(std::int64_t now, bool first)
+{
+    const std::int64_t part = first ? kFirstLookPart : kLookPart;
+    const std::int64_t look = std::max(kShortestLookNanoseconds, g_BoundNanoseconds / part);
+    return std::clamp<std::int64_t>(g_Deadline.load() - now, 1, look);
+}
+
 void OnBoundSignal(int)
 {
     const int savedErrno = errno;
     int state = g_State.load();
     if (state == Armed) {
+        const std::int64_t now = MonotonicNanoseconds();
+        // A sign of life starts the bound afresh: the thread worked, or the display it waits on
+        // answered (both are looked at, so that a probe in flight goes on).
+        const bool worked = WorkedSinceLastLook(now);
+        const bool answered = g_WaitingOnDisplay && g_Probe.Step();
+        if (worked || answered)
+            g_Deadline = std::max(g_Deadline.load(), now + g_BoundNanoseconds);
         // A signal of an earlier arming, delivered late, leaves the new bound running.
-        if (MonotonicNanoseconds() < g_Deadline.load()
-            || (!g_State.compare_exchange_strong(state, Ending) && state != Ending)) {
+        if (now < g_Deadline.load()) {
+            SetTimer(UntilNextLook(now, false));
+            errno = savedErrno;
+            return;
+        }
+        if (!g_State.compare_exchange_strong(state, Ending) && state != Ending) {
             errno = savedErrno;
             return;
         }
@@ -103,9 +208,11 @@ bool MakeTimer()
     action.sa_flags = SA_RESTART;
     if (::sigaction(SIGALRM, &action, nullptr) != 0)
         return false;
+    // To this thread alone: the one whose waits are bounded, which can then hold the signal back.
     sigevent event {};
-    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_notify = SIGEV_THREAD_ID;
     event.sigev_signo = SIGALRM;
+    event.sigev_notify_thread_id = ::gettid();
     if (::timer_create(CLOCK_MONOTONIC, &event, &g_Timer) != 0)
         return false;
     g_TimerMade = true;
@@ -121,6 +228,7 @@ void Watchdog::Arm(int milliseconds, int exitCode, const std::string& line)
     if (!g_Allowed)
         return;
     const std::lock_guard lock(g_ArmMutex);
+    const SignalHeldBack heldBack;
     if (!MakeTimer())
         return;
     int state = Armed;
@@ -131,19 +239,37 @@ void Watchdog::Arm(int milliseconds, int exitCode, const std::string& line)
     std::memcpy(g_Line, line.data(), g_LineLength);
     g_Line[g_LineLength++] = '\n';
     g_ExitCode = exitCode;
-    const std::int64_t nanoseconds = std::max<std::int64_t>(1, std::int64_t {milliseconds} * 1'000'000);
-    g_Deadline = MonotonicNanoseconds() + nanoseconds;
+    g_BoundNanoseconds = std::max<std::int64_t>(1, std::int64_t {milliseconds} * 1'000'000);
+    const std::int64_t now = MonotonicNanoseconds();
+    g_Deadline = now + g_BoundNanoseconds;
+    WorkedSinceLastLook(now);
     g_State = Armed;
-    SetTimer(nanoseconds);
+    SetTimer(UntilNextLook(now, true));
 }
 
 void Watchdog::Disarm()
 {
     const std::lock_guard lock(g_ArmMutex);
+    const SignalHeldBack heldBack;
     int state = Armed;
     // Once ending, the end stands.
     if (g_State.compare_exchange_strong(state, Idle))
         SetTimer(0);
+    g_Probe.Close();
+}
+
+void Watchdog::WaitOnDisplay(const char* display)
+{
+    if (!g_Allowed)
+        return;
+    const std::lock_guard lock(g_ArmMutex);
+    const SignalHeldBack heldBack;
+    g_WaitingOnDisplay = display != nullptr && *display != '\0' && g_Probe.Aim(display);
+    if (!g_WaitingOnDisplay)
+        g_Probe.Close();
+    // The bound runs on as it was: what the thread did before the wait still counts.
+    if (g_State.load() == Armed)
+        SetTimer(UntilNextLook(MonotonicNanoseconds(), true));
 }
 
 Watchdog::Hold::Hold()

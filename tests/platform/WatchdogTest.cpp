@@ -1,6 +1,7 @@
 #include "platform/Watchdog.hpp"
 
 #include "platform/Log.hpp"
+#include "support/TestXDisplay.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,68 @@ TEST_F(WatchdogTest, SaveBeingWrittenWhenTheBoundRunsOutIsFinishedFirst)
     std::ifstream written(marker);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "whole");
     std::remove(marker.c_str());
+}
+
+// A start or teardown that works on a busy machine is slow, not stuck: it is waited for past the
+// bound, and ended once it stops.
+TEST_F(WatchdogTest, ThreadAtWorkIsWaitedForPastTheBound)
+{
+    EXPECT_EXIT(
+        {
+            platform::Watchdog::AllowEndingTheProcess();
+            platform::Watchdog::Arm(500, 5, "the shutdown did not finish");
+            for (const auto end = std::chrono::steady_clock::now() + 1500ms; std::chrono::steady_clock::now() < end;) {
+            }
+            std::fputs("worked for three bounds\n", stderr);
+            std::this_thread::sleep_for(30s);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(5), "^worked for three bounds\nthe shutdown did not finish\n$");
+}
+
+// A display that answers, however slowly, is waited for past the bound; one that has answered
+// nothing for the whole bound still ends the process, and so does the bound once the process no
+// longer waits on the display, however well that answers.
+TEST_F(WatchdogTest, WhileTheProcessWaitsOnADisplayTheBoundCountsOnlyItsSilence)
+{
+    using testsupport::TestXDisplay;
+    // Each answer comes a quarter of the bound after the question; the wait lasts three bounds.
+    EXPECT_EXIT(
+        {
+            const TestXDisplay display({.delay = 500ms});
+            platform::Watchdog::AllowEndingTheProcess();
+            platform::Watchdog::Arm(2'000, 5, "the display did not answer");
+            platform::Watchdog::WaitOnDisplay(display.TcpName().c_str());
+            std::this_thread::sleep_for(6s);
+            platform::Watchdog::WaitOnDisplay(nullptr);
+            platform::Watchdog::Disarm();
+            std::_Exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
+    // Two answers, then silence.
+    EXPECT_EXIT(
+        {
+            const TestXDisplay display({.delay = 200ms, .answers = 2});
+            platform::Watchdog::AllowEndingTheProcess();
+            platform::Watchdog::Arm(2'000, 5, "the display did not answer");
+            platform::Watchdog::WaitOnDisplay(display.TcpName().c_str());
+            std::this_thread::sleep_for(30s);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(5), "^the display did not answer\n$");
+    // The display answers, but the process has gone on to wait on something else.
+    EXPECT_EXIT(
+        {
+            const TestXDisplay display({});
+            platform::Watchdog::AllowEndingTheProcess();
+            platform::Watchdog::Arm(2'000, 6, "the shutdown did not finish");
+            platform::Watchdog::WaitOnDisplay(display.TcpName().c_str());
+            std::this_thread::sleep_for(1s);
+            platform::Watchdog::WaitOnDisplay(nullptr);
+            std::this_thread::sleep_for(30s);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(6), "^the shutdown did not finish\n$");
 }
 
 } // namespace

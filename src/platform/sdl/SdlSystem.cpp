@@ -3,6 +3,7 @@
 #include "platform/Log.hpp"
 #include "platform/OsServices.hpp"
 #include "platform/QuitSignal.hpp"
+#include "platform/Watchdog.hpp"
 #include "platform/sdl/SdlSubsystemLock.hpp"
 #include "platform/sdl/XDisplayWatch.hpp"
 
@@ -36,12 +37,23 @@ void SetWindowHints()
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 }
 
+// Ends the process's wait on its display with the step that waits on it, however that ends.
+struct DisplayWaitEnds
+{
+    DisplayWaitEnds() = default;
+    DisplayWaitEnds(const DisplayWaitEnds&) = delete;
+    DisplayWaitEnds& operator=(const DisplayWaitEnds&) = delete;
+    ~DisplayWaitEnds() { Watchdog::WaitOnDisplay(nullptr); }
+};
+
 } // namespace
 
 SdlSystem::~SdlSystem() { End(); }
 
 bool SdlSystem::Start(const WindowSettings& settings)
 {
+    // The window is the last of the start's waits on the display (see StartVideo).
+    const DisplayWaitEnds displayWaitEnds;
     m_Settings = settings;
     m_StartError.clear();
     if (!StartVideo()) {
@@ -97,12 +109,20 @@ bool SdlSystem::StartVideo() const
 {
     if (!m_VideoInitialised) {
         const std::lock_guard lock(SdlSubsystemLock());
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        // From the connection to the X server until the window is made, the start waits on the
+        // server again and again; on a busy machine it answers slowly, and only a server that
+        // answers nothing at all is one the start's bound is for.
+        Watchdog::WaitOnDisplay(SDL_getenv("DISPLAY"));
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Watchdog::WaitOnDisplay(nullptr);
             return false;
+        }
         // Without a display SDL falls back to drivers that show nothing, and the game would run
         // unseen: only a user who names one gets it.
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string_view name = driver ? driver : "";
+        if (name != "x11")
+            Watchdog::WaitOnDisplay(nullptr);
         if ((name == "offscreen" || name == "dummy") && !VideoDriverAskedFor(name)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             SDL_SetError("no display (only SDL's %s video driver, which shows nothing, started; "
@@ -143,6 +163,9 @@ bool SdlSystem::CreateRenderer()
 
 void SdlSystem::End()
 {
+    // The window's teardown waits on its X server as its making did.
+    Watchdog::WaitOnDisplay(XDisplayWatch::DisplayName());
+    const DisplayWaitEnds displayWaitEnds;
     m_WarmUp.FinishFirstPut();
     m_WarmUp.Finish();
     if (DisplayLoss::What()) {

@@ -184,10 +184,13 @@ void XDisplayWatch::Unwatch()
     g_Watched = Watched {};
 }
 
+const char* XDisplayWatch::DisplayName() { return g_Watched.display ? DisplayString(g_Watched.display) : nullptr; }
+
 #else
 
 bool XDisplayWatch::Watch(SDL_Window*) { return false; }
 void XDisplayWatch::Unwatch() {}
+const char* XDisplayWatch::DisplayName() { return nullptr; }
 
 #endif
 

@@ -23,6 +23,8 @@ public:
     static bool Watch(SDL_Window* window);
     // Puts the handlers that were there back; call while the display is still open.
     static void Unwatch();
+    // The name of the watched window's display, as DISPLAY names it; null while none is watched.
+    static const char* DisplayName();
 };
 
 } // namespace platform::sdl
