@@ -10,18 +10,22 @@ int ApplicationMain();
 void PrepareApplication();
 // The program's exit codes.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitStartFailed = 1;     // the platform could not start
+// The platform could not start, or another copy of the game holds the save folder.
+inline constexpr int kExitStartFailed = 1;
 inline constexpr int kExitSavesNotWritten = 2; // a save file's last write failed, also at exit
 
 // Configure, start the engine and game, run the main loop, shut the game down. One of the exit
 // codes above.
 int GameMain();
 // GameMain's two halves around the main loop, for drivers that step the loop themselves (tests):
-// everything up to the first frame (false when the platform could not start), and the game's
-// shutdown after the last one (false when a save file's last write failed and failed again).
+// everything up to the first frame (false when the start failed, saying why on standard error),
+// and the game's shutdown after the last one (false when a save file's last write failed and
+// failed again).
 bool BeginGameMain();
 bool EndGameMain();
 
+// False when another copy of the game holds the save folder (g_StartFailure says so); nothing in
+// that folder is then read, written or moved aside, the log included.
 bool ConfigureApplication();
 // False only when the platform fails to start.
 bool InitEngine();
