@@ -44,6 +44,9 @@ extern bool& g_LoadersLeftRunning;
 // The save folder held for this process from the configuration on, so that a second copy of the
 // game never writes over the first's files; let go of when the process ends, or at a reset.
 extern platform::SaveFolderLock& g_SaveFolderLock;
+// The start ends before the window opens when the mounts give none of the sprite-sheet
+// definitions (RequireGameData).
+extern bool& g_GameDataRequired;
 // Why the start failed, said after "could not start: " (empty: it did not, or the platform could
 // not start, which says why itself).
 extern std::string& g_StartFailure;

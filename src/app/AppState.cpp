@@ -22,6 +22,7 @@ bool& g_LogEnabled = g_AppState.logEnabled;
 bool& g_IsFirstRun = g_AppState.isFirstRun;
 bool& g_LoadersLeftRunning = g_AppState.loadersLeftRunning;
 platform::SaveFolderLock& g_SaveFolderLock = g_AppState.saveFolderLock;
+bool& g_GameDataRequired = g_AppState.gameDataRequired;
 std::string& g_StartFailure = g_AppState.startFailure;
 
 std::vector<std::u16string>& g_AchievementTitles = g_AppState.achievementTitles;

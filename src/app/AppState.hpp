@@ -35,8 +35,10 @@ struct AppState
     bool logEnabled = false;
     bool isFirstRun = false;
     bool loadersLeftRunning = false;
-    // The start's: the save folder held for this process, and why the start failed.
+    // The start's: the save folder held for this process, whether the game's data must be there,
+    // and why the start failed.
     platform::SaveFolderLock saveFolderLock;
+    bool gameDataRequired = false;
     std::string startFailure;
 
     // Achievement titles and texts (AppGlobals.hpp).

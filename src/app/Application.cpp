@@ -142,6 +142,15 @@ std::string SaveFolderInUseMessage(const std::string& folder)
     return "このセーブフォルダを使うゲームがすでに起動しています：\n" + folder + "\n\n" + english;
 }
 
+// The files without which the game's start has nothing to show: the sprite-sheet definitions.
+std::vector<std::string> StartDataFiles()
+{
+    std::vector<std::string> names;
+    for (const SpriteDefFileInfo& info : kSpriteDefFiles)
+        names.emplace_back(info.path);
+    return names;
+}
+
 // Adds one second to a play-time counter unless it reached the cap.
 template <typename T>
 void AddPlaySecond(T& counter)
@@ -161,6 +170,8 @@ std::string GetSaveFolderPath()
         return "./save/";
     return exe + (exe.back() == '/' ? "" : "/") + "save/";
 }
+
+void RequireGameData(bool on) { g_GameDataRequired = on; }
 
 int ApplicationMain()
 {
@@ -326,6 +337,19 @@ bool InitEngine()
     // goes on on other threads meanwhile (a backend that makes a window holds it back until the
     // window is made: threads of the process's own slow the window's making).
     Brimel::File::InitFileSystem();
+    // Without its data the game would open an empty window and keep it open: that is said here
+    // instead, before there is a window.
+    if (g_GameDataRequired) {
+        const std::vector<std::string> needed = StartDataFiles();
+        if (const std::string why = Brimel::File::WhyNoneOpens(needed); !why.empty()) {
+            std::string names;
+            for (const std::string& name : needed)
+                names += (names.empty() ? "" : ", ") + name;
+            g_StartFailure = "the game's data cannot be read (none of " + names + " is found): " + why;
+            Brimel::File::ReleaseMounts();
+            return false;
+        }
+    }
     platform::Graphics().DecodeImagesAhead(StartUpPictures());
     if (!system.Start(window)) {
         platform::Log::Printf("the platform could not start: %s", system.StartError().c_str());
@@ -429,9 +453,14 @@ bool BeginGameMain()
     if (!started) {
         // Without a window the log file is the only trace, and a player who started the game
         // from a shell or a launcher would not know to look there.
-        platform::Log::Printf("the game ends: the platform could not start (%s)",
-                              platform::System().StartError().c_str());
-        std::fprintf(stderr, "%s: could not start: %s\n", kGameTitle, platform::System().StartError().c_str());
+        if (g_StartFailure.empty()) {
+            platform::Log::Printf("the game ends: the platform could not start (%s)",
+                                  platform::System().StartError().c_str());
+            std::fprintf(stderr, "%s: could not start: %s\n", kGameTitle, platform::System().StartError().c_str());
+        } else {
+            platform::Log::Printf("the game ends: %s", g_StartFailure.c_str());
+            std::fprintf(stderr, "%s: could not start: %s\n", kGameTitle, g_StartFailure.c_str());
+        }
         return false;
     }
 

@@ -485,6 +485,41 @@ TEST_F(ApplicationTest, SecondCopyOnAHeldSaveFolderEndsAtOnceAndLeavesEveryFileT
     EXPECT_EQ(System().Messages().size(), 1u);
 }
 
+TEST_F(ApplicationTest, GameWhoseDataCannotBeReadEndsBeforeItsWindowSayingWhy)
+{
+    // data.bin cut short and no data folder beside it: the game used to open an empty window.
+    ASSERT_TRUE(Folder().Write("data.bin", "PACK"));
+    bool gameStarted = false;
+    g_GameHooks.loadKeyConfig = [&] { gameStarted = true; };
+    g_GameHooks.updateTitle = [] { g_QuitRequested = true; };
+    RequireGameData(true);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ApplicationMain(), kExitStartFailed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string why = "the game's data cannot be read (none of img/bg01.bin, img/dot.bin, img/system.bin, "
+                            "img/title.bin is found): "
+        + Folder() / "data.bin" + ": not a readable PACK archive (it is 4 bytes, shorter than its 8-byte header), "
+        + "and there is no folder " + Folder() / "data" + " beside it";
+    EXPECT_TRUE(err.ends_with("VEXO VEXO NOOK ver1.01: could not start: " + why + "\n")) << err;
+    EXPECT_NE(Folder().Read("save/Log.txt").find("the game ends: " + why + "\n"), std::string::npos);
+    EXPECT_EQ(System().StartCount(), 0);
+    EXPECT_FALSE(gameStarted);
+    EXPECT_FALSE(g_EngineInitialized);
+    EXPECT_TRUE(g_EngineState.mounts.empty());
+
+    // Where the folder beside it holds the data, it stands in for the archive as before (the
+    // other archives are missing as ever); the start needs only to find the definitions.
+    ResetApplicationState();
+    RequireGameData(true);
+    ASSERT_TRUE(Folder().Write("data/img/system.bin", ""));
+    g_GameHooks.updateTitle = [] { g_QuitRequested = true; };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ApplicationMain(), kExitOk);
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(Folder().Read("save/Log.txt").find(Folder() / "data.bin" + ": not a readable PACK archive"),
+              std::string::npos);
+}
+
 TEST_F(ApplicationTest, ReadStuckOnTheLoadingThreadDoesNotKeepTheGameFromEnding)
 {
     // A read that does not end (a file on a hung network share) holds the loading thread.
