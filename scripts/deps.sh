@@ -11,8 +11,9 @@ packages=(
   libfreetype-dev fonts-ipafont-gothic
 )
 if [ "${1:-}" = "--test" ]; then
-  # A virtual display and a key sender for the tests that drive a real window.
-  packages+=(xvfb xauth xdotool python3-xlib)
+  # A virtual display and a key sender for the tests that drive a real window, and the X
+  # server's core fonts, which SDL's dialogs on X draw their text with.
+  packages+=(xvfb xauth xdotool python3-xlib xfonts-base)
 fi
 
 missing=()

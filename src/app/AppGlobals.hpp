@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class SaveFolderLock;
+}
+
 // Application languages.
 enum eLanguage : int
 {
@@ -37,6 +41,15 @@ extern bool& g_IsFirstRun;         // no globalsave.dat at start-up; read by the
 // The shutdown left a loading thread stuck in a read, with the files it reads through: the
 // process must leave without tearing the platform down (that would wait for the read).
 extern bool& g_LoadersLeftRunning;
+// The save folder held for this process from the configuration on, so that a second copy of the
+// game never writes over the first's files; let go of when the process ends, or at a reset.
+extern platform::SaveFolderLock& g_SaveFolderLock;
+// The start ends before the window opens when the mounts give none of the sprite-sheet
+// definitions (RequireGameData).
+extern bool& g_GameDataRequired;
+// Why the start failed, said after "could not start: " (empty: it did not, or the platform could
+// not start, which says why itself).
+extern std::string& g_StartFailure;
 
 // Achievement titles and texts, filled and read by the achievement screens.
 extern std::vector<std::u16string>& g_AchievementTitles;    // 50, "？？？" until filled

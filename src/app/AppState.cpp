@@ -21,6 +21,9 @@ bool& g_LogRequested = g_AppState.logRequested;
 bool& g_LogEnabled = g_AppState.logEnabled;
 bool& g_IsFirstRun = g_AppState.isFirstRun;
 bool& g_LoadersLeftRunning = g_AppState.loadersLeftRunning;
+platform::SaveFolderLock& g_SaveFolderLock = g_AppState.saveFolderLock;
+bool& g_GameDataRequired = g_AppState.gameDataRequired;
+std::string& g_StartFailure = g_AppState.startFailure;
 
 std::vector<std::u16string>& g_AchievementTitles = g_AppState.achievementTitles;
 std::vector<std::u16string>& g_AchievementTexts = g_AppState.achievementTexts;

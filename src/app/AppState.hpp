@@ -14,6 +14,7 @@
 #include "app/cBgmManager.hpp"
 #include "app/cInputFunc.hpp"
 #include "app/cSEManager.hpp"
+#include "platform/SaveFolderLock.hpp"
 
 #include <array>
 #include <cstdint>
@@ -34,6 +35,11 @@ struct AppState
     bool logEnabled = false;
     bool isFirstRun = false;
     bool loadersLeftRunning = false;
+    // The start's: the save folder held for this process, whether the game's data must be there,
+    // and why the start failed.
+    platform::SaveFolderLock saveFolderLock;
+    bool gameDataRequired = false;
+    std::string startFailure;
 
     // Achievement titles and texts (AppGlobals.hpp).
     std::vector<std::u16string> achievementTitles = std::vector<std::u16string>(50, u"？？？");

@@ -33,6 +33,7 @@
 #include "platform/Platform.hpp"
 #include "platform/PlatformState.hpp"
 #include "platform/QuitSignal.hpp"
+#include "platform/SaveFolderLock.hpp"
 #include "platform/Watchdog.hpp"
 
 #include <algorithm>
@@ -107,6 +108,49 @@ void ReleaseMountsOnceReadsEnd()
     }
 }
 
+// Takes the save folder for this process; false when another copy of the game holds it. Where no
+// lock can be had at all (a folder this process may not write, a file system without locks) the
+// game goes on, as it would have before: it can tell no second copy then, and says so.
+bool HoldSaveFolder(const std::string& folder)
+{
+    std::string notice;
+    std::string why;
+    const platform::SaveFolderLock::eResult held = g_SaveFolderLock.Take(folder, notice, why);
+    if (!notice.empty())
+        platform::Log::Printf("%s", notice.c_str());
+    switch (held) {
+    case platform::SaveFolderLock::eResult::Held:
+        return true;
+    case platform::SaveFolderLock::eResult::HeldElsewhere:
+        g_StartFailure = "the game is already running with the save folder " + folder;
+        return false;
+    case platform::SaveFolderLock::eResult::Unavailable:
+        platform::Log::Printf("%s; a second copy of the game started on this save folder would not be stopped",
+                              why.c_str());
+        return true;
+    }
+    return true;
+}
+
+// What the player is shown when the save folder is held: the game's texts are Japanese, and the
+// English follows them, since the system's dialog may have no Japanese letters to show.
+std::string SaveFolderInUseMessage(const std::string& folder)
+{
+    const std::string english = "The game is already running with this save folder:\n" + folder;
+    if (g_Language == eLanguage::English)
+        return english;
+    return "このセーブフォルダを使うゲームがすでに起動しています：\n" + folder + "\n\n" + english;
+}
+
+// The files without which the game's start has nothing to show: the sprite-sheet definitions.
+std::vector<std::string> StartDataFiles()
+{
+    std::vector<std::string> names;
+    for (const SpriteDefFileInfo& info : kSpriteDefFiles)
+        names.emplace_back(info.path);
+    return names;
+}
+
 // Adds one second to a play-time counter unless it reached the cap.
 template <typename T>
 void AddPlaySecond(T& counter)
@@ -126,6 +170,8 @@ std::string GetSaveFolderPath()
         return "./save/";
     return exe + (exe.back() == '/' ? "" : "/") + "save/";
 }
+
+void RequireGameData(bool on) { g_GameDataRequired = on; }
 
 int ApplicationMain()
 {
@@ -171,11 +217,16 @@ bool ConfigureApplication()
     const std::string folder = g_SaveFolder.substr(0, g_SaveFolder.size() - 1);
     platform::Log::SetFolder(g_SaveFolder);
     // Said first, before every save file and the log itself fail for the same reason.
-    if (!system.FolderExists(folder) && !system.CreateFolder(folder)) {
+    const bool haveFolder = system.FolderExists(folder) || system.CreateFolder(folder);
+    if (!haveFolder) {
         const std::string blocked = platform::os::WhatBlocksFolder(folder);
         platform::Log::Printf("the save folder %s could not be made (%s); nothing can be saved in this run",
                               folder.c_str(), blocked.empty() ? "it cannot be created there" : blocked.c_str());
     }
+    // Before anything in the folder is read, written or moved aside, the log included (it is
+    // opened with the engine): a second copy of the game must leave the first's files as they are.
+    if (haveFolder && !HoldSaveFolder(folder))
+        return false;
 
     g_GlobalSaveData.Load();
 
@@ -286,6 +337,19 @@ bool InitEngine()
     // goes on on other threads meanwhile (a backend that makes a window holds it back until the
     // window is made: threads of the process's own slow the window's making).
     Brimel::File::InitFileSystem();
+    // Without its data the game would open an empty window and keep it open: that is said here
+    // instead, before there is a window.
+    if (g_GameDataRequired) {
+        const std::vector<std::string> needed = StartDataFiles();
+        if (const std::string why = Brimel::File::WhyNoneOpens(needed); !why.empty()) {
+            std::string names;
+            for (const std::string& name : needed)
+                names += (names.empty() ? "" : ", ") + name;
+            g_StartFailure = "the game's data cannot be read (none of " + names + " is found): " + why;
+            Brimel::File::ReleaseMounts();
+            return false;
+        }
+    }
     platform::Graphics().DecodeImagesAhead(StartUpPictures());
     if (!system.Start(window)) {
         platform::Log::Printf("the platform could not start: %s", system.StartError().c_str());
@@ -371,15 +435,32 @@ bool BeginGameMain()
     platform::Watchdog::Arm(kWindowOpenBoundSeconds * 1000, kExitStartFailed,
                             std::string(kGameTitle) + ": could not start: the window did not open within "
                                 + std::to_string(kWindowOpenBoundSeconds) + " s (the display does not answer)");
-    ConfigureApplication();
-    const bool started = InitEngine();
+    const bool configured = ConfigureApplication();
+    const bool started = configured && InitEngine();
     platform::Watchdog::Disarm();
+    if (!configured) {
+        // Not a line of it in the log: that file is the other copy's. The dialog waits for the
+        // player, so it comes after the bound on the window's opening is off; this copy has
+        // nothing to save, so a quit signal may end it meanwhile as it would any program.
+        std::fprintf(stderr, "%s: could not start: %s\n", kGameTitle, g_StartFailure.c_str());
+        platform::RestoreDefaultQuitSignals();
+        if (!platform::QuitSignalled()) {
+            const std::string folder = g_SaveFolder.substr(0, g_SaveFolder.size() - 1);
+            platform::System().ShowErrorMessage(kGameTitle, SaveFolderInUseMessage(folder));
+        }
+        return false;
+    }
     if (!started) {
         // Without a window the log file is the only trace, and a player who started the game
         // from a shell or a launcher would not know to look there.
-        platform::Log::Printf("the game ends: the platform could not start (%s)",
-                              platform::System().StartError().c_str());
-        std::fprintf(stderr, "%s: could not start: %s\n", kGameTitle, platform::System().StartError().c_str());
+        if (g_StartFailure.empty()) {
+            platform::Log::Printf("the game ends: the platform could not start (%s)",
+                                  platform::System().StartError().c_str());
+            std::fprintf(stderr, "%s: could not start: %s\n", kGameTitle, platform::System().StartError().c_str());
+        } else {
+            platform::Log::Printf("the game ends: %s", g_StartFailure.c_str());
+            std::fprintf(stderr, "%s: could not start: %s\n", kGameTitle, g_StartFailure.c_str());
+        }
         return false;
     }
 

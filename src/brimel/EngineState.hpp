@@ -62,6 +62,8 @@ struct EngineState
     std::array<Brimel::File::ArchiveMountSlot, Brimel::File::kArchiveMountSlotCount> mountSlots {};
     std::vector<Brimel::File::MountedArchive> mounts;
     std::string baseFolder;
+    // Per slot: why the archive that stood there was not mounted (empty: mounted, or none there).
+    std::array<std::string, Brimel::File::kArchiveMountSlotCount> archiveRefusals {};
     StateMutex memoryFilesMutex;
     Brimel::File::MemoryFileTable memoryFiles;
     StateMutex refusalsMutex;

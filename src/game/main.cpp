@@ -16,6 +16,8 @@ int main(int, char**)
     // Only the game's own process may be ended by its bounds (the window opening, the teardown).
     platform::Watchdog::AllowEndingTheProcess();
     WireGameHooks();
+    // Only the game itself cannot do without its data; the tests run the start on folders without.
+    RequireGameData(true);
     const int result = ApplicationMain();
     // Saves and log are done. A loading thread stuck in a read would keep the backend's teardown
     // (and the exit's own) waiting for it.

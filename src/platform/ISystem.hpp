@@ -63,6 +63,9 @@ public:
     virtual ScreenSize DesktopSize() const = 0;
     // May be called before Start: the window then opens with the cursor so.
     virtual void SetCursorVisible(bool visible) = 0;
+    // A message for the player in a dialog of the system's own, shown where a display is at hand
+    // and waited on until it is dismissed; nothing without a display. Needs no Start.
+    virtual void ShowErrorMessage(const std::string& title, const std::string& text) = 0;
 
     // Millisecond clock: a 31-bit counter that wraps. Microsecond clock: monotonic.
     virtual std::int32_t NowMilliseconds() = 0;

@@ -49,6 +49,15 @@ void InstallQuitSignalHandlers()
         sigaction(signal, &action, nullptr);
 }
 
+void RestoreDefaultQuitSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
 bool QuitSignalled() { return g_PlatformState.quitSignal.load() != 0; }
 
 void ClearQuitSignal() { g_PlatformState.quitSignal = 0; }

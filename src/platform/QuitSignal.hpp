@@ -8,6 +8,9 @@
 namespace platform {
 
 void InstallQuitSignalHandlers();
+// The signals' own ending of the process, for a process that has nothing left to save and waits
+// on nothing but the player (a dialog before the game started).
+void RestoreDefaultQuitSignals();
 bool QuitSignalled();
 void ClearQuitSignal();
 // The first quit signal and who sent it ("SIGTERM from process 4242"); empty while none came.

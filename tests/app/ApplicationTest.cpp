@@ -13,6 +13,7 @@
 #include "platform/ImageDecoder.hpp"
 #include "platform/OsServices.hpp"
 #include "platform/QuitSignal.hpp"
+#include "platform/SaveFolderLock.hpp"
 #include "platform/Streams.hpp"
 
 #include "AppFixture.hpp"
@@ -21,11 +22,14 @@
 #include <csignal>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -417,6 +421,102 @@ TEST_F(ApplicationTest, SaveFolderTakenByAFileIsNamedBeforeAnythingFailsForIt)
     EXPECT_NE(firstLine.find("is not a folder but a regular file"), std::string::npos)
         << "something failed for it before it was named:\n" << err;
     EXPECT_EQ(Folder().Read("save"), "a file where the save folder belongs");
+}
+
+// Every entry of a folder as it stands: kind, modification time and bytes, by name.
+std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(entry.path().c_str(), &info), 0);
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        entries[entry.path().filename().string()] = std::to_string(info.st_mode) + " "
+            + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " + bytes;
+    }
+    return entries;
+}
+
+TEST_F(ApplicationTest, SecondCopyOnAHeldSaveFolderEndsAtOnceAndLeavesEveryFileThere)
+{
+    // The first copy's files as it left them; the global save is damaged, which a start would
+    // move aside before it wrote a fresh one.
+    const std::string save = Folder() / "save";
+    ASSERT_TRUE(Folder().Write("save/Log.txt", "0: engine started\n"));
+    ASSERT_TRUE(Folder().Write("save/globalsave.dat", std::string("\xCE\x01\x34\x8B", 4)));
+    ASSERT_TRUE(Folder().Write("save/save.dat", "progress"));
+    ASSERT_TRUE(Folder().Write("save/KeyMap.json", "{}"));
+    platform::SaveFolderLock firstCopy;
+    std::string notice;
+    std::string why;
+    ASSERT_EQ(firstCopy.Take(save, notice, why), platform::SaveFolderLock::eResult::Held) << why;
+    const std::map<std::string, std::string> before = Snapshot(save);
+
+    bool gameStarted = false;
+    g_GameHooks.loadKeyConfig = [&] { gameStarted = true; };
+    g_GameHooks.updateTitle = [] { g_QuitRequested = true; };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ApplicationMain(), kExitStartFailed);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "VEXO VEXO NOOK ver1.01: could not start: the game is already running with the save folder " + save
+                  + "\n");
+    EXPECT_EQ(Snapshot(save), before);
+    EXPECT_FALSE(gameStarted);
+    EXPECT_EQ(System().StartCount(), 0);
+    ASSERT_EQ(System().Messages().size(), 1u);
+    EXPECT_EQ(System().Messages()[0].title, "VEXO VEXO NOOK ver1.01");
+    EXPECT_TRUE(System().Messages()[0].text.ends_with("The game is already running with this save folder:\n" + save))
+        << System().Messages()[0].text;
+
+    // Once the first copy is gone the folder is this one's, for as long as it runs.
+    firstCopy.Release();
+    ResetApplicationState();
+    bool heldWhileRunning = false;
+    g_GameHooks.updateTitle = [&] {
+        platform::SaveFolderLock another;
+        heldWhileRunning = another.Take(save, notice, why) == platform::SaveFolderLock::eResult::HeldElsewhere;
+        g_QuitRequested = true;
+    };
+    EXPECT_EQ(ApplicationMain(), kExitOk);
+    EXPECT_TRUE(heldWhileRunning);
+    EXPECT_NE(Folder().Read("save/Log.txt").find("main loop ended; shutting down\n"), std::string::npos);
+    EXPECT_EQ(System().Messages().size(), 1u);
+}
+
+TEST_F(ApplicationTest, GameWhoseDataCannotBeReadEndsBeforeItsWindowSayingWhy)
+{
+    // data.bin cut short and no data folder beside it: the game used to open an empty window.
+    ASSERT_TRUE(Folder().Write("data.bin", "PACK"));
+    bool gameStarted = false;
+    g_GameHooks.loadKeyConfig = [&] { gameStarted = true; };
+    g_GameHooks.updateTitle = [] { g_QuitRequested = true; };
+    RequireGameData(true);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ApplicationMain(), kExitStartFailed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string why = "the game's data cannot be read (none of img/bg01.bin, img/dot.bin, img/system.bin, "
+                            "img/title.bin is found): "
+        + Folder() / "data.bin" + ": not a readable PACK archive (it is 4 bytes, shorter than its 8-byte header), "
+        + "and there is no folder " + Folder() / "data" + " beside it";
+    EXPECT_TRUE(err.ends_with("VEXO VEXO NOOK ver1.01: could not start: " + why + "\n")) << err;
+    EXPECT_NE(Folder().Read("save/Log.txt").find("the game ends: " + why + "\n"), std::string::npos);
+    EXPECT_EQ(System().StartCount(), 0);
+    EXPECT_FALSE(gameStarted);
+    EXPECT_FALSE(g_EngineInitialized);
+    EXPECT_TRUE(g_EngineState.mounts.empty());
+
+    // Where the folder beside it holds the data, it stands in for the archive as before (the
+    // other archives are missing as ever); the start needs only to find the definitions.
+    ResetApplicationState();
+    RequireGameData(true);
+    ASSERT_TRUE(Folder().Write("data/img/system.bin", ""));
+    g_GameHooks.updateTitle = [] { g_QuitRequested = true; };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ApplicationMain(), kExitOk);
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(Folder().Read("save/Log.txt").find(Folder() / "data.bin" + ": not a readable PACK archive"),
+              std::string::npos);
 }
 
 TEST_F(ApplicationTest, ReadStuckOnTheLoadingThreadDoesNotKeepTheGameFromEnding)

@@ -3,7 +3,6 @@
 #include "brimel/file/DirectFile.hpp"
 #include "brimel/file/SyncLimitDirectReadFile.hpp"
 #include "brimel/text/Utf.hpp"
-#include "platform/Log.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -41,7 +40,7 @@ CVeskArchiveFileList::CVeskArchiveFileList(std::string archivePath, std::string 
     , m_FolderPath(std::move(folderPath))
 {
     std::uint64_t fileSize = 0;
-    Direct::Handle file = Direct::Open(m_ArchivePath, 0, 0, 0, Direct::kMaxArchiveFileBytes, &fileSize);
+    Direct::Handle file = Direct::Open(m_ArchivePath, 0, 0, 0, Direct::kMaxArchiveFileBytes, &fileSize, &m_Refusal);
     if (!file)
         return;
     // Two reads from the start, the header and then the whole table, each into its own buffer:
@@ -50,8 +49,16 @@ CVeskArchiveFileList::CVeskArchiveFileList(std::string archivePath, std::string 
     std::uint8_t header[kPackHeaderSize] {};
     const bool haveHeader = Direct::Read(header, sizeof(header), 1, file) == 1;
     // The table's size is checked against the file before anything is allocated from the count.
-    bool logged = false;
-    if (haveHeader && ParseTable(header, sizeof(header), fileSize, m_Entries)) {
+    if (!haveHeader) {
+        m_Refusal = fileSize == 0 ? "not a readable PACK archive (it is empty)"
+                                  : "not a readable PACK archive (it is " + std::to_string(fileSize)
+                + " bytes, shorter than its 8-byte header)";
+    } else if (!ParseTable(header, sizeof(header), fileSize, m_Entries)) {
+        m_Refusal = std::memcmp(header, "PACK", 4) != 0
+            ? "not a readable PACK archive (it does not begin with \"PACK\")"
+            : "not a readable PACK archive (its table of " + std::to_string(ReadU32(header + 4))
+                + " entries does not fit its " + std::to_string(fileSize) + " bytes)";
+    } else {
         const std::size_t count = m_Entries.size();
         std::vector<std::uint8_t> table(count * kPackEntrySize);
         if (count == 0 || Direct::Read(table.data(), kPackEntrySize, count, file) == count) {
@@ -69,22 +76,16 @@ CVeskArchiveFileList::CVeskArchiveFileList(std::string archivePath, std::string 
             } else {
                 const PackEntry& e = m_Entries[static_cast<std::size_t>(outside)];
                 const std::string name(e.name.data(), strnlen(e.name.data(), e.name.size()));
-                platform::Log::Printf("archive %s: entry %d (%s) does not fit the archive (offset %u + size %u > %lld "
-                                      "bytes); its folder is used instead",
-                                      m_ArchivePath.c_str(), outside, name.c_str(), e.offset, e.size,
-                                      static_cast<long long>(fileSize));
-                logged = true;
+                m_Refusal = "entry " + std::to_string(outside) + " (" + name + ") does not fit the archive (offset "
+                    + std::to_string(e.offset) + " + size " + std::to_string(e.size) + " > "
+                    + std::to_string(fileSize) + " bytes)";
             }
+        } else {
+            m_Refusal = "not a readable PACK archive (its table could not be read whole)";
         }
     }
-    if (!m_Valid) {
-        // A missing archive is normal (most slots have none); one that exists but is broken is
-        // worth a line, since its folder silently takes its place.
+    if (!m_Valid)
         m_Entries.clear();
-        if (!logged)
-            platform::Log::Printf("archive %s is not a readable PACK archive; its folder is used instead",
-                                  m_ArchivePath.c_str());
-    }
     Direct::Close(file);
 }
 

@@ -1,6 +1,6 @@
 // One PACK archive's table of contents, read once and then read-only. Opens entries as
 // archive-window readers; never reads entry bytes itself. An archive with an entry outside the
-// file is refused as a whole, like any other broken archive.
+// file is refused as a whole, like any other broken archive, and the refusal says why.
 //
 // Format (little-endian): "PACK", u32 count N, then N records of 80 bytes:
 // name[72] (NUL-terminated, upper case, '\\' separators), u32 offset, u32 size.
@@ -48,6 +48,10 @@ public:
     std::unique_ptr<IReadFile> OpenEntry(const std::string& name, int useCache, int blockRead, int async) const;
 
     bool IsValid() const { return m_Valid; }
+    // Why a file that stands at the archive's path is not a valid archive ("not a regular file
+    // (a FIFO)", "not a readable PACK archive (it is empty)"...); empty when it is valid or when
+    // nothing stands there. The mount says it, together with what takes the archive's place.
+    const std::string& Refusal() const { return m_Refusal; }
     const std::vector<PackEntry>& Entries() const { return m_Entries; }
     const std::string& GetFolderPath() const { return m_FolderPath; }
 
@@ -64,6 +68,7 @@ private:
     std::vector<PackEntry> m_Entries;
     std::string m_ArchivePath;
     std::string m_FolderPath;
+    std::string m_Refusal;
 };
 
 } // namespace Brimel::File

@@ -47,8 +47,11 @@ void LogRefusal(const std::string& path, const std::string& reason)
 
 } // namespace
 
-Handle Open(const std::string& path, int, int, int, std::uint64_t maxBytes, std::uint64_t* sizeOut)
+Handle Open(const std::string& path, int, int, int, std::uint64_t maxBytes, std::uint64_t* sizeOut,
+            std::string* refusal)
 {
+    if (refusal)
+        refusal->clear();
     if (path.empty())
         return nullptr;
     const std::string native = NativePath(path);
@@ -63,6 +66,8 @@ Handle Open(const std::string& path, int, int, int, std::uint64_t maxBytes, std:
     case platform::RegularFileReader::eResult::Refused:
         LogRefusal(native, reason);
         platform::NoteOpenRefusal(reason);
+        if (refusal)
+            *refusal = reason;
         return nullptr;
     }
     std::FILE* f = ::fdopen(fd, "rb");

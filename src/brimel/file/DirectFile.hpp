@@ -22,9 +22,11 @@ constexpr std::uint64_t kMaxArchiveFileBytes = 2 * 0xFFFFFFFFull;
 // do not change how plain files are read. Only a regular file of at most maxBytes opens, and
 // the open never waits (a FIFO in a data file's place would wait for a writer); a file that
 // is there but refused is logged with its reason, once per path. When size is given, it is set
-// to the file's size as the open found it.
+// to the file's size as the open found it; when refusal is given, to the reason a file that is
+// there was refused (empty for one that opened or is missing).
 Handle Open(const std::string& path, int useCache, int blockRead, int async,
-            std::uint64_t maxBytes = kMaxDataFileBytes, std::uint64_t* size = nullptr);
+            std::uint64_t maxBytes = kMaxDataFileBytes, std::uint64_t* size = nullptr,
+            std::string* refusal = nullptr);
 // Elements read.
 std::size_t Read(void* buffer, std::size_t elementSize, std::size_t count, Handle file);
 // 0 on success.

@@ -43,6 +43,13 @@ void SetArchiveMountSlot(int slot, const std::string& folder, const std::string&
 // table into the platform. Called once by the engine start after the platform is up.
 void InitFileSystem();
 
+// For a start that cannot go on without at least one of names: empty when one of them opens
+// through the mounts; else why none does, for a line on standard error: each filled slot's
+// archive and folder that stand there, and what is wrong with them (an archive that cannot be
+// read and why, a folder that holds none of them, or none beside a refused archive), or, where
+// nothing stands at all, the names looked for.
+std::string WhyNoneOpens(const std::vector<std::string>& names);
+
 // Empties the mount list, forgets the base folder and hands the platform back its plain
 // stream table (shutdown). The slots keep their contents.
 void ReleaseMounts();

@@ -30,6 +30,10 @@ public:
     bool IsActive() const override { return m_Active; }
     ScreenSize DesktopSize() const override { return m_Desktop; }
     void SetCursorVisible(bool visible) override { m_CursorVisible = visible; }
+    void ShowErrorMessage(const std::string& title, const std::string& text) override
+    {
+        m_Messages.push_back({title, text});
+    }
 
     std::int32_t NowMilliseconds() override;
     std::int64_t NowMicroseconds() override;
@@ -76,6 +80,13 @@ public:
     int ProcessMessagesCount() const { return m_PumpCount; }
     bool CursorVisible() const { return m_CursorVisible; }
     const std::vector<WindowSettings>& ModeChanges() const { return m_ModeChanges; }
+    struct Message
+    {
+        std::string title, text;
+        bool operator==(const Message&) const = default;
+    };
+    // Every message shown to the player, in order (none blocks).
+    const std::vector<Message>& Messages() const { return m_Messages; }
 
 private:
     WindowSettings m_Settings;
@@ -96,6 +107,7 @@ private:
     std::vector<std::string> m_Titles;
     std::vector<int> m_Sleeps;
     std::vector<WindowSettings> m_ModeChanges;
+    std::vector<Message> m_Messages;
     int m_StartCount = 0;
     int m_PumpCount = 0;
 };

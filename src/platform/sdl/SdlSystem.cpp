@@ -299,6 +299,13 @@ void SdlSystem::SetCursorVisible(bool visible)
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void SdlSystem::ShowErrorMessage(const std::string& title, const std::string& text)
+{
+    // SDL asks the display for a dialog of its own, video started or not; without a display (or
+    // a dialog it can make there) it fails at once, and the caller has said it elsewhere as well.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), m_Window ? Window() : nullptr);
+}
+
 std::int32_t SdlSystem::NowMilliseconds()
 {
     return static_cast<std::int32_t>((os::MonotonicMicroseconds() / 1000) & 0x7FFFFFFF);

@@ -37,6 +37,7 @@ public:
     bool IsActive() const override { return m_Active; }
     ScreenSize DesktopSize() const override;
     void SetCursorVisible(bool visible) override;
+    void ShowErrorMessage(const std::string& title, const std::string& text) override;
 
     std::int32_t NowMilliseconds() override;
     std::int64_t NowMicroseconds() override;

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -234,6 +235,101 @@ TEST_F(FileSystemTest, EntryThatDoesNotFitItsArchiveIsRefusedWhenTheTableIsRead)
             EXPECT_NE(log.find("data.bin: entry 1 (IMG\\DOT.BIN) does not fit the archive"), std::string::npos) << log;
             EXPECT_NE(log.find("its folder is used instead"), std::string::npos) << log;
         }
+    }
+}
+
+TEST_F(FileSystemTest, UnreadableArchiveSaysWhyAndWhetherItsFolderStandsInForIt)
+{
+    // What a start that cannot do without some of its files is told, and what the log says.
+    const std::vector<std::string> needed {"img/system.bin", "img/dot.bin"};
+    const auto write = [this](const std::string& bytes) {
+        return [this, bytes](const std::string&) { WriteGame("data.bin", bytes); };
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        std::string refusal;
+    };
+    const std::vector<Case> cases {
+        {"cut short", write("PACK\x01"), "not a readable PACK archive (it is 5 bytes, shorter than its 8-byte header)"},
+        {"empty", write(""), "not a readable PACK archive (it is empty)"},
+        {"another format", write(std::string("PK\x03\x04", 4) + std::string(60, 'z')),
+         "not a readable PACK archive (it does not begin with \"PACK\")"},
+        {"a table longer than the file", write(std::string("PACK\x03\0\0\0", 8) + std::string(100, '\0')),
+         "not a readable PACK archive (its table of 3 entries does not fit its 108 bytes)"},
+        {"a folder", [](const std::string& path) { ASSERT_TRUE(std::filesystem::create_directory(path)); },
+         "not a regular file (a folder)"},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "not a regular file (a FIFO)"},
+        {"a link to /dev/zero", [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); },
+         "not a regular file (a character device)"},
+    };
+    std::filesystem::create_directories(m_Game);
+    const std::string archive = m_Game + "/data.bin";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(m_Game))
+            std::filesystem::remove_all(entry.path());
+        ResetEngineState();
+        c.make(archive);
+        SetArchiveMountSlot(14, "data2", "data2.bin");
+        SetArchiveMountSlot(15, "data", "data.bin");
+        testing::internal::CaptureStderr();
+        InitFileSystem();
+        EXPECT_EQ(WhyNoneOpens(needed),
+                  archive + ": " + c.refusal + ", and there is no folder " + m_Game + "/data beside it");
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("archive " + archive + ": " + c.refusal + "; there is no folder " + m_Game
+                           + "/data to use instead\n"),
+                  std::string::npos)
+            << log;
+
+        // Where the folder holds one of them, it stands in for the archive as ever.
+        WriteGame("data/img/dot.bin", "folder dot");
+        testing::internal::CaptureStderr();
+        InitFileSystem();
+        EXPECT_EQ(WhyNoneOpens(needed), "");
+        log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("archive " + archive + ": " + c.refusal + "; its folder is used instead\n"),
+                  std::string::npos)
+            << log;
+    }
+}
+
+TEST_F(FileSystemTest, WhyNoneOpensNamesWhatStandsThereOrWhatWasLookedFor)
+{
+    const std::vector<std::string> needed {"img/system.bin"};
+    toolkit::PackWriter other;
+    ASSERT_TRUE(other.Add("img/other.bin", "other"));
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        std::string why;
+    };
+    const std::vector<Case> cases {
+        {"nothing at all", [] {}, m_Game + " holds none of data2.bin, data2/, data.bin, data/"},
+        {"archives and folders without them",
+         [&] {
+             WriteArchive("data.bin", other);
+             WriteGame("data2/img/other.bin", "other");
+         },
+         "the folder " + m_Game + "/data2 holds none of them; " + m_Game + "/data.bin holds none of them"},
+        {"a file in a folder's place", [&] { WriteGame("data", "not a folder"); },
+         m_Game + "/data is not a folder but a regular file"},
+    };
+    std::filesystem::create_directories(m_Game);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(m_Game))
+            std::filesystem::remove_all(entry.path());
+        ResetEngineState();
+        c.make();
+        SetArchiveMountSlot(14, "data2", "data2.bin");
+        SetArchiveMountSlot(15, "data", "data.bin");
+        InitFileSystem();
+        EXPECT_EQ(WhyNoneOpens(needed), c.why);
     }
 }
 
