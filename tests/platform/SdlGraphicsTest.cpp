@@ -9,6 +9,7 @@
 #include "common/PngWriter.hpp"
 #include "platform/AsyncLoad.hpp"
 #include "platform/Log.hpp"
+#include "platform/OsServices.hpp"
 #include "platform/QuadRasteriser.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 #include "platform/headless/HeadlessGraphics.hpp"
@@ -29,6 +30,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <tuple>
 
@@ -454,7 +456,8 @@ TEST(SdlGraphicsTest, GlWindowInSoftwareGetsItsFramesFromTheOwnRasteriserThrough
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-// The window's pixels as the X server shows them, read through the Xlib that SDL loaded.
+// The window's pixels as the X server shows them, all of the window as it has it, read through
+// the Xlib that SDL loaded.
 bool GrabXWindow(SDL_Window* window, platform::Bitmap& out)
 {
     SDL_SysWMinfo info;
@@ -463,12 +466,17 @@ bool GrabXWindow(SDL_Window* window, platform::Bitmap& out)
         return false;
     void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     const auto getImage = xlib ? reinterpret_cast<decltype(&XGetImage)>(dlsym(xlib, "XGetImage")) : nullptr;
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    XImage* image = getImage ? getImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(w),
-                                        static_cast<unsigned>(h), AllPlanes, ZPixmap)
-                             : nullptr;
+    const auto getAttributes =
+        xlib ? reinterpret_cast<decltype(&XGetWindowAttributes)>(dlsym(xlib, "XGetWindowAttributes")) : nullptr;
+    XWindowAttributes attributes {};
+    if (getAttributes)
+        getAttributes(info.info.x11.display, info.info.x11.window, &attributes);
+    const int w = attributes.width;
+    const int h = attributes.height;
+    XImage* image = getImage && w > 0 && h > 0
+        ? getImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(w),
+                   static_cast<unsigned>(h), AllPlanes, ZPixmap)
+        : nullptr;
     if (!image) {
         if (xlib)
             dlclose(xlib);
@@ -536,6 +544,102 @@ TEST(SdlGraphicsTest, GlWindowInSoftwareShowsEachFrameAndPutsOnlyTheRowsThatChan
     EXPECT_TRUE(g.DeleteImage(image));
     backend.System().End();
     platform::Uninstall();
+}
+
+// Full screen asked for at the start and later where no window manager makes windows full screen
+// (the test run's bare X server): the window keeps its size, SDL's size of it is the X server's,
+// and it shows the whole frame, letterboxed where its shape is not the frame's. Each step's window
+// is written to screenshots/window_no_manager_<path>_<step>.png beside the test binary.
+void ExpectTheWholeFrameWhereFullScreenIsNotGranted(FramePath path)
+{
+    const std::string shots = platform::os::ExecutableFolder() + "/screenshots";
+    std::filesystem::create_directories(shots);
+    const std::string pathName = path == FramePath::Renderer ? "renderer" : "own_rasteriser";
+    platform::Log::SetFolder("");
+    auto& backend = platform::sdl::InstallSdl();
+    auto& system = static_cast<platform::sdl::SdlSystem&>(backend.System());
+    auto& g = SdlGraphicsOf(backend);
+    g.ChooseFramePath(path);
+    constexpr std::uint32_t kBackground = 0xFF3C78B4u;
+    constexpr std::uint32_t kCorners[4] = {0xFFE03020u, 0xFF20E030u, 0xFF3020E0u, 0xFFE0E020u};
+    const struct
+    {
+        const char* what;
+        const char* shot;
+        bool windowed;
+        int width; // the back buffer asked for
+        int height;
+        int windowWidth; // the window as it then is
+        int windowHeight;
+        int x; // where it shows the frame
+        int y;
+        int w;
+        int h;
+    } steps[] = {
+        {"started full screen", "started", false, 400, 240, 400, 240, 0, 0, 400, 240},
+        {"full screen at twice the logical size", "full_screen", false, 640, 480, 400, 240, 40, 0, 320, 240},
+        {"a window again", "window", true, 640, 480, 640, 480, 0, 0, 640, 480},
+    };
+    platform::WindowSettings window = SquareWindow(400, kBackground);
+    window.windowed = false;
+    window.height = 240;
+    window.logicalWidth = 320;
+    window.logicalHeight = 240;
+    window.runWhileInactive = true;
+    ASSERT_TRUE(system.Start(window));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (&step != steps)
+            system.SetWindowMode(step.windowed, step.width, step.height);
+        EXPECT_TRUE(system.ProcessMessages());
+        // An eighth of the frame at each corner, each in a colour of its own.
+        const int bw = step.width / 8;
+        const int bh = step.height / 8;
+        g.ClearScreen();
+        g.FillBox(0, 0, bw, bh, kCorners[0]);
+        g.FillBox(step.width - bw, 0, step.width, bh, kCorners[1]);
+        g.FillBox(0, step.height - bh, bw, step.height, kCorners[2]);
+        g.FillBox(step.width - bw, step.height - bh, step.width, step.height, kCorners[3]);
+        EXPECT_TRUE(g.Flip());
+        EXPECT_EQ(g.DrawsIntoFramebuffer(), path == FramePath::OwnRasteriser);
+        platform::Bitmap shown;
+        EXPECT_TRUE(GrabXWindow(system.Window(), shown));
+        EXPECT_TRUE(toolkit::WritePngFile(shots + "/window_no_manager_" + pathName + "_" + step.shot + ".png", shown));
+        int sdlWidth = 0;
+        int sdlHeight = 0;
+        SDL_GetWindowSize(system.Window(), &sdlWidth, &sdlHeight);
+        EXPECT_EQ(sdlWidth, shown.width) << "SDL's size of the window is not the X server's";
+        EXPECT_EQ(sdlHeight, shown.height);
+        EXPECT_EQ(shown.width, step.windowWidth);
+        EXPECT_EQ(shown.height, step.windowHeight);
+        if (shown.width != step.windowWidth || shown.height != step.windowHeight)
+            continue;
+        // The middle of each corner, and of the frame, where the window shows them.
+        const auto at = [&](int sixteenthsAcross, int sixteenthsDown) {
+            return shown.At(step.x + step.w * sixteenthsAcross / 16, step.y + step.h * sixteenthsDown / 16);
+        };
+        EXPECT_LE(Diff(at(1, 1), kCorners[0]), 1) << std::hex << at(1, 1);
+        EXPECT_LE(Diff(at(15, 1), kCorners[1]), 1) << std::hex << at(15, 1);
+        EXPECT_LE(Diff(at(1, 15), kCorners[2]), 1) << std::hex << at(1, 15);
+        EXPECT_LE(Diff(at(15, 15), kCorners[3]), 1) << std::hex << at(15, 15);
+        EXPECT_LE(Diff(at(8, 8), kBackground), 1) << std::hex << at(8, 8);
+        // The bars beside it are black.
+        for (const int x : {step.x / 2, step.x + step.w + step.x / 2})
+            if (step.x > 0)
+                EXPECT_LE(Diff(shown.At(x, shown.height / 2), 0xFF000000u), 1) << "bar at " << x;
+    }
+    system.End();
+    platform::Uninstall();
+}
+
+TEST(SdlGraphicsTest, GlWindowWhereNoWindowManagerGrantsFullScreenShowsTheWholeFrameInTheWindowItHas)
+{
+    if (!std::getenv("GL_REAL_WINDOW"))
+        GTEST_SKIP() << "set GL_REAL_WINDOW (and a display, e.g. Xvfb) to draw with GL in a real window";
+    for (const FramePath path : {FramePath::Renderer, FramePath::OwnRasteriser}) {
+        SCOPED_TRACE(path == FramePath::Renderer ? "drawn by the GL renderer" : "drawn by the own rasteriser");
+        ExpectTheWholeFrameWhereFullScreenIsNotGranted(path);
+    }
 }
 
 TEST(SdlGraphicsTest, GlWindowInSoftwareShowsItsFirstFrameOverTheFramebuffersFirstPut)

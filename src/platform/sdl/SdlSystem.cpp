@@ -6,6 +6,7 @@
 #include "platform/Watchdog.hpp"
 #include "platform/sdl/SdlSubsystemLock.hpp"
 #include "platform/sdl/XDisplayWatch.hpp"
+#include "platform/sdl/XWindowManager.hpp"
 
 #include <SDL.h>
 
@@ -45,6 +46,12 @@ struct DisplayWaitEnds
     DisplayWaitEnds& operator=(const DisplayWaitEnds&) = delete;
     ~DisplayWaitEnds() { Watchdog::WaitOnDisplay(nullptr); }
 };
+
+void LogFullScreenNotGranted()
+{
+    Log::Write("full screen asked for, but no window manager here makes windows full screen: the window keeps its "
+               "size and shows the whole picture in it");
+}
 
 } // namespace
 
@@ -87,6 +94,15 @@ bool SdlSystem::Start(const WindowSettings& settings)
     }
     // From here on a lost display ends the game through its shutdown, not inside an Xlib call.
     XDisplayWatch::Watch(m_Window);
+    if (!settings.windowed && !XWindowManager::GrantsFullScreen(m_Window)) {
+        // Made full screen, the window keeps the size asked for while SDL takes the screen's for
+        // it, and the frame would be laid out for a window larger than the one that shows it: a
+        // window it stays, of that size, as SDL then knows. Leaving full screen costs SDL a tenth
+        // of a second of waiting for a window manager, only here, where there is none.
+        LogFullScreenNotGranted();
+        SDL_SetWindowFullscreen(m_Window, 0);
+        SDL_SetWindowSize(m_Window, settings.width, settings.height);
+    }
     // Before the framebuffer's first put (see RendererWarmUp): hiding the cursor waits for the X
     // server, which would then be busy with that put.
     SDL_ShowCursor(m_CursorVisible ? SDL_ENABLE : SDL_DISABLE);
@@ -261,8 +277,13 @@ void SdlSystem::ApplyWindowMode()
         SDL_SetWindowFullscreen(m_Window, 0);
         SDL_SetWindowSize(m_Window, m_Settings.width, m_Settings.height);
         SDL_SetWindowPosition(m_Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    } else {
+    } else if (XWindowManager::GrantsFullScreen(m_Window)) {
         SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        // SDL would take the screen's size for the window's while the window kept its own, and
+        // lay the frame out for a window that only shows its top-left part: the window stays as
+        // it is, the frame scaled into it.
+        LogFullScreenNotGranted();
     }
     if (m_Renderer)
         SDL_RenderSetLogicalSize(m_Renderer, m_Settings.width, m_Settings.height);
