@@ -138,13 +138,7 @@ void ScriptLimits::RaiseStop(lua_State* L, int level, const char* call)
 {
     {
         // The message is the host's: a state at its memory bound must still be told why it stops.
-        const bool running = std::exchange(m_Running, false);
-        struct Restore
-        {
-            bool& flag;
-            bool value;
-            ~Restore() { flag = value; }
-        } restore {m_Running, running};
+        const HostSection host(*this);
         luaL_where(L, level);
         const char* where = lua_tostring(L, -1);
         const int limit = static_cast<int>(kInstructionsPerRun);
@@ -208,13 +202,7 @@ void ScriptLimits::RaiseStackOverflow(lua_State* L)
 {
     {
         // The script is told of its recursion, not of the memory that the message would take.
-        const bool running = std::exchange(m_Running, false);
-        struct Restore
-        {
-            bool& flag;
-            bool value;
-            ~Restore() { flag = value; }
-        } restore {m_Running, running};
+        const HostSection host(*this);
         luaL_where(L, 0);
         lua_pushliteral(L, "stack overflow");
         lua_concat(L, 2);

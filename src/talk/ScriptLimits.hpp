@@ -165,6 +165,24 @@ private:
     // Raises Lua's stack overflow error where the script is.
     [[noreturn]] void RaiseStackOverflow(lua_State* L);
 
+    // While a HostSection lives inside a run, the state's allocations are the host's, never
+    // refused: a message that the host raises into the script must be made even at the bound.
+    class HostSection
+    {
+    public:
+        explicit HostSection(ScriptLimits& limits) : m_Limits(limits), m_WasRunning(limits.m_Running)
+        {
+            m_Limits.m_Running = false;
+        }
+        ~HostSection() { m_Limits.m_Running = m_WasRunning; }
+        HostSection(const HostSection&) = delete;
+        HostSection& operator=(const HostSection&) = delete;
+
+    private:
+        ScriptLimits& m_Limits;
+        bool m_WasRunning;
+    };
+
     std::size_t m_Bytes = 0;
     std::size_t m_PeakBytes = 0;
     bool m_Running = false;

@@ -625,8 +625,9 @@ void ExpectTheWholeFrameWhereFullScreenIsNotGranted(FramePath path)
         EXPECT_LE(Diff(at(8, 8), kBackground), 1) << std::hex << at(8, 8);
         // The bars beside it are black.
         for (const int x : {step.x / 2, step.x + step.w + step.x / 2})
-            if (step.x > 0)
+            if (step.x > 0) {
                 EXPECT_LE(Diff(shown.At(x, shown.height / 2), 0xFF000000u), 1) << "bar at " << x;
+            }
     }
     system.End();
     platform::Uninstall();

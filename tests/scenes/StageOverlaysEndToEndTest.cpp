@@ -119,8 +119,9 @@ protected:
     // (or the route's end).
     void PlayRoute(int world, int stage, const std::function<void()>& each)
     {
-        if (!Game().Started())
+        if (!Game().Started()) {
             ASSERT_TRUE(StartGame());
+        }
         OpenStage(world, stage);
         ASSERT_TRUE(FramesUntilReady());
         g_StageScene.Enter();

@@ -1,8 +1,9 @@
 """Shared by the smoke checks that run the game's own binary from a fresh folder: the generated
-data set beside the built game, a copy of the game with that data linked in, and the log the
-copy writes."""
+data set beside the built game, a copy of the game with that data linked in, the log the copy
+writes, and a run of the copy without a display."""
 import os
 import shutil
+import subprocess
 import tempfile
 
 
@@ -33,3 +34,12 @@ def log_of(work):
             return f.read()
     except OSError:
         return ""
+
+
+def start_without_display(work):
+    """Runs the copy in work with no display; its exit code and the last line of its standard error."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    proc = subprocess.run([os.path.join(work, "game")], cwd="/", env=env, stdin=subprocess.DEVNULL,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
+    lines = proc.stderr.decode("utf-8", "replace").rstrip("\n").split("\n")
+    return proc.returncode, lines[-1]

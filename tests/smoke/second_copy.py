@@ -25,7 +25,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_folder import copy_game, game_and_data, log_of  # noqa: E402
+from game_folder import copy_game, game_and_data, log_of, start_without_display  # noqa: E402
 
 TITLE = "VEXO VEXO NOOK ver1.01"
 
@@ -42,15 +42,6 @@ def snapshot(folder):
                 data = f.read()
         entries[name] = (info.st_mode, info.st_size, info.st_ino, info.st_mtime_ns, data)
     return entries
-
-
-def start_without_display(work):
-    """Runs the copy in work with no display; its exit code and the last line of its standard error."""
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-    proc = subprocess.run([os.path.join(work, "game")], cwd="/", env=env, stdin=subprocess.DEVNULL,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
-    lines = proc.stderr.decode("utf-8", "replace").rstrip("\n").split("\n")
-    return proc.returncode, lines[-1]
 
 
 def main():

@@ -12,9 +12,11 @@ usage: unreadable_data.py <game binary>
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_folder import start_without_display  # noqa: E402
 
 TITLE = "VEXO VEXO NOOK ver1.01"
 CANNOT_READ = (TITLE + ": could not start: the game's data cannot be read (none of img/bg01.bin, img/dot.bin, "
@@ -26,15 +28,6 @@ def write(data):
         with open(path, "wb") as f:
             f.write(data)
     return make
-
-
-def start_without_display(work):
-    """Runs the copy in work with no display; its exit code and the last line of its standard error."""
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-    proc = subprocess.run([os.path.join(work, "game")], cwd="/", env=env, stdin=subprocess.DEVNULL,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
-    lines = proc.stderr.decode("utf-8", "replace").rstrip("\n").split("\n")
-    return proc.returncode, lines[-1]
 
 
 def main():

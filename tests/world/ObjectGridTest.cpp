@@ -49,9 +49,10 @@ protected:
         for (std::size_t i = 0; i < g_CharacterManager.objects.size(); ++i) {
             const cEnemyObjectBase& o = *g_CharacterManager.objects[i];
             const bool isMarked = o.blockKind == 2 || o.blockKind == 4 || o.blockKind == 5 || o.touchTag != 0;
-            if (isMarked && o.boxLeft <= right && left <= o.boxRight && o.boxTop <= bottom && top <= o.boxBottom)
+            if (isMarked && o.boxLeft <= right && left <= o.boxRight && o.boxTop <= bottom && top <= o.boxBottom) {
                 ASSERT_TRUE(std::binary_search(marked.begin(), marked.end(), static_cast<std::int32_t>(i)))
                     << "marked object " << i << " missing";
+            }
         }
     }
 
@@ -314,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, ObjectGridWorldTest,
                                            WorldRounds {"noChips", false, false, false},
                                            WorldRounds {"staleBox", true, true, false},
                                            WorldRounds {"selfBlocks", true, false, true}),
-                         [](const ::testing::TestParamInfo<WorldRounds>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<WorldRounds>& rounds) { return rounds.param.name; });
 
 } // namespace
 

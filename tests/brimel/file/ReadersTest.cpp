@@ -179,8 +179,9 @@ TEST_F(ReadersTest, SyncReadFileReadsWholeFromTheStartWithinItsLimit)
         EXPECT_EQ(textFile.ReadAll(text, limit, 1), fits) << limit;
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), fits ? kTen : "") << limit;
         EXPECT_EQ(std::string(text.begin(), text.end()), fits ? kTen : "") << limit;
-        if (fits)
+        if (fits) {
             EXPECT_GE(text.capacity(), 11u) << "no room for the terminator";
+        }
     }
 }
 
