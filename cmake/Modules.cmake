@@ -47,16 +47,6 @@ function(game_tests name dir)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(${name} PRIVATE ${ARGN} testsupport GTest::gtest GTest::gtest_main)
-  # Most of a test file's build is reading the test framework and, above the engine, the game's
-  # state with every class it holds: read once per binary instead of once per file.
-  set(precompiled <gtest/gtest.h> <algorithm> <cmath> <cstdint> <filesystem> <functional> <memory> <string>
-    <vector>)
-  if(gamelib IN_LIST ARGN OR gamerun IN_LIST ARGN)
-    list(APPEND precompiled ${CMAKE_SOURCE_DIR}/src/game/GameState.hpp
-      ${CMAKE_SOURCE_DIR}/src/platform/headless/HeadlessBackend.hpp ${CMAKE_SOURCE_DIR}/src/app/AppGlobals.hpp
-      ${CMAKE_SOURCE_DIR}/src/brimel/EngineState.hpp)
-  endif()
-  target_precompile_headers(${name} PRIVATE ${precompiled})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
