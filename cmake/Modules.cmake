@@ -1,8 +1,8 @@
-# game_optimise(TARGET): with GAME_OPTIMISE_CODE, the target's code is built at -O2 in a Debug
+# game_optimise(TARGET): with GAME_OPTIMISE_CODE, the target's code is built at -O1 in a Debug
 # build (later on the command line than the build type's flags, so it wins).
 function(game_optimise target)
   if(GAME_OPTIMISE_CODE)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O2>)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O1>)
   endif()
 endfunction()
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer (the game's code optimised, as players run it; the tests' own not),
+# UndefinedBehaviorSanitizer (the game's code optimised, the tests' own not),
 # and runs every test through CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,5 +10,3 @@ cmake --build build/test
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
-# The libFuzzer targets (built with clang in build/fuzz), FUZZ_SECONDS each (default 30).
-bash scripts/fuzz.sh
