@@ -46,20 +46,8 @@ std::string OggWithImpossibleCodebook()
         const int at = 74 + static_cast<int>(i);
         bits[at >> 3] = static_cast<unsigned char>(bits[at >> 3] & ~(1u << (at & 7)));
     }
-    for (std::size_t at = 0; at + 27 <= ogg.size();) {
-        auto* p = reinterpret_cast<unsigned char*>(ogg.data() + at);
-        const std::size_t segments = p[26];
-        std::size_t body = 0;
-        for (std::size_t i = 0; i < segments; ++i)
-            body += p[27 + i];
-        ogg_page page {};
-        page.header = p;
-        page.header_len = static_cast<long>(27 + segments);
-        page.body = p + 27 + segments;
-        page.body_len = static_cast<long>(body);
-        ogg_page_checksum_set(&page);
-        at += 27 + segments + body;
-    }
+    for (std::size_t at = 0; at + 27 <= ogg.size();)
+        at += testsupport::SetOggPageChecksum(reinterpret_cast<unsigned char*>(ogg.data() + at));
     return ogg;
 }
 

@@ -39,6 +39,22 @@ inline std::int64_t LastOggGranule(const std::string& ogg)
     return granule;
 }
 
+// Sets the checksum of the page that starts at p to what its bytes give; its length in bytes.
+inline std::size_t SetOggPageChecksum(unsigned char* p)
+{
+    const std::size_t segments = p[26];
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i)
+        body += p[27 + i];
+    ogg_page page {};
+    page.header = p;
+    page.header_len = static_cast<long>(27 + segments);
+    page.body = p + 27 + segments;
+    page.body_len = static_cast<long>(body);
+    ogg_page_checksum_set(&page);
+    return 27 + segments + body;
+}
+
 // The file with its last page's granule position moved by `frames` (more frames when positive),
 // and that page marked as the end of its stream or not.
 inline std::string WithLastGranuleMoved(std::string ogg, std::int64_t frames, bool endOfStream = true)
@@ -50,16 +66,7 @@ inline std::string WithLastGranuleMoved(std::string ogg, std::int64_t frames, bo
     const std::int64_t granule = LastOggGranule(ogg) + frames;
     std::memcpy(p + 6, &granule, 8);
     p[5] = static_cast<unsigned char>(endOfStream ? (p[5] | 4) : (p[5] & ~4));
-    const std::size_t segments = p[26];
-    std::size_t body = 0;
-    for (std::size_t i = 0; i < segments; ++i)
-        body += p[27 + i];
-    ogg_page page {};
-    page.header = p;
-    page.header_len = static_cast<long>(27 + segments);
-    page.body = p + 27 + segments;
-    page.body_len = static_cast<long>(body);
-    ogg_page_checksum_set(&page);
+    SetOggPageChecksum(p);
     return ogg;
 }
 
