@@ -12,6 +12,7 @@
 #include <ctime>
 #include <mutex>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -37,9 +38,10 @@ constexpr std::int64_t kLookPart = 20;
 // Looks come no closer than this: each costs the thread a signal's delivery and the restart of
 // the call it interrupted, which must stay far below the share that counts as work.
 constexpr std::int64_t kShortestLookNanoseconds = 50'000'000;
-// A thread that ran or was ready to run for this part of the time between two looks is at work,
-// however little of the processor a busy machine gives it; one that waits on something outside
-// sleeps, and one that polls for it (a short sleep, a look) sleeps most of the time.
+// A process whose threads together ran or were ready to run for this part of the time between two
+// looks is at work, however little of the processor a busy machine gives it; a thread that waits
+// on something outside sleeps, and one that polls for it (a short sleep, a look) sleeps most of
+// the time.
 constexpr std::int64_t kWorkingPart = 2;
 
 enum eBoundState : int
@@ -59,9 +61,8 @@ int g_ExitCode = 0;
 char g_Line[1024]; // with its newline
 std::size_t g_LineLength = 0;
 std::int64_t g_BoundNanoseconds = 1;
-// When the watchdog last looked, and how long the thread had run or been ready to run by then.
+// When the watchdog last looked.
 std::int64_t g_LastLook = 0;
-std::int64_t g_LastWanting = 0;
 // The display waited on, asked from the handler.
 bool g_WaitingOnDisplay = false;
 XDisplayProbe g_Probe;
@@ -80,11 +81,11 @@ std::int64_t MonotonicNanoseconds()
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// How long the calling thread has run or been ready to run, in nanoseconds, from the scheduler's
-// account of it ("<ran> <waited to run> <time slices>"); -1 where that cannot be read.
-std::int64_t TimeWantingTheProcessor()
+// How long one thread has run or been ready to run, in nanoseconds, from the scheduler's account
+// of it in path ("<ran> <waited to run> <time slices>"); -1 where that cannot be read.
+std::int64_t TimeWantingTheProcessor(const char* path)
 {
-    const int file = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
     if (file < 0)
         return -1;
     char text[96];
@@ -108,15 +109,96 @@ std::int64_t TimeWantingTheProcessor()
     return fields == 2 ? sum : -1;
 }
 
-// Whether the calling thread (the one the bound is on) was at work since the last look. Without
-// the scheduler's account nothing counts as work.
+// The process's threads as a look found them, each with how long it had run or been ready to run
+// by then. Two tables, the last look's and the one being filled: the handler makes no memory.
+struct ThreadWanting
+{
+    pid_t thread = 0;
+    std::int64_t wanting = 0;
+};
+struct ThreadTable
+{
+    static constexpr std::size_t kSize = 512;
+    ThreadWanting threads[kSize];
+    std::size_t count = 0;
+    // Every thread of the process is in it (none beyond its size, the list read to its end).
+    bool complete = false;
+};
+ThreadTable g_ThreadTables[2];
+int g_LastTable = 0;
+
+// Adds to *sum how long the thread named by name (its number, in /proc/self/task) has run or been
+// ready to run since the last look, and files it in next.
+void AddThreadSinceLastLook(const char* name, const ThreadTable& last, ThreadTable& next, std::int64_t* sum)
+{
+    pid_t thread = 0;
+    std::size_t digits = 0;
+    for (; name[digits] != '\0'; ++digits) {
+        if (name[digits] < '0' || name[digits] > '9' || digits >= 10)
+            return; // "." and ".."
+        thread = thread * 10 + (name[digits] - '0');
+    }
+    char path[64] = "/proc/self/task/";
+    const std::size_t prefix = std::strlen(path);
+    std::memcpy(path + prefix, name, digits);
+    std::memcpy(path + prefix + digits, "/schedstat", sizeof "/schedstat");
+    const std::int64_t wanting = TimeWantingTheProcessor(path);
+    if (wanting < 0)
+        return; // ended meanwhile
+    const ThreadWanting* before = last.threads;
+    const ThreadWanting* const lastEnd = last.threads + last.count;
+    while (before != lastEnd && before->thread != thread)
+        ++before;
+    if (before != lastEnd && before->wanting <= wanting)
+        *sum += wanting - before->wanting;
+    else if (last.complete)
+        *sum += wanting; // began since the last look (a number used again included)
+    if (next.count < ThreadTable::kSize)
+        next.threads[next.count++] = {thread, wanting};
+    else
+        next.complete = false;
+}
+
+// How long the process's threads together have run or been ready to run since the last look, in
+// nanoseconds; -1 where the scheduler's account cannot be read, or the last look could not read
+// all of it. Only what is safe in a signal handler: the list of threads is read with the system
+// call itself.
+std::int64_t ProcessWantingSinceLastLook()
+{
+    const ThreadTable& last = g_ThreadTables[g_LastTable];
+    ThreadTable& next = g_ThreadTables[1 - g_LastTable];
+    next.count = 0;
+    next.complete = false;
+    std::int64_t sum = 0;
+    if (const int list = ::open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC); list >= 0) {
+        next.complete = true;
+        alignas(dirent64) char entries[4096];
+        for (;;) {
+            const ssize_t length = ::getdents64(list, entries, sizeof entries);
+            if (length <= 0) {
+                next.complete = next.complete && length == 0;
+                break;
+            }
+            for (ssize_t at = 0; at < length;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+                AddThreadSinceLastLook(entry->d_name, last, next, &sum);
+                at += entry->d_reclen;
+            }
+        }
+        ::close(list);
+    }
+    const bool counted = last.complete && next.complete;
+    g_LastTable = 1 - g_LastTable;
+    return counted ? sum : -1;
+}
+
+// Whether the process was at work since the last look: its threads together ran or were ready to
+// run for the share of the time that counts. Without the scheduler's account nothing counts.
 bool WorkedSinceLastLook(std::int64_t now)
 {
-    const std::int64_t wanting = TimeWantingTheProcessor();
-    const bool worked = wanting >= 0 && g_LastWanting >= 0
-        && (wanting - g_LastWanting) * kWorkingPart >= now - g_LastLook;
+    const std::int64_t wanting = ProcessWantingSinceLastLook();
+    const bool worked = wanting >= 0 && wanting * kWorkingPart >= now - g_LastLook;
     g_LastLook = now;
-    g_LastWanting = wanting;
     return worked;
 }
 
@@ -162,7 +244,7 @@ void OnBoundSignal(int)
     int state = g_State.load();
     if (state == Armed) {
         const std::int64_t now = MonotonicNanoseconds();
-        // A sign of life starts the bound afresh: the thread worked, or the display it waits on
+        // A sign of life starts the bound afresh: the process worked, or the display it waits on
         // answered (both are looked at, so that a probe in flight goes on).
         const bool worked = WorkedSinceLastLook(now);
         const bool answered = g_WaitingOnDisplay && g_Probe.Step();

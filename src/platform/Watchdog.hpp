@@ -9,10 +9,11 @@
 // A slow step is not a stuck one: on a busy machine the game and its X server share the
 // processor with everything else, and a start or a teardown can take longer than its bound while
 // both go on all along. So a bound runs out only once the process has shown no sign of life for
-// the whole of it; each sign starts it afresh. Signs of life: the bound's thread worked (it ran,
-// or was ready to run and waited for a processor, for half the time since the last look, by the
-// kernel's account; a thread that waits on something outside sleeps), or, while that thread waits
-// on an X display (WaitOnDisplay), the display answered a probe on a connection of its own
+// the whole of it; each sign starts it afresh. Signs of life: the process worked (its threads
+// together ran, or were ready to run and waited for a processor, for half the time since the last
+// look, by the kernel's account: a step that waits on a starved thread of its own is slow, while
+// a thread that waits on something outside sleeps), or, while the bound's thread waits on an X
+// display (WaitOnDisplay), the display answered a probe on a connection of its own
 // (XDisplayProbe), asked again after each answer.
 //
 // The bound is a timer whose signal (SIGALRM) runs the watchdog from its handler, not a thread:
@@ -20,10 +21,10 @@
 // run faster so (glibc takes its slower, locking paths in stdio and malloc from the first thread
 // on). The signal goes to the thread that armed first (the main thread, whose waits the bounds are
 // on), which makes its calls here with the signal held back, so that the handler never meets a
-// change half made, and whose scheduling the handler reads. The handler does only what is
-// safe in a signal handler; the line is prepared when the bound is armed. The first look comes a
-// tenth of the bound after the arming (and the start of a wait on a display), the next ones every
-// twentieth (50 ms apart at least): a window that opens at once costs no signal and no probe.
+// change half made. The handler does only what is safe in a signal handler; the line is prepared
+// when the bound is armed. The first look comes a tenth of the bound after the arming (and the
+// start of a wait on a display), the next ones every twentieth (50 ms apart at least): a window
+// that opens at once costs no signal and no probe.
 //
 // Only the game's own entry allows the watchdog to end the process; elsewhere (tests, tools)
 // arming does nothing, since no test process may end under its tests.

@@ -124,6 +124,31 @@ TEST_F(WatchdogTest, ThreadAtWorkIsWaitedForPastTheBound)
         ::testing::ExitedWithCode(5), "^worked for three bounds\nthe shutdown did not finish\n$");
 }
 
+// A step that waits on another thread of the process (a loader finishing, a thread being joined)
+// is slow while that thread works or waits for a processor, however long; threads that only sleep
+// are no sign of life, and the bound runs out once nothing works.
+TEST_F(WatchdogTest, StepWaitingOnAThreadAtWorkIsWaitedForPastTheBound)
+{
+    EXPECT_EXIT(
+        {
+            platform::Watchdog::AllowEndingTheProcess();
+            std::thread sleeper([] { std::this_thread::sleep_for(60s); });
+            sleeper.detach();
+            platform::Watchdog::Arm(500, 5, "the shutdown did not finish");
+            // Begun after the arming, and at work across several looks, while this thread sleeps.
+            std::thread worker([] {
+                for (const auto end = std::chrono::steady_clock::now() + 1500ms;
+                     std::chrono::steady_clock::now() < end;) {
+                }
+            });
+            worker.join();
+            std::fputs("waited for the thread at work\n", stderr);
+            std::this_thread::sleep_for(30s);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(5), "^waited for the thread at work\nthe shutdown did not finish\n$");
+}
+
 // A display that answers, however slowly, is waited for past the bound; one that has answered
 // nothing for the whole bound still ends the process, and so does the bound once the process no
 // longer waits on the display, however well that answers.
