@@ -24,5 +24,9 @@ int main(int, char**)
     if (g_LoadersLeftRunning)
         std::_Exit(result);
     platform::Uninstall();
+    // The bound on the teardown ends here, with the last step that could wait on the display or
+    // the sound device: what is left is the process's own exit, which waits on nothing outside it
+    // (and in a sanitizer build, its leak check, which stops every thread while it reads memory).
+    platform::Watchdog::Disarm();
     return result;
 }

@@ -3,12 +3,13 @@
 (a closed terminal) each end it through its shutdown (exit code 0, globalsave.dat written), with
 the signal and its sender in the log. Then a shutdown that hangs after the saves are written (the
 sound device stuck writing into a FIFO that nobody reads) must still end within its bound, with
-the code the shutdown would have had and one line on standard error saying why.
+the code the shutdown would have had and one line on standard error saying why, while an exit
+held after the shutdown (as a leak check holds it on a loaded machine) is not cut short.
 
 The game runs from a copy of its binary in a temporary folder (the data set linked in) on SDL's
 dummy video driver, asked for explicitly.
 
-usage: quit_signals.py <game binary>
+usage: quit_signals.py <game binary> <library that holds the exit (slow_exit.c)>
 """
 import os
 import shutil
@@ -25,9 +26,10 @@ TITLE = "VEXO VEXO NOOK ver1.01"
 TEARDOWN_LINE = TITLE + ": the shutdown did not finish within 5 s of writing the saves; the process ends with code 0"
 
 
-def run(game, data_bin, name, sig, audio, check):
-    """Starts the game, sends sig once its title shows, and hands code, log, standard error and the
-    seconds it took to end to check, which returns the failures."""
+def run(game, data_bin, name, sig, audio, check, preload=None):
+    """Starts the game (with the library preload preloaded), sends sig once its title shows, and
+    hands code, log, standard error and the seconds it took to end to check, which returns the
+    failures."""
     work = copy_game(game, data_bin, "quit_signals_")
     reader = None
     try:
@@ -38,6 +40,10 @@ def run(game, data_bin, name, sig, audio, check):
             # Held open and never read: the device's writes stop once the pipe is full.
             reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
             env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=fifo)
+        if preload:
+            # The sanitizer runtime would otherwise insist on coming first.
+            asan = env.get("ASAN_OPTIONS", "")
+            env.update(LD_PRELOAD=preload, ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0")
         err = tempfile.TemporaryFile()
         proc = subprocess.Popen([os.path.join(work, "game")], cwd="/", env=env,
                                 stdout=subprocess.DEVNULL, stderr=err)
@@ -104,6 +110,18 @@ def stuck_teardown(code, log, stderr, took):
     return failures
 
 
+HELD_EXIT_LINE = "slow_exit: the exit was held for 7 s"
+
+
+def held_exit(code, log, stderr, took):
+    failures = signal_ends_the_game(signal.SIGTERM)(code, log, stderr, took)
+    if TEARDOWN_LINE in stderr:
+        failures.append("the bound on the teardown ended the process after the shutdown was over")
+    elif stderr.rstrip().splitlines()[-1:] != [HELD_EXIT_LINE]:
+        failures.append("the preloaded library did not hold the exit: no line " + HELD_EXIT_LINE)
+    return failures
+
+
 def main():
     game, data_bin = game_and_data(sys.argv)
     if not data_bin:
@@ -112,6 +130,8 @@ def main():
     for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         ok = run(game, data_bin, sig.name, sig, "dummy", signal_ends_the_game(sig)) and ok
     ok = run(game, data_bin, "sound device stuck at shutdown", signal.SIGTERM, "stuck", stuck_teardown) and ok
+    ok = run(game, data_bin, "exit held after the shutdown", signal.SIGTERM, "dummy", held_exit,
+             preload=os.path.abspath(sys.argv[2])) and ok
     return 0 if ok else 1
 
 
