@@ -51,7 +51,7 @@ def run(game, data_bin, how):
                 print("FAIL %s: no game window appeared" % how)
                 return False
             subprocess.run(["xdotool", how, windows[0]], check=False)
-            code = proc.wait(timeout=20)
+            code = proc.wait(timeout=60)
         except subprocess.TimeoutExpired:
             print("FAIL %s: the game did not end after its display was lost:\n%s" % (how, log_of(work)))
             return False

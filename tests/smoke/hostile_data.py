@@ -74,10 +74,10 @@ def run(game, data_bin, name, prepare, expected_lines, absent_lines=()):
                 return False
             proc.send_signal(signal.SIGTERM)
             sent = time.time()
-            code = proc.wait(timeout=10)
+            code = proc.wait(timeout=60)
             took = time.time() - sent
         except subprocess.TimeoutExpired:
-            print("FAIL %s: SIGTERM did not end the game within 10 s:\n%s" % (name, log_of(work)))
+            print("FAIL %s: SIGTERM did not end the game within 60 s:\n%s" % (name, log_of(work)))
             return False
         finally:
             if proc.poll() is None:

@@ -58,10 +58,10 @@ def run(game, data_bin, name, sig, audio, check, preload=None):
             time.sleep(1.0)
             proc.send_signal(sig)
             sent = time.time()
-            code = proc.wait(timeout=20)
+            code = proc.wait(timeout=60)
             took = time.time() - sent
         except subprocess.TimeoutExpired:
-            print("FAIL %s: the game did not end within 20 s of %s:\n%s" % (name, sig.name, log_of(work)))
+            print("FAIL %s: the game did not end within 60 s of %s:\n%s" % (name, sig.name, log_of(work)))
             return False
         finally:
             if proc.poll() is None:

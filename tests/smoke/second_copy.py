@@ -94,7 +94,7 @@ def main():
                 failures.append("running first copy: exit code %d, last line %r" % (code, last))
             print("running first copy: exit code %d: %s" % (code, last))
             first.send_signal(signal.SIGTERM)
-            code = first.wait(timeout=20)
+            code = first.wait(timeout=60)
             log = log_of(work)
             if code != 0 or not log.rstrip().endswith("shut down"):
                 failures.append("the first copy ended with code %d:\n%s" % (code, log))

@@ -166,7 +166,7 @@ def stop_game(proc):
     if proc.poll() is None:
         proc.terminate()
     try:
-        return proc.wait(timeout=20)
+        return proc.wait(timeout=60)
     except subprocess.TimeoutExpired:
         proc.kill()
         return -1

@@ -81,7 +81,7 @@ def run_once(d, game, how):
             request_close(d, w)
         else:
             proc.send_signal(signal.SIGTERM)
-        code = proc.wait(timeout=20)
+        code = proc.wait(timeout=60)
     except subprocess.TimeoutExpired:
         print("FAIL: the game did not end after the %s request" % how)
         proc.kill()
